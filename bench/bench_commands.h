@@ -1,0 +1,14 @@
+#pragma once
+
+// Each subcommand of corvalinth-bench: gets the arguments after its own name,
+// prints one JSON object on standard output and returns the exit status.
+namespace corvalinth::bench {
+int treeMemory(int argc, char** argv);
+int scan(int argc, char** argv);
+int trashMove(int argc, char** argv);
+int search(int argc, char** argv);
+int nameSearch(int argc, char** argv);
+int junk(int argc, char** argv);
+int dups(int argc, char** argv);
+int apps(int argc, char** argv);
+} // namespace corvalinth::bench

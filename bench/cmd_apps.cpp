@@ -1,0 +1,9 @@
+#include "bench/bench_commands.h"
+
+#include <cstdio>
+
+int corvalinth::bench::apps(int, char**)
+{
+    std::fputs("corvalinth-bench: this command is not built yet\n", stderr);
+    return 2;
+}

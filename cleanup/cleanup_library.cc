@@ -1,0 +1,2 @@
+// Keeps the library non-empty while its folder is still being filled.
+namespace corvalinth::cleanup_library { int anchor = 0; }

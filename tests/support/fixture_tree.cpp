@@ -1,0 +1,87 @@
+#include "tests/support/fixture_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace corvalinth::testing {
+
+void writeFile(const fs::path& path, std::uint64_t bytes, unsigned seed)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::vector<char> block(64 * 1024);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (auto& c : block) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    while (bytes > 0) {
+        auto n = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, block.size()));
+        out.write(block.data(), static_cast<std::streamsize>(n));
+        bytes -= n;
+    }
+}
+
+void writeText(const fs::path& path, std::string_view text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string nonUtf8Name() { return std::string("bad-\xff\xfe-name"); }
+
+std::string runCommand(const std::string& command, int* exitStatus)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run: " << command;
+        return output;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    if (exitStatus)
+        *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+FindTotal findAllocatedTotal(const fs::path& root)
+{
+    std::string quoted = "'";
+    for (char c : root.string()) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += "'";
+    std::string out = runCommand("find " + quoted + " -xdev ! -type d -printf '%D %i %b\\n'");
+    std::istringstream in(out);
+    std::set<std::pair<unsigned long long, unsigned long long>> seen;
+    FindTotal total;
+    unsigned long long dev, ino;
+    long long blocks;
+    while (in >> dev >> ino >> blocks) {
+        if (seen.insert({dev, ino}).second) {
+            total.bytes += blocks * 512;
+            total.files += 1;
+        }
+    }
+    return total;
+}
+
+} // namespace corvalinth::testing
