@@ -103,13 +103,21 @@ TEST_F(ScannerTest, TotalsMatchFindOnAwkwardTree)
     fs::create_directories(root / "chain-base");
     const std::string deep = makeDeepChain(root / "chain-base", 9'000);
 
-    bool mounted = false;
     const fs::path mountPoint = root / "mounted";
     fs::create_directories(mountPoint);
-    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8m") == 0) {
-        mounted = true;
+    struct Mount {
+        fs::path at;
+        bool done = false;
+        ~Mount()
+        {
+            if (done)
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } mount{mountPoint};
+    mount.done = ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8m") == 0;
+    const bool mounted = mount.done;
+    if (mounted)
         writeFile(mountPoint / "inside.bin", 1'000'000);
-    }
 
     const FindTotal expected = findAllocatedTotal(root);
     ASSERT_EQ(expected.files, 8); // links counted once, the mounted file not at all
@@ -185,9 +193,7 @@ TEST_F(ScannerTest, TotalsMatchFindOnAwkwardTree)
         }
     }
 
-    if (mounted)
-        ::umount2(mountPoint.c_str(), MNT_DETACH);
-    else
+    if (!mounted)
         std::cout << "[ note ] tmpfs could not be mounted here; the other-volume case was not exercised\n";
     runCommand("rm -rf '" + (root / "chain-base").string() + "'");
 }
