@@ -109,6 +109,10 @@ TEST_F(TrashMoveTest, MovedItemsAreListedAndRestoredByTrashCli)
     std::string line;
     int lines = 0;
     while (std::getline(listed, line)) {
+        // trash-list also reads every mounted volume's trash, where parallel
+        // tests may have put things.
+        if (line.find(root().string() + "/") == std::string::npos)
+            continue;
         ++lines;
         EXPECT_EQ(line.rfind(std::string(today) + " ", 0), 0u) << line; // "YYYY-MM-DD HH:MM:SS path"
     }
