@@ -43,5 +43,5 @@ int corvalinth::bench::trashMove(int argc, char** argv)
     out["reclaimed"] = outcome.reclaimed;
     // Names are raw bytes; invalid UTF-8 is shown with replacement characters.
     std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return outcome.failed.empty() ? 0 : 1;
+    return 0; // refusals and failures are part of the outcome, not an error of the command
 }

@@ -143,15 +143,19 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
         Frame frame{fd, entryPath, entryName, {}, 0};
         std::vector<std::string> names;
         if (!listNames(fd, names)) {
+            int err = errno ? errno : EIO;
             close(fd);
-            return Problem{errno ? errno : EIO, entryPath};
+            return Problem{err, entryPath};
         }
         const bool foreignSticky = (st.stx_mode & S_ISVTX) && st.stx_uid != geteuid() && geteuid() != 0;
         for (const auto& child : names) {
             struct statx cst {};
             if (statx(fd, child.c_str(), kNoFollow, kMask, &cst) != 0) {
+                if (errno == ENOENT)
+                    continue; // gone meanwhile: nothing to delete
+                int err = errno;
                 close(fd);
-                return Problem{errno, childPath(entryPath, child)};
+                return Problem{err, childPath(entryPath, child)};
             }
             if (foreignSticky && cst.stx_uid != geteuid()) {
                 close(fd);
@@ -211,14 +215,18 @@ std::optional<Problem> deleteTree(int parentFd, const std::string& name, const s
         for (const auto& child : names) {
             struct statx cst {};
             if (statx(fd, child.c_str(), kNoFollow, STATX_TYPE, &cst) != 0) {
+                if (errno == ENOENT)
+                    continue;
+                int err = errno;
                 close(fd);
-                return Problem{errno, childPath(entryPath, child)};
+                return Problem{err, childPath(entryPath, child)};
             }
             if (S_ISDIR(cst.stx_mode)) {
                 frame.subfolders.push_back(child);
-            } else if (unlinkat(fd, child.c_str(), 0) != 0) {
+            } else if (unlinkat(fd, child.c_str(), 0) != 0 && errno != ENOENT) {
+                int err = errno;
                 close(fd);
-                return Problem{errno, childPath(entryPath, child)};
+                return Problem{err, childPath(entryPath, child)};
             }
         }
         stack.push_back(std::move(frame));
