@@ -82,6 +82,11 @@ TEST(ProcessActivityHook, BeginsAndEndsAroundAJob)
     EXPECT_EQ(log[0], "begin Emptying the Trash");
     EXPECT_EQ(log[1], "end 7");
     playTrashSound(); // silent without a sound server; must simply return
+
+    // The real inhibitor: without a system bus each activity goes without.
+    installIdleInhibitor();
+    { ProcessActivity activity("Moving selected files to the Trash"); }
+    setActivityHandlers({}, {});
 }
 
 } // namespace
