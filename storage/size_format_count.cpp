@@ -1,8 +1,11 @@
 #include "storage/size_format.h"
 
 #include <climits>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace corvalinth {
@@ -70,11 +73,29 @@ std::string formatCount(std::int64_t value, const NumberGrouping& grouping)
 
 std::string formatCount(std::int64_t value)
 {
-    // The user's locale is read per call, so a change of the environment
-    // takes effect at once; glibc keeps loaded locale data, so this is cheap.
-    if (auto grouping = numberGroupingOfLocale(""))
-        return formatCount(value, *grouping);
-    return formatCount(value, NumberGrouping{});
+    // Loading a locale costs tens of microseconds, so the grouping is kept
+    // per environment: a change of LC_ALL, LC_NUMERIC, LANG or LOCPATH still
+    // takes effect at the next call.
+    std::string key;
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"}) {
+        const char* v = std::getenv(name);
+        key += v ? v : "";
+        key += '\0';
+    }
+    static std::mutex lock;
+    static std::map<std::string, NumberGrouping> known;
+    NumberGrouping grouping;
+    {
+        std::lock_guard guard(lock);
+        auto it = known.find(key);
+        if (it == known.end()) {
+            if (known.size() > 16) // the environment hardly ever changes; stay small if it does
+                known.clear();
+            it = known.emplace(key, numberGroupingOfLocale("").value_or(NumberGrouping{})).first;
+        }
+        grouping = it->second;
+    }
+    return formatCount(value, grouping);
 }
 
 } // namespace corvalinth
