@@ -114,7 +114,9 @@ std::string moveFailure(int err, const struct statx& st)
 
 // The re-check on descriptors and the move of one item. Absent when the
 // measured item left its place for the Trash; else the sentence for it.
-std::optional<std::string> moveOne(const Trash::Item& item)
+// `rootChosenByCaller`: the root may itself be reached through a link
+// (the bare-path form, whose root is simply the folder holding the item).
+std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCaller = false)
 {
     if (!item.identity)
         return std::string(OwnerCheck::kNoIdentity);
@@ -133,7 +135,7 @@ std::optional<std::string> moveOne(const Trash::Item& item)
             return errno == ENOENT ? std::string(OwnerCheck::kGone)
                                    : fmt::format("Could not move this to the Trash: {}.", std::strerror(errno));
     } else {
-        Descriptor rootFd(open(root.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Descriptor rootFd(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (rootChosenByCaller ? 0 : O_NOFOLLOW)));
         if (rootFd.get() < 0) {
             int err = errno;
             struct stat st {};
@@ -276,7 +278,7 @@ Trash::Outcome Trash::move(const std::vector<std::string>& paths,
             outcome.failed.push_back({path, OwnerCheck::kGone});
             continue;
         }
-        if (auto sentence = moveOne(item)) {
+        if (auto sentence = moveOne(item, true)) {
             outcome.failed.push_back({path, *sentence});
             continue;
         }

@@ -219,6 +219,14 @@ TEST_F(TrashMoveTest, BuiltInRefusalsComeFirstAndEmptyListsReportOnce)
     ASSERT_EQ(outcome.moved.size(), 1u);
     EXPECT_EQ(outcome.reclaimed, 0); // "free" had no size in the dictionary
     EXPECT_TRUE(fs::exists(home() / "busy"));
+
+    // In that form the folder holding the item is the caller's own choice and
+    // may be reached through a link (a linked Downloads folder, say).
+    writeText(home() / "real-folder" / "f", "z");
+    fs::create_directory_symlink(home() / "real-folder", home() / "linked-folder");
+    outcome = Trash::move({(home() / "linked-folder" / "f").string()}, {});
+    EXPECT_EQ(outcome.moved.size(), 1u);
+    EXPECT_FALSE(fs::exists(home() / "real-folder" / "f"));
 }
 
 TEST_F(TrashMoveTest, ReadOnlyFolderOfTheUserMovesWhole)
