@@ -121,7 +121,7 @@ Arrivals ScanCache::arrivalsFrom(const std::optional<std::vector<std::int64_t>>&
 // ---- writing -----------------------------------------------------------------
 
 std::optional<ScanCache> ScanCache::make(const FileNode& root, std::int64_t unreadableCount,
-                                         const std::optional<ArrivalsToSave>& arrivals,
+                                         const std::optional<ArrivalReport>& arrivals,
                                          const std::vector<std::string>& volumes)
 {
     std::int64_t floor = root.size() < kLargeRoot ? kBaseFloor : root.size() / 40'000;
@@ -147,15 +147,16 @@ std::optional<ScanCache> ScanCache::make(const FileNode& root, std::int64_t unre
     if (!volumes.empty())
         doc.volumes = volumes;
     if (arrivals) {
-        doc.arrivalsAsOf = referenceSecondsFromUnix(static_cast<double>(arrivals->asOf));
-        std::vector<CachedArrival> month(arrivals->month.begin(),
-                                         arrivals->month.begin() + std::min(arrivals->month.size(), kArrivalLimit));
+        doc.arrivalsAsOf = referenceSecondsFromUnix(static_cast<double>(arrivals->cutoffs.now));
+        std::vector<CachedArrival> month;
+        for (const ArrivalListing& row : arrivals->listings(ArrivalWindow::month, kArrivalLimit))
+            month.push_back({row.path, row.bytes, row.created.time_since_epoch().count()});
         doc.arrivals = std::move(month);
     }
     return doc;
 }
 
-void ScanCache::save(const FileNode& root, std::int64_t unreadableCount, const std::optional<ArrivalsToSave>& arrivals,
+void ScanCache::save(const FileNode& root, std::int64_t unreadableCount, const std::optional<ArrivalReport>& arrivals,
                      const std::vector<std::string>& volumes)
 {
     auto doc = make(root, unreadableCount, arrivals, volumes);

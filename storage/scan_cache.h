@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/arrival_report.h"
 #include "storage/arrivals.h"
 #include "storage/file_tree.h"
 
@@ -34,14 +35,6 @@ struct ScanCache {
         std::int64_t s = 0; // bytes
         std::int64_t b = 0; // creation time, whole Unix seconds
     };
-    // What the owner passes about recent arrivals: the scan's "now" (Unix
-    // seconds, from its ArrivalCutoffs) and the month listing (at most 100
-    // rows, in the listing's order).
-    struct ArrivalsToSave {
-        std::int64_t asOf = 0;
-        std::vector<CachedArrival> month;
-    };
-
     static constexpr std::size_t kNodeLimit = 40'000;
     static constexpr std::size_t kArrivalLimit = 100;
 
@@ -58,12 +51,13 @@ struct ScanCache {
 
     // Flattens the finished tree and writes it atomically; reports nothing.
     // Nothing is written when no walk fits or the write fails (the previous
-    // file then stays as it was).
-    static void save(const FileNode& root, std::int64_t unreadableCount, const std::optional<ArrivalsToSave>& arrivals,
+    // file then stays as it was). With a report, its month listing (at most
+    // 100 rows) and its "now" are saved too.
+    static void save(const FileNode& root, std::int64_t unreadableCount, const std::optional<ArrivalReport>& arrivals,
                      const std::vector<std::string>& volumes);
     // The document save() would write, or nothing when no walk fits.
     static std::optional<ScanCache> make(const FileNode& root, std::int64_t unreadableCount,
-                                         const std::optional<ArrivalsToSave>& arrivals,
+                                         const std::optional<ArrivalReport>& arrivals,
                                          const std::vector<std::string>& volumes);
 
     // <data home>/Vestrami/Scans, created when missing (failures ignored).

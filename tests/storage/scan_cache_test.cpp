@@ -287,8 +287,11 @@ TEST_F(ScanCacheTest, SaveAfterRealScanAndRestore)
     ASSERT_EQ(r.outcome, ScanResult::Outcome::finished);
     ASSERT_GE(r.root->descendantCount(), 200'000);
 
-    ScanCache::ArrivalsToSave arrivals{1'700'000'000, {{(odd / "big.bin").string(), 3'000'000, 1'699'999'000}}};
-    ScanCache::save(*r.root, 1, arrivals, {(area.path() / "mnt").string()});
+    FileNode* big = r.root->find((odd / "big.bin").string());
+    ASSERT_NE(big, nullptr);
+    ArrivalReport report = ArrivalReport::fromScan(r.tree, {ArrivalFile{big, 1'699'999'000, 12'000'000}}, false,
+                                                   ArrivalCutoffs::at(1'700'000'000));
+    ScanCache::save(*r.root, 1, report, {(area.path() / "mnt").string()});
     auto loaded = ScanCache::load();
     ASSERT_TRUE(loaded);
     EXPECT_LT(loaded->nodes.size(), 40'000u);
@@ -298,6 +301,8 @@ TEST_F(ScanCacheTest, SaveAfterRealScanAndRestore)
     EXPECT_EQ(loaded->unreadableCount, 1);
     ASSERT_TRUE(loaded->arrivals && loaded->arrivals->size() == 1);
     EXPECT_EQ((*loaded->arrivals)[0].p, (odd / "big.bin").string());
+    EXPECT_EQ((*loaded->arrivals)[0].s, 12'000'000);
+    EXPECT_EQ((*loaded->arrivals)[0].b, 1'699'999'000);
     ASSERT_TRUE(loaded->arrivalsAsOf);
     EXPECT_DOUBLE_EQ(*loaded->arrivalsAsOf, 1'700'000'000.0 - 978'307'200.0);
     auto tree = loaded->restoreTree();
