@@ -122,6 +122,10 @@ TEST_F(ScannerTest, TotalsMatchFindOnAwkwardTree)
     const FindTotal expected = findAllocatedTotal(root);
     ASSERT_EQ(expected.files, 8); // links counted once, the mounted file not at all
 
+    auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto descriptorsBefore = openDescriptors();
     for (int budget : {-1, 0}) {
         SCOPED_TRACE(budget < 0 ? "folders opened through their parent" : "folders opened from the root");
         auto events = std::make_shared<ScanEventChannel>();
@@ -193,6 +197,7 @@ TEST_F(ScannerTest, TotalsMatchFindOnAwkwardTree)
         }
     }
 
+    EXPECT_EQ(openDescriptors(), descriptorsBefore) << "every folder handle is closed after the scan";
     if (!mounted)
         std::cout << "[ note ] tmpfs could not be mounted here; the other-volume case was not exercised\n";
     runCommand("rm -rf '" + (root / "chain-base").string() + "'");
