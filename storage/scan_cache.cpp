@@ -162,8 +162,14 @@ void ScanCache::save(const FileNode& root, std::int64_t unreadableCount, const s
     auto doc = make(root, unreadableCount, arrivals, volumes);
     if (!doc)
         return;
+    std::string text;
+    try {
+        text = doc->encode();
+    } catch (const json::exception&) {
+        return; // encoding failed: nothing is written
+    }
     directory();
-    writeFileAtomically(filePath(), doc->encode());
+    writeFileAtomically(filePath(), text);
 }
 
 std::string ScanCache::directory()

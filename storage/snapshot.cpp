@@ -221,7 +221,13 @@ void Snapshot::save(const FileNode& root, std::int64_t unreadableCount,
                     const std::unordered_set<std::string>& unreadablePaths)
 {
     Snapshot s = make(root, unreadableCount, unreadablePaths);
-    writeFileAtomically(platform::joinPath(directory(), fileName(s.rootPath)), s.encode());
+    std::string text;
+    try {
+        text = s.encode();
+    } catch (const json::exception&) {
+        return; // encoding failed: nothing is written
+    }
+    writeFileAtomically(platform::joinPath(directory(), fileName(s.rootPath)), text);
 }
 
 bool Snapshot::isComparable(const std::unordered_set<std::string>& currentUnreadable) const
