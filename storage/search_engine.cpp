@@ -1,0 +1,239 @@
+#include "storage/search_engine.h"
+
+#include "storage/file_tree.h"
+#include "storage/search_age.h"
+#include "storage/text_folding.h"
+
+#include <chrono>
+#include <unordered_map>
+
+namespace corvalinth {
+
+namespace {
+
+constexpr std::int64_t kCancelPollStep = 16'384;
+constexpr int kNoMatch = -1;
+
+// One folder waiting to be examined.
+struct Entry {
+    const FileNode* node;
+    std::string matchPath;  // "/" + lower-cased names below the searched node
+    int enclosingHit;       // index into the folder table, or -1
+    bool insideMatch;
+};
+
+// Weak matches folded into one name-matched folder hit.
+struct FolderTally {
+    const FileNode* folder;
+    std::int64_t matches = 0;
+    std::int64_t bytes = 0;
+};
+
+bool contains(std::string_view haystack, std::string_view needle)
+{
+    return haystack.find(needle) != std::string_view::npos;
+}
+
+FileKind hitKind(const FileNode* node)
+{
+    return node->isDirectory() ? node->dominantKind() : node->kind();
+}
+
+double nowSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// One call of SearchEngine::search. When an age filter is set the walk runs
+// twice: the first pass only gathers the nodes that pass every other test,
+// their ages are asked of the file system together (in parallel, a folder
+// at a time), and the second pass records matches with those answers. The
+// walk order depends on the tree alone, so both passes meet the candidates
+// in the same order.
+class TreeSearch {
+public:
+    TreeSearch(const SearchQuery& query, int limit, CancelFlag& cancel)
+        : query_(query), text_(prepareText(query.text)), cancel_(cancel),
+          top_(static_cast<std::size_t>(std::max(limit, 0)))
+    {
+    }
+
+    SearchOutcome run(const FileNode* searched)
+    {
+        if (query_.olderThanDays) {
+            double cutoff = nowSeconds() - static_cast<double>(*query_.olderThanDays) * 86'400.0;
+            std::vector<const FileNode*> candidates;
+            collect_ = &candidates;
+            if (!walk(searched))
+                return {};
+            collect_ = nullptr;
+            auto answers = modifiedBefore(candidates, cutoff, cancel_);
+            if (!answers)
+                return {};
+            ages_ = &*answers;
+            return walk(searched) ? finish() : SearchOutcome{};
+        }
+        return walk(searched) ? finish() : SearchOutcome{};
+    }
+
+private:
+    // Steps before the age test: the quick filters, then the text rules.
+    // Returns the relevance, or kNoMatch.
+    int evaluate(const FileNode* child, const std::string& lowerName, const Entry& entry)
+    {
+        const bool isDirectory = child->isDirectory();
+        if (query_.foldersOnly && !isDirectory)
+            return kNoMatch;
+        if (child->size() < query_.minimumSize)
+            return kNoMatch;
+        if (!query_.kinds.empty()) {
+            if (isDirectory && !query_.foldersOnly)
+                return kNoMatch;
+            if (!query_.kinds.contains(hitKind(child)))
+                return kNoMatch;
+        }
+        if (text_.isEmpty())
+            return 0;
+        if (text_.extensionFilter) {
+            if (isDirectory || pathExtension(lowerName) != *text_.extensionFilter)
+                return kNoMatch;
+        }
+        bool allInName = true;
+        for (const std::string& term : text_.terms) {
+            if (contains(lowerName, term))
+                continue;
+            allInName = false;
+            // The match path holds the name at its end, so only the path
+            // needs asking once the name alone has failed.
+            scratch_.assign(entry.matchPath);
+            scratch_ += '/';
+            scratch_ += lowerName;
+            if (!contains(scratch_, term))
+                return kNoMatch;
+        }
+        if (text_.terms.empty())
+            return 400;
+        if (lowerName == text_.lowered)
+            return 1000;
+        if (lowerName.starts_with(text_.lowered))
+            return 800;
+        if (contains(lowerName, text_.lowered))
+            return 600;
+        return allInName ? 400 : 200;
+    }
+
+    bool cancelled() { return cancel_.isSet(); }
+
+    // Returns false when cancelled.
+    bool walk(const FileNode* searched)
+    {
+        const bool collecting = collect_ != nullptr;
+        const bool needsNames = !text_.isEmpty();
+        std::size_t ageCursor = 0;
+        std::int64_t examined = 0;
+        folders_.clear();
+        std::vector<Entry> stack;
+        stack.push_back({searched, std::string(), -1, false});
+        std::string lowerName;
+        while (!stack.empty()) {
+            Entry entry = std::move(stack.back());
+            stack.pop_back();
+            if (cancelled())
+                return false;
+            for (const FileNode* child : entry.node->children()) {
+                if (++examined % kCancelPollStep == 0 && cancelled())
+                    return false;
+                if (needsNames)
+                    lowerName = text::lowerCased(child->name());
+                int relevance = evaluate(child, lowerName, entry);
+                if (relevance != kNoMatch && ages_)
+                    relevance = (*ages_)[ageCursor++] ? relevance : kNoMatch;
+                bool listed = false;
+                bool folded = false;
+                if (relevance != kNoMatch) {
+                    if (collecting) {
+                        collect_->push_back(child);
+                    } else if (relevance == 200 && entry.enclosingHit >= 0) {
+                        folded = true;
+                        auto& tally = folders_[static_cast<std::size_t>(entry.enclosingHit)];
+                        tally.matches += 1;
+                        tally.bytes += child->size();
+                    } else {
+                        listed = true;
+                        record(child, relevance, entry.insideMatch);
+                    }
+                }
+                if (!child->isDirectory())
+                    continue;
+                int enclosing = entry.enclosingHit;
+                if (listed && relevance >= 400) {
+                    folders_.push_back({child});
+                    enclosing = static_cast<int>(folders_.size() - 1);
+                }
+                std::string matchPath;
+                if (needsNames) {
+                    matchPath.reserve(entry.matchPath.size() + 1 + lowerName.size());
+                    matchPath = entry.matchPath;
+                    matchPath += '/';
+                    matchPath += lowerName;
+                }
+                stack.push_back({child, std::move(matchPath), enclosing, listed || folded || entry.insideMatch});
+            }
+        }
+        return true;
+    }
+
+    void record(const FileNode* child, int relevance, bool insideMatch)
+    {
+        totalMatches_ += 1;
+        if (!insideMatch)
+            totalBytes_ += child->size();
+        // Building the path climbs the tree; skip it for hits that cannot enter.
+        if (!top_.wouldAccept(relevance, child->size()))
+            return;
+        top_.insert(SearchHit{child->path(), std::string(child->name()), child->size(), child->isDirectory(),
+                              hitKind(child), relevance, 0, 0});
+    }
+
+    SearchOutcome finish()
+    {
+        std::unordered_map<std::string, const FolderTally*> byPath;
+        for (const FolderTally& tally : folders_)
+            if (tally.matches > 0)
+                byPath.emplace(tally.folder->path(), &tally);
+        SearchOutcome outcome;
+        outcome.hits = std::move(top_.hits());
+        for (SearchHit& hit : outcome.hits) {
+            if (auto it = byPath.find(hit.path); it != byPath.end()) {
+                hit.containedMatches = it->second->matches;
+                hit.containedBytes = it->second->bytes;
+            }
+        }
+        outcome.totalMatches = totalMatches_;
+        outcome.totalBytes = totalBytes_;
+        return outcome;
+    }
+
+    const SearchQuery& query_;
+    PreparedText text_;
+    CancelFlag& cancel_;
+    TopHits top_;
+    std::vector<FolderTally> folders_;
+    std::int64_t totalMatches_ = 0;
+    std::int64_t totalBytes_ = 0;
+    std::vector<const FileNode*>* collect_ = nullptr;
+    const std::vector<std::uint8_t>* ages_ = nullptr;
+    std::string scratch_;
+};
+
+} // namespace
+
+SearchOutcome SearchEngine::search(const SearchQuery& query, const FileNode* node, int limit, CancelFlag& cancel)
+{
+    if (query.isEmpty() || !node)
+        return {};
+    return TreeSearch(query, limit, cancel).run(node);
+}
+
+} // namespace corvalinth

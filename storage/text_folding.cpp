@@ -1,0 +1,180 @@
+#include "storage/text_folding.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+
+namespace corvalinth::text {
+
+namespace {
+
+bool isAscii(std::string_view bytes)
+{
+    for (unsigned char c : bytes)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+void appendCodepoint(std::string& out, utf8proc_int32_t cp)
+{
+    utf8proc_uint8_t buffer[4];
+    auto length = utf8proc_encode_char(cp, buffer);
+    out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
+
+// Runs `mapRun` over each maximal run of valid UTF-8 and copies every
+// invalid byte through unchanged.
+template <typename MapRun>
+std::string mapValidRuns(std::string_view bytes, MapRun mapRun)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t runStart = 0;
+    std::size_t i = 0;
+    auto flush = [&](std::size_t end) {
+        if (end > runStart)
+            mapRun(bytes.substr(runStart, end - runStart), out);
+    };
+    while (i < bytes.size()) {
+        utf8proc_int32_t cp;
+        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + i),
+                                       static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
+        if (length < 0) {
+            flush(i);
+            out.push_back(bytes[i]);
+            ++i;
+            runStart = i;
+        } else {
+            i += static_cast<std::size_t>(length);
+        }
+    }
+    flush(bytes.size());
+    return out;
+}
+
+// Applies utf8proc_map with `options` to valid UTF-8; falls back to the
+// input when the library refuses (it only does so on invalid input).
+void mapWith(std::string_view run, int options, std::string& out)
+{
+    utf8proc_uint8_t* result = nullptr;
+    auto length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(run.data()),
+                               static_cast<utf8proc_ssize_t>(run.size()), &result,
+                               static_cast<utf8proc_option_t>(options));
+    if (length < 0) {
+        out.append(run);
+        return;
+    }
+    out.append(reinterpret_cast<const char*>(result), static_cast<std::size_t>(length));
+    std::free(result);
+}
+
+void lowerRun(std::string_view run, std::string& out)
+{
+    std::string lowered;
+    lowered.reserve(run.size());
+    std::size_t i = 0;
+    while (i < run.size()) {
+        utf8proc_int32_t cp;
+        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(run.data() + i),
+                                       static_cast<utf8proc_ssize_t>(run.size() - i), &cp);
+        i += static_cast<std::size_t>(length);
+        if (cp == 0x0130) { // the one code point whose full lower case is two
+            lowered.push_back('i');
+            appendCodepoint(lowered, 0x0307);
+        } else {
+            appendCodepoint(lowered, utf8proc_tolower(cp));
+        }
+    }
+    mapWith(lowered, UTF8PROC_STABLE | UTF8PROC_COMPOSE, out);
+}
+
+void foldRun(std::string_view run, std::string& out)
+{
+    // Decompose, fold case, drop the marks, then compose what is left.
+    mapWith(run, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK, out);
+}
+
+bool isBlank(utf8proc_int32_t cp)
+{
+    return cp == '\t' || utf8proc_category(cp) == UTF8PROC_CATEGORY_ZS;
+}
+
+} // namespace
+
+std::string lowerCased(std::string_view bytes)
+{
+    if (isAscii(bytes)) {
+        std::string out(bytes);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + ('a' - 'A'));
+        return out;
+    }
+    return mapValidRuns(bytes, lowerRun);
+}
+
+std::string folded(std::string_view bytes)
+{
+    if (isAscii(bytes))
+        return lowerCased(bytes);
+    return mapValidRuns(bytes, foldRun);
+}
+
+std::string_view trimmed(std::string_view bytes)
+{
+    // Leading blanks.
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        utf8proc_int32_t cp;
+        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + start),
+                                       static_cast<utf8proc_ssize_t>(bytes.size() - start), &cp);
+        if (length < 0 || !isBlank(cp))
+            break;
+        start += static_cast<std::size_t>(length);
+    }
+    // Trailing blanks: walk forward, remembering where the last non-blank ended.
+    std::size_t end = start;
+    std::size_t i = start;
+    while (i < bytes.size()) {
+        utf8proc_int32_t cp;
+        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + i),
+                                       static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
+        if (length < 0) {
+            ++i;
+            end = i;
+            continue;
+        }
+        i += static_cast<std::size_t>(length);
+        if (!isBlank(cp))
+            end = i;
+    }
+    return bytes.substr(start, end - start);
+}
+
+std::size_t characterCount(std::string_view bytes)
+{
+    std::size_t count = 0;
+    utf8proc_int32_t previous = -1;
+    utf8proc_int32_t state = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        utf8proc_int32_t cp;
+        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + i),
+                                       static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
+        if (length < 0) { // a stray byte stands for one character of its own
+            ++count;
+            previous = -1;
+            state = 0;
+            ++i;
+            continue;
+        }
+        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, cp, &state))
+            ++count;
+        previous = cp;
+        i += static_cast<std::size_t>(length);
+    }
+    return count;
+}
+
+} // namespace corvalinth::text
