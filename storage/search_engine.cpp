@@ -22,6 +22,10 @@ struct Entry {
     bool insideMatch;
 };
 
+// Which terms already occur in a folder's match path (bit i for term i);
+// only the first 64 terms get a bit, the rest are always looked up.
+using TermMask = std::uint64_t;
+
 // Weak matches folded into one name-matched folder hit.
 struct FolderTally {
     const FileNode* folder;
@@ -100,16 +104,14 @@ private:
                 return kNoMatch;
         }
         bool allInName = true;
-        for (const std::string& term : text_.terms) {
+        for (std::size_t i = 0; i < text_.terms.size(); ++i) {
+            const std::string& term = text_.terms[i];
             if (contains(lowerName, term))
                 continue;
             allInName = false;
-            // The match path holds the name at its end, so only the path
-            // needs asking once the name alone has failed.
-            scratch_.assign(entry.matchPath);
-            scratch_ += '/';
-            scratch_ += lowerName;
-            if (!contains(scratch_, term))
+            if (i < 64 && (entryTerms_ >> i) & 1)
+                continue;
+            if (!inMatchPath(entry.matchPath, lowerName, term, i < 64))
                 return kNoMatch;
         }
         if (text_.terms.empty())
@@ -121,6 +123,29 @@ private:
         if (contains(lowerName, text_.lowered))
             return 600;
         return allInName ? 400 : 200;
+    }
+
+    // Whether `term` occurs in matchPath + "/" + lowerName, given that it is
+    // not in the name and, when `knownNotInPath`, not in the folder's path:
+    // then only the stretch around the joining "/" needs looking at.
+    bool inMatchPath(const std::string& matchPath, const std::string& lowerName, const std::string& term,
+                     bool knownNotInPath)
+    {
+        std::size_t reach = term.size() - 1;
+        std::size_t from = knownNotInPath && matchPath.size() > reach ? matchPath.size() - reach : 0;
+        scratch_.assign(matchPath, from);
+        scratch_ += '/';
+        scratch_.append(lowerName, 0, knownNotInPath ? std::min(reach, lowerName.size()) : lowerName.size());
+        return contains(scratch_, term);
+    }
+
+    TermMask termsIn(const std::string& matchPath) const
+    {
+        TermMask mask = 0;
+        for (std::size_t i = 0; i < text_.terms.size() && i < 64; ++i)
+            if (contains(matchPath, text_.terms[i]))
+                mask |= TermMask{1} << i;
+        return mask;
     }
 
     bool cancelled() { return cancel_.isSet(); }
@@ -141,11 +166,20 @@ private:
             stack.pop_back();
             if (cancelled())
                 return false;
-            for (const FileNode* child : entry.node->children()) {
+            entryTerms_ = needsNames ? termsIn(entry.matchPath) : 0;
+            const auto children = entry.node->children();
+            for (std::size_t index = 0; index < children.size(); ++index) {
+                const FileNode* child = children[index];
+                // Nodes and names lie apart in memory: fetch ahead so the
+                // walk does not wait on each of them in turn.
+                if (index + 8 < children.size())
+                    __builtin_prefetch(children[index + 8]);
+                if (needsNames && index + 4 < children.size())
+                    __builtin_prefetch(children[index + 4]->nameHandle());
                 if (++examined % kCancelPollStep == 0 && cancelled())
                     return false;
                 if (needsNames)
-                    lowerName = text::lowerCased(child->name());
+                    text::lowerCasedInto(child->name(), lowerName);
                 int relevance = evaluate(child, lowerName, entry);
                 if (relevance != kNoMatch && ages_)
                     relevance = (*ages_)[ageCursor++] ? relevance : kNoMatch;
@@ -225,6 +259,7 @@ private:
     std::vector<const FileNode*>* collect_ = nullptr;
     const std::vector<std::uint8_t>* ages_ = nullptr;
     std::string scratch_;
+    TermMask entryTerms_ = 0;
 };
 
 } // namespace

@@ -69,6 +69,30 @@ void mapWith(std::string_view run, int options, std::string& out)
     std::free(result);
 }
 
+// Whether canonical composition could change the text: a combining mark,
+// a composition exclusion (such as a singleton), or a letter of a script
+// whose composing vowel signs are not marks (Hangul, Indic, Myanmar,
+// Balinese and their neighbours). Most names have none of these, and
+// composition is by far the slowest step of lower-casing.
+bool mayNeedComposition(std::string_view run)
+{
+    std::size_t i = 0;
+    while (i < run.size()) {
+        utf8proc_int32_t cp;
+        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(run.data() + i),
+                                       static_cast<utf8proc_ssize_t>(run.size() - i), &cp);
+        i += static_cast<std::size_t>(length);
+        if (cp < 0x300)
+            continue;
+        const utf8proc_property_t* property = utf8proc_get_property(cp);
+        if (property->combining_class != 0 || property->comp_exclusion || (cp >= 0x0900 && cp <= 0x0DFF) ||
+            (cp >= 0x1000 && cp <= 0x11FF) || (cp >= 0x1B00 && cp <= 0x1BFF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+            (cp >= 0x11000 && cp <= 0x115FF))
+            return true;
+    }
+    return false;
+}
+
 void lowerRun(std::string_view run, std::string& out)
 {
     std::string lowered;
@@ -86,7 +110,10 @@ void lowerRun(std::string_view run, std::string& out)
             appendCodepoint(lowered, utf8proc_tolower(cp));
         }
     }
-    mapWith(lowered, UTF8PROC_STABLE | UTF8PROC_COMPOSE, out);
+    if (mayNeedComposition(lowered))
+        mapWith(lowered, UTF8PROC_STABLE | UTF8PROC_COMPOSE, out);
+    else
+        out.append(lowered);
 }
 
 void foldRun(std::string_view run, std::string& out)
@@ -102,16 +129,23 @@ bool isBlank(utf8proc_int32_t cp)
 
 } // namespace
 
-std::string lowerCased(std::string_view bytes)
+void lowerCasedInto(std::string_view bytes, std::string& out)
 {
     if (isAscii(bytes)) {
-        std::string out(bytes);
+        out.assign(bytes);
         for (char& c : out)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c + ('a' - 'A'));
-        return out;
+        return;
     }
-    return mapValidRuns(bytes, lowerRun);
+    out = mapValidRuns(bytes, lowerRun);
+}
+
+std::string lowerCased(std::string_view bytes)
+{
+    std::string out;
+    lowerCasedInto(bytes, out);
+    return out;
 }
 
 std::string folded(std::string_view bytes)

@@ -13,6 +13,8 @@ namespace corvalinth::text {
 // Full lower-casing (U+0130 becomes "i" + U+0307) followed by canonical
 // composition, so names written decomposed compare equal to typed text.
 std::string lowerCased(std::string_view bytes);
+// The same into `out` (replaced), reusing its storage: for hot loops.
+void lowerCasedInto(std::string_view bytes, std::string& out);
 
 // Lower-cased, case-folded and stripped of diacritics ("Résumé" and
 // "RESUME" both become "resume"); what "ignoring case and diacritics" means.

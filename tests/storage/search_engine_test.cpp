@@ -96,6 +96,8 @@ TEST(SearchEngine, TextRulesAndRelevance)
         {"ext:", {"ext::1000"}},
         {".a.b", {"x.a.b:600"}},
         {"big photo", {"big.photo.png:400", "photo big.png:400"}},
+        {"x/photo", {"photo big.png:200"}}, // a term across the folder and the name
+        {"x/photo-x", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
