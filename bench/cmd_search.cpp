@@ -22,7 +22,7 @@ namespace {
 
 const char* kUsage =
     "usage: corvalinth-bench search ROOT TEXT [--min-size B] [--older-than DAYS] [--folders]\n"
-    "                               [--limit N] [--synthetic NODES] [--cancel-test]\n";
+    "                               [--limit N] [--synthetic NODES] [--repeat N] [--cancel-test]\n";
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -124,6 +124,7 @@ int corvalinth::bench::search(int argc, char** argv)
     int limit = 500;
     std::int64_t synthetic = 0;
     bool cancelTest = false;
+    int repeat = 1;
     for (int i = 0; i < argc; ++i) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (std::strcmp(argv[i], "--min-size") == 0) {
@@ -144,6 +145,10 @@ int corvalinth::bench::search(int argc, char** argv)
             const char* v = value();
             if (!v) return std::fputs(kUsage, stderr), 2;
             synthetic = std::atoll(v);
+        } else if (std::strcmp(argv[i], "--repeat") == 0) {
+            const char* v = value();
+            if (!v) return std::fputs(kUsage, stderr), 2;
+            repeat = std::max(1, std::atoi(v));
         } else if (std::strcmp(argv[i], "--cancel-test") == 0) {
             cancelTest = true;
         } else {
@@ -174,7 +179,14 @@ int corvalinth::bench::search(int argc, char** argv)
     scanSeconds = secondsSince(scanStart);
     const FileNode* root = tree->root();
 
+    // With --repeat the search runs N times; "seconds" is the fastest run
+    // (the others are noise from the machine), "medianSeconds" the median.
     Timed run = timedSearch(query, root, limit);
+    std::vector<double> times{run.seconds};
+    for (int i = 1; i < repeat; ++i)
+        times.push_back(timedSearch(query, root, limit).seconds);
+    std::sort(times.begin(), times.end());
+    run.seconds = times.front();
     nlohmann::json hits = nlohmann::json::array();
     for (const SearchHit& hit : run.outcome.hits)
         hits.push_back({{"path", hit.path}, {"size", hit.size}, {"isDirectory", hit.isDirectory},
@@ -182,6 +194,8 @@ int corvalinth::bench::search(int argc, char** argv)
     nlohmann::json out = {{"hits", std::move(hits)},
                           {"totalMatches", run.outcome.totalMatches},
                           {"seconds", run.seconds}};
+    if (repeat > 1)
+        out["medianSeconds"] = times[times.size() / 2];
     if (synthetic > 0 || cancelTest) {
         out["nodes"] = root->descendantCount() + 1;
         out["treeSeconds"] = scanSeconds;

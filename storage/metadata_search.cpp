@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -179,25 +180,43 @@ void MetadataSearch::start(const std::string& needle, int limit, Completion done
             run->leftOut.insert(*identity);
     run->folders.push_back(home);
 
-    for (int i = 0; i < kWalkers; ++i)
-        std::thread(walk, run).detach();
+    int walkers = 0;
+    for (int i = 0; i < kWalkers; ++i) {
+        try {
+            std::thread(walk, run).detach();
+            ++walkers;
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: walk with those we have
+        }
+    }
+    if (walkers == 0) {
+        done({});
+        return;
+    }
 
-    // The answer comes from a thread of its own, so that a walker stuck in
-    // a folder cannot hold it past the budget.
-    std::thread([run, done = std::move(done), budget] {
+    auto answer = [run, done = std::move(done), budget] {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget);
-        std::vector<std::string> answer;
+        std::vector<std::string> paths;
         {
             std::unique_lock guard(run->lock);
             run->changed.wait_until(guard, deadline, [&] {
                 return run->full || (run->folders.empty() && run->reading == 0);
             });
             run->stopped = true;
-            answer = run->found;
+            paths = run->found;
             run->changed.notify_all();
         }
-        done(std::move(answer));
-    }).detach();
+        done(std::move(paths));
+    };
+    // The answer comes from a thread of its own, so that a walker stuck in
+    // a folder cannot hold it past the budget; without one, the caller
+    // waits for the budget itself.
+    auto shared = std::make_shared<decltype(answer)>(std::move(answer));
+    try {
+        std::thread([shared] { (*shared)(); }).detach();
+    } catch (const std::system_error&) {
+        (*shared)();
+    }
 }
 
 std::vector<std::string> MetadataSearch::run(const std::string& needle, int limit, double budget)
