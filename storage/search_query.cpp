@@ -1,5 +1,6 @@
 #include "storage/search_query.h"
 
+#include "storage/size_format.h"
 #include "storage/text_folding.h"
 
 #include <fmt/format.h>
@@ -12,22 +13,6 @@ namespace corvalinth {
 bool SearchQuery::isEmpty() const
 {
     return text::trimmed(text).empty() && minimumSize == 0 && kinds.empty() && !foldersOnly && !olderThanDays;
-}
-
-std::string summarySize(std::int64_t bytes)
-{
-    // Decimal units; the step is chosen before the number is printed, so
-    // 999,999 reads "1000 KB".
-    if (bytes < 1000)
-        return fmt::format("{} B", bytes);
-    static constexpr const char* units[] = {"B", "KB", "MB", "GB", "TB", "PB"};
-    double value = static_cast<double>(bytes) / 1000.0;
-    int step = 1;
-    while (value >= 1000.0 && step < 5) {
-        value /= 1000.0;
-        ++step;
-    }
-    return value < 10.0 ? fmt::format("{:.1f} {}", value, units[step]) : fmt::format("{:.0f} {}", value, units[step]);
 }
 
 std::optional<std::string> SearchQuery::summary() const
@@ -44,7 +29,7 @@ std::optional<std::string> SearchQuery::summary() const
             parts.push_back(fmt::format("{} kinds", titles.size()));
     }
     if (minimumSize > 0)
-        parts.push_back("over " + summarySize(minimumSize));
+        parts.push_back("over " + formatBytes(minimumSize));
     if (foldersOnly)
         parts.emplace_back("folders only");
     if (olderThanDays)

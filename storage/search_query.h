@@ -42,7 +42,4 @@ struct PreparedText {
 // into terms and the extension filter.
 PreparedText prepareText(const std::string& text);
 
-// The byte count as the summary shows it ("1.5 KB", "250 MB").
-std::string summarySize(std::int64_t bytes);
-
 } // namespace corvalinth
