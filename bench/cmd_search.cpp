@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <string>
 #include <thread>
@@ -31,7 +32,10 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 
 // A tree of about `nodeCount` nodes built in memory, no disk involved:
 // folders of 24 files and 4 subfolders, breadth first, with names drawn
-// from a small vocabulary so text queries have realistic hit rates.
+// from a small vocabulary so text queries have realistic hit rates, and
+// recorded modification times (the file system is asked only for nodes
+// whose recorded time is too close to an age query's cut-off, and here
+// none exists on disk, so those fail the age test).
 std::shared_ptr<FileTree> syntheticTree(const std::string& rootPath, std::int64_t nodeCount)
 {
     static const char* words[] = {"report", "photo", "invoice", "holiday", "draft", "backup", "notes", "project",
@@ -47,6 +51,8 @@ std::shared_ptr<FileTree> syntheticTree(const std::string& rootPath, std::int64_
         seed ^= seed << 17;
         return seed;
     };
+    // Modification times spread over the last three years, as a scan records them.
+    const std::int64_t now = std::time(nullptr);
     std::int64_t made = 1;
     std::int64_t serial = 0;
     std::deque<FileNode*> queue{root};
@@ -60,11 +66,14 @@ std::shared_ptr<FileTree> syntheticTree(const std::string& rootPath, std::int64_
             std::string name = std::string(words[next() % std::size(words)]) + "-" + words[next() % std::size(words)] +
                                "-" + std::to_string(++serial) + "." + ext;
             std::int64_t size = static_cast<std::int64_t>((next() % 4'000'000) / 4096 * 4096);
-            children.push_back(arena.makeFile(arena.copyName(name), size, fileKindForName(name), false, folder));
+            FileNode* file = arena.makeFile(arena.copyName(name), size, fileKindForName(name), false, folder);
+            file->setModificationTime(now - static_cast<std::int64_t>(next() % (3 * 365 * 86'400)));
+            children.push_back(file);
         }
         for (int i = 0; i < 4 && made < nodeCount; ++i, ++made) {
             std::string name = std::string(words[next() % std::size(words)]) + " folder " + std::to_string(++serial);
             FileNode* sub = arena.makeFolder(arena.copyName(name), folder);
+            sub->setModificationTime(now - static_cast<std::int64_t>(next() % (3 * 365 * 86'400)));
             children.push_back(sub);
             queue.push_back(sub);
         }

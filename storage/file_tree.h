@@ -57,6 +57,17 @@ public:
     std::int32_t storedFileCount() const;
     void setStoredFileCount(std::int32_t count); // folders only; ignored on files
 
+    // When the entry was last modified, as the scan saw it, kept coarsely in
+    // spare bits of the node so it costs no memory: a range of 16 days from
+    // 2000 on, one range for everything earlier. Absent when not recorded
+    // (or out of range), so readers that need it ask the file system.
+    struct TimeRange {
+        std::int64_t earliest; // inclusive, seconds since 1970
+        std::int64_t latest;   // exclusive
+    };
+    void setModificationTime(std::int64_t seconds);
+    std::optional<TimeRange> modificationTimeRange() const;
+
     // The folder record. Files have none and read as: no children, dominant
     // kind `directory`, no problem, zero arrivals, no root path. The setters
     // act on folders only.
@@ -92,6 +103,8 @@ private:
     static constexpr int kKindShift = 48;
     static constexpr std::uintptr_t kDirectoryBit = std::uintptr_t{1} << 52;
     static constexpr std::uintptr_t kHoldsMoreBit = std::uintptr_t{1} << 53;
+    static constexpr int kTimeShift = 54; // 10 bits: 0 = not recorded
+    static constexpr std::uintptr_t kTimeMask = std::uintptr_t{0x3FF} << kTimeShift;
 
     FileNode(NameHandle name, std::int64_t size, FileNode* parent, FileKind kind, bool isDirectory, bool holdsMore);
 

@@ -66,19 +66,42 @@ public:
     SearchOutcome run(const FileNode* searched)
     {
         if (query_.olderThanDays) {
-            double cutoff = nowSeconds() - static_cast<double>(*query_.olderThanDays) * 86'400.0;
-            std::vector<const FileNode*> candidates;
-            collect_ = &candidates;
+            cutoff_ = nowSeconds() - static_cast<double>(*query_.olderThanDays) * 86'400.0;
+            std::vector<std::uint8_t> answers;
+            collect_ = &answers;
             if (!walk(searched))
                 return {};
             collect_ = nullptr;
-            auto answers = modifiedBefore(candidates, cutoff, cancel_);
-            if (!answers)
+            // The nodes whose recorded time could not decide are asked of the file system.
+            auto asked = modifiedBefore(undecided_, cutoff_, cancel_);
+            if (!asked)
                 return {};
-            ages_ = &*answers;
+            for (std::size_t i = 0; i < undecidedAt_.size(); ++i)
+                answers[undecidedAt_[i]] = (*asked)[i];
+            ages_ = &answers;
             return walk(searched) ? finish() : SearchOutcome{};
         }
         return walk(searched) ? finish() : SearchOutcome{};
+    }
+
+    // The age test from the time the scan recorded, where its range lies
+    // wholly on one side of the cut-off; otherwise the node is noted to be
+    // asked of the file system.
+    void decideAge(const FileNode* node)
+    {
+        if (auto range = node->modificationTimeRange()) {
+            if (static_cast<double>(range->latest) <= cutoff_) {
+                collect_->push_back(kOld);
+                return;
+            }
+            if (static_cast<double>(range->earliest) >= cutoff_) {
+                collect_->push_back(kNotOld);
+                return;
+            }
+        }
+        undecidedAt_.push_back(collect_->size());
+        undecided_.push_back(node);
+        collect_->push_back(kNotOld);
     }
 
 private:
@@ -187,7 +210,7 @@ private:
                 bool folded = false;
                 if (relevance != kNoMatch) {
                     if (collecting) {
-                        collect_->push_back(child);
+                        decideAge(child);
                     } else if (relevance == 200 && entry.enclosingHit >= 0) {
                         folded = true;
                         auto& tally = folders_[static_cast<std::size_t>(entry.enclosingHit)];
@@ -256,8 +279,15 @@ private:
     std::vector<FolderTally> folders_;
     std::int64_t totalMatches_ = 0;
     std::int64_t totalBytes_ = 0;
-    std::vector<const FileNode*>* collect_ = nullptr;
+    // The age filter: one answer per candidate in walk order, filled by the
+    // first pass (kOld or kNotOld), with the undecided ones asked after it.
+    static constexpr std::uint8_t kNotOld = 0;
+    static constexpr std::uint8_t kOld = 1;
+    double cutoff_ = 0;
+    std::vector<std::uint8_t>* collect_ = nullptr;
     const std::vector<std::uint8_t>* ages_ = nullptr;
+    std::vector<const FileNode*> undecided_;
+    std::vector<std::size_t> undecidedAt_;
     std::string scratch_;
     TermMask entryTerms_ = 0;
 };
