@@ -113,8 +113,12 @@ nlohmann::json cancelLatency(const SearchQuery& query, const FileNode* root, int
         cancelledAt = std::chrono::steady_clock::now();
         flag.cancel();
         searcher.join();
-        latencies.push_back(std::max(0.0, std::chrono::duration<double>(returnedAt - cancelledAt).count()));
+        // A search that ended on its own before the cancel says nothing.
+        if (returnedAt > cancelledAt)
+            latencies.push_back(std::chrono::duration<double>(returnedAt - cancelledAt).count());
     }
+    if (latencies.empty())
+        return {{"trials", 0}};
     std::sort(latencies.begin(), latencies.end());
     return {{"trials", latencies.size()}, {"medianSeconds", latencies[latencies.size() / 2]},
             {"maxSeconds", latencies.back()}};
