@@ -67,18 +67,17 @@ public:
     {
         if (query_.olderThanDays) {
             cutoff_ = nowSeconds() - static_cast<double>(*query_.olderThanDays) * 86'400.0;
-            std::vector<std::uint8_t> answers;
-            collect_ = &answers;
+            collecting_ = true;
             if (!walk(searched))
                 return {};
-            collect_ = nullptr;
+            collecting_ = false;
             // The nodes whose recorded time could not decide are asked of the file system.
             auto asked = modifiedBefore(undecided_, cutoff_, cancel_);
             if (!asked)
                 return {};
             for (std::size_t i = 0; i < undecidedAt_.size(); ++i)
-                answers[undecidedAt_[i]] = (*asked)[i];
-            ages_ = &answers;
+                candidates_[undecidedAt_[i]].old = (*asked)[i];
+            replaying_ = true;
             return walk(searched) ? finish() : SearchOutcome{};
         }
         return walk(searched) ? finish() : SearchOutcome{};
@@ -87,21 +86,17 @@ public:
     // The age test from the time the scan recorded, where its range lies
     // wholly on one side of the cut-off; otherwise the node is noted to be
     // asked of the file system.
-    void decideAge(const FileNode* node)
+    void collect(const FileNode* node, int relevance)
     {
-        if (auto range = node->modificationTimeRange()) {
-            if (static_cast<double>(range->latest) <= cutoff_) {
-                collect_->push_back(kOld);
-                return;
-            }
-            if (static_cast<double>(range->earliest) >= cutoff_) {
-                collect_->push_back(kNotOld);
-                return;
-            }
+        Candidate candidate{node, relevance, false};
+        auto range = node->modificationTimeRange();
+        if (range && static_cast<double>(range->latest) <= cutoff_) {
+            candidate.old = true;
+        } else if (!range || static_cast<double>(range->earliest) < cutoff_) {
+            undecidedAt_.push_back(candidates_.size());
+            undecided_.push_back(node);
         }
-        undecidedAt_.push_back(collect_->size());
-        undecided_.push_back(node);
-        collect_->push_back(kNotOld);
+        candidates_.push_back(candidate);
     }
 
 private:
@@ -176,9 +171,10 @@ private:
     // Returns false when cancelled.
     bool walk(const FileNode* searched)
     {
-        const bool collecting = collect_ != nullptr;
-        const bool needsNames = !text_.isEmpty();
-        std::size_t ageCursor = 0;
+        // The second pass of an age query knows its candidates and their
+        // relevance already, so it reads no names.
+        const bool needsNames = !text_.isEmpty() && !replaying_;
+        std::size_t cursor = 0;
         std::int64_t examined = 0;
         folders_.clear();
         std::vector<Entry> stack;
@@ -201,16 +197,22 @@ private:
                     __builtin_prefetch(children[index + 4]->nameHandle());
                 if (++examined % kCancelPollStep == 0 && cancelled())
                     return false;
-                if (needsNames)
-                    text::lowerCasedInto(child->name(), lowerName);
-                int relevance = evaluate(child, lowerName, entry);
-                if (relevance != kNoMatch && ages_)
-                    relevance = (*ages_)[ageCursor++] ? relevance : kNoMatch;
+                int relevance = kNoMatch;
+                if (replaying_) {
+                    if (cursor < candidates_.size() && candidates_[cursor].node == child) {
+                        relevance = candidates_[cursor].old ? candidates_[cursor].relevance : kNoMatch;
+                        ++cursor;
+                    }
+                } else {
+                    if (needsNames)
+                        text::lowerCasedInto(child->name(), lowerName);
+                    relevance = evaluate(child, lowerName, entry);
+                }
                 bool listed = false;
                 bool folded = false;
                 if (relevance != kNoMatch) {
-                    if (collecting) {
-                        decideAge(child);
+                    if (collecting_) {
+                        collect(child, relevance);
                     } else if (relevance == 200 && entry.enclosingHit >= 0) {
                         folded = true;
                         auto& tally = folders_[static_cast<std::size_t>(entry.enclosingHit)];
@@ -279,13 +281,18 @@ private:
     std::vector<FolderTally> folders_;
     std::int64_t totalMatches_ = 0;
     std::int64_t totalBytes_ = 0;
-    // The age filter: one answer per candidate in walk order, filled by the
-    // first pass (kOld or kNotOld), with the undecided ones asked after it.
-    static constexpr std::uint8_t kNotOld = 0;
-    static constexpr std::uint8_t kOld = 1;
+    // The age filter: the first pass notes every node that passes the other
+    // tests, in walk order, with its relevance and, where the recorded time
+    // decides it, its age; the undecided ones are asked after it.
+    struct Candidate {
+        const FileNode* node;
+        int relevance;
+        bool old;
+    };
     double cutoff_ = 0;
-    std::vector<std::uint8_t>* collect_ = nullptr;
-    const std::vector<std::uint8_t>* ages_ = nullptr;
+    bool collecting_ = false;
+    bool replaying_ = false;
+    std::vector<Candidate> candidates_;
     std::vector<const FileNode*> undecided_;
     std::vector<std::size_t> undecidedAt_;
     std::string scratch_;

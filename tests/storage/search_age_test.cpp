@@ -98,3 +98,33 @@ TEST_F(SearchAgeTest, RecordedTimesDecideAndTheFileSystemSettlesTheRest)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ancient", "near-old"}));
 }
+
+TEST(SearchAgeRecorded, AgeQueriesKeepRelevanceAndFolding)
+{
+    const std::int64_t old = ::time(nullptr) - 400 * 86'400;
+    TreeBuilder b("/r");
+    b.file("alpha beta/beta.txt", 100)->setModificationTime(old);
+    b.file("alpha beta/sub beta/beta2.bin", 30)->setModificationTime(old);
+    b.file("alpha beta/alpha beta 2.txt", 7)->setModificationTime(::time(nullptr));
+    b.file("zeta/alpha/beta.md", 9)->setModificationTime(old);
+    b.folder("alpha beta")->setModificationTime(old);
+    b.folder("alpha beta/sub beta")->setModificationTime(old);
+    b.folder("zeta")->setModificationTime(old);
+    b.folder("zeta/alpha")->setModificationTime(old);
+    b.finish();
+
+    CancelFlag flag;
+    SearchQuery query;
+    query.text = "alpha beta";
+    query.olderThanDays = 30;
+    SearchOutcome outcome = SearchEngine::search(query, b.root(), 500, flag);
+    ASSERT_EQ(outcome.hits.size(), 2u);
+    EXPECT_EQ(outcome.hits[0].name, "alpha beta");
+    EXPECT_EQ(outcome.hits[0].relevance, 1000);
+    EXPECT_EQ(outcome.hits[0].containedMatches, 3);
+    EXPECT_EQ(outcome.hits[0].containedBytes, 160);
+    EXPECT_EQ(outcome.hits[1].name, "beta.md");
+    EXPECT_EQ(outcome.hits[1].relevance, 200);
+    EXPECT_EQ(outcome.totalMatches, 2); // the new file inside is not old enough
+    EXPECT_EQ(outcome.totalBytes, 137 + 9);
+}
