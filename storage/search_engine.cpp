@@ -76,7 +76,8 @@ public:
             if (!asked)
                 return {};
             for (std::size_t i = 0; i < undecidedAt_.size(); ++i)
-                candidates_[undecidedAt_[i]].old = (*asked)[i];
+                if ((*asked)[i])
+                    candidateCodes_[undecidedAt_[i]] |= kOldBit;
             replaying_ = true;
             return walk(searched) ? finish() : SearchOutcome{};
         }
@@ -86,17 +87,18 @@ public:
     // The age test from the time the scan recorded, where its range lies
     // wholly on one side of the cut-off; otherwise the node is noted to be
     // asked of the file system.
-    void collect(const FileNode* node, int relevance)
+    void collect(const FileNode* node, int relevance, std::int64_t ordinal)
     {
-        Candidate candidate{node, relevance, false};
+        std::uint8_t code = static_cast<std::uint8_t>(relevance / 200);
         auto range = node->modificationTimeRange();
         if (range && static_cast<double>(range->latest) <= cutoff_) {
-            candidate.old = true;
+            code |= kOldBit;
         } else if (!range || static_cast<double>(range->earliest) < cutoff_) {
-            undecidedAt_.push_back(candidates_.size());
+            undecidedAt_.push_back(candidateCodes_.size());
             undecided_.push_back(node);
         }
-        candidates_.push_back(candidate);
+        candidateOrdinals_.push_back(static_cast<std::uint32_t>(ordinal));
+        candidateCodes_.push_back(code);
     }
 
 private:
@@ -199,9 +201,9 @@ private:
                     return false;
                 int relevance = kNoMatch;
                 if (replaying_) {
-                    if (cursor < candidates_.size() && candidates_[cursor].node == child) {
-                        relevance = candidates_[cursor].old ? candidates_[cursor].relevance : kNoMatch;
-                        ++cursor;
+                    if (cursor < candidateOrdinals_.size() && candidateOrdinals_[cursor] == static_cast<std::uint32_t>(examined)) {
+                        const std::uint8_t code = candidateCodes_[cursor++];
+                        relevance = (code & kOldBit) ? (code & ~kOldBit) * 200 : kNoMatch;
                     }
                 } else {
                     if (needsNames)
@@ -212,7 +214,7 @@ private:
                 bool folded = false;
                 if (relevance != kNoMatch) {
                     if (collecting_) {
-                        collect(child, relevance);
+                        collect(child, relevance, examined);
                     } else if (relevance == 200 && entry.enclosingHit >= 0) {
                         folded = true;
                         auto& tally = folders_[static_cast<std::size_t>(entry.enclosingHit)];
@@ -284,15 +286,15 @@ private:
     // The age filter: the first pass notes every node that passes the other
     // tests, in walk order, with its relevance and, where the recorded time
     // decides it, its age; the undecided ones are asked after it.
-    struct Candidate {
-        const FileNode* node;
-        int relevance;
-        bool old;
-    };
+    // Candidates are known by their place in the walk order (the count of
+    // nodes examined when they were met) and carry relevance / 200 plus a bit
+    // for "old enough": five bytes each, as there can be millions.
+    static constexpr std::uint8_t kOldBit = 0x80;
     double cutoff_ = 0;
     bool collecting_ = false;
     bool replaying_ = false;
-    std::vector<Candidate> candidates_;
+    std::vector<std::uint32_t> candidateOrdinals_; // a tree of 4G nodes would not fit in memory
+    std::vector<std::uint8_t> candidateCodes_;
     std::vector<const FileNode*> undecided_;
     std::vector<std::size_t> undecidedAt_;
     std::string scratch_;
