@@ -5,6 +5,7 @@
 #include "storage/text_folding.h"
 
 #include <chrono>
+#include <deque>
 #include <unordered_map>
 
 namespace corvalinth {
@@ -293,8 +294,10 @@ private:
     double cutoff_ = 0;
     bool collecting_ = false;
     bool replaying_ = false;
-    std::vector<std::uint32_t> candidateOrdinals_; // a tree of 4G nodes would not fit in memory
-    std::vector<std::uint8_t> candidateCodes_;
+    // Deques grow in small blocks: a vector of millions would stop the walk
+    // (and its cancel polls) for the copy and page faults of each regrowth.
+    std::deque<std::uint32_t> candidateOrdinals_; // a tree of 4G nodes would not fit in memory
+    std::deque<std::uint8_t> candidateCodes_;
     std::vector<const FileNode*> undecided_;
     std::vector<std::size_t> undecidedAt_;
     std::string scratch_;
