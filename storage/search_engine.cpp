@@ -51,11 +51,12 @@ double nowSeconds()
 }
 
 // One call of SearchEngine::search. When an age filter is set the walk runs
-// twice: the first pass only gathers the nodes that pass every other test,
-// their ages are asked of the file system together (in parallel, a folder
-// at a time), and the second pass records matches with those answers. The
-// walk order depends on the tree alone, so both passes meet the candidates
-// in the same order.
+// twice: the first pass notes the nodes that pass every other test and
+// decides their age from the time the scan recorded in the node where that
+// is enough; the rest are asked of the file system together (in parallel,
+// a folder at a time); the second pass records matches with those answers.
+// The walk order depends on the tree alone, so both passes meet the
+// candidates in the same order.
 class TreeSearch {
 public:
     TreeSearch(const SearchQuery& query, int limit, CancelFlag& cancel)
@@ -85,6 +86,7 @@ public:
         return walk(searched) ? finish() : SearchOutcome{};
     }
 
+private:
     // The age test from the time the scan recorded, where its range lies
     // wholly on one side of the cut-off; otherwise the node is noted to be
     // asked of the file system.
@@ -102,7 +104,6 @@ public:
         candidateCodes_.push_back(code);
     }
 
-private:
     // Steps before the age test: the quick filters, then the text rules.
     // Returns the relevance, or kNoMatch.
     int evaluate(const FileNode* child, const std::string& lowerName, const Entry& entry)
@@ -202,7 +203,8 @@ private:
                     return false;
                 int relevance = kNoMatch;
                 if (replaying_) {
-                    if (cursor < candidateOrdinals_.size() && candidateOrdinals_[cursor] == static_cast<std::uint32_t>(examined)) {
+                    if (cursor < candidateOrdinals_.size() &&
+                        candidateOrdinals_[cursor] == static_cast<std::uint32_t>(examined)) {
                         const std::uint8_t code = candidateCodes_[cursor++];
                         relevance = (code & kOldBit) ? (code & ~kOldBit) * 200 : kNoMatch;
                     }
