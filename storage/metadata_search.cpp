@@ -61,6 +61,7 @@ struct Run {
     bool stopped = false;            // the answer was given; walkers leave
     bool full = false;
 
+    std::string home;   // where the walk starts; may itself be a link
     std::string needle; // folded
     std::size_t limit = 0;
     dev_t device = 0;
@@ -80,7 +81,10 @@ std::string childPath(const std::string& folder, const char* name)
 std::vector<std::string> readFolder(Run& run, const std::string& folder)
 {
     std::vector<std::string> subfolders;
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Links are never followed below the home folder; the home folder itself
+    // may be one (a home moved to another disk).
+    const int noFollow = folder == run.home ? 0 : O_NOFOLLOW;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | noFollow | O_CLOEXEC);
     if (fd < 0)
         return subfolders;
     DIR* dir = ::fdopendir(fd);
@@ -178,6 +182,7 @@ void MetadataSearch::start(const std::string& needle, int limit, Completion done
          {platform::joinPath(platform::dataHome(), "Trash"), platform::ownSupportFolder(), platform::settingsFolder()})
         if (auto identity = identityOf(path))
             run->leftOut.insert(*identity);
+    run->home = home;
     run->folders.push_back(home);
 
     int walkers = 0;

@@ -206,3 +206,12 @@ TEST_F(MetadataSearchTest, HomeSearchAppliesTheTreeFilters)
     aged.olderThanDays = 30;
     EXPECT_EQ(names(SearchEngine::spotlight(aged, 200)), (std::vector<std::string>{"report.pdf"}));
 }
+
+TEST_F(MetadataSearchTest, HomeFolderThatIsALink)
+{
+    writeText(home() / "real/Documents/report.txt", "a");
+    fs::create_symlink(home() / "real", home() / "linkhome");
+    setenv("HOME", (home() / "linkhome").c_str(), 1);
+    EXPECT_EQ(MetadataSearch::run("report", 600),
+              std::vector<std::string>{(home() / "linkhome/Documents/report.txt").string()});
+}
