@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace corvalinth::text {
 
@@ -93,19 +94,64 @@ bool mayNeedComposition(std::string_view run)
     return false;
 }
 
+bool isCasedLetter(utf8proc_int32_t cp)
+{
+    auto category = utf8proc_category(cp);
+    return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LL || category == UTF8PROC_CATEGORY_LT;
+}
+
+bool isCaseIgnorable(utf8proc_int32_t cp)
+{
+    auto category = utf8proc_category(cp);
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME || category == UTF8PROC_CATEGORY_CF ||
+           category == UTF8PROC_CATEGORY_LM || category == UTF8PROC_CATEGORY_SK || cp == '\'' || cp == 0x2019 ||
+           cp == 0x00AD || cp == '.' || cp == ':';
+}
+
 void lowerRun(std::string_view run, std::string& out)
 {
-    std::string lowered;
-    lowered.reserve(run.size());
+    // Reused per thread: this runs once per name of a tree walk.
+    thread_local std::vector<utf8proc_int32_t> points;
+    thread_local std::string lowered;
+    points.clear();
     std::size_t i = 0;
     while (i < run.size()) {
         utf8proc_int32_t cp;
         auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(run.data() + i),
                                        static_cast<utf8proc_ssize_t>(run.size() - i), &cp);
         i += static_cast<std::size_t>(length);
-        if (cp == 0x0130) { // the one code point whose full lower case is two
+        points.push_back(cp);
+    }
+    // Full lower-casing differs from the one-to-one mapping in two places
+    // that matter for names: the dotted capital I becomes two code points,
+    // and a capital sigma that ends a word becomes the final sigma.
+    auto endsWord = [&](std::size_t at) {
+        std::size_t before = at;
+        bool casedBefore = false;
+        while (before > 0) {
+            --before;
+            if (isCaseIgnorable(points[before]))
+                continue;
+            casedBefore = isCasedLetter(points[before]);
+            break;
+        }
+        if (!casedBefore)
+            return false;
+        for (std::size_t after = at + 1; after < points.size(); ++after) {
+            if (isCaseIgnorable(points[after]))
+                continue;
+            return !isCasedLetter(points[after]);
+        }
+        return true;
+    };
+    lowered.clear();
+    for (std::size_t at = 0; at < points.size(); ++at) {
+        const utf8proc_int32_t cp = points[at];
+        if (cp == 0x0130) {
             lowered.push_back('i');
             appendCodepoint(lowered, 0x0307);
+        } else if (cp == 0x03A3) {
+            appendCodepoint(lowered, endsWord(at) ? 0x03C2 : 0x03C3);
         } else {
             appendCodepoint(lowered, utf8proc_tolower(cp));
         }

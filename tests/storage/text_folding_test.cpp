@@ -19,6 +19,8 @@ TEST(TextFolding, LowerCasingFoldingAndTrimming)
         {"\u0130stanbul", "i\u0307stanbul", "istanbul"}, // full lower case of dotted capital I
         {"Straße", "straße", "strasse"},
         {"ΣΟΦΙΑ", "σοφια", "σοφια"},
+        {"ΟΔΟΣ ΣΟΦΙΑΣ.txt", "οδος σοφιασ.txt", "οδοσ σοφιασ.txt"}, // final sigma; "." does not end a word
+        {"Σ", "σ", "σ"},
         {"A\xff" "B\xfe", "a\xff" "b\xfe", "a\xff" "b\xfe"}, // bytes that are not UTF-8 are kept
         {"", "", ""},
     };
