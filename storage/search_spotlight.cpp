@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <limits>
 
 namespace corvalinth {
 
@@ -37,7 +38,9 @@ std::vector<SearchHit> SearchEngine::spotlight(const SearchQuery& query, int lim
     std::string_view needle = text::trimmed(query.text);
     if (needle.empty() || limit <= 0)
         return {};
-    std::vector<std::string> paths = MetadataSearch::run(std::string(needle), limit * 3);
+    // The walk is asked for three times the wanted number: some paths fail the filters.
+    const int wanted = limit > std::numeric_limits<int>::max() / 3 ? std::numeric_limits<int>::max() : limit * 3;
+    std::vector<std::string> paths = MetadataSearch::run(std::string(needle), wanted);
 
     using namespace std::chrono;
     const double now = duration<double>(system_clock::now().time_since_epoch()).count();
