@@ -178,6 +178,16 @@ TEST(SearchEngine, FullListKeepsTheFirstOfEqualHits)
         names.push_back(h.name);
     EXPECT_EQ(names, (std::vector<std::string>{"w", "v"}));
 
+    // The home folder search orders by size alone; equal sizes keep their order.
+    std::vector<SearchHit> bySize;
+    for (auto [name, size] : {std::pair{"p", 5}, std::pair{"q", 9}, std::pair{"r", 5}, std::pair{"s", 9}})
+        bySize.push_back(SearchHit{name, name, size, false, FileKind::other, 0, 0, 0});
+    SearchHit::sizeDescending(bySize);
+    std::vector<std::string> order;
+    for (const auto& h : bySize)
+        order.push_back(h.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"q", "s", "p", "r"}));
+
     TopHits zero(0);
     zero.insert(SearchHit{"p", "p", 1, false, FileKind::other, 1000, 0, 0});
     EXPECT_TRUE(zero.hits().empty());
