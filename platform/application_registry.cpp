@@ -357,8 +357,11 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
     if (resolvePackages) {
         std::set<std::string> wanted;
         for (const auto& app : listing.apps)
-            if (app.source == AppSource::user && !isInside(app.desktopFile, where.home))
+            if (app.source == AppSource::user && !isInside(app.desktopFile, where.home)) {
                 wanted.insert(app.desktopFile);
+                if (std::string program = resolved(app.executable); !program.empty())
+                    wanted.insert(program);
+            }
         PackageOwners owners(where.dpkgRoot);
         auto found = owners.owners(wanted);
         for (auto& app : listing.apps) {
@@ -370,6 +373,10 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.version = owners.version(it->second);
             std::string program = resolved(app.executable);
             app.bundlePath = program.empty() ? app.desktopFile : program;
+            // The program often comes from another package than the entry
+            // (vim-common ships vim.desktop, vim ships the program).
+            if (auto owner = found.find(program); !program.empty() && owner != found.end() && owner->second != app.package)
+                app.programPackage = owner->second;
         }
     }
 

@@ -25,7 +25,8 @@ struct RegisteredApp {
     std::string icon;        // icon name (or path) as written in the entry
     bool noDisplay = false;  // installed, but not shown in menus
     AppSource source = AppSource::user;
-    std::string package;     // owning Debian package (source package)
+    std::string package;        // Debian package owning the entry (source package)
+    std::string programPackage; // Debian package owning the program, when another one
     std::string flatpakID;   // source flatpak
     std::string snapName;    // source snap
     // The application's folder or file: the Flatpak deploy folder, the snap
