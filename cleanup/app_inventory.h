@@ -2,6 +2,7 @@
 
 #include "cleanup/app_records.h"
 #include "platform/application_registry.h"
+#include "storage/owner_check.h"
 
 #include <functional>
 #include <future>
@@ -69,13 +70,6 @@ public:
         std::map<std::string, std::vector<SupportItem>> byContainer;
     };
 
-    // What is running now: application ids (bundle ids, desktop ids, Flatpak
-    // ids, snap names) and bundle paths.
-    struct RunningApps {
-        std::set<std::string> ids;
-        std::set<std::string> bundlePaths;
-    };
-
     using Progress = std::function<void(const AppScanProgress&)>;
     using Resolver = std::function<bool(const std::string&)>;
 
@@ -92,9 +86,9 @@ public:
     // Whether anything with this id is installed anywhere the desktop knows.
     static bool defaultResolver(const std::string& bundleID);
 
-    // Where running applications come from; empty by default (nothing is
-    // seen running). Set before scanning.
-    std::function<RunningApps()> runningApps;
+    // Where running applications come from: the user's processes in /proc
+    // unless replaced before scanning.
+    std::function<std::vector<OwnerCheck::RunningApp>()> runningApps;
     // Test hook: the application listing (default: the desktop registry).
     std::function<platform::RegistryListing()> listApplications;
     // Test hook: called after each application is measured, with its index.

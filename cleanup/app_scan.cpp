@@ -134,6 +134,7 @@ AppInventory::AppInventory(Locations locations, platform::RegistryLocations regi
 {
     if (!resolvesInstalledApp_)
         resolvesInstalledApp_ = [](const std::string&) { return false; };
+    runningApps = &OwnerCheck::runningApps;
 }
 
 std::unique_ptr<AppInventory> AppInventory::makeDefault()
@@ -310,7 +311,7 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
 
 std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, std::vector<Candidate>& found)
 {
-    RunningApps running = runningApps ? runningApps() : RunningApps{};
+    auto running = runningApps ? runningApps() : std::vector<OwnerCheck::RunningApp>{};
     platform::RegistryListing listing =
         listApplications ? listApplications() : platform::listApplications(registry_);
     {
@@ -369,10 +370,12 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.bundleUnreadable = m.unreadable;
         app.supportItems = supportItems(c, index, counts);
         app.lastUsedDays = lastUsedDays(c);
-        app.isRunning = running.ids.count(reg.bundleID) || running.ids.count(stripDesktop(reg.desktopID))
-                        || (!reg.flatpakID.empty() && running.ids.count(reg.flatpakID))
-                        || (!reg.snapName.empty() && running.ids.count(reg.snapName))
-                        || (!reg.bundlePath.empty() && running.bundlePaths.count(reg.bundlePath));
+        // By any id the app is known by, or by a program stored at or
+        // inside its bundle (AppImages and local builds are known by file).
+        // A user entry's bundle may be the entry file itself: no program runs from it.
+        app.isRunning = OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
+                        || OwnerCheck::isRunning(stripDesktop(reg.desktopID), "", running)
+                        || OwnerCheck::isRunning(reg.snapName, "", running);
         app.isSystemApp = reg.isSystem;
         app.isSelf = reg.bundleID == ownBundleID_ || stripDesktop(reg.desktopID) == ownBundleID_;
         app.source = platform::appSourceName(reg.source);

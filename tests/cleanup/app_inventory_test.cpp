@@ -194,7 +194,7 @@ TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
     auto engine = inventory([where](const std::string& id) {
         return id == "org.elsewhere.App" || platform::isApplicationInstalled(id, where);
     });
-    engine->runningApps = [] { return AppInventory::RunningApps{{"org.acme.Notes"}, {}}; };
+    engine->runningApps = [] { return std::vector<OwnerCheck::RunningApp>{{"org.acme.Notes", std::nullopt}}; };
     auto inv = engine->scan([&](const AppScanProgress& p) {
                            if (p.total == 0)
                                phases.push_back(p);
