@@ -167,6 +167,7 @@ private:
     mutable std::optional<std::map<std::string, std::int64_t>> recentUses_;
 
     std::vector<InstalledApp> installedApps(const Progress& progress, std::vector<Candidate>& found);
+    InstalledApp describe(const Candidate& candidate) const; // everything but the measured values
     SupportItem measureSupportItem(const std::string& path, const std::string& category, bool collectLicences);
 };
 

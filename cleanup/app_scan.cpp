@@ -229,7 +229,11 @@ AppInventory::Inventory AppInventory::run(const Progress& progress)
 
     if (progress)
         progress({"Checking unclaimed support folders", 0, 0, 0});
-    result.unclaimed = unclaimedFolders(claimedNames(result.apps));
+    std::vector<InstalledApp> claimants = result.apps;
+    for (const auto& c : found)
+        if (c.app.noDisplay)
+            claimants.push_back(describe(c));
+    result.unclaimed = unclaimedFolders(claimedNames(claimants));
     return result;
 }
 
@@ -309,6 +313,29 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
     return wholeDaysSince(newest, std::time(nullptr));
 }
 
+InstalledApp AppInventory::describe(const Candidate& c) const
+{
+    const auto& reg = c.app;
+    InstalledApp app;
+    app.name = c.displayName;
+    app.bundleID = reg.bundleID;
+    app.bundlePath = reg.bundlePath;
+    app.version = reg.version.empty() ? "—" : reg.version;
+    app.isSystemApp = reg.isSystem;
+    app.isSelf = reg.bundleID == ownBundleID_ || stripDesktop(reg.desktopID) == ownBundleID_;
+    app.source = platform::appSourceName(reg.source);
+    app.desktopID = reg.desktopID;
+    app.desktopFile = reg.desktopFile;
+    app.executable = reg.executable;
+    app.icon = reg.icon;
+    app.noDisplay = reg.noDisplay;
+    app.package = reg.package;
+    app.programPackage = reg.programPackage;
+    app.flatpakID = reg.flatpakID;
+    app.snapName = reg.snapName;
+    return app;
+}
+
 std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, std::vector<Candidate>& found)
 {
     auto running = runningApps ? runningApps() : std::vector<OwnerCheck::RunningApp>{};
@@ -319,17 +346,23 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         unreadableApplicationRoots_ += listing.unreadableFolders;
     }
     found = candidates(listing);
-    SupportIndex index = supportIndex(found, progress);
-    auto counts = claimCounts(found);
+    // NoDisplay entries are installed (they protect their data from the
+    // leftovers pass) but are helpers, not apps the user picks from a menu.
+    std::vector<Candidate> listed;
+    for (const auto& c : found)
+        if (!c.app.noDisplay)
+            listed.push_back(c);
+    SupportIndex index = supportIndex(listed, progress);
+    auto counts = claimCounts(listed);
 
     platform::PackageOwners packages(registry_.dpkgRoot);
     std::map<std::string, Trash::Measurement> measured; // each bundle or package once
     std::vector<InstalledApp> apps;
-    const int n = static_cast<int>(found.size());
+    const int n = static_cast<int>(listed.size());
     for (int i = 0; i < n; ++i) {
         if (isCancelled())
             break;
-        const Candidate& c = found[i];
+        const Candidate& c = listed[i];
         if (progress)
             progress({c.displayName, i, n, 0});
 
@@ -360,11 +393,7 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
             measured[measureKey] = m;
         }
 
-        InstalledApp app;
-        app.name = c.displayName;
-        app.bundleID = reg.bundleID;
-        app.bundlePath = reg.bundlePath;
-        app.version = reg.version.empty() ? "—" : reg.version;
+        InstalledApp app = describe(c);
         app.bundleSize = m.bytes;
         app.bundleIdentity = m.identity;
         app.bundleUnreadable = m.unreadable;
@@ -372,22 +401,9 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.lastUsedDays = lastUsedDays(c);
         // By any id the app is known by, or by a program stored at or
         // inside its bundle (AppImages and local builds are known by file).
-        // A user entry's bundle may be the entry file itself: no program runs from it.
         app.isRunning = OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
                         || OwnerCheck::isRunning(stripDesktop(reg.desktopID), "", running)
                         || OwnerCheck::isRunning(reg.snapName, "", running);
-        app.isSystemApp = reg.isSystem;
-        app.isSelf = reg.bundleID == ownBundleID_ || stripDesktop(reg.desktopID) == ownBundleID_;
-        app.source = platform::appSourceName(reg.source);
-        app.desktopID = reg.desktopID;
-        app.desktopFile = reg.desktopFile;
-        app.executable = reg.executable;
-        app.icon = reg.icon;
-        app.noDisplay = reg.noDisplay;
-        app.package = reg.package;
-        app.programPackage = reg.programPackage;
-        app.flatpakID = reg.flatpakID;
-        app.snapName = reg.snapName;
         apps.push_back(std::move(app));
         if (afterMeasuringApp)
             afterMeasuringApp(i);

@@ -165,6 +165,10 @@ TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
 {
     writeText(apps() / "org.acme.Notes.desktop", entry("Notes", "true", "Icon=org.acme.Notes\n"));
     writeText(apps() / "org.other.Notes.desktop", entry("Notes", "true")); // same display name
+    // Installed but not shown in menus: not listed, yet its data is no leftover.
+    writeText(apps() / "org.acme.Helper.desktop", entry("Helper", "true", "NoDisplay=true\n"));
+    auto helperCache = cacheHome() / "org.acme.Helper";
+    writeFile(helperCache / "blob", 2000000);
     auto cachePrefix = cacheHome() / "org.acme.Notes.cache";
     auto configFile = configHome() / "org.acme.Notes.conf";
     auto byName = dataHome() / "Notes";
@@ -251,6 +255,8 @@ TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
     EXPECT_EQ(lc->category, "Configuration");
     for (const auto& p : {catalogue, component, ownData, elsewhere, twoParts})
         EXPECT_EQ(findLeftover(inv.leftovers, p), nullptr) << p;
+    EXPECT_EQ(findLeftover(inv.leftovers, helperCache), nullptr);
+    EXPECT_EQ(findApp(inv, "org.acme.Helper"), nullptr);
     EXPECT_EQ(inv.leftovers.size(), 2u);
 
     std::vector<std::string> statuses;
