@@ -95,12 +95,11 @@ struct FoundEntry {
 
 // The desktop files of one applications folder, sub-folders included (their
 // ids join the relative path with "-"). Iterative; each folder once.
-std::vector<FoundEntry> desktopFilesIn(const std::string& root, bool& unreadable)
+std::vector<FoundEntry> desktopFilesIn(const std::string& root, int& unreadable)
 {
     std::vector<FoundEntry> out;
     std::vector<std::pair<std::string, std::string>> stack{{root, ""}};
     std::set<std::pair<dev_t, ino_t>> visited;
-    bool first = true;
     while (!stack.empty()) {
         auto [folder, prefix] = stack.back();
         stack.pop_back();
@@ -111,12 +110,9 @@ std::vector<FoundEntry> desktopFilesIn(const std::string& root, bool& unreadable
             continue;
         DIR* dir = ::opendir(folder.c_str());
         if (!dir) {
-            if (first)
-                unreadable = true;
-            first = false;
+            ++unreadable; // it exists as a folder, yet cannot be listed
             continue;
         }
-        first = false;
         std::vector<std::pair<std::string, std::string>> subfolders;
         while (dirent* e = ::readdir(dir)) {
             std::string name = e->d_name;
@@ -153,10 +149,7 @@ std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadab
     std::vector<Winner> out;
     std::set<std::string> seen;
     for (const auto& folder : where.applicationFolders()) {
-        bool unreadable = false;
-        auto found = desktopFilesIn(folder, unreadable);
-        if (unreadable)
-            ++unreadableFolders;
+        auto found = desktopFilesIn(folder, unreadableFolders);
         for (auto& f : found) {
             if (!seen.insert(f.desktopID).second)
                 continue;
@@ -174,8 +167,11 @@ std::string flatpakInstallationOf(const RegistryLocations& where, const std::str
 {
     if (!isPlainName(id))
         return {};
+    // An installed app has a "current" deployment; a runtime has none, only
+    // its architecture folders.
+    const std::string tail = std::string(kind) == "app" ? "/current" : "";
     for (const auto& inst : where.flatpakInstallations)
-        if (isDirectory(inst + "/" + kind + "/" + id))
+        if (isDirectory(inst + "/" + kind + "/" + id + tail))
             return inst;
     return {};
 }
@@ -397,7 +393,9 @@ bool isApplicationInstalled(const std::string& id, const RegistryLocations& wher
         return false;
     if (!flatpakInstallationOf(where, id, "app").empty() || !flatpakInstallationOf(where, id, "runtime").empty())
         return true;
-    if (isDirectory(where.snapMountRoot + "/" + id))
+    // A snap is mounted at /snap/<name>/<revision> with a "current" link;
+    // /snap/bin holds no snap.
+    if (isDirectory(where.snapMountRoot + "/" + id + "/current"))
         return true;
     std::vector<std::string> dataFolders{where.dataHome};
     dataFolders.insert(dataFolders.end(), where.dataDirs.begin(), where.dataDirs.end());

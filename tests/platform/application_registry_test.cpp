@@ -14,6 +14,7 @@ using namespace corvalinth;
 using corvalinth::testing::runCommand;
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
@@ -170,8 +171,19 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     if (havePackage)
         setenv("XDG_DATA_DIRS", "/usr/share", 1);
 
-    auto listing = platform::listApplications(platform::RegistryLocations::fromEnvironment());
+    // A snap: its entry names the snap; the version comes from snap.yaml.
+    writeText(user / "acme-snap_acme-snap.desktop", entry("Snap Tool", "true", "X-SnapInstanceName=acme-snap\n"));
+    writeText(home() / "snap-root/acme-snap/42/meta/snap.yaml", "name: acme-snap\nversion: '3.1'\n");
+    fs::create_directory_symlink("42", home() / "snap-root/acme-snap/current");
+    writeFile(home() / "snap-files/acme-snap_42.snap", 8192);
+
+    auto where = platform::RegistryLocations::fromEnvironment();
+    where.snapMountRoot = (home() / "snap-root").string();
+    where.snapFileRoot = (home() / "snap-files").string();
+    auto listing = platform::listApplications(where);
     setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(platform::isApplicationInstalled("acme-snap", where));
+    EXPECT_FALSE(platform::isApplicationInstalled("acme-other", where));
     std::map<std::string, platform::RegisteredApp> byID;
     for (const auto& app : listing.apps)
         byID[app.desktopID] = app;
@@ -182,6 +194,13 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     EXPECT_EQ(paint.bundlePath, fs::canonical(deploy).string());
     EXPECT_EQ(paint.version, "2.4.1"); // never the entry's Version= key
     EXPECT_TRUE(paint.isSystem);
+
+    const auto& snap = byID.at("acme-snap_acme-snap.desktop");
+    EXPECT_EQ(snap.source, platform::AppSource::snap);
+    EXPECT_EQ(snap.snapName, "acme-snap");
+    EXPECT_EQ(snap.version, "3.1");
+    EXPECT_EQ(snap.bundlePath, (home() / "snap-files/acme-snap_42.snap").string());
+    EXPECT_TRUE(snap.isSystem);
 
     const auto& tool = byID.at("appimagekit-tool.desktop");
     EXPECT_EQ(tool.source, platform::AppSource::appImage);
