@@ -4,6 +4,7 @@
 #include "tests/support/test_home.h"
 
 #include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -331,4 +332,82 @@ TEST_F(AppInventoryTest, CancellingWhileMeasuringKeepsTheAppsMeasuredSoFar)
     EXPECT_TRUE(inv.leftovers.empty());
     EXPECT_TRUE(inv.unclaimed.empty());
     EXPECT_TRUE(inv.icons.empty());
+}
+
+TEST_F(AppInventoryTest, LastUseComesFromDataFoldersRecentFilesAndAccessTimes)
+{
+    const std::int64_t now = std::time(nullptr);
+    auto setTimes = [](const fs::path& p, std::int64_t seconds) {
+        struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    // An AppImage named in recently-used.xbel ten days ago, last read long before.
+    auto bundle = home() / "Apps/Writer.AppImage";
+    writeFile(bundle, 10000);
+    ::chmod(bundle.c_str(), 0755);
+    setTimes(bundle, now - 400 * 86400);
+    writeText(apps() / "writer.desktop", entry("Writer", bundle.string()));
+    char stamp[32];
+    std::time_t tenDaysAgo = now - 10 * 86400 - 60;
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&tenDaysAgo));
+    writeText(dataHome() / "recently-used.xbel",
+              std::string("<?xml version=\"1.0\"?>\n<xbel><bookmark href=\"file:///x\"><info><metadata>"
+                          "<bookmark:applications><bookmark:application name=\"Writer.AppImage\" "
+                          "exec=\"&apos;Writer.AppImage %u&apos;\" modified=\"")
+                  + stamp + "\" count=\"1\"/></bookmark:applications></metadata></info></bookmark></xbel>\n");
+    // A Flatpak whose data folder changed three days ago.
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Flat/current/active/files");
+    writeText(apps() / "org.acme.Flat.desktop", entry("Flat", "true", "X-Flatpak=org.acme.Flat\n"));
+    auto container = home() / ".var/app/org.acme.Flat";
+    fs::create_directories(container / "data");
+    setTimes(container / "data", now - 3 * 86400 - 60);
+    setTimes(container, now - 3 * 86400 - 60);
+    // Nothing records the use of an entry that starts a system program.
+    writeText(apps() / "plain.desktop", entry("Plain", "true"));
+
+    auto inv = scan();
+    ASSERT_NE(findApp(inv, "writer"), nullptr);
+    EXPECT_EQ(findApp(inv, "writer")->lastUsedDays, 10);
+    EXPECT_EQ(findApp(inv, "writer")->lastUsedText(), "used 10d ago");
+    ASSERT_NE(findApp(inv, "org.acme.Flat"), nullptr);
+    EXPECT_EQ(findApp(inv, "org.acme.Flat")->lastUsedDays, 3);
+    ASSERT_NE(findApp(inv, "plain"), nullptr);
+    EXPECT_FALSE(findApp(inv, "plain")->lastUsedDays.has_value());
+    EXPECT_EQ(findApp(inv, "plain")->lastUsedText(), "no record of use");
+}
+
+TEST_F(AppInventoryTest, BrowserFoldersBelowVendorFoldersTakeTheCatalogueVerdictWhenTheyAreARow)
+{
+    writeText(apps() / "firefox.desktop", entry("Firefox", "true"));
+    writeText(apps() / "brave-browser.desktop", entry("Brave", "true"));
+    auto profile = home() / ".mozilla/firefox";
+    auto firefoxCache = cacheHome() / "mozilla/firefox";
+    auto braveConfig = configHome() / "BraveSoftware/Brave-Browser";
+    auto braveCache = cacheHome() / "BraveSoftware/Brave-Browser";
+    writeFile(profile / "abc.default/places.sqlite", 30000);
+    writeFile(firefoxCache / "abc.default/cache2/entry", 20000);
+    fs::create_directories(braveConfig); // empty: not listed
+    writeFile(braveCache / "Default/Cache/data_0", 10000);
+
+    auto inv = scan();
+    const InstalledApp* firefox = findApp(inv, "firefox");
+    ASSERT_NE(firefox, nullptr);
+    const SupportItem* p = findItem(*firefox, profile);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->category, "Application Support");
+    EXPECT_EQ(p->tier, JunkTier::review);
+    const SupportItem* c = findItem(*firefox, firefoxCache);
+    ASSERT_NE(c, nullptr);
+    const JunkEntry* row = catalogueEntry("firefox-cache");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(c->tier, row->tier);
+    EXPECT_EQ(c->consequence, row->consequence);
+
+    const InstalledApp* brave = findApp(inv, "brave-browser");
+    ASSERT_NE(brave, nullptr);
+    EXPECT_EQ(findItem(*brave, braveConfig), nullptr);
+    const SupportItem* bc = findItem(*brave, braveCache);
+    ASSERT_NE(bc, nullptr); // inside the catalogue's BraveSoftware row, not equal to it
+    EXPECT_EQ(bc->tier, JunkTier::safe);
+    EXPECT_EQ(bc->consequence, "Rebuilt as the app runs.");
 }
