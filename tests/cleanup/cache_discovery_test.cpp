@@ -1,6 +1,7 @@
 #include "cleanup/cache_discovery.h"
 #include "cleanup/junk_catalogue.h"
 #include "storage/trash.h"
+#include "tests/storage/trash_test_support.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 
@@ -216,11 +217,25 @@ TEST_F(CacheDiscoveryTest, EqualSizesKeepTheOrderFoundAndCancellationStops)
 
 TEST_F(CacheDiscoveryTest, UnlistableFoldersAreRecordedInCoverage)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root from listing";
+    // Permission bits do not stop root, so the pass runs as another user.
+    auto user = corvalinth::testing::unprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "no unprivileged user to run as";
     writeFile(home() / ".var/app/org.locked.App/cache/x/blob", 8'192);
-    chmod((home() / ".var/app/org.locked.App/cache").c_str(), 0);
-    CacheDiscovery::Coverage coverage;
-    discover({}, &coverage);
-    EXPECT_EQ(coverage.copyRoots(), (std::vector<std::string>{h() + "/.var/app/org.locked.App/cache"}));
+    writeFile(cacheHome() / "open/blob", 8'192);
+    fs::permissions(home(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                | fs::perms::others_read | fs::perms::others_exec);
+    const std::string locked = h() + "/.var/app/org.locked.App/cache";
+    ASSERT_EQ(chmod(locked.c_str(), geteuid() == 0 ? 0700 : 0), 0);
+    const int status = corvalinth::testing::runAs(*user, [&] {
+        CacheDiscovery::Coverage coverage;
+        auto found = discover({}, &coverage);
+        const bool recorded = coverage.copyRoots() == std::vector<std::string>{locked};
+        const bool openFound = found.size() == 1 && found[0].path == cacheHome().string() + "/open";
+        return recorded && openFound ? 0 : 1;
+    });
+    if (status == -1)
+        GTEST_SKIP() << "could not drop privileges";
+    EXPECT_EQ(status, 0);
+    chmod(locked.c_str(), 0755);
 }
