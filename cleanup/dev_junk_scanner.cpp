@@ -4,7 +4,6 @@
 #include "cleanup/junk_folder_reading.h"
 #include "cleanup/junk_owner_aliases.h"
 #include "platform/application_registry.h"
-#include "platform/xdg_paths.h"
 #include "storage/owner_check.h"
 #include "storage/trash.h"
 
@@ -12,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <sys/stat.h>
 
 namespace corvalinth {

@@ -3,7 +3,6 @@
 #include "cleanup/junk_catalogue.h"
 #include "cleanup/junk_finding.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>

@@ -8,7 +8,6 @@
 #include "storage/trash.h"
 
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
 
