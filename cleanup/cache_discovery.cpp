@@ -99,6 +99,7 @@ struct Pass {
         c.identity = m.identity;
         c.daysSinceTouched = CacheDiscovery::daysSince(junkfs::modifiedSeconds(*st));
         c.unreadable = m.unreadable;
+        c.root = place.root;
         found.push_back(std::move(c));
     }
 

@@ -32,6 +32,7 @@ public:
         std::optional<FileIdentity> identity;
         std::optional<int> daysSinceTouched;
         int unreadable = 0;
+        std::string root; // the folder it was found under (home, or a moved XDG folder)
 
         bool operator==(const Candidate&) const = default;
     };

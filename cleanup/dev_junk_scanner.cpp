@@ -217,9 +217,10 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
         f.daysSinceTouched = daysSince(junkfs::modifiedSeconds(*st));
         f.licences = std::move(m.licences);
         f.unreadable = m.unreadable;
+        f.root = row.root(home_);
         // A location reached through a link (a linked ~/.gradle, say) is
         // not the folder it appears to be; it is shown but never ticked.
-        if (OwnerCheck::routePassesThroughLink(location, row.root(home_))) {
+        if (OwnerCheck::routePassesThroughLink(location, f.root)) {
             f.removable = false;
             f.notRemovableReason = kLinkOnRouteReason;
         }
@@ -257,6 +258,7 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
             f.identity = c.identity;
             f.daysSinceTouched = c.daysSinceTouched;
             f.unreadable = c.unreadable;
+            f.root = c.root;
             if (!c.owner) {
                 f.notRemovableReason = kNoOwnerReason;
             } else if (isAppleIdentifier(*c.owner)) {

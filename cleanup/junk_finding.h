@@ -27,6 +27,11 @@ struct JunkFinding {
     std::optional<int> daysSinceTouched;
     std::vector<std::string> licences; // licence-looking files inside (at most four)
     int unreadable = 0;
+    // The folder the finding was found and measured under (the home folder,
+    // or the XDG base folder a moved location lives in): moving it to the
+    // Trash re-checks that it is still inside this folder with no link on
+    // the way.
+    std::string root;
     // Why the finding may not be ticked, when `removable` is false; shown
     // beside it (for instance when the route to it passes through a link).
     std::string notRemovableReason;

@@ -15,10 +15,11 @@ namespace corvalinth {
 
 namespace {
 
-JunkFinding reviewItem(std::string id, std::string title, std::string path, std::string consequence,
-                       std::string tool)
+JunkFinding reviewItem(const std::string& home, std::string id, std::string title, std::string path,
+                       std::string consequence, std::string tool)
 {
     JunkFinding f;
+    f.root = home;
     f.id = std::move(id);
     f.title = std::move(title);
     f.path = std::move(path);
@@ -61,7 +62,7 @@ std::vector<JunkFinding> DevJunkScanner::deviceBackups(std::int64_t minimum)
         auto m = Trash::measureItem(path, false, cancelTest(), {});
         if (m.cancelled || !keepsReviewItem(m.bytes, minimum))
             continue;
-        JunkFinding f = reviewItem("review:backup:" + name, "iPhone or iPad backup", path,
+        JunkFinding f = reviewItem(home_, "review:backup:" + name, "iPhone or iPad backup", path,
                                    "The only copy of what was on that device — delete it in your file manager, "
                                    "under Manage Backups",
                                    "Devices");
@@ -114,7 +115,7 @@ std::vector<JunkFinding> DevJunkScanner::largeUnidentifiedFolders(std::int64_t m
         auto m = Trash::measureItem(path, false, cancelTest(), {});
         if (m.cancelled || !keepsReviewItem(m.bytes, minimum))
             continue;
-        JunkFinding f = reviewItem("review:dir:" + name, name, path, "Contents not recognised", "Unidentified");
+        JunkFinding f = reviewItem(home_, "review:dir:" + name, name, path, "Contents not recognised", "Unidentified");
         f.size = m.bytes;
         f.unreadable = m.unreadable;
         f.daysSinceTouched = daysSince(junkfs::modifiedSeconds(*st));
@@ -176,7 +177,7 @@ std::vector<JunkFinding> DevJunkScanner::oldDownloadsAt(std::int64_t minimum, st
     }
     if (count == 0 || !keepsReviewItem(bytes, minimum))
         return {};
-    JunkFinding f = reviewItem("review:downloads", "Old downloads", folder,
+    JunkFinding f = reviewItem(home_, "review:downloads", "Old downloads", folder,
                                std::to_string(count) + " item" + (count == 1 ? "" : "s")
                                    + " in Downloads, unchanged for more than three months",
                                "Your files");

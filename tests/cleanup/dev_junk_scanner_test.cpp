@@ -150,6 +150,7 @@ TEST_F(DevJunkScannerTest, DeepScanOfAGeneratedHome)
         EXPECT_TRUE(f.removable) << f.id;
         EXPECT_TRUE(f.identity.has_value()) << f.id;
         EXPECT_EQ(f.daysSinceTouched, 0);
+        EXPECT_EQ(f.root, h());
     }
     EXPECT_EQ(byID(r.findings, "npm-cache"), nullptr); // exists but holds nothing
     const auto* gradle = byID(r.findings, "gradle-caches");
@@ -188,6 +189,7 @@ TEST_F(DevJunkScannerTest, DeepScanOfAGeneratedHome)
         EXPECT_EQ(c.tier, JunkTier::review);
         EXPECT_EQ(c.evidence, JunkEvidence::conventional);
         EXPECT_TRUE(c.tool.empty());
+        EXPECT_EQ(c.root, h());
         EXPECT_EQ(c.removable, c.path == h() + "/.cache/org.sample.Editor") << c.path;
         EXPECT_EQ(c.removable, c.notRemovableReason.empty()) << c.path;
     }
@@ -247,6 +249,21 @@ TEST_F(DevJunkScannerTest, ALinkedGradleFolderIsFoundButNotRemovable)
     EXPECT_EQ(gradle->notRemovableReason, DevJunkScanner::kLinkOnRouteReason);
     EXPECT_EQ(gradle->size, findAllocatedTotal(home() / "elsewhere/gradle-home/caches").bytes);
     EXPECT_FALSE(r.preselectedIDs().count("gradle-caches"));
+}
+
+TEST_F(DevJunkScannerTest, ALocationInAMovedXdgFolderIsJudgedFromThatFolder)
+{
+    corvalinth::testing::TempFolder elsewhere;
+    setenv("XDG_CONFIG_HOME", (elsewhere.str() + "/config").c_str(), 1);
+    writeFile(elsewhere.path() / "config/Code/CachedData/x/y.bin", 9'000);
+    DevJunkScanner scanner(h());
+    auto r = scanner.run(false, {});
+    const auto* vscode = byID(r.findings, "vscode-cacheddata");
+    ASSERT_NE(vscode, nullptr);
+    EXPECT_EQ(vscode->path, elsewhere.str() + "/config/Code/CachedData");
+    EXPECT_EQ(vscode->root, elsewhere.str() + "/config");
+    EXPECT_TRUE(vscode->removable);
+    EXPECT_EQ(vscode->size, findAllocatedTotal(vscode->path).bytes);
 }
 
 TEST_F(DevJunkScannerTest, ANodeModulesFolderOfAnEditorExtensionIsNotFound)
