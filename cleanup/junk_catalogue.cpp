@@ -293,6 +293,19 @@ std::string JunkEntry::root(const std::string& home) const
     return moved.empty() ? home : moved;
 }
 
+std::string xdgBaseFolder(JunkBase base, const std::string& home)
+{
+    if (std::string moved = movedBase(base); !moved.empty())
+        return moved;
+    switch (base) {
+    case JunkBase::home: return home;
+    case JunkBase::cache: return platform::joinPath(home, ".cache");
+    case JunkBase::config: return platform::joinPath(home, ".config");
+    case JunkBase::data: return platform::joinPath(home, ".local/share");
+    }
+    return home;
+}
+
 std::vector<std::string> catalogueLocations(const std::string& home)
 {
     std::vector<std::string> out;

@@ -69,6 +69,12 @@ struct JunkEntry {
 // Every row's location (all 53, whether or not they exist), catalogue order.
 std::vector<std::string> catalogueLocations(const std::string& home);
 
+// The XDG base folder `base` for the given home folder: the folder the
+// environment names when it is not the default, else the home folder joined
+// with the default (".cache", ".config", ".local/share"). The home folder
+// itself for `JunkBase::home`.
+std::string xdgBaseFolder(JunkBase base, const std::string& home);
+
 // The first row whose id is `id`, or none.
 const JunkEntry* catalogueEntry(const std::string& id);
 

@@ -77,4 +77,14 @@ bool ownerMatchesRunningID(const std::string& owner, const std::string& runningI
     return false;
 }
 
+bool anyOwnerRunning(const std::vector<std::string>& owners, const std::vector<OwnerCheck::RunningApp>& apps)
+{
+    for (const auto& app : apps)
+        if (app.bundleID)
+            for (const auto& owner : owners)
+                if (ownerMatchesRunningID(owner, *app.bundleID))
+                    return true;
+    return false;
+}
+
 } // namespace corvalinth

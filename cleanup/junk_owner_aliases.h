@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/owner_check.h"
+
 #include <string>
 #include <vector>
 
@@ -18,5 +20,9 @@ std::vector<std::string> ownerIdentities(const std::string& owner);
 // identities, or one of them followed by "." and more (helpers named under
 // the application's id).
 bool ownerMatchesRunningID(const std::string& owner, const std::string& runningID);
+
+// True when one of the running applications is one of these owners (the
+// removal of a catalogue finding is refused while its owner runs).
+bool anyOwnerRunning(const std::vector<std::string>& owners, const std::vector<OwnerCheck::RunningApp>& apps);
 
 } // namespace corvalinth

@@ -184,6 +184,12 @@ TEST(JunkOwnerAliases, RunningOwnersAreRecognisedByTheirLinuxIdentities)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ownerMatchesRunningID(c.owner, c.running), c.match) << c.owner << " / " << c.running;
+    const std::vector<OwnerCheck::RunningApp> running = {{std::nullopt, "/usr/bin/x"},
+                                                         {"org.gnome.Terminal", std::nullopt},
+                                                         {"com.slack.Slack", "/var/lib/flatpak/app/com.slack.Slack"}};
+    EXPECT_TRUE(anyOwnerRunning({"com.hnc.Discord", "com.tinyspeck.slackmacgap"}, running));
+    EXPECT_FALSE(anyOwnerRunning({"com.hnc.Discord"}, running));
+    EXPECT_FALSE(anyOwnerRunning({}, running));
     auto ids = ownerIdentities("com.jetbrains.intellij.ce");
     EXPECT_EQ(ids.front(), "com.jetbrains.intellij.ce");
     EXPECT_EQ(ownerIdentities("com.apple.mail"), std::vector<std::string>{"com.apple.mail"});
