@@ -28,46 +28,6 @@ std::optional<std::vector<std::string>> listFolder(const std::string& path)
     return names;
 }
 
-std::string normalizedPath(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        auto slash = path.find('/', start);
-        if (slash == std::string::npos)
-            slash = path.size();
-        std::string part = path.substr(start, slash - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = slash + 1;
-    }
-    std::string out;
-    for (const auto& p : parts)
-        out += "/" + p;
-    return out.empty() ? "/" : out;
-}
-
-bool overlapsAny(const std::string& path, const std::vector<std::string>& roots)
-{
-    const std::string p = normalizedPath(path);
-    auto inside = [](const std::string& a, const std::string& b) {
-        // a inside b (b is a folder above a)
-        if (b == "/")
-            return a != "/";
-        return a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/';
-    };
-    for (const auto& root : roots) {
-        const std::string r = normalizedPath(root);
-        if (p == r || inside(p, r) || inside(r, p))
-            return true;
-    }
-    return false;
-}
-
 const std::set<std::string>& neverOfferNames()
 {
     static const std::set<std::string> names = {

@@ -14,13 +14,6 @@ std::string toLower(const std::string& s);
 // ("." and ".." left out); none when it cannot be listed.
 std::optional<std::vector<std::string>> listFolder(const std::string& path);
 
-// The path with "." and ".." components and repeated "/" resolved as text,
-// and no trailing "/" ("/" itself stays).
-std::string normalizedPath(const std::string& path);
-
-// True when the path equals one of the roots, lies inside one or contains one.
-bool overlapsAny(const std::string& path, const std::vector<std::string>& roots);
-
 // Folder names in the XDG folders that hold the desktop's or the user's own
 // things (the Trash, software installations, keyrings and password stores,
 // container and VM images, mail stores, fonts, icons, desktop entries,

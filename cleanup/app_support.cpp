@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "cleanup/cache_discovery.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash.h"
 
@@ -264,16 +265,16 @@ AppInventory::catalogueVerdict(const std::string& path, const std::vector<std::s
 {
     if (!licences.empty())
         return std::nullopt;
-    const std::string target = normalizedPath(path);
+    const std::string target = CacheDiscovery::normalized(path);
     for (const auto& row : JunkEntry::catalogue())
-        if (normalizedPath(row.location(locations_.home)) == target)
+        if (CacheDiscovery::normalized(row.location(locations_.home)) == target)
             return std::make_pair(row.tier, row.consequence);
     return std::nullopt;
 }
 
 bool AppInventory::isInsideCatalogueLocation(const std::string& path) const
 {
-    return overlapsAny(path, catalogueLocations(locations_.home));
+    return CacheDiscovery::isInside(path, catalogueLocations(locations_.home));
 }
 
 } // namespace corvalinth
