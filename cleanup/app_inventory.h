@@ -95,7 +95,9 @@ public:
     std::function<void(int)> afterMeasuringApp;
 
     // Starts the scan on a thread of its own (1 MiB stack) and hands back
-    // its one result. Progress is reported on that thread. Call once.
+    // its one result. Progress is reported on that thread. One object runs
+    // one scan: a second call answers at once with an empty inventory whose
+    // searchedEverywhere is false.
     std::future<Inventory> scan(Progress progress);
     // The scan body, on the caller's thread.
     Inventory run(const Progress& progress);
@@ -160,6 +162,7 @@ private:
     int unreadableApplicationRoots_ = 0;
     pthread_t worker_{};
     bool workerStarted_ = false;
+    bool scanRequested_ = false;
     Progress workerProgress_;
     std::promise<Inventory> workerResult_;
     static void* workerMain(void* self);

@@ -177,6 +177,16 @@ void* AppInventory::workerMain(void* self)
 
 std::future<AppInventory::Inventory> AppInventory::scan(Progress progress)
 {
+    if (scanRequested_) {
+        // One object serves one scan; a second request gets an empty,
+        // incomplete answer rather than an exception.
+        std::promise<Inventory> none;
+        Inventory empty;
+        empty.searchedEverywhere = false;
+        none.set_value(std::move(empty));
+        return none.get_future();
+    }
+    scanRequested_ = true;
     auto future = workerResult_.get_future();
     workerProgress_ = std::move(progress);
     pthread_attr_t attr;

@@ -332,6 +332,10 @@ TEST_F(AppInventoryTest, CancellingWhileMeasuringKeepsTheAppsMeasuredSoFar)
     EXPECT_TRUE(inv.leftovers.empty());
     EXPECT_TRUE(inv.unclaimed.empty());
     EXPECT_TRUE(inv.icons.empty());
+    // One object, one scan.
+    auto again = engine->scan({}).get();
+    EXPECT_TRUE(again.apps.empty());
+    EXPECT_FALSE(again.searchedEverywhere);
 }
 
 TEST_F(AppInventoryTest, LastUseComesFromDataFoldersRecentFilesAndAccessTimes)
