@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace corvalinth;
@@ -276,4 +277,45 @@ TEST_F(ApplicationRegistryTest, NameFollowsTheMessageLocale)
         unsetenv("LC_ALL");
     else
         setenv("LC_ALL", saved.c_str(), 1);
+}
+
+// An applications folder that exists but cannot be listed is counted (a
+// missing one is not). Root reads everything, so as root the listing runs
+// in a child that has become "nobody".
+TEST_F(ApplicationRegistryTest, CountsApplicationFoldersThatCannotBeListed)
+{
+    writeText(dataHome() / "applications/open.desktop", entry("Open", "true"));
+    fs::create_directories(sys1_ / "applications");
+    ::chmod((sys1_ / "applications").c_str(), 0700);
+    auto where = platform::RegistryLocations::fromEnvironment();
+    where.dataDirs.push_back((home() / "missing").string());
+
+    if (geteuid() != 0) {
+        ::chmod((sys1_ / "applications").c_str(), 0);
+        auto listing = platform::listApplications(where, false);
+        ::chmod((sys1_ / "applications").c_str(), 0700);
+        EXPECT_EQ(listing.unreadableFolders, 1);
+        EXPECT_EQ(listing.apps.size(), 1u);
+        return;
+    }
+    // Let "nobody" through the folders above the fixture.
+    for (fs::path p = sys1_; p != home().parent_path(); p = p.parent_path())
+        ::chmod(p.c_str(), 0755);
+    for (const auto& p : {dataHome().parent_path(), dataHome(), dataHome() / "applications"})
+        ::chmod(p.c_str(), 0755);
+    ::chmod((dataHome() / "applications/open.desktop").c_str(), 0644);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        auto listing = platform::listApplications(where, false);
+        _exit(listing.unreadableFolders * 10 + static_cast<int>(listing.apps.size()));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "cannot become nobody here";
+    EXPECT_EQ(WEXITSTATUS(status), 11); // one unreadable folder, one app
 }
