@@ -48,5 +48,9 @@ private:
 using ActivityBegin = std::function<std::uint64_t(const std::string& reason)>;
 using ActivityEnd = std::function<void(std::uint64_t token)>;
 void setActivityHandlers(ActivityBegin begin, ActivityEnd end);
+// Installs the desktop's idle inhibitor (logind's Inhibit("idle") over the
+// system bus) as the activity handlers; where there is no bus, each
+// activity goes without one. The application calls this once at start.
+void installIdleInhibitor();
 
 } // namespace corvalinth::platform

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace corvalinth {
@@ -28,11 +29,11 @@ std::string childPath(const std::string& folder, const char* name)
 
 // Opens a folder for listing without following a link and, where the kernel
 // lets us, without touching its access time.
-int openFolder(const std::string& path)
+int openFolder(int at, const char* entry)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOATIME);
+    int fd = openat(at, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOATIME);
     if (fd < 0 && errno == EPERM)
-        fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        fd = openat(at, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     return fd;
 }
 
@@ -68,54 +69,72 @@ struct Walker {
         }
     }
 
-    // One step of the walk: the item at `path`. Answers the subfolders to
-    // walk next, in the order they were read.
-    std::vector<std::string> step(const std::string& path)
+    // A folder whose subfolders are still to be walked. While the stack is
+    // shallow the folder stays open, so its subfolders are reached relative
+    // to it: that is cheaper than resolving full paths and works for paths
+    // longer than the kernel accepts in one piece.
+    struct Frame {
+        int fd = -1; // -1: use full paths
+        std::string path;
+        std::vector<std::string> names;
+        std::size_t next = 0;
+    };
+    static constexpr std::size_t kOpenFolderLimit = 256;
+
+    // One step of the walk: the item `name` of the folder `dirFd` (or the
+    // full `path` when there is no open folder). Answers the frame of its
+    // subfolders when it is a folder that has some.
+    std::optional<Frame> step(int dirFd, const std::string& name, const std::string& path, bool keepOpen)
     {
-        std::vector<std::string> subfolders;
         counter += 1;
         if (counter % 64 == 0) {
             if (cancellable() && isCancelled()) {
                 into.cancelled = true;
-                return subfolders;
+                return std::nullopt;
             }
             if (progress)
                 progress(into.bytes);
         }
         if (into.cancelled)
-            return subfolders;
+            return std::nullopt;
         if (cancellable() && counter == 1 && isCancelled()) {
             into.cancelled = true;
-            return subfolders;
+            return std::nullopt;
         }
 
+        const int at = dirFd >= 0 ? dirFd : AT_FDCWD;
+        const char* entry = dirFd >= 0 ? name.c_str() : path.c_str();
         struct statx st {};
-        if (statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxMask, &st) != 0) {
+        if (statx(at, entry, kStatxFlags, kStatxMask, &st) != 0) {
             into.unreadable += 1;
-            return subfolders;
+            return std::nullopt;
         }
         if (!S_ISDIR(st.stx_mode)) {
             auto slash = path.rfind('/');
-            std::string_view name = slash == std::string::npos ? std::string_view(path)
+            std::string_view last = slash == std::string::npos ? std::string_view(path)
                                                                : std::string_view(path).substr(slash + 1);
-            account(st, name, [&] { return path; });
-            return subfolders;
+            account(st, last, [&] { return path; });
+            return std::nullopt;
         }
 
-        int fd = openFolder(path);
-        DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+        int fd = openFolder(at, entry);
+        int listing = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+        DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
         if (!dir) {
+            if (listing >= 0)
+                close(listing);
             if (fd >= 0)
                 close(fd);
             into.unreadable += 1;
-            return subfolders;
+            return std::nullopt;
         }
-        while (struct dirent* entry = readdir(dir)) {
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        Frame frame{-1, path, {}, 0};
+        while (struct dirent* child = readdir(dir)) {
+            const char* childName = child->d_name;
+            if (std::strcmp(childName, ".") == 0 || std::strcmp(childName, "..") == 0)
                 continue;
-            struct statx child {};
-            if (statx(fd, name, kStatxFlags, kStatxMask, &child) != 0) {
+            struct statx cst {};
+            if (statx(fd, childName, kStatxFlags, kStatxMask, &cst) != 0) {
                 into.unreadable += 1;
                 continue;
             }
@@ -124,35 +143,45 @@ struct Walker {
                 into.cancelled = true;
                 break;
             }
-            if (S_ISDIR(child.stx_mode))
-                subfolders.push_back(childPath(path, name));
+            if (S_ISDIR(cst.stx_mode))
+                frame.names.emplace_back(childName);
             else
-                account(child, name, [&] { return childPath(path, name); });
+                account(cst, childName, [&] { return childPath(path, childName); });
         }
         closedir(dir);
-        return subfolders;
+        if (frame.names.empty() || into.cancelled || !keepOpen) {
+            close(fd);
+            if (frame.names.empty() || into.cancelled)
+                return std::nullopt;
+        } else {
+            frame.fd = fd;
+        }
+        return frame;
     }
 
     void run(const std::string& path)
     {
-        struct Frame {
-            std::vector<std::string> paths;
-            std::size_t next = 0;
-        };
         std::vector<Frame> stack;
-        stack.push_back(Frame{{path}, 0});
-        while (!stack.empty()) {
-            if (into.cancelled)
-                break;
-            if (stack.back().next == stack.back().paths.size()) {
+        auto first = step(-1, path, path, true);
+        if (first)
+            stack.push_back(std::move(*first));
+        while (!stack.empty() && !into.cancelled) {
+            Frame& top = stack.back();
+            if (top.next == top.names.size()) {
+                if (top.fd >= 0)
+                    close(top.fd);
                 stack.pop_back();
                 continue;
             }
-            std::string current = std::move(stack.back().paths[stack.back().next++]);
-            auto subfolders = step(current);
-            if (!subfolders.empty())
-                stack.push_back(Frame{std::move(subfolders), 0});
+            const std::string& name = top.names[top.next++];
+            std::string full = childPath(top.path, name.c_str());
+            auto frame = step(top.fd, name, full, stack.size() < kOpenFolderLimit);
+            if (frame)
+                stack.push_back(std::move(*frame));
         }
+        for (auto& frame : stack)
+            if (frame.fd >= 0)
+                close(frame.fd);
     }
 };
 

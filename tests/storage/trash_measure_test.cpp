@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,34 @@ TEST_F(MeasureTest, MatchesFindTotalAndNeverFollowsLinks)
     EXPECT_LT(link.bytes, 5'000'000);
     ASSERT_TRUE(link.identity.has_value());
     EXPECT_EQ(link.identity->inode, st.st_ino);
+}
+
+TEST_F(MeasureTest, PathsLongerThanTheKernelTakesInOnePiece)
+{
+    // 40 levels of 200-byte names: about 8,000 bytes of path.
+    fs::path root = home() / "long";
+    fs::create_directories(root);
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    const std::string name(200, 'n');
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
+        int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+        int file = openat(fd, "data", O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(file, 0);
+        std::string bytes(5000 + i, 'x');
+        ASSERT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(file);
+    }
+    close(fd);
+
+    auto m = Trash::measureItem(root.string(), false, {}, {});
+    EXPECT_EQ(m.unreadable, 0);
+    EXPECT_EQ(m.bytes, findAllocatedTotal(root).bytes);
+    EXPECT_EQ(Trash::remove(root.string()), std::nullopt); // the fixture's clean-up works on paths
 }
 
 TEST_F(MeasureTest, WalksSharingASeenSetCountAHardLinkOnce)
