@@ -27,10 +27,11 @@ int corvalinth::bench::apps(int argc, char** argv)
     if (home.empty()) {
         inventory = AppInventory::makeDefault();
     } else {
-        inventory = std::make_unique<AppInventory>(AppInventory::Locations::forHome(home),
-                                                   platform::RegistryLocations::forHome(home),
-                                                   platform::kApplicationId, platform::kOrganisation,
-                                                   &AppInventory::defaultResolver);
+        auto where = platform::RegistryLocations::forHome(home);
+        auto installed = std::make_shared<platform::InstalledApplications>(where);
+        inventory = std::make_unique<AppInventory>(
+            AppInventory::Locations::forHome(home), where, platform::kApplicationId, platform::kOrganisation,
+            [installed](const std::string& id) { return installed->contains(id); });
     }
     auto result = inventory->scan({}).get();
 

@@ -53,8 +53,17 @@ AppInventory::AppInventory(Locations locations, platform::RegistryLocations regi
 
 std::unique_ptr<AppInventory> AppInventory::makeDefault()
 {
-    return std::make_unique<AppInventory>(Locations::fromEnvironment(), platform::RegistryLocations::fromEnvironment(),
-                                          platform::kApplicationId, platform::kOrganisation, &defaultResolver);
+    auto where = platform::RegistryLocations::fromEnvironment();
+    // One scan asks about many names: list the desktop entries once, on the
+    // worker, the first time the question comes.
+    auto snapshot = std::make_shared<std::optional<platform::InstalledApplications>>();
+    Resolver resolver = [where, snapshot](const std::string& id) {
+        if (!*snapshot)
+            snapshot->emplace(where);
+        return (*snapshot)->contains(id);
+    };
+    return std::make_unique<AppInventory>(Locations::fromEnvironment(), where, platform::kApplicationId,
+                                          platform::kOrganisation, std::move(resolver));
 }
 
 AppInventory::~AppInventory()

@@ -60,11 +60,6 @@ bool startsWith(const std::string& s, const std::string& prefix)
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool endsWith(const std::string& s, const std::string& suffix)
-{
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Counts characters, not bytes, as the score's length does.
 long characterCount(const std::string& s)
 {
@@ -100,15 +95,18 @@ std::optional<AppInventory::Match> AppInventory::bestBundleID(const std::string&
     for (const auto& id : among) {
         if (id.empty())
             continue;
-        long score;
-        if (name == id)
-            score = characterCount(id) + 3000000;
-        else if (startsWith(name, id + "."))
-            score = characterCount(id) + 2000000;
-        else if (endsWith(name, "." + id))
-            score = characterCount(id) + 1000000;
+        // Compared in place: this runs for every entry against every id.
+        const std::size_t n = name.size(), k = id.size();
+        long relation;
+        if (n == k && name == id)
+            relation = 3000000;
+        else if (n > k && name[k] == '.' && name.compare(0, k, id) == 0)
+            relation = 2000000;
+        else if (n > k && name[n - k - 1] == '.' && name.compare(n - k, k, id) == 0)
+            relation = 1000000;
         else
             continue;
+        long score = characterCount(id) + relation;
         if (!best || score > best->score)
             best = Match{id, score};
     }

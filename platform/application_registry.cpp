@@ -154,10 +154,14 @@ std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadab
             if (!seen.insert(f.desktopID).second)
                 continue;
             auto entry = readDesktopEntry(f.path);
-            if (!entry || !isUsableApplication(*entry))
+            if (!entry || entry->type != "Application" || entry->hidden)
                 continue;
-            out.push_back({f.desktopID, std::move(*entry), {}});
-            out.back().program = entryProgram(out.back().entry);
+            // The same rule as isUsableApplication, without a second search
+            // of $PATH for the program.
+            std::string program = entryProgram(*entry);
+            if (program.empty() && !(entry->exec.empty() && entry->tryExec.empty()))
+                continue; // stale: its program is gone
+            out.push_back({f.desktopID, std::move(*entry), std::move(program)});
         }
     }
     return out;
@@ -387,10 +391,9 @@ bool isApplicationInstalled(const std::string& id)
     return isApplicationInstalled(id, RegistryLocations::fromEnvironment());
 }
 
-bool isApplicationInstalled(const std::string& id, const RegistryLocations& where)
+namespace {
+bool installedOutsideEntries(const std::string& id, const RegistryLocations& where)
 {
-    if (!isPlainName(id))
-        return false;
     if (!flatpakInstallationOf(where, id, "app").empty() || !flatpakInstallationOf(where, id, "runtime").empty())
         return true;
     // A snap is mounted at /snap/<name>/<revision> with a "current" link;
@@ -402,11 +405,36 @@ bool isApplicationInstalled(const std::string& id, const RegistryLocations& wher
     for (const auto& d : dataFolders)
         if (exists(d + "/dbus-1/services/" + id + ".service"))
             return true;
-    std::string desktopID = stripDesktopSuffix(id) + ".desktop";
-    for (const auto& app : listApplications(where, false).apps)
-        if (app.desktopID == desktopID || app.bundleID == id || (!app.snapName.empty() && app.snapName == id))
-            return true;
     return false;
+}
+} // namespace
+
+InstalledApplications::InstalledApplications(RegistryLocations where) : where_(std::move(where))
+{
+    for (const auto& app : listApplications(where_, false).apps) {
+        entryIDs_.insert(app.desktopID);
+        entryIDs_.insert(app.bundleID);
+        if (!app.snapName.empty())
+            entryIDs_.insert(app.snapName);
+    }
+}
+
+bool InstalledApplications::contains(const std::string& id) const
+{
+    if (!isPlainName(id))
+        return false;
+    if (installedOutsideEntries(id, where_))
+        return true;
+    return entryIDs_.count(id) || entryIDs_.count(stripDesktopSuffix(id) + ".desktop");
+}
+
+bool isApplicationInstalled(const std::string& id, const RegistryLocations& where)
+{
+    if (!isPlainName(id))
+        return false;
+    if (installedOutsideEntries(id, where))
+        return true;
+    return InstalledApplications(where).contains(id);
 }
 
 } // namespace corvalinth::platform
