@@ -349,7 +349,11 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
         } else {
             app.source = AppSource::user;
             std::string program = resolved(w.program);
-            app.bundlePath = !program.empty() && isInside(program, where.home) ? program : w.entry.path;
+            // A program in the home folder is the user's own, except inside
+            // the user's Flatpak installation, which only Flatpak changes.
+            bool ownProgram = !program.empty() && isInside(program, where.home)
+                              && !isInside(program, where.dataHome + "/flatpak");
+            app.bundlePath = ownProgram ? program : w.entry.path;
         }
         listing.apps.push_back(std::move(app));
     }

@@ -167,6 +167,8 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
               entry("Tool", (home() / "Apps/Tool-1.0-x86_64.AppImage").string() + " %U", "X-AppImage-Version=1.0\n"));
     writeText(user / "own-editor.desktop", entry("Own", (home() / "opt/own/own-editor").string()));
     writeText(user / "launcher.desktop", entry("Launcher", "true"));
+    makeExecutable(dataHome() / "flatpak/exports/bin/org.acme.Wrapped");
+    writeText(user / "wrapper.desktop", entry("Wrapper", (dataHome() / "flatpak/exports/bin/org.acme.Wrapped").string()));
     // Entries of a Debian package on this machine, if there is one.
     bool havePackage = fs::exists("/usr/share/applications/vim.desktop") && fs::exists("/var/lib/dpkg/info");
     if (havePackage)
@@ -214,9 +216,10 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     EXPECT_EQ(own.version, "");
     EXPECT_FALSE(own.isSystem);
 
-    // A user entry starting a program outside the home folder: only the
-    // entry itself is the user's.
+    // A user entry starting a program outside the home folder, or inside
+    // the user's Flatpak installation: only the entry itself is the user's.
     EXPECT_EQ(byID.at("launcher.desktop").bundlePath, (user / "launcher.desktop").string());
+    EXPECT_EQ(byID.at("wrapper.desktop").bundlePath, (user / "wrapper.desktop").string());
 
     if (havePackage && !platform::findProgram("vim").empty()) {
         ASSERT_TRUE(byID.count("vim.desktop"));
@@ -249,8 +252,11 @@ TEST_F(ApplicationRegistryTest, IsApplicationInstalledKnowsEntriesFlatpaksAndSer
         {"org.acme.Nothing", false}, {"", false},                     {"..", false},
         {"../applications/org.acme.Notes", false},
     };
-    for (const auto& c : cases)
+    platform::InstalledApplications snapshot(platform::RegistryLocations::fromEnvironment());
+    for (const auto& c : cases) {
         EXPECT_EQ(platform::isApplicationInstalled(c.id), c.installed) << c.id;
+        EXPECT_EQ(snapshot.contains(c.id), c.installed) << c.id;
+    }
 }
 
 TEST(DesktopEntryExec, SplitsQuotedArguments)
