@@ -168,7 +168,7 @@ std::vector<JunkEntry> buildCatalogue()
              {"com.valvesoftware.steam"}, "Interrupted downloads restart from the beginning."),
         cache("homebrew-downloads", "Homebrew downloads", "Homebrew", S, "Homebrew", {},
               "Bottles re-download when needed. 'brew cleanup' does the same thing."),
-        cache("quicklook-thumbnails", "Quick Look thumbnails", "thumbnails", S, "macOS", {},
+        cache("quicklook-thumbnails", "Thumbnail cache", "thumbnails", S, "System", {},
               "Your file manager redraws previews as you browse."),
         fixed("mail-downloads", "Mail attachments", "Library/Containers/com.apple.mail/Data/Library/Mail Downloads",
               R, "Mail", {"com.apple.mail"},
