@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -60,6 +61,7 @@ struct Run {
     std::vector<std::string> found;
     bool stopped = false;            // the answer was given; walkers leave
     bool full = false;
+    std::atomic<bool> over{false};   // either of the two, read without the lock
 
     std::string home;   // where the walk starts; may itself be a link
     std::string needle; // folded
@@ -93,29 +95,31 @@ std::vector<std::string> readFolder(Run& run, const std::string& folder)
         return subfolders;
     }
     std::vector<std::string> matches;
+    std::size_t entries = 0;
     while (dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.') // ".", ".." and hidden entries
             continue;
         bool isFolder = entry->d_type == DT_DIR;
+        bool enter = false;
         if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) {
             struct stat info;
             if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             isFolder = S_ISDIR(info.st_mode);
-            if (isFolder) {
-                if (run.leftOut.contains({info.st_dev, info.st_ino}))
-                    continue;
-                // A folder on another file system is neither listed nor entered.
-                if (info.st_dev != run.device)
-                    continue;
-            }
+            if (isFolder && run.leftOut.contains({info.st_dev, info.st_ino}))
+                continue;
+            // A folder on another file system is listed but not entered.
+            enter = isFolder && info.st_dev == run.device;
         }
         std::string path = childPath(folder, name);
         if (text::folded(name).find(run.needle) != std::string::npos)
             matches.push_back(path);
-        if (isFolder)
+        if (enter)
             subfolders.push_back(std::move(path));
+        // A huge folder need not be read to its end once the answer is given.
+        if (++entries % 256 == 0 && run.over.load(std::memory_order_relaxed))
+            break;
     }
     ::closedir(dir);
     if (!matches.empty()) {
@@ -127,6 +131,7 @@ std::vector<std::string> readFolder(Run& run, const std::string& folder)
         }
         if (run.found.size() >= run.limit) {
             run.full = true;
+            run.over = true;
             run.changed.notify_all();
         }
     }
@@ -208,6 +213,7 @@ void MetadataSearch::start(const std::string& needle, int limit, Completion done
                 return run->full || (run->folders.empty() && run->reading == 0);
             });
             run->stopped = true;
+            run->over = true;
             paths = run->found;
             run->changed.notify_all();
         }

@@ -11,7 +11,8 @@ namespace corvalinth {
 // contain a text, ignoring case and diacritics.
 //
 // The walk runs on a few threads of its own, stays on the home folder's
-// file system, never follows links, skips hidden entries (and so everything
+// file system (a folder on another one is listed, not entered), never
+// follows links, skips hidden entries (and so everything
 // in hidden folders), and leaves out the Trash and the program's own
 // folders. It stops once it holds `limit` paths or when its time budget
 // runs out, and then answers with what it found; a folder that hangs (a

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -214,4 +215,28 @@ TEST_F(MetadataSearchTest, HomeFolderThatIsALink)
     setenv("HOME", (home() / "linkhome").c_str(), 1);
     EXPECT_EQ(MetadataSearch::run("report", 600),
               std::vector<std::string>{(home() / "linkhome/Documents/report.txt").string()});
+}
+
+TEST_F(MetadataSearchTest, OtherFileSystemIsListedNotEntered)
+{
+    const fs::path mountPoint = home() / "report-mount";
+    fs::create_directories(mountPoint);
+    struct Unmount {
+        fs::path at;
+        bool done = false;
+        ~Unmount()
+        {
+            if (done)
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } mount{mountPoint};
+    mount.done = ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") == 0;
+    if (!mount.done)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    writeText(mountPoint / "report-inside.txt", "a");
+    writeText(home() / "Documents/report.txt", "a");
+
+    auto found = MetadataSearch::run("report", 600);
+    EXPECT_EQ(sorted(found), findPaths("report"));
+    EXPECT_EQ(sorted(found), sorted({mountPoint.string(), (home() / "Documents/report.txt").string()}));
 }
