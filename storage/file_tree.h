@@ -37,8 +37,9 @@ struct ChildList {
 //
 // The node is kept to 24 bytes because a whole-volume scan holds millions of
 // them: the name is a pointer into shared name storage, the parent pointer
-// carries the kind and the two flags in its unused top 16 bits, and only
-// folders carry the larger folder record (placed just before the node).
+// carries the kind, the two flags and a coarse modification time in its
+// unused top 16 bits, and only folders carry the larger folder record
+// (placed just before the node).
 class FileNode {
 public:
     std::string_view name() const;
