@@ -37,7 +37,8 @@ constexpr auto kIdlePoll = std::chrono::microseconds(1500);
 constexpr double kNarrationInterval = 2.5;
 constexpr std::size_t kListingBuffer = 64 * 1024;
 
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_BTIME;
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_BTIME | STATX_MTIME;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 struct FileIDHash {
@@ -316,6 +317,8 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
             }
             if (S_ISDIR(st.stx_mode)) {
                 FileNode* child = arena.makeFolder(interner->intern(name, arena), folder);
+                if (st.stx_mask & STATX_MTIME)
+                    child->setModificationTime(st.stx_mtime.tv_sec);
                 r.children.push_back(child);
                 FileID id = idOf(st);
                 if (id.device == rootDevice)
@@ -327,6 +330,8 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
             const auto size = static_cast<std::int64_t>(st.stx_blocks) * 512;
             const bool holdsMore = size < static_cast<std::int64_t>(st.stx_size);
             FileNode* child = arena.makeFile(interner->intern(name, arena), size, fileKindForName(name), holdsMore, folder);
+            if (st.stx_mask & STATX_MTIME) // kept coarsely in spare bits, for searches by age
+                child->setModificationTime(st.stx_mtime.tv_sec);
             r.children.push_back(child);
             const std::int64_t born = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : 0;
             if (st.stx_nlink >= 2) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -159,6 +160,13 @@ TEST_F(ScannerTest, TotalsMatchFindOnAwkwardTree)
         const FileNode* sparse = top->find((root / "sparse.img").string());
         ASSERT_NE(sparse, nullptr);
         EXPECT_TRUE(sparse->holdsMoreThanItOccupies());
+        // The modification time is recorded (coarsely) for searches by age.
+        struct stat sparseStat;
+        ASSERT_EQ(::lstat((root / "sparse.img").c_str(), &sparseStat), 0);
+        auto range = sparse->modificationTimeRange();
+        ASSERT_TRUE(range.has_value());
+        EXPECT_LE(range->earliest, sparseStat.st_mtime);
+        EXPECT_GT(range->latest, sparseStat.st_mtime);
 
         // A folder named with bytes that are not UTF-8 is read like any other.
         const FileNode* oddNode = top->find(odd.string());
