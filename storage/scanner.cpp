@@ -80,8 +80,8 @@ struct alignas(64) ExaminedCounter {
     std::atomic<std::uint64_t> value{0};
 };
 
-// Starts a detached thread with a 1 MiB stack.
-void startThread(std::function<void()> body)
+// Starts a detached thread with a 1 MiB stack; false when none could be made.
+bool startThread(std::function<void()> body)
 {
     auto* heapBody = new std::function<void()>(std::move(body));
     pthread_attr_t attr;
@@ -98,11 +98,9 @@ void startThread(std::function<void()> body)
         },
         heapBody);
     pthread_attr_destroy(&attr);
-    if (rc != 0) {
-        // No thread could be made: run it here rather than lose the work.
-        std::unique_ptr<std::function<void()>> f(heapBody);
-        (*f)();
-    }
+    if (rc != 0)
+        delete heapBody;
+    return rc == 0;
 }
 
 int defaultHandleBudget()
@@ -497,8 +495,22 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
     }
     examined = std::make_unique<ExaminedCounter[]>(workerCount);
 
+    int started = 0;
     for (int i = 0; i < workerCount; ++i)
-        startThread([self, i, t = tree] { self->workerLoop(i, t); });
+        started += startThread([self, i, t = tree] { self->workerLoop(i, t); });
+    if (started < workerCount) {
+        std::lock_guard guard(lock);
+        runningWorkers -= workerCount - started; // fewer workers share the stack
+        if (started == 0) {
+            cancelled = true;
+            closed = true;
+        }
+    }
+    if (started == 0) {
+        events->send(ScanEvent::makeFailed("Can't start the scan: the system has no threads to spare"));
+        events->finish();
+        return;
+    }
 
     // Ticks.
     Clock::time_point lastChange = Clock::now();
@@ -677,7 +689,10 @@ void Scanner::scan(const std::string& rootPath, std::shared_ptr<ScanEventChannel
     auto self = state_;
     self->tree = FileTree::create();
     self->interner = std::make_unique<NameInterner>(self->tree);
-    startThread([self, rootPath, events] { self->run(self, rootPath, events); });
+    if (!startThread([self, rootPath, events] { self->run(self, rootPath, events); })) {
+        events->send(ScanEvent::makeFailed("Can't start the scan: the system has no threads to spare"));
+        events->finish();
+    }
 }
 
 void Scanner::cancel()
