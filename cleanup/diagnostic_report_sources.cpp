@@ -1,0 +1,163 @@
+#include "cleanup/diagnostic_report.h"
+
+#include "platform/cpu_info.h"
+#include "platform/os_release.h"
+#include "platform/xdg_paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <pthread.h>
+
+namespace corvalinth {
+
+namespace {
+// A POSIX locale name ("en_GB.UTF-8@euro") without codeset and modifier;
+// empty for the C and POSIX locales.
+std::string localeBase(std::string name)
+{
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name == "C" || name == "POSIX")
+        return {};
+    return name;
+}
+
+std::string firstSet(std::initializer_list<const char*> variables)
+{
+    for (const char* variable : variables)
+        if (const char* value = std::getenv(variable); value && *value)
+            return value;
+    return {};
+}
+
+// The user's first preferred language as a language tag ("en-GB"), from
+// LANGUAGE (a list), else the locale that messages use.
+std::string preferredLanguage()
+{
+    std::string list = firstSet({"LANGUAGE"});
+    std::string first = localeBase(list.substr(0, list.find(':')));
+    if (first.empty())
+        first = localeBase(firstSet({"LC_ALL", "LC_MESSAGES", "LANG"}));
+    for (char& c : first)
+        if (c == '_')
+            c = '-';
+    return first.empty() ? "?" : first;
+}
+
+// The region of the locale that formats numbers ("GB" of "en_GB.UTF-8").
+std::string localeRegion()
+{
+    std::string base = localeBase(firstSet({"LC_ALL", "LC_NUMERIC", "LANG"}));
+    auto underscore = base.find('_');
+    std::string region = underscore == std::string::npos ? "" : base.substr(underscore + 1);
+    return region.empty() ? "?" : region;
+}
+} // namespace
+
+DiagnosticReport::Header DiagnosticReport::systemHeader(const std::string& appVersion)
+{
+    Header header;
+    header.appVersion = appVersion;
+    header.system = platform::osVersionString();
+    header.processor = platform::processorName();
+    header.language = preferredLanguage();
+    header.region = localeRegion();
+    // Linux has no Full Disk Access permission: nothing is withheld from the
+    // program beyond ordinary file permissions.
+    header.hasFullDiskAccess = true;
+    return header;
+}
+
+// Wiring point of the developer-cache finder. The finder will run here as
+// a deep scan of `home` (node_modules entry budget 50,000, progress ignored)
+// and its DevJunkScanner::Results become a DeveloperJunk record field by
+// field. Until the finder exists, the report prints what a scan that found
+// nothing gives.
+DiagnosticReport::DeveloperJunk DiagnosticReport::collectDeveloperJunk(const std::string& home)
+{
+    (void)home;
+    return DeveloperJunk{};
+}
+
+// Wiring point of the application inventory: it will run here over
+// `applicationDirectories` with this program's id as its own and "Vestrami"
+// as its own support folder, and its AppInventory::Inventory becomes an Apps
+// record. Until the inventory exists, the report prints what an inventory
+// that found nothing gives.
+DiagnosticReport::Apps DiagnosticReport::collectApps(const std::string& home,
+                                                     const std::vector<std::string>& applicationDirectories)
+{
+    (void)home;
+    (void)applicationDirectories;
+    return Apps{};
+}
+
+std::vector<std::string> DiagnosticReport::defaultApplicationDirectories(const std::string& home)
+{
+    (void)home;
+    // Installed applications are desktop entries in the XDG data folders.
+    std::vector<std::string> folders = {platform::joinPath(platform::dataHome(), "applications")};
+    for (const auto& dir : platform::dataDirs())
+        folders.push_back(platform::joinPath(dir, "applications"));
+    return folders;
+}
+
+std::vector<std::string> DiagnosticReport::lines(const std::string& home,
+                                                 const std::optional<std::vector<std::string>>& applicationDirectories,
+                                                 const Header& header)
+{
+    std::vector<std::string> lines = headerLines(header);
+    // The two finders run one after the other, so only one result set is
+    // held while the other runs.
+    appendDeveloperJunk(lines, collectDeveloperJunk(home), home);
+    appendApps(lines, collectApps(home, applicationDirectories ? *applicationDirectories
+                                                              : defaultApplicationDirectories(home)),
+               home);
+    appendClosing(lines);
+    return lines;
+}
+
+std::string DiagnosticReport::textForHome(const std::string& appVersion)
+{
+    const std::string home = platform::homeFolder();
+    return joined(lines(home, std::nullopt, systemHeader(appVersion)));
+}
+
+void DiagnosticReport::text(const std::string& appVersion, std::function<void(std::string)> done)
+{
+    struct Job {
+        std::string appVersion;
+        std::function<void(std::string)> done;
+    };
+    auto job = std::make_unique<Job>(Job{appVersion, std::move(done)});
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 1 << 20);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    auto run = [](void* raw) -> void* {
+        std::unique_ptr<Job> owned(static_cast<Job*>(raw));
+        owned->done(textForHome(owned->appVersion));
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attributes, run, job.get()) == 0) {
+        job.release();
+    } else {
+        // No thread to be had: build it here rather than never answer.
+        job->done(textForHome(job->appVersion));
+    }
+    pthread_attr_destroy(&attributes);
+}
+
+bool DiagnosticReport::printForCommandLine(const std::string& appVersion)
+{
+    const std::string home = platform::homeFolder();
+    for (const auto& line : lines(home, std::nullopt, systemHeader(appVersion))) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    bool flushed = std::fflush(stdout) == 0;
+    return flushed && !std::ferror(stdout);
+}
+
+} // namespace corvalinth
