@@ -56,7 +56,7 @@ int runCommandLineOption(CommandLineOption option, const ReleaseInfo& release)
     case CommandLineOption::selfTest:
         return refuseDeveloperOption("--self-test");
     case CommandLineOption::diagnosticReport:
-        return DiagnosticReport::printForCommandLine(release.shortVersion()) ? 0 : 1;
+        return DiagnosticReport::printForCommandLine(release) ? 0 : 1;
     case CommandLineOption::measureScan:
         // A path given after the option is never looked at.
         return refuseDeveloperOption("--measure-scan");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cleanup/release_info.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -125,8 +127,10 @@ struct DiagnosticReport {
     static Header systemHeader(const std::string& appVersion);
     // Runs a deep developer-cache scan of `home` and returns what it found.
     static DeveloperJunk collectDeveloperJunk(const std::string& home);
-    // Runs an application inventory over `applicationDirectories`.
-    static Apps collectApps(const std::string& home, const std::vector<std::string>& applicationDirectories);
+    // Runs an application inventory over `applicationDirectories`;
+    // `ownBundleID` is this program's application id.
+    static Apps collectApps(const std::string& home, const std::vector<std::string>& applicationDirectories,
+                            const std::string& ownBundleID);
     // The folders the inventory searches when none are given.
     static std::vector<std::string> defaultApplicationDirectories(const std::string& home);
 
@@ -134,16 +138,17 @@ struct DiagnosticReport {
     // the other.
     static std::vector<std::string> lines(const std::string& home,
                                           const std::optional<std::vector<std::string>>& applicationDirectories,
-                                          const Header& header);
+                                          const Header& header, const std::string& ownBundleID);
+    // The release values (version, application id) come from `release`,
+    // which the build settles.
     // The report for the home folder, built on a thread of its own (1 MiB
     // stack); `done` is called exactly once, on that thread, with the text.
-    // `appVersion` is ReleaseInfo::shortVersion() (the build settles it).
-    static void text(const std::string& appVersion, std::function<void(std::string)> done);
-    static std::string textForHome(const std::string& appVersion);
+    static void text(const ReleaseInfo& release, std::function<void(std::string)> done);
+    static std::string textForHome(const ReleaseInfo& release);
     // Writes the report for the home folder to standard output, the same
     // bytes as text(). False only when standard output could not take it
     // (a full disk, for example).
-    static bool printForCommandLine(const std::string& appVersion);
+    static bool printForCommandLine(const ReleaseInfo& release);
 };
 
 } // namespace corvalinth

@@ -80,15 +80,17 @@ DiagnosticReport::DeveloperJunk DiagnosticReport::collectDeveloperJunk(const std
 }
 
 // Wiring point of the application inventory: it will run here over
-// `applicationDirectories` with this program's id as its own and "Vestrami"
+// `applicationDirectories` with `ownBundleID` as its own id and "Vestrami"
 // as its own support folder, and its AppInventory::Inventory becomes an Apps
 // record. Until the inventory exists, the report prints what an inventory
 // that found nothing gives.
 DiagnosticReport::Apps DiagnosticReport::collectApps(const std::string& home,
-                                                     const std::vector<std::string>& applicationDirectories)
+                                                     const std::vector<std::string>& applicationDirectories,
+                                                     const std::string& ownBundleID)
 {
     (void)home;
     (void)applicationDirectories;
+    (void)ownBundleID;
     return Apps{};
 }
 
@@ -104,32 +106,40 @@ std::vector<std::string> DiagnosticReport::defaultApplicationDirectories(const s
 
 std::vector<std::string> DiagnosticReport::lines(const std::string& home,
                                                  const std::optional<std::vector<std::string>>& applicationDirectories,
-                                                 const Header& header)
+                                                 const Header& header, const std::string& ownBundleID)
 {
     std::vector<std::string> lines = headerLines(header);
     // The two finders run one after the other, so only one result set is
     // held while the other runs.
     appendDeveloperJunk(lines, collectDeveloperJunk(home), home);
     appendApps(lines, collectApps(home, applicationDirectories ? *applicationDirectories
-                                                              : defaultApplicationDirectories(home)),
+                                                              : defaultApplicationDirectories(home),
+                                  ownBundleID),
                home);
     appendClosing(lines);
     return lines;
 }
 
-std::string DiagnosticReport::textForHome(const std::string& appVersion)
+namespace {
+std::string ownBundleID(const ReleaseInfo& release)
+{
+    return release.applicationId().empty() ? platform::kApplicationId : release.applicationId();
+}
+} // namespace
+
+std::string DiagnosticReport::textForHome(const ReleaseInfo& release)
 {
     const std::string home = platform::homeFolder();
-    return joined(lines(home, std::nullopt, systemHeader(appVersion)));
+    return joined(lines(home, std::nullopt, systemHeader(release.shortVersion()), ownBundleID(release)));
 }
 
-void DiagnosticReport::text(const std::string& appVersion, std::function<void(std::string)> done)
+void DiagnosticReport::text(const ReleaseInfo& release, std::function<void(std::string)> done)
 {
     struct Job {
-        std::string appVersion;
+        ReleaseInfo release;
         std::function<void(std::string)> done;
     };
-    auto job = std::make_unique<Job>(Job{appVersion, std::move(done)});
+    auto job = std::make_unique<Job>(Job{release, std::move(done)});
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, 1 << 20);
@@ -137,22 +147,22 @@ void DiagnosticReport::text(const std::string& appVersion, std::function<void(st
     pthread_t thread;
     auto run = [](void* raw) -> void* {
         std::unique_ptr<Job> owned(static_cast<Job*>(raw));
-        owned->done(textForHome(owned->appVersion));
+        owned->done(textForHome(owned->release));
         return nullptr;
     };
     if (pthread_create(&thread, &attributes, run, job.get()) == 0) {
         job.release();
     } else {
         // No thread to be had: build it here rather than never answer.
-        job->done(textForHome(job->appVersion));
+        job->done(textForHome(job->release));
     }
     pthread_attr_destroy(&attributes);
 }
 
-bool DiagnosticReport::printForCommandLine(const std::string& appVersion)
+bool DiagnosticReport::printForCommandLine(const ReleaseInfo& release)
 {
     const std::string home = platform::homeFolder();
-    for (const auto& line : lines(home, std::nullopt, systemHeader(appVersion))) {
+    for (const auto& line : lines(home, std::nullopt, systemHeader(release.shortVersion()), ownBundleID(release))) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
     }

@@ -78,6 +78,7 @@ void makeFixtureHome(const fs::path& root)
         fs::last_write_time(path, old);
 }
 
+// No DISPLAY and no WAYLAND_DISPLAY: the report needs no display.
 std::vector<std::string> fixtureEnvironment(const fs::path& root)
 {
     return {"HOME=" + (root / "home").string(), "PATH=/usr/bin:/bin", "LANG=en_GB.UTF-8",

@@ -241,7 +241,10 @@ TEST_F(DiagnosticReportText, TextIsDeliveredOnceFromItsOwnThreadAndEndsWithANewl
     std::condition_variable ready;
     std::vector<std::string> delivered;
     std::thread::id caller = std::this_thread::get_id(), builder;
-    R::text("9.9", [&](std::string text) {
+    ReleaseSettings settings;
+    settings.shortVersion = "9.9";
+    const ReleaseInfo release(settings);
+    R::text(release, [&](std::string text) {
         std::lock_guard<std::mutex> guard(lock);
         delivered.push_back(std::move(text));
         builder = std::this_thread::get_id();
@@ -254,8 +257,42 @@ TEST_F(DiagnosticReportText, TextIsDeliveredOnceFromItsOwnThreadAndEndsWithANewl
     guard.lock();
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_NE(builder, caller);
-    EXPECT_EQ(delivered[0], R::textForHome("9.9"));
+    EXPECT_EQ(delivered[0], R::textForHome(release));
     EXPECT_EQ(delivered[0].rfind("Corvalinth diagnostic report\n", 0), 0u);
     EXPECT_TRUE(delivered[0].ends_with("the report missed.\n"));
     EXPECT_NE(delivered[0].find("\nApp version:       9.9\n"), std::string::npos);
+}
+
+TEST_F(DiagnosticReportText, LanguageAndRegionComeFromTheLocaleSettings)
+{
+    struct Case {
+        const char* language;
+        const char* all;
+        const char* numeric;
+        const char* lang;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"fr_CA:en", nullptr, nullptr, "de_DE.UTF-8", "fr-CA / DE"},
+        {nullptr, nullptr, "nl_BE.UTF-8", "en_GB.UTF-8@euro", "en-GB / BE"},
+        {nullptr, "pt_BR.UTF-8", nullptr, "en_GB.UTF-8", "pt-BR / BR"},
+        {"", nullptr, nullptr, "sv.UTF-8", "sv / ?"},
+        {nullptr, nullptr, nullptr, "C.UTF-8", "? / ?"},
+        {nullptr, nullptr, nullptr, nullptr, "? / ?"},
+    };
+    for (const auto& c : cases) {
+        auto set = [](const char* name, const char* value) {
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        };
+        set("LANGUAGE", c.language);
+        set("LC_ALL", c.all);
+        set("LC_MESSAGES", nullptr);
+        set("LC_NUMERIC", c.numeric);
+        set("LANG", c.lang);
+        auto header = R::systemHeader("1");
+        EXPECT_EQ(header.language + " / " + header.region, c.shown) << c.shown;
+    }
 }
