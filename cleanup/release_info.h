@@ -95,6 +95,8 @@ public:
     // "lastUpdateCheck" from the settings file; none when missing or not a date.
     std::optional<std::int64_t> lastUpdateCheckDate() const;
     std::string updateCheckSentence() const;
+    // The credits of the About panel, ending with the update-check sentence.
+    std::string aboutCredits() const;
 
     // Stores now under "lastUpdateCheck", then opens the release notes in the
     // browser. Nothing is reported when either fails.

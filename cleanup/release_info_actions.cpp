@@ -67,6 +67,13 @@ std::string ReleaseInfo::updateCheckSentence() const
     return corvalinth::updateCheckSentence(lastUpdateCheckDate(), static_cast<std::int64_t>(std::time(nullptr)));
 }
 
+std::string ReleaseInfo::aboutCredits() const
+{
+    return "Measures what is actually on disk, and says what happens before it removes anything.\n\n"
+           "No usage, no analytics, and nothing about your files \u2014 so it cannot update itself either. " +
+           updateCheckSentence();
+}
+
 void ReleaseInfo::checkForNewerVersion() const
 {
     platform::writeSetting(kLastUpdateCheckKey, isoDateText(static_cast<std::int64_t>(std::time(nullptr))));

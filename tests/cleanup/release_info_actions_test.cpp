@@ -98,6 +98,7 @@ TEST_F(DesktopActionsTest, CheckForNewerVersionStoresTodayAndOpensTheReleaseNote
 
     info.checkForNewerVersion();
     EXPECT_EQ(info.updateCheckSentence(), "You checked for a newer version today.");
+    EXPECT_TRUE(info.aboutCredits().ends_with("cannot update itself either. You checked for a newer version today."));
     EXPECT_EQ(platform::readSetting("mapDepth"), "3");
     EXPECT_EQ(platform::readSetting(platform::settingsFile(), "size"), std::nullopt); // other sections untouched
     auto opened = calls("xdg-open", 1);
