@@ -1,0 +1,170 @@
+#pragma once
+
+#include "storage/arrivals.h"
+#include "storage/file_kind.h"
+#include "storage/scan_problem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvalinth {
+
+class FileTree;
+class FileNode;
+struct Folder;
+
+// A name as the tree stores it: a 16-bit length followed by the raw bytes
+// (names are byte strings on Linux and are never re-encoded here).
+using NameHandle = const std::uint8_t*;
+
+// A folder's children as stored in the tree: a pointer array in the tree's
+// own storage.
+struct ChildList {
+    FileNode** data = nullptr;
+    std::uint32_t count = 0;
+};
+
+// One file or folder of a measured tree. Nodes live in their FileTree's
+// storage and are identified by address for the life of the tree; whoever
+// holds the tree (a shared_ptr<FileTree>) keeps every node alive.
+//
+// The node is kept to 24 bytes because a whole-volume scan holds millions of
+// them: the name is a pointer into shared name storage, the parent pointer
+// carries the kind and the two flags in its unused top 16 bits, and only
+// folders carry the larger folder record (placed just before the node).
+class FileNode {
+public:
+    std::string_view name() const;
+    NameHandle nameHandle() const { return name_; }
+
+    std::int64_t size() const { return size_; }
+    void setSize(std::int64_t size) { size_ = size; }
+
+    FileNode* parent() const { return reinterpret_cast<FileNode*>(parentAndBits_ & kPointerMask); }
+    FileKind kind() const { return static_cast<FileKind>((parentAndBits_ >> kKindShift) & 0xF); }
+    bool isDirectory() const { return parentAndBits_ & kDirectoryBit; }
+    bool holdsMoreThanItOccupies() const { return parentAndBits_ & kHoldsMoreBit; }
+    void setHoldsMoreThanItOccupies(bool value);
+
+    // Files stand for one file; a folder for the (clamped) sum below it.
+    std::int32_t storedFileCount() const;
+    void setStoredFileCount(std::int32_t count); // folders only; ignored on files
+
+    // The folder record. Files have none and read as: no children, dominant
+    // kind `directory`, no problem, zero arrivals, no root path. The setters
+    // act on folders only.
+    std::span<FileNode* const> children() const;
+    std::span<FileNode*> mutableChildren();
+    FileKind dominantKind() const;
+    std::optional<ScanProblem> problem() const;
+    const Arrivals& arrivals() const;
+    const std::string* rootPath() const;
+
+    void setChildren(ChildList children);
+    void setDominantKind(FileKind kind);
+    void setProblem(std::optional<ScanProblem> problem);
+    void setArrivals(const Arrivals& arrivals);
+
+    // The absolute path, rebuilt on every read by walking up to the root.
+    std::string path() const;
+    // Nodes below this one at every depth (files and folders), not counting itself.
+    std::int64_t descendantCount() const;
+    // The node at `path` inside this node's subtree, or nullptr.
+    FileNode* find(std::string_view path);
+    const FileNode* find(std::string_view path) const;
+
+    // Stable sort by size, larger first: equal sizes keep their order.
+    static void sortChildrenBySize(std::span<FileNode*> nodes);
+    void sortChildrenBySize() { sortChildrenBySize(mutableChildren()); }
+
+private:
+    friend class NodeArena;
+    friend class FileTree;
+
+    static constexpr std::uintptr_t kPointerMask = (std::uintptr_t{1} << 48) - 1;
+    static constexpr int kKindShift = 48;
+    static constexpr std::uintptr_t kDirectoryBit = std::uintptr_t{1} << 52;
+    static constexpr std::uintptr_t kHoldsMoreBit = std::uintptr_t{1} << 53;
+
+    FileNode(NameHandle name, std::int64_t size, FileNode* parent, FileKind kind, bool isDirectory, bool holdsMore);
+
+    Folder* folder();
+    const Folder* folder() const;
+
+    NameHandle name_;
+    std::int64_t size_;
+    std::uintptr_t parentAndBits_;
+};
+
+static_assert(sizeof(FileNode) == 24, "FileNode must stay compact");
+
+// The shared owner of one tree's nodes, names and child lists. Memory is
+// taken in large chunks and released only with the tree.
+class FileTree {
+public:
+    static std::shared_ptr<FileTree> create();
+    ~FileTree();
+    FileTree(const FileTree&) = delete;
+    FileTree& operator=(const FileTree&) = delete;
+
+    FileNode* root() const { return root_; }
+    void setRoot(FileNode* root) { root_ = root; }
+
+    // Bytes taken from the heap for this tree's storage.
+    std::size_t reservedBytes() const;
+
+    // Thread-safe: hands out a fresh block of at least `bytes`.
+    std::byte* allocateBlock(std::size_t bytes);
+
+private:
+    FileTree() = default;
+    mutable std::mutex mutex_;
+    std::vector<std::byte*> blocks_;
+    std::vector<std::unique_ptr<std::string>> rootPaths_;
+    std::size_t reserved_ = 0;
+    FileNode* root_ = nullptr;
+
+    friend class NodeArena;
+};
+
+// Allocates nodes, names and child lists inside one tree. Not thread-safe:
+// each thread that builds nodes uses an arena of its own; all of them share
+// the tree.
+class NodeArena {
+public:
+    explicit NodeArena(std::shared_ptr<FileTree> tree);
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    const std::shared_ptr<FileTree>& tree() const { return tree_; }
+
+    NameHandle copyName(std::string_view bytes);
+    FileNode* makeFile(NameHandle name, std::int64_t size, FileKind kind, bool holdsMore, FileNode* parent);
+    FileNode* makeFolder(NameHandle name, FileNode* parent);
+    ChildList makeChildList(std::span<FileNode* const> nodes);
+
+    // The root folder of a tree measured from `rootPath`: its name is the
+    // last path component ("/" stays "/"), its record holds the root path.
+    // Also becomes the tree's root.
+    FileNode* makeRoot(const std::string& rootPath);
+
+private:
+    void* allocate(std::size_t bytes, std::size_t alignment);
+
+    std::shared_ptr<FileTree> tree_;
+    std::byte* cursor_ = nullptr;
+    std::byte* end_ = nullptr;
+};
+
+// The last path component by the usual rule: trailing "/" ignored, "/" is
+// "/"; an empty result stands for the whole text.
+std::string lastPathComponent(const std::string& path);
+
+} // namespace corvalinth
