@@ -127,12 +127,14 @@ struct DiagnosticReport {
     static Header systemHeader(const std::string& appVersion);
     // Runs a deep developer-cache scan of `home` and returns what it found.
     static DeveloperJunk collectDeveloperJunk(const std::string& home);
-    // Runs an application inventory over `applicationDirectories`;
-    // `ownBundleID` is this program's application id.
+    // Runs an application inventory; `applicationDirectories` are the data
+    // folders whose "applications" folders list the installed applications
+    // (the user's own first), `ownBundleID` is this program's application id.
     static Apps collectApps(const std::string& home, const std::vector<std::string>& applicationDirectories,
                             const std::string& ownBundleID);
-    // The folders the inventory searches when none are given.
-    static std::vector<std::string> defaultApplicationDirectories(const std::string& home);
+    // The folders the inventory searches when none are given: the XDG data
+    // home, then the XDG data folders.
+    static std::vector<std::string> defaultApplicationDirectories();
 
     // The whole report for `home`. Blocks while the finders run, one after
     // the other.

@@ -94,13 +94,12 @@ DiagnosticReport::Apps DiagnosticReport::collectApps(const std::string& home,
     return Apps{};
 }
 
-std::vector<std::string> DiagnosticReport::defaultApplicationDirectories(const std::string& home)
+std::vector<std::string> DiagnosticReport::defaultApplicationDirectories()
 {
-    (void)home;
     // Installed applications are desktop entries in the XDG data folders.
-    std::vector<std::string> folders = {platform::joinPath(platform::dataHome(), "applications")};
+    std::vector<std::string> folders = {platform::dataHome()};
     for (const auto& dir : platform::dataDirs())
-        folders.push_back(platform::joinPath(dir, "applications"));
+        folders.push_back(dir);
     return folders;
 }
 
@@ -113,7 +112,7 @@ std::vector<std::string> DiagnosticReport::lines(const std::string& home,
     // held while the other runs.
     appendDeveloperJunk(lines, collectDeveloperJunk(home), home);
     appendApps(lines, collectApps(home, applicationDirectories ? *applicationDirectories
-                                                              : defaultApplicationDirectories(home),
+                                                              : defaultApplicationDirectories(),
                                   ownBundleID),
                home);
     appendClosing(lines);
