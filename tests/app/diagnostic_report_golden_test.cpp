@@ -59,7 +59,6 @@ void makeFixtureHome(const fs::path& root)
     writeFile(home / ".cache/yarn/v6/npm-left-pad/index.js", 2'000'000, 2);
     writeText(home / "code/webapp/package.json", "{\"name\": \"webapp\"}\n");
     writeFile(home / "code/webapp/node_modules/left-pad/index.js", 11'000'000, 3);
-    writeText(home / ".cache/yarn/v6/npm-left-pad/LICENSE", "MIT License\n");
     writeText(home / ".local/share/applications/org.example.Editor.desktop",
               "[Desktop Entry]\nType=Application\nName=Editor\nExec=/bin/true\n");
     writeFile(home / ".config/org.example.Editor/settings.db", 2'000'000, 4);
