@@ -3,6 +3,7 @@
 #include "platform/xdg_paths.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -156,8 +157,18 @@ std::optional<std::string> readSetting(const std::string& file, const std::strin
 
 std::optional<std::string> readSetting(const std::string& key) { return readSetting(settingsFile(), key); }
 
-std::string writeSetting(const std::string& file, const std::string& key, const std::string& value)
+std::string writeSetting(const std::string& givenFile, const std::string& key, const std::string& value)
 {
+    // A settings file that is a link (kept with other dotfiles, say) is
+    // written where it points, so the link survives the rename below.
+    std::string file = givenFile;
+    struct stat link{};
+    if (lstat(givenFile.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* target = realpath(givenFile.c_str(), nullptr)) {
+            file = target;
+            free(target);
+        }
+    }
     if (!isPlainKey(key))
         return "\"" + key + "\" is not a key this file can hold";
     bool existed = false;

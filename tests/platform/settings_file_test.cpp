@@ -78,3 +78,14 @@ TEST_F(SettingsFileTest, FolderThatCannotBeMadeGivesAReason)
     EXPECT_NE(why.find("cannot "), std::string::npos) << why;
     EXPECT_EQ(platform::readSetting("lastUpdateCheck"), std::nullopt);
 }
+
+TEST_F(SettingsFileTest, LinkedSettingsFileIsWrittenWhereItPoints)
+{
+    const fs::path target = home() / "dotfiles/Corvalinth.conf";
+    writeText(target, "[General]\nmapDepth=1\n");
+    fs::create_directories(configHome() / "Vestrami");
+    fs::create_symlink(target, configHome() / "Vestrami/Corvalinth.conf");
+    ASSERT_EQ(platform::writeSetting("lastUpdateCheck", "2026-12-16T10:00:00Z"), "");
+    EXPECT_TRUE(fs::is_symlink(configHome() / "Vestrami/Corvalinth.conf"));
+    EXPECT_EQ(readWhole(target), "[General]\nmapDepth=1\nlastUpdateCheck=2026-12-16T10:00:00Z\n");
+}
