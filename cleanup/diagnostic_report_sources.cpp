@@ -1,5 +1,7 @@
 #include "cleanup/diagnostic_report.h"
 
+#include "cleanup/dev_junk_scanner.h"
+
 #include "platform/cpu_info.h"
 #include "platform/os_release.h"
 #include "platform/xdg_paths.h"
@@ -68,15 +70,29 @@ DiagnosticReport::Header DiagnosticReport::systemHeader(const std::string& appVe
     return header;
 }
 
-// Wiring point of the developer-cache finder. The finder will run here as
-// a deep scan of `home` (node_modules entry budget 50,000, progress ignored)
-// and its DevJunkScanner::Results become a DeveloperJunk record field by
-// field. Until the finder exists, the report prints what a scan that found
-// nothing gives.
+// The developer-cache finder, deep, over the home folder with the
+// node_modules entry budget of 50,000; progress is not shown. Only this
+// thread waits: the scan runs on the finder's own thread.
 DiagnosticReport::DeveloperJunk DiagnosticReport::collectDeveloperJunk(const std::string& home)
 {
-    (void)home;
-    return DeveloperJunk{};
+    DevJunkScanner scanner(home, 50'000);
+    DevJunkScanner::Results results = scanner.scan(true, [](const std::string&) {}).get();
+
+    DeveloperJunk junk;
+    for (const auto& f : results.findings)
+        junk.findings.push_back(
+            {f.id, f.title, f.path, static_cast<int>(f.tier), f.size, f.removable, !f.licences.empty()});
+    junk.preselectedIDs = results.preselectedIDs();
+    for (const auto& n : results.nodeModules)
+        junk.nodeModules.push_back({n.path, n.size, n.detailText(), n.projectActivityComplete, n.daysSinceTouched,
+                                    n.projectDaysSinceTouched});
+    junk.nodeModulesSearchWasComplete = results.nodeModulesSearchWasComplete;
+    for (const auto& c : results.candidates)
+        junk.candidates.push_back({c.path, c.size, c.removable, c.owners});
+    for (const auto& r : results.reviewItems)
+        junk.reviewItems.push_back({r.path, r.size, r.title});
+    junk.unreadableRoots = results.unreadableRoots.size();
+    return junk;
 }
 
 // Wiring point of the application inventory: it will run here over
