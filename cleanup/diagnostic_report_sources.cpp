@@ -1,5 +1,6 @@
 #include "cleanup/diagnostic_report.h"
 
+#include "cleanup/app_inventory.h"
 #include "cleanup/dev_junk_scanner.h"
 
 #include "platform/cpu_info.h"
@@ -95,19 +96,42 @@ DiagnosticReport::DeveloperJunk DiagnosticReport::collectDeveloperJunk(const std
     return junk;
 }
 
-// Wiring point of the application inventory: it will run here over
-// `applicationDirectories` with `ownBundleID` as its own id and "Vestrami"
-// as its own support folder, and its AppInventory::Inventory becomes an Apps
-// record. Until the inventory exists, the report prints what an inventory
-// that found nothing gives.
+// The application inventory over the given data folders, with this
+// program's id and "Vestrami" as its own; progress is not shown. Only this
+// thread waits: the inventory runs on a thread of its own.
 DiagnosticReport::Apps DiagnosticReport::collectApps(const std::string& home,
                                                      const std::vector<std::string>& applicationDirectories,
                                                      const std::string& ownBundleID)
 {
-    (void)home;
-    (void)applicationDirectories;
-    (void)ownBundleID;
-    return Apps{};
+    AppInventory::Locations locations = AppInventory::Locations::fromEnvironment();
+    locations.home = home;
+    platform::RegistryLocations registry = platform::RegistryLocations::fromEnvironment();
+    registry.home = home;
+    if (!applicationDirectories.empty()) {
+        registry.dataHome = applicationDirectories.front();
+        registry.dataDirs.assign(applicationDirectories.begin() + 1, applicationDirectories.end());
+    }
+    AppInventory inventory(locations, registry, ownBundleID, platform::kOrganisation, &AppInventory::defaultResolver);
+    AppInventory::Inventory found = inventory.scan([](const AppScanProgress&) {}).get();
+
+    Apps apps;
+    apps.searchedEverywhere = found.searchedEverywhere;
+    for (const auto& a : found.apps) {
+        App app{a.name, a.bundleID, a.isSystemApp, a.isSelf, a.bundleUnreadable, {}};
+        for (const auto& item : a.supportItems)
+            app.supportItems.push_back(
+                {item.category, item.path, static_cast<int>(item.tier), item.size, item.unreadable, item.claimants});
+        apps.apps.push_back(std::move(app));
+    }
+    auto leftover = [](const corvalinth::Leftover& l) {
+        int tier = static_cast<int>(corvalinth::SupportItem::tierAndConsequence(l.category, l.licences).first);
+        return Leftover{l.path, l.size, l.category, tier, l.ageText()};
+    };
+    for (const auto& l : found.leftovers)
+        apps.leftovers.push_back(leftover(l));
+    for (const auto& l : found.unclaimed)
+        apps.unclaimed.push_back(leftover(l));
+    return apps;
 }
 
 std::vector<std::string> DiagnosticReport::defaultApplicationDirectories()
