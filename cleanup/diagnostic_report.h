@@ -16,8 +16,8 @@
 //
 // The report is a formatter over plain records. Each finder's results are
 // turned into the records below by one function in
-// diagnostic_report_sources.cpp (collectDeveloperJunk, collectApps); that is
-// where a finder is wired in.
+// diagnostic_report_sources.cpp (collectDeveloperJunk, collectApps), so the
+// layout can be tested on its own.
 namespace corvalinth {
 
 struct DiagnosticReport {
