@@ -171,6 +171,11 @@ std::string writeSetting(const std::string& givenFile, const std::string& key, c
     }
     if (!isPlainKey(key))
         return "\"" + key + "\" is not a key this file can hold";
+    // Replacing anything but a regular file (a device, a pipe, a folder)
+    // would destroy it.
+    struct stat current{};
+    if (stat(file.c_str(), &current) == 0 && !S_ISREG(current.st_mode))
+        return file + " is not a regular file, so it was left alone";
     bool existed = false;
     std::vector<std::string> lines = readLines(file, existed);
     std::string newLine = key + "=" + escapeValue(value);

@@ -89,3 +89,18 @@ TEST_F(SettingsFileTest, LinkedSettingsFileIsWrittenWhereItPoints)
     EXPECT_TRUE(fs::is_symlink(configHome() / "Vestrami/Corvalinth.conf"));
     EXPECT_EQ(readWhole(target), "[General]\nmapDepth=1\nlastUpdateCheck=2026-12-16T10:00:00Z\n");
 }
+
+TEST_F(SettingsFileTest, SomethingOtherThanAFileIsNeverReplaced)
+{
+    // A settings path that is (or links to) a device or a pipe is refused
+    // rather than renamed over. A pipe stands in for a device here, so a
+    // fault cannot harm the machine.
+    const fs::path fifo = home() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(configHome() / "Vestrami");
+    fs::create_symlink(fifo, configHome() / "Vestrami/Corvalinth.conf");
+    EXPECT_NE(platform::writeSetting("lastUpdateCheck", "x"), "");
+    EXPECT_NE(platform::writeSetting(fifo.string(), "lastUpdateCheck", "x"), "");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(configHome() / "Vestrami/Corvalinth.conf"));
+}
