@@ -141,6 +141,10 @@ std::optional<std::string> readSetting(const std::string& file, const std::strin
 {
     if (!isPlainKey(key))
         return std::nullopt;
+    // Only a regular file is read: opening a pipe would wait for a writer.
+    struct stat info{};
+    if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
     bool existed = false;
     std::optional<std::string> found;
     bool inGeneral = false;

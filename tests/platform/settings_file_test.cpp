@@ -103,4 +103,5 @@ TEST_F(SettingsFileTest, SomethingOtherThanAFileIsNeverReplaced)
     EXPECT_NE(platform::writeSetting(fifo.string(), "lastUpdateCheck", "x"), "");
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_symlink(configHome() / "Vestrami/Corvalinth.conf"));
+    EXPECT_EQ(platform::readSetting("lastUpdateCheck"), std::nullopt); // and reading does not wait on the pipe
 }
