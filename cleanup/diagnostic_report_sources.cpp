@@ -3,6 +3,8 @@
 #include "cleanup/app_inventory.h"
 #include "cleanup/dev_junk_scanner.h"
 
+#include "storage/owner_check.h"
+
 #include "platform/cpu_info.h"
 #include "platform/os_release.h"
 #include "platform/xdg_paths.h"
@@ -65,9 +67,8 @@ DiagnosticReport::Header DiagnosticReport::systemHeader(const std::string& appVe
     header.processor = platform::processorName();
     header.language = preferredLanguage();
     header.region = localeRegion();
-    // Linux has no Full Disk Access permission: nothing is withheld from the
-    // program beyond ordinary file permissions.
-    header.hasFullDiskAccess = true;
+    // Linux has no such permission; the check says granted.
+    header.hasFullDiskAccess = OwnerCheck::hasFullDiskAccess();
     return header;
 }
 
