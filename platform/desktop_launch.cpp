@@ -1,10 +1,11 @@
 #include "platform/desktop_launch.h"
 
+#include "platform/session_services.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -28,21 +29,6 @@ pid_t spawn(const std::vector<std::string>& args)
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
-}
-
-// Openers may keep running (a browser started by xdg-open); reap them in
-// the background so no zombie stays behind.
-bool spawnDetached(const std::vector<std::string>& args)
-{
-    pid_t pid = spawn(args);
-    if (pid < 0)
-        return false;
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
 }
 
 bool runAndSucceed(const std::vector<std::string>& args)
@@ -81,6 +67,8 @@ std::string fileLink(const std::string& path) { return "file://" + percentEncode
 
 bool openWithDesktop(const std::string& link)
 {
+    // Openers may keep running (a browser started by xdg-open); they are
+    // started detached and reaped in the background.
     return spawnDetached({"xdg-open", link}) || spawnDetached({"gio", "open", link});
 }
 
