@@ -1,6 +1,7 @@
 #include "cleanup/duplicate_finder.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
+#include "storage/scanner.h"
 #include "tests/support/tree_builder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 
 using namespace corvalinth;
 using corvalinth::testing::runCommand;
-using corvalinth::testing::TreeBuilder;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
@@ -36,29 +36,16 @@ Identity identityOf(const std::string& path)
     return {st.st_dev, st.st_ino};
 }
 
-// The tree a scan of `root` records: allocated sizes, a hard-linked file
-// counted once (later names get size 0), links not followed.
+// A real scan of `root`, as the finder gets it from its owner.
 struct ScannedTree {
     std::shared_ptr<FileTree> tree;
     const FileNode* root;
 };
 ScannedTree scanOf(const fs::path& root)
 {
-    TreeBuilder b(root.string());
-    std::set<Identity> seen;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string rel = fs::relative(it->path(), root).string();
-        struct stat st {};
-        ::lstat(it->path().c_str(), &st);
-        if (S_ISDIR(st.st_mode)) {
-            b.folder(rel);
-            continue;
-        }
-        const bool first = seen.insert({st.st_dev, st.st_ino}).second;
-        b.file(rel, first ? st.st_blocks * 512 : 0);
-    }
-    auto tree = b.finish();
-    return {tree, b.root()};
+    ScanResult result = scanBlocking(root.string(), 2);
+    EXPECT_EQ(result.outcome, ScanResult::Outcome::finished) << result.message;
+    return {result.tree, result.root};
 }
 
 std::vector<DuplicateGroup> findIn(const fs::path& root, std::int64_t minimumSize,
@@ -212,26 +199,33 @@ TEST_F(DuplicateFinderTest, ReadsOnlyWhatTellsFilesApart)
 TEST_F(DuplicateFinderTest, ProgressWhenNothingCanMatch)
 {
     const fs::path r = home() / "data";
-    writeFile(r / "x", 100'000, 1);
     writeFile(r / "y", 100'001, 1);
     writeFile(r / "z", 100'000, 1);
     fs::create_hard_link(r / "z", r / "z2");
-    fs::remove(r / "x");
     std::vector<DuplicateProgress> reports;
     EXPECT_TRUE(findIn(r, 1, &reports).empty());
-    // z and its link share a size but are one file: folded, no comparison.
-    ASSERT_EQ(reports.size(), 3u);
+    ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].phase, "Grouping by size");
+    EXPECT_EQ(reports[1].phase, "Done");
+    EXPECT_EQ(reports[1].hashed, 0);
+    EXPECT_EQ(reports[1].bytesTotal, 0);
+
+    // A tree that lists both names of the hard-linked file (the scanner keeps
+    // only the first): they share a size, but fold into one file.
+    corvalinth::testing::TreeBuilder b(r.string());
+    b.file("y", 102'400);
+    b.file("z", 102'400);
+    b.file("z2", 0);
+    auto tree = b.finish();
+    reports.clear();
+    auto groups = DuplicateFinder::create()
+                      ->find(tree, b.root(), 1, [&](const DuplicateProgress& p) { reports.push_back(p); })
+                      .get();
+    EXPECT_TRUE(groups.empty());
+    ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[1].phase, "Comparing");
     EXPECT_EQ(reports[1].total, 0);
     EXPECT_EQ(reports[2].phase, "Done");
-
-    fs::remove(r / "z2");
-    reports.clear();
-    EXPECT_TRUE(findIn(r, 1, &reports).empty());
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[1].phase, "Done");
-    EXPECT_EQ(reports[1].hashed, 0);
 }
 
 TEST_F(DuplicateFinderTest, MinimumZeroGroupsEmptyFiles)
