@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <pthread.h>
 #include <unistd.h>
+#include <vector>
 
 namespace corvalinth {
 
@@ -34,36 +36,116 @@ struct OpenerJob {
     std::string path;
 };
 
-void* runOpener(void* argument)
+// Hands the descriptor to the waiting side, or closes it when that side has
+// already given up. Returns false in that case.
+bool handOver(OpenerJob& job, int fd)
 {
-    std::unique_ptr<OpenerJob> job(static_cast<OpenerJob*>(argument));
-    const int fd = job->openFile(job->path);
-    std::unique_lock<std::mutex> guard(job->box->lock);
-    if (job->box->abandoned) {
+    std::unique_lock<std::mutex> guard(job.box->lock);
+    if (job.box->abandoned) {
         guard.unlock();
         if (fd >= 0)
             ::close(fd);
-        return nullptr;
+        return false;
     }
-    job->box->fd = fd < 0 ? -1 : fd;
+    job.box->fd = fd < 0 ? -1 : fd;
     guard.unlock();
-    job->box->signal.notify_one();
-    return nullptr;
+    job.box->signal.notify_one();
+    return true;
+}
+
+// An opener whose open returned in time parks for a moment and takes the
+// next open instead of ending: starting a thread for every file costs more
+// than reading a small file does. One whose open was abandoned never comes
+// back; the next open gets a fresh thread.
+struct Opener {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::unique_ptr<OpenerJob> job;
+};
+
+struct ParkedOpeners {
+    std::mutex lock;
+    std::vector<std::shared_ptr<Opener>> openers;
+};
+
+ParkedOpeners& parked()
+{
+    // Never destroyed: parked threads may still look at it while the
+    // process exits.
+    static auto* pool = new ParkedOpeners;
+    return *pool;
+}
+
+constexpr auto kParkFor = std::chrono::seconds(2);
+
+void* runOpener(void* argument)
+{
+    std::shared_ptr<Opener> self = *static_cast<std::shared_ptr<Opener>*>(argument);
+    delete static_cast<std::shared_ptr<Opener>*>(argument);
+    for (;;) {
+        std::unique_ptr<OpenerJob> job;
+        {
+            std::unique_lock<std::mutex> guard(self->lock);
+            self->wake.wait_for(guard, kParkFor, [&] { return self->job != nullptr; });
+            job = std::move(self->job);
+        }
+        if (!job) {
+            {
+                std::lock_guard<std::mutex> guard(parked().lock);
+                auto& list = parked().openers;
+                auto at = std::find(list.begin(), list.end(), self);
+                if (at != list.end()) {
+                    list.erase(at);
+                    return nullptr; // nobody needed it
+                }
+            }
+            // A caller took this opener just now; its job is on the way.
+            std::unique_lock<std::mutex> guard(self->lock);
+            self->wake.wait(guard, [&] { return self->job != nullptr; });
+            job = std::move(self->job);
+        }
+        const int fd = job->openFile(job->path);
+        if (!handOver(*job, fd))
+            return nullptr;
+        job.reset();
+        std::lock_guard<std::mutex> guard(parked().lock);
+        parked().openers.push_back(self);
+    }
 }
 
 bool startOpener(std::unique_ptr<OpenerJob> job)
 {
+    std::shared_ptr<Opener> opener;
+    {
+        std::lock_guard<std::mutex> guard(parked().lock);
+        if (!parked().openers.empty()) {
+            opener = std::move(parked().openers.back());
+            parked().openers.pop_back();
+        }
+    }
+    if (opener) {
+        {
+            std::lock_guard<std::mutex> guard(opener->lock);
+            opener->job = std::move(job);
+        }
+        opener->wake.notify_one();
+        return true;
+    }
+    opener = std::make_shared<Opener>();
+    opener->job = std::move(job);
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
         return false;
     pthread_attr_setstacksize(&attributes, kOpenerStack);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto* argument = new std::shared_ptr<Opener>(opener);
     pthread_t thread;
-    const int result = pthread_create(&thread, &attributes, runOpener, job.get());
+    const int result = pthread_create(&thread, &attributes, runOpener, argument);
     pthread_attr_destroy(&attributes);
-    if (result != 0)
+    if (result != 0) {
+        delete argument;
         return false;
-    job.release(); // the thread owns it now
+    }
     return true;
 }
 

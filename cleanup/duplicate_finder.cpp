@@ -1,6 +1,7 @@
 #include "cleanup/duplicate_finder.h"
 
 #include "cleanup/duplicate_places.h"
+#include "platform/process_activity.h"
 #include "platform/xdg_paths.h"
 
 #include <algorithm>
@@ -145,6 +146,8 @@ std::future<std::vector<DuplicateGroup>> DuplicateFinder::find(std::shared_ptr<F
 std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int64_t minimumSize,
                                                  const ProgressCallback& progressCallback)
 {
+    // Keeps the machine from going idle until the search ends, however it ends.
+    const platform::ProcessActivity activity("Comparing duplicate files");
     DuplicateProgress progress;
     auto report = [&](const DuplicateProgress& p) {
         if (progressCallback)

@@ -174,6 +174,11 @@ TEST(ContentDigest, OpenThatNeverReturnsTimesOutAndLeaksNoDescriptor)
     EXPECT_FALSE(notices.calls[1].first);
     EXPECT_GE(notices.calls[1].second, 3.0);
 
+    // The hung opener is not reused: the next file opens at once.
+    const auto start = Clock::now();
+    EXPECT_TRUE(DuplicateFinder::hash(file, 0, true, 3.0, never, {}));
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+
     // The open completes long after it was abandoned: the opener closes it.
     held->release();
     for (int i = 0; i < 100 && held->finished.load() == 0; ++i)
@@ -226,4 +231,26 @@ TEST(ContentDigest, FileChangedOrReplacedWhileReadIsRefused)
         fs::rename(other, p);
         return fd;
     }));
+}
+
+TEST(ContentDigest, OpenersServeManyCallersAtOnce)
+{
+    TempFolder dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 50; ++i) {
+        files.push_back((dir.path() / ("f" + std::to_string(i))).string());
+        writeFile(files.back(), 1000 + i, static_cast<unsigned>(i));
+    }
+    std::atomic<int> failures{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t)
+        callers.emplace_back([&] {
+            for (int round = 0; round < 5; ++round)
+                for (const auto& f : files)
+                    if (!DuplicateFinder::hash(f, 131072, false, 20.0, never, {}))
+                        ++failures;
+        });
+    for (auto& c : callers)
+        c.join();
+    EXPECT_EQ(failures.load(), 0);
 }
