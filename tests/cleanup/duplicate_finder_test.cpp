@@ -360,3 +360,81 @@ TEST_F(DuplicateFinderTest, ADroppedFinderGivesAnEmptyResult)
     }
     EXPECT_TRUE(future.get().empty());
 }
+
+namespace {
+
+// A small Btrfs file system on a loop device, unmounted on every way out.
+class ReflinkVolume {
+public:
+    explicit ReflinkVolume(const fs::path& folder) : image_(folder / "volume.img"), mount_(folder / "mnt")
+    {
+        fs::create_directories(mount_);
+        int status = -1;
+        runCommand("truncate -s 256M '" + image_.string() + "' && mkfs.btrfs -q '" + image_.string() +
+                       "' >/dev/null 2>&1",
+                   &status);
+        if (status != 0)
+            return;
+        runCommand("mount -o loop '" + image_.string() + "' '" + mount_.string() + "' 2>/dev/null", &status);
+        mounted_ = status == 0;
+    }
+    ~ReflinkVolume()
+    {
+        if (mounted_)
+            runCommand("umount '" + mount_.string() + "'");
+    }
+    bool mounted() const { return mounted_; }
+    const fs::path& root() const { return mount_; }
+
+private:
+    fs::path image_;
+    fs::path mount_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+TEST_F(DuplicateFinderTest, ClonesShareTheirBlocksOnAReflinkFileSystem)
+{
+    ReflinkVolume volume(home());
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot make and mount a Btrfs volume here (needs mkfs.btrfs and root)";
+    const fs::path r = volume.root() / "data";
+    writeFile(r / "original.bin", 3'000'000, 1);
+    int status = -1;
+    runCommand("cp --reflink=always '" + (r / "original.bin").string() + "' '" + (r / "clone.bin").string() + "'",
+               &status);
+    ASSERT_EQ(status, 0);
+    writeFile(r / "other/copy.bin", 3'000'000, 1); // same content, own blocks
+    runCommand("sync");
+
+    auto groups = findIn(r, 1);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].files.size(), 3u);
+    std::map<std::string, const DuplicateFile*> byName;
+    for (const auto& f : groups[0].files)
+        byName[f.name] = &f;
+    const DuplicateFile& original = *byName.at("original.bin");
+    const DuplicateFile& clone = *byName.at("clone.bin");
+    const DuplicateFile& copy = *byName.at("copy.bin");
+    EXPECT_EQ(original.privateAllocated, 0);
+    EXPECT_EQ(clone.privateAllocated, 0);
+    ASSERT_TRUE(original.cloneID && *original.cloneID != 0);
+    EXPECT_EQ(clone.cloneID, original.cloneID);
+    EXPECT_EQ(copy.privateAllocated, copy.allocated);
+    EXPECT_EQ(copy.cloneID, 0u);
+    EXPECT_FALSE(groups[0].isAllClones());
+    EXPECT_EQ(groups[0].reclaimableBytes(), 0); // keeping the copy, removing both clones frees nothing
+
+    DuplicateGroup clonesOnly = groups[0];
+    std::erase_if(clonesOnly.files, [](const DuplicateFile& f) { return f.name == "copy.bin"; });
+    EXPECT_TRUE(clonesOnly.isAllClones());
+
+    // Rewriting part of the clone gives it blocks of its own.
+    runCommand("dd if=/dev/urandom of='" + (r / "clone.bin").string() +
+               "' bs=4096 count=10 seek=5 conv=notrunc 2>/dev/null && sync");
+    auto info = DuplicateFinder::cloneInfo((r / "clone.bin").string(), clone.allocated);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->privateBytes, 40'960);
+    EXPECT_EQ(info->cloneID, 0u);
+}
