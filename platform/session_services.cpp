@@ -1,0 +1,220 @@
+#include "platform/session_services.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace corvalinth::platform {
+
+namespace {
+
+std::mutex& servicesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<void()>& quitHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+ActivityBegin& activityBegin()
+{
+    static ActivityBegin begin;
+    return begin;
+}
+
+ActivityEnd& activityEnd()
+{
+    static ActivityEnd end;
+    return end;
+}
+
+std::string readWhole(const char* path)
+{
+    std::string out;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return out;
+}
+
+// Answers whether some program is registered for trash: URIs. Runs
+// xdg-mime, so only ever called on a background thread.
+bool desktopHandlesTrashUri()
+{
+    FILE* pipe = popen("xdg-mime query default x-scheme-handler/trash 2>/dev/null", "r");
+    if (!pipe)
+        return false;
+    char buffer[256];
+    std::string out;
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    return out.find_first_not_of(" \n\t") != std::string::npos;
+}
+
+} // namespace
+
+// ---- Sound ------------------------------------------------------------------
+
+void playTrashSound()
+{
+    // libcanberra's ca_context_* calls, looked up once. The context lives for
+    // the rest of the process because playback runs on after the call returns.
+    using Create = int (*)(void**);
+    using Play = int (*)(void*, std::uint32_t, ...);
+    static void* context = nullptr;
+    static Play play = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return;
+        auto create = reinterpret_cast<Create>(dlsym(library, "ca_context_create"));
+        play = reinterpret_cast<Play>(dlsym(library, "ca_context_play"));
+        if (!create || !play || create(&context) != 0) {
+            context = nullptr;
+            play = nullptr;
+        }
+    });
+    if (!context || !play)
+        return;
+    std::lock_guard guard(servicesLock());
+    play(context, 0, "event.id", "trash-empty", "event.description", "Moved to the Trash",
+         static_cast<const char*>(nullptr));
+}
+
+// ---- Opening and spawning ---------------------------------------------------
+
+bool spawnDetached(const std::vector<std::string>& argv)
+{
+    if (argv.empty())
+        return false;
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0)
+        return false;
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+void openTrashInFileManager(const std::string& filesFolder)
+{
+    std::thread([filesFolder] {
+        std::string target = desktopHandlesTrashUri() ? std::string("trash:///") : filesFolder;
+        spawnDetached({"xdg-open", target});
+    }).detach();
+}
+
+void setQuitHandler(std::function<void()> handler)
+{
+    std::lock_guard guard(servicesLock());
+    quitHandler() = std::move(handler);
+}
+
+void relaunchApplication()
+{
+    std::vector<std::string> argv;
+    std::string cmdline = readWhole("/proc/self/cmdline");
+    for (std::size_t start = 0; start < cmdline.size();) {
+        auto end = cmdline.find('\0', start);
+        if (end == std::string::npos)
+            end = cmdline.size();
+        argv.push_back(cmdline.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string program;
+    if (const char* appImage = std::getenv("APPIMAGE"); appImage && *appImage == '/') {
+        program = appImage;
+    } else {
+        char buffer[4096];
+        ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        if (n > 0)
+            program.assign(buffer, static_cast<std::size_t>(n));
+    }
+    if (argv.empty())
+        argv.push_back(program);
+    else if (!program.empty())
+        argv[0] = program;
+    spawnDetached(argv);
+
+    std::function<void()> quit;
+    {
+        std::lock_guard guard(servicesLock());
+        quit = quitHandler();
+    }
+    if (quit)
+        quit();
+    else
+        std::exit(0);
+}
+
+// ---- Process activity -----------------------------------------------------
+
+void setActivityHandlers(ActivityBegin begin, ActivityEnd end)
+{
+    std::lock_guard guard(servicesLock());
+    activityBegin() = std::move(begin);
+    activityEnd() = std::move(end);
+}
+
+ProcessActivity::ProcessActivity(const std::string& reason)
+{
+    ActivityBegin begin;
+    {
+        std::lock_guard guard(servicesLock());
+        begin = activityBegin();
+    }
+    if (begin) {
+        token_ = begin(reason);
+        active_ = true;
+    }
+}
+
+ProcessActivity::~ProcessActivity()
+{
+    if (!active_)
+        return;
+    ActivityEnd end;
+    {
+        std::lock_guard guard(servicesLock());
+        end = activityEnd();
+    }
+    if (end)
+        end(token_);
+}
+
+} // namespace corvalinth::platform

@@ -1,0 +1,223 @@
+#include "storage/trash.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace corvalinth {
+
+namespace {
+
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_NLINK | STATX_INO | STATX_BLOCKS;
+constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
+
+std::string childPath(const std::string& folder, const char* name)
+{
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+// Opens a folder for listing without following a link and, where the kernel
+// lets us, without touching its access time.
+int openFolder(int at, const char* entry)
+{
+    int fd = openat(at, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = openat(at, entry, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd;
+}
+
+struct Walker {
+    bool collectLicences;
+    int licenceLimit;
+    const std::function<bool()>& isCancelled;
+    const std::function<void(std::int64_t)>& progress;
+    int& counter;
+    Trash::SeenSet& seen;
+    Trash::Measurement& into;
+
+    bool cancellable() const { return static_cast<bool>(isCancelled); }
+
+    // Accounts one non-folder entry. `path` is built only when a licence
+    // candidate needs it.
+    template <typename PathOf>
+    void account(const struct statx& st, std::string_view name, PathOf&& pathOf)
+    {
+        if (st.stx_nlink >= 2) {
+            Trash::FileID id{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
+            if (!seen.insert(id).second) {
+                into.hardLinked += 1;
+                return;
+            }
+        }
+        into.bytes += static_cast<std::int64_t>(st.stx_blocks) * 512;
+        if (collectLicences && static_cast<int>(into.licences.size()) < licenceLimit
+            && Trash::looksLikeLicence(name)) {
+            std::string path = pathOf();
+            if (!Trash::isBuildIntermediate(path))
+                into.licences.push_back(std::move(path));
+        }
+    }
+
+    // A folder whose subfolders are still to be walked. While the stack is
+    // shallow the folder stays open, so its subfolders are reached relative
+    // to it: that is cheaper than resolving full paths and works for paths
+    // longer than the kernel accepts in one piece.
+    struct Frame {
+        int fd = -1; // -1: use full paths
+        std::string path;
+        std::vector<std::string> names;
+        std::size_t next = 0;
+    };
+    static constexpr std::size_t kOpenFolderLimit = 256;
+
+    // One step of the walk: the item `name` of the folder `dirFd` (or the
+    // full `path` when there is no open folder). Answers the frame of its
+    // subfolders when it is a folder that has some.
+    std::optional<Frame> step(int dirFd, const std::string& name, const std::string& path, bool keepOpen)
+    {
+        counter += 1;
+        if (counter % 64 == 0) {
+            if (cancellable() && isCancelled()) {
+                into.cancelled = true;
+                return std::nullopt;
+            }
+            if (progress)
+                progress(into.bytes);
+        }
+        if (into.cancelled)
+            return std::nullopt;
+        if (cancellable() && counter == 1 && isCancelled()) {
+            into.cancelled = true;
+            return std::nullopt;
+        }
+
+        const int at = dirFd >= 0 ? dirFd : AT_FDCWD;
+        const char* entry = dirFd >= 0 ? name.c_str() : path.c_str();
+        struct statx st {};
+        if (statx(at, entry, kStatxFlags, kStatxMask, &st) != 0) {
+            into.unreadable += 1;
+            return std::nullopt;
+        }
+        if (!S_ISDIR(st.stx_mode)) {
+            auto slash = path.rfind('/');
+            std::string_view last = slash == std::string::npos ? std::string_view(path)
+                                                               : std::string_view(path).substr(slash + 1);
+            account(st, last, [&] { return path; });
+            return std::nullopt;
+        }
+
+        int fd = openFolder(at, entry);
+        int listing = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+        DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+        if (!dir) {
+            if (listing >= 0)
+                close(listing);
+            if (fd >= 0)
+                close(fd);
+            into.unreadable += 1;
+            return std::nullopt;
+        }
+        Frame frame{-1, path, {}, 0};
+        while (struct dirent* child = readdir(dir)) {
+            const char* childName = child->d_name;
+            if (std::strcmp(childName, ".") == 0 || std::strcmp(childName, "..") == 0)
+                continue;
+            struct statx cst {};
+            if (statx(fd, childName, kStatxFlags, kStatxMask, &cst) != 0) {
+                into.unreadable += 1;
+                continue;
+            }
+            counter += 1;
+            if (cancellable() && counter % 64 == 0 && isCancelled()) {
+                into.cancelled = true;
+                break;
+            }
+            if (S_ISDIR(cst.stx_mode))
+                frame.names.emplace_back(childName);
+            else
+                account(cst, childName, [&] { return childPath(path, childName); });
+        }
+        closedir(dir);
+        if (frame.names.empty() || into.cancelled || !keepOpen) {
+            close(fd);
+            if (frame.names.empty() || into.cancelled)
+                return std::nullopt;
+        } else {
+            frame.fd = fd;
+        }
+        return frame;
+    }
+
+    void run(const std::string& path)
+    {
+        std::vector<Frame> stack;
+        auto first = step(-1, path, path, true);
+        if (first)
+            stack.push_back(std::move(*first));
+        while (!stack.empty() && !into.cancelled) {
+            Frame& top = stack.back();
+            if (top.next == top.names.size()) {
+                if (top.fd >= 0)
+                    close(top.fd);
+                stack.pop_back();
+                continue;
+            }
+            const std::string& name = top.names[top.next++];
+            std::string full = childPath(top.path, name.c_str());
+            auto frame = step(top.fd, name, full, stack.size() < kOpenFolderLimit);
+            if (frame)
+                stack.push_back(std::move(*frame));
+        }
+        for (auto& frame : stack)
+            if (frame.fd >= 0)
+                close(frame.fd);
+    }
+};
+
+} // namespace
+
+void Trash::walk(const std::string& path, bool collectLicences, int licenceLimit,
+                 const std::function<bool()>& isCancelled,
+                 const std::function<void(std::int64_t)>& progress,
+                 int& counter, SeenSet& seen, Measurement& into)
+{
+    Walker walker{collectLicences, licenceLimit, isCancelled, progress, counter, seen, into};
+    walker.run(path);
+}
+
+Trash::Measurement Trash::measureItem(const std::string& path, bool collectLicences,
+                                      std::function<bool()> isCancelled,
+                                      std::function<void(std::int64_t)> progress)
+{
+    Measurement measurement;
+    int counter = 0;
+    SeenSet seen;
+    auto before = FileIdentity::of(path);
+    walk(path, collectLicences, 4, isCancelled, progress, counter, seen, measurement);
+    auto after = FileIdentity::of(path);
+    if (before && after && *before == *after)
+        measurement.identity = before;
+    return measurement;
+}
+
+std::int64_t Trash::measure(const std::string& path)
+{
+    Measurement measurement;
+    int counter = 0;
+    SeenSet seen;
+    walk(path, false, 4, {}, {}, counter, seen, measurement);
+    return measurement.bytes;
+}
+
+} // namespace corvalinth

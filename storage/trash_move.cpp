@@ -1,0 +1,293 @@
+#include "storage/trash.h"
+
+#include "platform/freedesktop_trash.h"
+#include "platform/session_services.h"
+#include "storage/owner_check.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace corvalinth {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+constexpr unsigned kIdentityMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME;
+
+int statEntry(int dirFd, const char* name, struct statx* st)
+{
+    return statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kIdentityMask, st) == 0 ? 0 : errno;
+}
+
+std::string lastComponent(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string parentOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// Opens the folder `relative` below `rootFd` without passing through any
+// link and without leaving the root. Answers the descriptor, or -1 with
+// errno ELOOP when a link stands on the way.
+int openBeneath(int rootFd, const std::string& relative)
+{
+    if (relative.empty())
+        return fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    struct open_how how {};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    long fd = syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS)
+        return static_cast<int>(fd);
+
+    // Kernels before 5.6: one component at a time, never following a link.
+    int current = fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    std::size_t start = 0;
+    while (current >= 0 && start < relative.size()) {
+        auto end = relative.find('/', start);
+        if (end == std::string::npos)
+            end = relative.size();
+        std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        int next = openat(current, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int saved = errno;
+        if (next < 0) {
+            struct stat st {};
+            if (fstatat(current, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                saved = ELOOP;
+        }
+        close(current);
+        current = next;
+        errno = saved;
+    }
+    return current;
+}
+
+std::string moveFailure(int err, const struct statx& st)
+{
+    if (err == EXDEV)
+        return "This is on a different file system from its Trash, and Corvalinth never copies items "
+               "into the Trash, so it was not moved.";
+    if ((err == EACCES || err == EPERM) && S_ISDIR(st.stx_mode) && !(st.stx_mode & S_IWUSR)
+        && st.stx_uid != geteuid())
+        return "This folder is read-only and belongs to another user, so it cannot be moved to the Trash.";
+    return fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
+}
+
+// The re-check on descriptors and the move of one item. Absent when the
+// measured item left its place for the Trash; else the sentence for it.
+// `rootChosenByCaller`: the root may itself be reached through a link
+// (the bare-path form, whose root is simply the folder holding the item).
+std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCaller = false)
+{
+    if (!item.identity)
+        return std::string(OwnerCheck::kNoIdentity);
+    const std::string path = Trash::standardizedPath(item.path);
+    const std::string root = Trash::standardizedPath(item.root);
+    if (path.empty() || path[0] != '/' || root.empty() || root[0] != '/' || !OwnerCheck::isUnder(path, root))
+        return std::string(OwnerCheck::kOutsideRoot);
+
+    // The folder holding the item, reached from the root without links.
+    Descriptor parent;
+    std::string name = lastComponent(path);
+    if (path == root) {
+        // The root itself: the folders above it are the caller's choice.
+        parent.reset(open(parentOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (parent.get() < 0)
+            return errno == ENOENT ? std::string(OwnerCheck::kGone)
+                                   : fmt::format("Could not move this to the Trash: {}.", std::strerror(errno));
+    } else {
+        Descriptor rootFd(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (rootChosenByCaller ? 0 : O_NOFOLLOW)));
+        if (rootFd.get() < 0) {
+            int err = errno;
+            struct stat st {};
+            if (lstat(root.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                return std::string(OwnerCheck::kLinkOnRoute);
+            return err == ENOENT ? std::string(OwnerCheck::kGone)
+                                 : fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
+        }
+        std::string relative = path.substr(root == "/" ? 1 : root.size() + 1);
+        auto slash = relative.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
+        parent.reset(openBeneath(rootFd.get(), folder));
+        if (parent.get() < 0) {
+            switch (errno) {
+            case ELOOP:
+                return std::string(OwnerCheck::kLinkOnRoute);
+            case EXDEV:
+                return std::string(OwnerCheck::kOutsideRoot);
+            case ENOENT:
+            case ENOTDIR:
+                return std::string(OwnerCheck::kGone);
+            default:
+                return fmt::format("Could not move this to the Trash: {}.", std::strerror(errno));
+            }
+        }
+    }
+
+    // Still the measured item, and not a link itself.
+    struct statx st {};
+    if (int err = statEntry(parent.get(), name.c_str(), &st)) {
+        return err == ENOENT ? std::string(OwnerCheck::kGone)
+                             : fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
+    }
+    const FileIdentity now = FileIdentity::fromStatx(st);
+    if (now != *item.identity)
+        return std::string(OwnerCheck::kReplaced);
+    if (S_ISLNK(st.stx_mode))
+        return std::string(OwnerCheck::kLinkOnRoute);
+
+    std::string reason;
+    auto can = platform::TrashCan::forItem(path, now.device, &reason);
+    if (!can)
+        return reason;
+
+    std::string trashName;
+    int err = can->moveIn(parent.get(), name, path, &trashName);
+    if ((err == EACCES || err == EPERM) && S_ISDIR(st.stx_mode) && st.stx_uid == geteuid()
+        && !(st.stx_mode & S_IWUSR)) {
+        // A read-only folder of the user's own (a Go module cache, say)
+        // cannot change its parent on Linux: its ".." entry must be
+        // rewritten. Give the owner write permission just for the move.
+        const mode_t mode = st.stx_mode & 07777;
+        if (fchmodat(parent.get(), name.c_str(), mode | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0) {
+            err = can->moveIn(parent.get(), name, path, &trashName);
+            if (err == 0)
+                fchmodat(can->filesFd(), trashName.c_str(), mode, AT_SYMLINK_NOFOLLOW);
+            else
+                fchmodat(parent.get(), name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
+        }
+        if (err != 0)
+            return fmt::format("This folder is read-only and could not be moved even with write permission "
+                               "added for the move ({}). Nothing was moved.",
+                               std::strerror(err));
+    }
+    if (err != 0)
+        return moveFailure(err, st);
+
+    // Confirm: what arrived is the measured item, and it left its place.
+    struct statx arrived {};
+    if (statEntry(can->filesFd(), trashName.c_str(), &arrived) != 0 || FileIdentity::fromStatx(arrived) != now)
+        return fmt::format("{} What stood there has been put in the Trash as \u201c{}\u201d.",
+                           OwnerCheck::kReplaced, trashName);
+    struct statx left {};
+    if (statEntry(parent.get(), name.c_str(), &left) == 0 && FileIdentity::fromStatx(left) == now)
+        return std::string(Trash::kStillPresent);
+    return std::nullopt;
+}
+
+} // namespace
+
+Trash::Outcome Trash::move(const std::vector<Item>& items, const Progress& progress, const ItemCheck& check)
+{
+    platform::ProcessActivity activity("Moving selected files to the Trash");
+    Outcome outcome;
+    const int total = static_cast<int>(items.size());
+    for (int i = 0; i < total; ++i) {
+        const Item& item = items[static_cast<std::size_t>(i)];
+        if (progress)
+            progress(i, total, lastComponent(standardizedPath(item.path)));
+        if (auto sentence = refusal(item.path)) {
+            outcome.failed.push_back({item.path, *sentence});
+            continue;
+        }
+        if (check) {
+            if (auto sentence = check(item.path)) {
+                outcome.failed.push_back({item.path, *sentence});
+                continue;
+            }
+        }
+        if (auto sentence = moveOne(item)) {
+            outcome.failed.push_back({item.path, *sentence});
+            continue;
+        }
+        outcome.moved.push_back(item.path);
+        outcome.reclaimed += item.bytes;
+    }
+    if (progress)
+        progress(total, total, "");
+    return outcome;
+}
+
+Trash::Outcome Trash::move(const std::vector<std::string>& paths,
+                           const std::unordered_map<std::string, std::int64_t>& sizes,
+                           const Progress& progress, const ItemCheck& check)
+{
+    // The identity is taken only after the caller's check has passed, so
+    // the items are built one at a time.
+    platform::ProcessActivity activity("Moving selected files to the Trash");
+    Outcome outcome;
+    const int total = static_cast<int>(paths.size());
+    for (int i = 0; i < total; ++i) {
+        const std::string& path = paths[static_cast<std::size_t>(i)];
+        if (progress)
+            progress(i, total, lastComponent(standardizedPath(path)));
+        Item item{path, parentOf(standardizedPath(path)), std::nullopt, 0};
+        if (auto it = sizes.find(path); it != sizes.end())
+            item.bytes = it->second;
+        if (auto sentence = refusal(path)) {
+            outcome.failed.push_back({path, *sentence});
+            continue;
+        }
+        if (check) {
+            if (auto sentence = check(path)) {
+                outcome.failed.push_back({path, *sentence});
+                continue;
+            }
+        }
+        item.identity = FileIdentity::of(standardizedPath(path));
+        if (!item.identity) {
+            outcome.failed.push_back({path, OwnerCheck::kGone});
+            continue;
+        }
+        if (auto sentence = moveOne(item, true)) {
+            outcome.failed.push_back({path, *sentence});
+            continue;
+        }
+        outcome.moved.push_back(path);
+        outcome.reclaimed += item.bytes;
+    }
+    if (progress)
+        progress(total, total, "");
+    return outcome;
+}
+
+} // namespace corvalinth

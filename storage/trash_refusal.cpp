@@ -1,0 +1,138 @@
+#include "storage/trash.h"
+
+#include "platform/freedesktop_trash.h"
+#include "platform/xdg_paths.h"
+
+#include <array>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace corvalinth {
+
+namespace {
+
+bool isAtOrBelow(const std::string& path, const std::string& root)
+{
+    if (root == "/")
+        return !path.empty() && path[0] == '/';
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0
+                            && path[root.size()] == '/');
+}
+
+std::string lastComponent(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string parentOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// ".Trash", ".Trash-1000" and ".Trash/1000": the top of a volume's trash.
+bool isVolumeTrashName(const std::string& path)
+{
+    std::string name = lastComponent(path);
+    if (name == ".Trash")
+        return true;
+    if (name.rfind(".Trash-", 0) == 0 && name.size() > 7
+        && name.find_first_not_of("0123456789", 7) == std::string::npos)
+        return true;
+    return lastComponent(parentOf(path)) == ".Trash" && !name.empty()
+        && name.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string ownExecutable()
+{
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+} // namespace
+
+std::string Trash::standardizedPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return path;
+    std::vector<std::string> parts;
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        auto end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string out;
+    for (const auto& part : parts)
+        out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
+std::optional<std::string> Trash::refusal(const std::string& rawPath)
+{
+    const std::string path = standardizedPath(rawPath);
+    const std::string home = standardizedPath(platform::homeFolder());
+    const std::string trash = standardizedPath(platform::homeTrashFolder());
+
+    // 1. Folders the system needs, refused only as themselves: what lies
+    //    inside them (a home, a mounted volume) is the user's.
+    static constexpr std::array<const char*, 9> kExact = {
+        "/", "/home", "/root", "/opt", "/srv", "/media", "/mnt", "/run/media", "/tmp"};
+    for (const char* exact : kExact)
+        if (path == exact)
+            return path + " is a folder the system needs";
+    if (path == home || path == trash || path == trash + "/files" || path == trash + "/info"
+        || isVolumeTrashName(path)
+        || ((lastComponent(path) == "files" || lastComponent(path) == "info") && isVolumeTrashName(parentOf(path))))
+        return path + " is a folder the system needs";
+    // A user's own folder of removable volumes (/run/media/USER).
+    if (parentOf(path) == "/run/media")
+        return path + " is a folder the system needs";
+
+    // 2. Trees the operating system owns, named by their root.
+    static constexpr std::array<const char*, 12> kSystemRoots = {
+        "/boot", "/etc", "/usr", "/bin", "/sbin", "/proc", "/sys", "/dev", "/snap", "/var", "/lost+found", "/run"};
+    for (const char* root : kSystemRoots) {
+        // Removable volumes are mounted below /run/media and are the user's.
+        if (std::string(root) == "/run" && isAtOrBelow(path, "/run/media"))
+            continue;
+        if (isAtOrBelow(path, root))
+            return std::string(root) + " belongs to the operating system";
+    }
+    // /lib, /lib32, /lib64, /libx32 and any other top-level /lib* tree.
+    if (path.rfind("/lib", 0) == 0) {
+        std::string top = path.substr(0, path.find('/', 1));
+        return top + " belongs to the operating system";
+    }
+    // Flatpak and Snap installations of the user.
+    for (const std::string& install : {platform::joinPath(platform::dataHome(), "flatpak")}) {
+        std::string root = standardizedPath(install);
+        if (isAtOrBelow(path, root))
+            return root + " belongs to the operating system";
+    }
+
+    // 3. The program itself (its executable, or the AppImage it runs from).
+    std::string self = ownExecutable();
+    if (!self.empty() && isAtOrBelow(path, standardizedPath(self)))
+        return std::string(kCannotMoveItself);
+    if (const char* appImage = std::getenv("APPIMAGE"); appImage && *appImage == '/')
+        if (isAtOrBelow(path, standardizedPath(appImage)))
+            return std::string(kCannotMoveItself);
+    return std::nullopt;
+}
+
+} // namespace corvalinth

@@ -1,0 +1,165 @@
+#include "storage/trash.h"
+#include "tests/storage/trash_test_support.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using corvalinth::Trash;
+using namespace corvalinth::testing;
+
+namespace {
+
+constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+
+class TrashContentsTest : public TempHomeTest {
+protected:
+    fs::path trash() const { return dataHome() / "Trash"; }
+
+    // Puts an entry straight into the Trash with its .trashinfo.
+    void trashed(const std::string& name)
+    {
+        writeText(trash() / "info" / (name + ".trashinfo"),
+                  "[Trash Info]\nPath=/somewhere/" + name + "\nDeletionDate=2026-01-02T03:04:05\n");
+    }
+};
+
+TEST_F(TrashContentsTest, MissingTrashIsEmptyAndABrokenOneIsUnreadable)
+{
+    auto c = Trash::contents();
+    EXPECT_EQ(c.items, 0);
+    EXPECT_EQ(c.bytes, 0);
+    EXPECT_FALSE(c.isUnreadable);
+    auto o = Trash::empty();
+    EXPECT_TRUE(o.isPermanent);
+    EXPECT_TRUE(o.moved.empty() && o.failed.empty());
+    EXPECT_FALSE(o.enumerationError);
+    EXPECT_FALSE(Trash::stamp());
+
+    writeText(trash() / "files", "not a folder");
+    c = Trash::contents();
+    EXPECT_TRUE(c.isUnreadable);
+    EXPECT_EQ(c.items, 0);
+    EXPECT_TRUE(Trash::empty().enumerationError.has_value());
+}
+
+TEST_F(TrashContentsTest, ContentsAgreeWithFindAndEmptyRemovesEverything)
+{
+    TempFolder outside;
+    writeFile(outside.path() / "keep" / "precious.bin", 100'000);
+
+    writeFile(trash() / "files" / "big.bin", 1'234'567, 1);
+    trashed("big.bin");
+    writeFile(trash() / "files" / "tree" / "a" / "b.bin", 40'000, 2);
+    writeFile(trash() / "files" / "tree" / "c.bin", 8'000, 3);
+    trashed("tree");
+    writeFile(trash() / "files" / nonUtf8Name(), 3'000, 4);
+    trashed(nonUtf8Name());
+    fs::create_directory_symlink(outside.path() / "keep", trash() / "files" / "link-out");
+    trashed("link-out");
+    // A read-only tree, as Go leaves its module cache.
+    writeText(trash() / "files" / "ro" / "sub" / "f.go", "package f");
+    trashed("ro");
+    fs::permissions(trash() / "files" / "ro" / "sub" / "f.go", fs::perms::owner_read);
+    fs::permissions(trash() / "files" / "ro" / "sub", kReadOnlyFolder);
+    fs::permissions(trash() / "files" / "ro", kReadOnlyFolder);
+
+    auto c = Trash::contents();
+    EXPECT_EQ(c.items, 5);
+    EXPECT_EQ(c.bytes, findAllocatedTotal(trash() / "files").bytes);
+    EXPECT_FALSE(c.isUnreadable);
+    EXPECT_TRUE(Trash::stamp());
+
+    auto o = Trash::empty();
+    EXPECT_TRUE(o.isPermanent);
+    EXPECT_TRUE(o.failed.empty()) << o.failed[0].path << ": " << o.failed[0].reason;
+    EXPECT_EQ(o.moved.size(), 5u);
+    EXPECT_EQ(o.reclaimed, c.bytes);
+    EXPECT_TRUE(fs::is_empty(trash() / "files"));
+    EXPECT_TRUE(fs::is_empty(trash() / "info"));
+    // The link went; the folder it pointed at stays whole.
+    EXPECT_TRUE(fs::exists(outside.path() / "keep" / "precious.bin"));
+    EXPECT_EQ(Trash::contents().items, 0);
+}
+
+TEST_F(TrashContentsTest, RemoveRepairsPermissionsOfTheUsersOwnFolders)
+{
+    fs::path tree = home() / "locked";
+    writeText(tree / "a" / "b" / "file", "x");
+    fs::create_directories(home() / "target");
+    fs::permissions(home() / "target", kReadOnlyFolder);
+    fs::create_directory_symlink(home() / "target", tree / "a" / "up"); // never followed
+    fs::permissions(tree / "a" / "b", fs::perms::none);
+    fs::permissions(tree / "a", kReadOnlyFolder);
+
+    // Only the two folders that lack a bit change; the link is not followed.
+    EXPECT_EQ(Trash::repairPermissions(tree.string()), 2);
+    EXPECT_EQ(fs::status(tree / "a" / "b").permissions() & fs::perms::owner_all, fs::perms::owner_all);
+    EXPECT_EQ(Trash::repairPermissions(tree.string()), 0);
+    EXPECT_EQ(fs::status(home() / "target").permissions(), kReadOnlyFolder); // not reached through the link
+
+    fs::permissions(tree / "a", kReadOnlyFolder);
+    EXPECT_EQ(Trash::remove(tree.string()), std::nullopt);
+    EXPECT_FALSE(fs::exists(tree));
+    EXPECT_TRUE(fs::exists(home() / "target"));
+    EXPECT_TRUE(Trash::remove((home() / "missing").string()).has_value());
+}
+
+TEST_F(TrashContentsTest, UnprivilegedEmptyReportsWhatItCannotRemoveAndTouchesNothingElse)
+{
+    auto user = unprivilegedUser();
+    if (!user || geteuid() != 0)
+        GTEST_SKIP() << "needs root to prepare an item of another user";
+    fs::path own = home() / "own";
+    fs::path files = own / ".local/share/Trash/files";
+    fs::path info = own / ".local/share/Trash/info";
+    writeText(files / "mine" / "f.txt", "mine");
+    writeText(files / "ro" / "sub" / "g.txt", "read-only");
+    writeText(files / "foreign" / "root-file", "root's");
+    writeText(files / "foreign" / "sub" / "theirs", "deletable on its own");
+    fs::create_directories(home() / "outside");
+    writeText(home() / "outside" / "stays", "x");
+    fs::create_directory_symlink(home() / "outside", files / "link-out");
+    for (const char* name : {"mine", "ro", "foreign", "link-out"})
+        writeText(info / (std::string(name) + ".trashinfo"), "[Trash Info]\nPath=/x\nDeletionDate=2026-01-02T03:04:05\n");
+
+    fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
+    for (auto& e : fs::recursive_directory_iterator(own))
+        if (e.path().string().find("/foreign") == std::string::npos)
+            lchown(e.path().c_str(), user->uid, user->gid);
+    lchown(own.c_str(), user->uid, user->gid);
+    lchown((files / "foreign" / "sub").c_str(), user->uid, user->gid);
+    lchown((files / "foreign" / "sub" / "theirs").c_str(), user->uid, user->gid);
+    fs::permissions(files / "ro" / "sub", kReadOnlyFolder);
+    fs::permissions(files / "ro", kReadOnlyFolder);
+    const std::string foreign = (files / "foreign").string();
+
+    int status = runAs(*user, [&] {
+        setenv("HOME", own.c_str(), 1);
+        setenv("XDG_DATA_HOME", (own / ".local/share").c_str(), 1);
+        auto o = Trash::empty();
+        if (o.moved.size() != 3)
+            return 1;
+        if (o.failed.size() != 1 || o.failed[0].path != foreign || o.failed[0].reason.empty())
+            return 2;
+        return 0;
+    });
+    if (status == -1)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fs::status(files / "foreign" / "root-file").type(), fs::file_type::regular);
+    EXPECT_TRUE(fs::exists(files / "foreign" / "sub" / "theirs"));
+    EXPECT_TRUE(fs::exists(info / "foreign.trashinfo"));
+    EXPECT_FALSE(fs::exists(files / "mine"));
+    EXPECT_FALSE(fs::exists(files / "ro"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files / "link-out")));
+    EXPECT_FALSE(fs::exists(info / "mine.trashinfo"));
+    EXPECT_TRUE(fs::exists(home() / "outside" / "stays"));
+}
+
+} // namespace

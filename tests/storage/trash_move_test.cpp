@@ -1,0 +1,298 @@
+#include "platform/freedesktop_trash.h"
+#include "storage/owner_check.h"
+#include "storage/trash.h"
+#include "tests/storage/trash_test_support.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using corvalinth::FileIdentity;
+using corvalinth::OwnerCheck;
+using corvalinth::Trash;
+using namespace corvalinth::testing;
+
+namespace {
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class TrashMoveTest : public TempHomeTest {
+protected:
+    fs::path root() const { return home() / "work"; }
+    fs::path trashFiles() const { return dataHome() / "Trash" / "files"; }
+    fs::path trashInfo() const { return dataHome() / "Trash" / "info"; }
+
+    Trash::Item measured(const fs::path& p) const
+    {
+        auto m = Trash::measureItem(p.string(), false, {}, {});
+        return {p.string(), root().string(), m.identity, m.bytes};
+    }
+
+    std::string trashCli(const std::string& command, const std::string& input = "")
+    {
+        std::string env = "HOME=" + shellQuote(home().string()) + " XDG_DATA_HOME=" + shellQuote(dataHome().string());
+        std::string feed = input.empty() ? "" : "printf " + shellQuote(input) + " | ";
+        return runCommand(feed + "env " + env + " " + command + " 2>&1");
+    }
+};
+
+TEST_F(TrashMoveTest, MovedItemsAreListedAndRestoredByTrashCli)
+{
+    writeFile(root() / "with space" / "inside.bin", 30'000, 1);
+    writeText(root() / "100% done.txt", "percent");
+    writeFile(root() / nonUtf8Name(), 5'000, 2);
+    writeText(root() / "a" / "same", "first copy");
+    writeText(root() / "b" / "same", "second copy");
+    writeText(trashFiles().parent_path() / "keep-me", ""); // Trash exists with something unrelated
+    const std::string restoredBytes = readAll(root() / "100% done.txt");
+
+    std::vector<Trash::Item> items = {
+        measured(root() / "with space"), measured(root() / "100% done.txt"), measured(root() / nonUtf8Name()),
+        measured(root() / "a" / "same"), measured(root() / "b" / "same")};
+    std::vector<std::tuple<int, int, std::string>> progress;
+    auto outcome = Trash::move(items, [&](int d, int t, const std::string& n) { progress.emplace_back(d, t, n); });
+
+    ASSERT_TRUE(outcome.failed.empty()) << outcome.failed[0].path << ": " << outcome.failed[0].reason;
+    ASSERT_EQ(outcome.moved.size(), 5u);
+    EXPECT_FALSE(outcome.isPermanent);
+    std::int64_t expected = 0;
+    for (const auto& item : items)
+        expected += item.bytes;
+    EXPECT_EQ(outcome.reclaimed, expected);
+    ASSERT_EQ(progress.size(), 6u);
+    EXPECT_EQ(progress[1], std::make_tuple(1, 5, std::string("100% done.txt")));
+    EXPECT_EQ(progress[5], std::make_tuple(5, 5, std::string()));
+    for (const auto& item : items)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(item.path))) << item.path;
+
+    // Nothing overwritten: five entries, each with its own .trashinfo.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(trashFiles())) {
+        ++files;
+        EXPECT_TRUE(fs::exists(trashInfo() / (entry.path().filename().string() + ".trashinfo")));
+    }
+    EXPECT_EQ(files, 5);
+    auto info = readAll(trashInfo() / "100% done.txt.trashinfo");
+    EXPECT_NE(info.find("Path=" + corvalinth::platform::percentEncodePath(root().string()) + "/100%25%20done.txt\n"),
+              std::string::npos)
+        << info;
+
+    // trash-list shows every item with its original path and deletion date.
+    std::string listing = trashCli("trash-list");
+    char today[16];
+    std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+    std::istringstream listed(listing);
+    std::string line;
+    int lines = 0;
+    while (std::getline(listed, line)) {
+        // trash-list also reads every mounted volume's trash, where parallel
+        // tests may have put things.
+        if (line.find(root().string() + "/") == std::string::npos)
+            continue;
+        ++lines;
+        EXPECT_EQ(line.rfind(std::string(today) + " ", 0), 0u) << line; // "YYYY-MM-DD HH:MM:SS path"
+    }
+    EXPECT_EQ(lines, 5) << listing;
+    for (const char* name : {"/with space\n", "/100% done.txt\n", "/a/same\n", "/b/same\n"})
+        EXPECT_NE(listing.find(root().string() + name), std::string::npos) << name << " in\n" << listing;
+
+    // trash-restore (which offers what was trashed from the current folder)
+    // puts one back with the same bytes.
+    const std::string env = " env HOME=" + shellQuote(home().string()) + " XDG_DATA_HOME=" +
+                            shellQuote(dataHome().string()) + " trash-restore";
+    const std::string inRoot = "cd " + shellQuote(root().string()) + " && ";
+    std::string offer = runCommand(inRoot + "printf '\\n' |" + env + " 2>&1");
+    std::string choice;
+    std::istringstream offered(offer);
+    while (std::getline(offered, line))
+        if (line.find("/100% done.txt") != std::string::npos) {
+            auto first = line.find_first_not_of(' ');
+            choice = line.substr(first, line.find(' ', first) - first);
+        }
+    ASSERT_FALSE(choice.empty()) << offer;
+    runCommand(inRoot + "printf '%s\\n' " + choice + " |" + env + " >/dev/null 2>&1");
+    ASSERT_TRUE(fs::exists(root() / "100% done.txt"));
+    EXPECT_EQ(readAll(root() / "100% done.txt"), restoredBytes);
+}
+
+TEST_F(TrashMoveTest, RefusalsLeaveTheItemWhereItWas)
+{
+    writeText(root() / "real" / "file", "keep");
+    writeText(home() / "elsewhere" / "file", "outside");
+    fs::create_directory_symlink(home() / "elsewhere", root() / "bent");
+    fs::create_symlink(root() / "real" / "file", root() / "link-item");
+    writeText(root() / "recreated", "old");
+    writeText(home() / "outside-root", "x");
+    writeText(root() / "unmeasured", "x");
+
+    auto throughLink = measured(root() / "bent" / "file"); // measured through the link
+    auto linkItem = measured(root() / "link-item");
+    auto recreated = measured(root() / "recreated");
+    auto outside = measured(home() / "outside-root");
+    Trash::Item unmeasured{(root() / "unmeasured").string(), root().string(), std::nullopt, 0};
+    ASSERT_TRUE(throughLink.identity && linkItem.identity && recreated.identity && outside.identity);
+
+    // Deleted and re-created at the same path between measuring and moving.
+    fs::remove(root() / "recreated");
+    writeText(root() / "recreated", "new");
+    auto again = FileIdentity::of((root() / "recreated").string());
+    if (again->inode == recreated.identity->inode) {
+        EXPECT_TRUE(recreated.identity->hasBirthTime) << "the birth time is what tells them apart here";
+    }
+
+    std::vector<std::string> checked;
+    auto outcome = Trash::move({throughLink, linkItem, recreated, outside, unmeasured}, {},
+                               [&](const std::string& p) { checked.push_back(p); return std::nullopt; });
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 5u);
+    EXPECT_EQ(outcome.failed[0].reason, OwnerCheck::kLinkOnRoute);
+    EXPECT_EQ(outcome.failed[1].reason, OwnerCheck::kLinkOnRoute);
+    EXPECT_EQ(outcome.failed[2].reason, OwnerCheck::kReplaced);
+    EXPECT_EQ(outcome.failed[3].reason, OwnerCheck::kOutsideRoot);
+    EXPECT_EQ(outcome.failed[4].reason, OwnerCheck::kNoIdentity);
+    EXPECT_EQ(outcome.reclaimed, 0);
+    EXPECT_EQ(checked.size(), 5u);
+
+    EXPECT_EQ(readAll(home() / "elsewhere" / "file"), "outside");
+    EXPECT_TRUE(fs::is_symlink(root() / "link-item"));
+    EXPECT_EQ(readAll(root() / "recreated"), "new");
+    EXPECT_TRUE(fs::exists(home() / "outside-root"));
+    EXPECT_TRUE(fs::exists(root() / "unmeasured"));
+    EXPECT_FALSE(fs::exists(trashFiles()) && !fs::is_empty(trashFiles()));
+}
+
+TEST_F(TrashMoveTest, BuiltInRefusalsComeFirstAndEmptyListsReportOnce)
+{
+    std::vector<std::tuple<int, int, std::string>> progress;
+    auto none = Trash::move(std::vector<Trash::Item>{}, [&](int d, int t, const std::string& n) {
+        progress.emplace_back(d, t, n);
+    });
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0], std::make_tuple(0, 0, std::string()));
+    EXPECT_TRUE(none.moved.empty() && none.failed.empty());
+
+    int checks = 0;
+    auto outcome = Trash::move({home().string() + "/", "/usr/share/doc"}, {}, {}, [&](const std::string&) {
+        ++checks;
+        return std::optional<std::string>();
+    });
+    EXPECT_EQ(checks, 0);
+    ASSERT_EQ(outcome.failed.size(), 2u);
+    EXPECT_EQ(outcome.failed[0].reason, home().string() + " is a folder the system needs");
+    EXPECT_EQ(outcome.failed[1].reason, "/usr belongs to the operating system");
+
+    // The caller's sentence is used as it is; the path form needs no root.
+    writeText(home() / "busy", "x");
+    writeText(home() / "free", "y");
+    outcome = Trash::move({(home() / "busy").string(), (home() / "free").string()},
+                          {{(home() / "busy").string(), 100}}, {}, [&](const std::string& p) {
+                              return p.find("busy") != std::string::npos
+                                  ? std::optional<std::string>("Its application is running.")
+                                  : std::nullopt;
+                          });
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].reason, "Its application is running.");
+    ASSERT_EQ(outcome.moved.size(), 1u);
+    EXPECT_EQ(outcome.reclaimed, 0); // "free" had no size in the dictionary
+    EXPECT_TRUE(fs::exists(home() / "busy"));
+
+    // In that form the folder holding the item is the caller's own choice and
+    // may be reached through a link (a linked Downloads folder, say).
+    writeText(home() / "real-folder" / "f", "z");
+    fs::create_directory_symlink(home() / "real-folder", home() / "linked-folder");
+    outcome = Trash::move({(home() / "linked-folder" / "f").string()}, {});
+    EXPECT_EQ(outcome.moved.size(), 1u);
+    EXPECT_FALSE(fs::exists(home() / "real-folder" / "f"));
+}
+
+TEST_F(TrashMoveTest, ReadOnlyFolderOfTheUserMovesWhole)
+{
+    auto user = unprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "no unprivileged user";
+    // A home owned by the unprivileged user, reachable by it.
+    fs::path own = home() / "own";
+    fs::create_directories(own / ".local/share");
+    fs::path cache = own / "work" / "mod" / "pkg@v1.0.0";
+    writeText(cache / "go.mod", "module x\n");
+    writeText(cache / "sub" / "a.go", "package a\n");
+    fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
+    for (auto& e : fs::recursive_directory_iterator(own))
+        lchown(e.path().c_str(), user->uid, user->gid);
+    lchown(own.c_str(), user->uid, user->gid);
+    for (auto p : {cache / "sub" / "a.go", cache / "go.mod"})
+        fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (auto p : {cache / "sub", cache})
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    int status = runAs(*user, [&] {
+        setenv("HOME", own.c_str(), 1);
+        setenv("XDG_DATA_HOME", (own / ".local/share").c_str(), 1);
+        auto m = Trash::measureItem(cache.string(), false, {}, {});
+        auto outcome = Trash::move({{cache.string(), (own / "work").string(), m.identity, m.bytes}});
+        if (outcome.moved.size() != 1)
+            return 1;
+        struct stat st {};
+        if (stat((own / ".local/share/Trash/files/pkg@v1.0.0").c_str(), &st) != 0)
+            return 2;
+        return (st.st_mode & 07777) == 0555 ? 0 : 3; // the permission is put back
+    });
+    if (status == -1)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_TRUE(fs::exists(own / ".local/share/Trash/files/pkg@v1.0.0/sub/a.go"));
+}
+
+TEST_F(TrashMoveTest, ItemOnAnotherFileSystemGoesToThatFileSystemsTrash)
+{
+    fs::path mountPoint = root() / "mnt";
+    fs::create_directories(mountPoint);
+    if (mount("corvalinth-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    writeText(mountPoint / "docs" / "report.txt", "on tmpfs");
+    auto item = measured(mountPoint / "docs" / "report.txt");
+    auto outcome = Trash::move({item});
+    ASSERT_EQ(outcome.moved.size(), 1u) << (outcome.failed.empty() ? "" : outcome.failed[0].reason);
+
+    fs::path can = mountPoint / (".Trash-" + std::to_string(geteuid()));
+    EXPECT_EQ(readAll(can / "files" / "report.txt"), "on tmpfs");
+    auto info = readAll(can / "info" / "report.txt.trashinfo");
+    EXPECT_NE(info.find("\nPath=docs/report.txt\n"), std::string::npos) << info;
+    EXPECT_FALSE(fs::exists(dataHome() / "Trash" / "files" / "report.txt")); // never copied home
+
+    std::string listing = trashCli("trash-list");
+    EXPECT_NE(listing.find((mountPoint / "docs" / "report.txt").string()), std::string::npos) << listing;
+}
+
+} // namespace

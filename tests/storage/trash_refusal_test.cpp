@@ -1,0 +1,100 @@
+#include "storage/trash.h"
+#include "tests/storage/trash_test_support.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using corvalinth::Trash;
+using namespace corvalinth::testing;
+
+namespace {
+
+class TrashRefusalTest : public TempHomeTest {};
+
+TEST_F(TrashRefusalTest, SystemFoldersOperatingSystemTreesAndItself)
+{
+    const std::string h = home().string();
+    const std::string trash = (dataHome() / "Trash").string();
+    const std::string needs = " is a folder the system needs";
+    const std::string os = " belongs to the operating system";
+    struct Case {
+        std::string path;
+        std::optional<std::string> sentence;
+    } cases[] = {
+        {"/", "/" + needs},
+        {"/home/", "/home" + needs},
+        {h, h + needs},
+        {h + "/./", h + needs},                           // standardized first
+        {h + "/Documents/../", h + needs},
+        {h + "/Documents", std::nullopt},                 // inside the home is the user's
+        {trash, trash + needs},
+        {trash + "/files", trash + "/files" + needs},
+        {trash + "/files/old.txt", std::nullopt},
+        {"/media", "/media" + needs},
+        {"/media/usb/photos", std::nullopt},              // a mounted volume is not refused
+        {"/run/media/user/disk/x", std::nullopt},
+        {"/run/media/user", "/run/media/user" + needs},
+        {"/mnt/.Trash-1000", "/mnt/.Trash-1000" + needs},
+        {"/data/.Trash/1000/files", "/data/.Trash/1000/files" + needs},
+        {"/usr", "/usr" + os},
+        {"/usr/share/doc/x", "/usr" + os},                // the root is named, not the path
+        {"/usr2/x", std::nullopt},
+        {"/etc/hosts", "/etc" + os},
+        {"/var/lib/flatpak/app/x", "/var" + os},
+        {"/lib64/ld.so", "/lib64" + os},
+        {"/run/user/1000", "/run" + os},
+        {"/snap/firefox", "/snap" + os},
+        {(dataHome() / "flatpak" / "app").string(), (dataHome() / "flatpak").string() + os},
+        {fs::read_symlink("/proc/self/exe").string(), std::string(Trash::kCannotMoveItself)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Trash::refusal(c.path), c.sentence) << c.path;
+}
+
+TEST_F(TrashRefusalTest, NeedsAdministratorFollowsTheLinuxRenameRule)
+{
+    writeText(home() / "mine" / "file", "x");
+    EXPECT_FALSE(Trash::needsAdministrator((home() / "mine" / "file").string()));
+
+    auto user = unprivilegedUser();
+    if (!user || geteuid() != 0)
+        GTEST_SKIP() << "needs root to prepare items of another user";
+    fs::path area = home() / "area";
+    writeText(area / "own" / "ro-folder" / "f", "x");       // the user's read-only folder: fine
+    writeText(area / "own" / "file", "x");
+    writeText(area / "locked-parent" / "file", "x");         // parent not writable
+    writeText(area / "own" / "foreign-folder" / "f", "x");   // someone else's read-only folder
+    fs::create_directories(area / "sticky");
+    writeText(area / "sticky" / "theirs", "x");              // someone else's file in a sticky folder
+    fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
+    for (auto& e : fs::recursive_directory_iterator(area))
+        lchown(e.path().c_str(), user->uid, user->gid);
+    lchown(area.c_str(), user->uid, user->gid);
+    lchown((area / "own" / "foreign-folder").c_str(), 0, 0);
+    lchown((area / "sticky").c_str(), 0, 0);
+    lchown((area / "sticky" / "theirs").c_str(), 0, 0);
+    fs::permissions(area / "own" / "ro-folder", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(area / "own" / "foreign-folder", fs::perms::owner_all | fs::perms::others_read |
+                                                         fs::perms::others_exec);
+    fs::permissions(area / "locked-parent", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(area / "sticky", fs::perms::all | fs::perms::sticky_bit);
+
+    int status = runAs(*user, [&] {
+        int bad = 0;
+        bad |= Trash::needsAdministrator((area / "own" / "file").string()) ? 1 : 0;
+        bad |= Trash::needsAdministrator((area / "own" / "ro-folder").string()) ? 2 : 0;
+        bad |= Trash::needsAdministrator((area / "locked-parent" / "file").string()) ? 0 : 4;
+        bad |= Trash::needsAdministrator((area / "own" / "foreign-folder").string()) ? 0 : 8;
+        bad |= Trash::needsAdministrator((area / "sticky" / "theirs").string()) ? 0 : 16;
+        return bad;
+    });
+    if (status == -1)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace
