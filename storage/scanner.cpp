@@ -1,6 +1,6 @@
 #include "storage/scanner.h"
 
-#include "platform/process_activity.h"
+#include "platform/session_services.h"
 #include "storage/name_interner.h"
 #include "storage/scanner_hidden.h"
 #include "storage/tree_finalize.h"

@@ -326,6 +326,34 @@ TEST_F(ScannerTest, CancelEndsWithCancelledQuickly)
     gate->release(); // the abandoned workers finish on their own
 }
 
+// A reader that stops listening cancels the scan: the worker takes no
+// further folder once it is let go.
+TEST_F(ScannerTest, TerminatedChannelCancelsTheScan)
+{
+    TempFolder area;
+    for (int i = 0; i < 6; ++i)
+        writeFile(area.path() / ("f" + std::to_string(i)) / "x.bin", 100);
+    auto gate = std::make_shared<Gate>();
+    auto opened = std::make_shared<std::atomic<int>>(0);
+    auto events = std::make_shared<ScanEventChannel>();
+    Scanner scanner(1, 12.0);
+    const std::string rootPath = area.str();
+    scanner.setFolderHook([gate, opened, rootPath](const std::string& path) {
+        if (path == rootPath)
+            return;
+        ++*opened;
+        gate->wait();
+    });
+    scanner.scan(area.str(), events);
+    while (gate->waiting == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    events->terminate();
+    EXPECT_FALSE(events->next().has_value());
+    gate->release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(opened->load(), 1);
+}
+
 // A folder that hangs when opened ends the scan with `stalled`, then
 // `finished` not complete; with a single worker the folders still waiting
 // are marked as not measured instead of looking empty. What the hung worker
