@@ -1,7 +1,8 @@
 #include "cleanup/duplicate_finder.h"
 
 #include "cleanup/duplicate_places.h"
-#include "platform/process_activity.h"
+#include "platform/session_services.h"
+#include "storage/owner_check.h"
 #include "platform/xdg_paths.h"
 
 #include <algorithm>
@@ -18,9 +19,6 @@ namespace {
 constexpr std::size_t kFinderStack = 1'048'576;
 constexpr std::size_t kSizeTableReserve = 65'536;
 constexpr std::int64_t kPrefilterDivisor = 8;
-
-// Linux has no permission that hides other apps' data from this program.
-constexpr bool kHasFullDiskAccess = true;
 
 struct LinkIDHash {
     std::size_t operator()(const DuplicateFinder::LinkID& id) const
@@ -162,7 +160,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
 
     const std::string rootPath = root->path();
     const std::vector<std::string> appManaged =
-        kHasFullDiskAccess ? std::vector<std::string>{} : appManagedRoots(platform::homeFolder());
+        OwnerCheck::hasFullDiskAccess() ? std::vector<std::string>{} : appManagedRoots(platform::homeFolder());
     const std::int64_t bound = minimumSize / kPrefilterDivisor;
     const DuplicateTrashFolders trash;
     // A search started inside a trash folder finds nothing to compare.

@@ -1,5 +1,6 @@
 #include "cleanup/duplicate_finder.h"
 #include "cleanup/duplicate_places.h"
+#include "platform/freedesktop_trash.h"
 #include "platform/xdg_paths.h"
 
 #include <climits>
@@ -55,7 +56,7 @@ bool DuplicateFinder::isInsideTrash(const std::string& path)
             return true;
         start = slash + 1;
     }
-    const std::string homeTrash = platform::joinPath(platform::dataHome(), "Trash") + "/";
+    const std::string homeTrash = platform::homeTrashFolder() + "/";
     if (startsWith(path, homeTrash))
         return true;
     const std::string realData = realPath(platform::dataHome());
@@ -76,7 +77,7 @@ bool DuplicateFinder::isInsideTrash(const std::string& path)
 DuplicateTrashFolders::DuplicateTrashFolders()
 {
     struct stat st {};
-    if (::stat(platform::joinPath(platform::dataHome(), "Trash").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::stat(platform::homeTrashFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         haveHomeTrash_ = true;
         homeTrashDevice_ = st.st_dev;
         homeTrashInode_ = st.st_ino;
