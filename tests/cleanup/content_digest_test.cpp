@@ -12,6 +12,8 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace corvalinth;
@@ -253,4 +255,20 @@ TEST(ContentDigest, OpenersServeManyCallersAtOnce)
     for (auto& c : callers)
         c.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(ContentDigest, ReadingLeavesTheAccessTimeAlone)
+{
+    TempFolder dir;
+    const std::string file = (dir.path() / "old-access").string();
+    writeFile(file, 300'000, 2);
+    // An access time older than the modification time: a plain read would
+    // move it forward even on a relatime mount.
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    const struct timespec times[2] = {{st.st_mtim.tv_sec - 86'400, 0}, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_TRUE(DuplicateFinder::hash(file, 0, true, 20.0, never, {}));
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_atim.tv_sec, times[0].tv_sec);
 }
