@@ -68,11 +68,27 @@ struct ParkedOpeners {
     std::vector<std::shared_ptr<Opener>> openers;
 };
 
+ParkedOpeners& parked();
+
+// A forked child has none of the parent's threads: it must not hand an open
+// to an opener that only exists in the parent. The forgotten entries are
+// leaked on purpose (their locks may be in any state in the child).
+void forgetParkedOpenersInChild()
+{
+    auto* orphans = new std::vector<std::shared_ptr<Opener>>();
+    orphans->swap(parked().openers);
+    parked().lock.unlock();
+}
+
 ParkedOpeners& parked()
 {
     // Never destroyed: parked threads may still look at it while the
     // process exits.
-    static auto* pool = new ParkedOpeners;
+    static auto* pool = [] {
+        auto* p = new ParkedOpeners;
+        pthread_atfork([] { parked().lock.lock(); }, [] { parked().lock.unlock(); }, forgetParkedOpenersInChild);
+        return p;
+    }();
     return *pool;
 }
 

@@ -13,7 +13,9 @@
 #include <mutex>
 #include <thread>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace corvalinth;
@@ -271,4 +273,35 @@ TEST(ContentDigest, ReadingLeavesTheAccessTimeAlone)
     ASSERT_TRUE(DuplicateFinder::hash(file, 0, true, 20.0, never, {}));
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_atim.tv_sec, times[0].tv_sec);
+}
+
+TEST(ContentDigest, FileOfAnotherOwnerIsReadWithoutTheAccessTimeFlag)
+{
+    // O_NOATIME is refused on files the reader does not own; the open must
+    // then be tried again without it.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to read as another user";
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        GTEST_SKIP() << "no user nobody";
+    TempFolder dir;
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string file = (dir.path() / "root-owned").string();
+    writeFile(file, 50'000, 2);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    const std::string expected = sha256sum("cat '" + file + "'");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+            ::_exit(3);
+        auto digest = DuplicateFinder::hash(file, 0, true, 20.0, never, {});
+        ::_exit(digest && digest->digest == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
