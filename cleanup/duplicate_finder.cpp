@@ -312,6 +312,8 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                 progress.bytesRead += std::min(size, kFirstStageBytes);
                 if (progress.hashed % kProgressEvery == 0)
                     report(progress);
+            } else if (cancelled()) {
+                return groups; // the rest of the bucket would only fail too
             }
         }
         std::int64_t matched = 0;
@@ -331,6 +333,8 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                 if (auto digest = digestOf(c, true)) {
                     full[digest->digest].emplace_back(c.node, digest->stamp);
                     progress.bytesRead += size;
+                } else if (cancelled()) {
+                    return groups;
                 }
                 progress.bytesSettled += size;
                 report(progress);
