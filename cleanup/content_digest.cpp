@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -259,6 +260,11 @@ std::optional<ContentDigest> DuplicateFinder::hash(const std::string& path, std:
     if (opened.status != OpenStatus::opened)
         return std::nullopt;
     Descriptor descriptor{opened.fd};
+    // The descriptor must be the stamped file, not one swapped in between
+    // the stamp and the open.
+    struct stat identity {};
+    if (::fstat(descriptor.fd, &identity) != 0 || identity.st_dev != before->device || identity.st_ino != before->inode)
+        return std::nullopt;
 
     std::int64_t wanted = whole ? std::numeric_limits<std::int64_t>::max() : limit;
     if (whole)

@@ -235,6 +235,21 @@ TEST(ContentDigest, FileChangedOrReplacedWhileReadIsRefused)
         fs::rename(other, p);
         return fd;
     }));
+
+    // Swapped for another file just for the open and swapped back before
+    // the second stamp: the path looks unchanged, the content read was not
+    // the stamped file's.
+    writeFile(other, 200'000, 4);
+    EXPECT_FALSE(DuplicateFinder::hash(file, 0, true, 20.0, never, {}, [&](const std::string& p) {
+        const std::string aside = p + ".aside";
+        fs::rename(p, aside);
+        fs::rename(other, p);
+        const int fd = DuplicateFinder::openReadOnly(p);
+        fs::rename(p, other);
+        fs::rename(aside, p);
+        return fd;
+    }));
+    EXPECT_TRUE(DuplicateFinder::hash(file, 0, true, 20.0, never, {}));
 }
 
 TEST(ContentDigest, OpenersServeManyCallersAtOnce)
