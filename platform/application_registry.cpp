@@ -1,0 +1,407 @@
+#include "platform/application_registry.h"
+
+#include "platform/desktop_entry.h"
+#include "platform/package_owner.h"
+#include "platform/xdg_paths.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+
+namespace corvalinth::platform {
+
+namespace {
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string resolved(const std::string& path)
+{
+    char buf[PATH_MAX];
+    if (::realpath(path.c_str(), buf))
+        return buf;
+    return {};
+}
+
+bool isInside(const std::string& path, const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    std::string f = folder.back() == '/' ? folder : folder + "/";
+    return path.rfind(f, 0) == 0;
+}
+
+bool endsWithIgnoringCase(const std::string& s, const std::string& suffix)
+{
+    if (s.size() < suffix.size())
+        return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i]))
+            != std::tolower(static_cast<unsigned char>(suffix[i])))
+            return false;
+    return true;
+}
+
+std::string stripDesktopSuffix(const std::string& id)
+{
+    const std::string suffix = ".desktop";
+    if (id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return id.substr(0, id.size() - suffix.size());
+    return id;
+}
+
+// Flatpak installations named in /etc/flatpak/installations.d (Path= keys).
+std::vector<std::string> extraFlatpakInstallations()
+{
+    std::vector<std::string> out;
+    const std::string dirPath = "/etc/flatpak/installations.d";
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir)
+        return out;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.size() < 6 || name.compare(name.size() - 5, 5, ".conf") != 0)
+            continue;
+        std::ifstream in(dirPath + "/" + name);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("Path=", 0) == 0 && line.size() > 6 && line[5] == '/')
+                out.push_back(line.substr(5));
+    }
+    ::closedir(dir);
+    return out;
+}
+
+// One desktop file found under an applications folder.
+struct FoundEntry {
+    std::string desktopID;
+    std::string path;
+};
+
+// The desktop files of one applications folder, sub-folders included (their
+// ids join the relative path with "-"). Iterative; each folder once.
+std::vector<FoundEntry> desktopFilesIn(const std::string& root, bool& unreadable)
+{
+    std::vector<FoundEntry> out;
+    std::vector<std::pair<std::string, std::string>> stack{{root, ""}};
+    std::set<std::pair<dev_t, ino_t>> visited;
+    bool first = true;
+    while (!stack.empty()) {
+        auto [folder, prefix] = stack.back();
+        stack.pop_back();
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        if (!visited.insert({st.st_dev, st.st_ino}).second)
+            continue;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) {
+            if (first)
+                unreadable = true;
+            first = false;
+            continue;
+        }
+        first = false;
+        std::vector<std::pair<std::string, std::string>> subfolders;
+        while (dirent* e = ::readdir(dir)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..")
+                continue;
+            std::string full = folder + "/" + name;
+            struct stat est {};
+            if (::stat(full.c_str(), &est) != 0)
+                continue;
+            if (S_ISDIR(est.st_mode)) {
+                subfolders.emplace_back(full, prefix + name + "-");
+            } else if (name.size() > 8 && name.compare(name.size() - 8, 8, ".desktop") == 0) {
+                out.push_back({prefix + name, full});
+            }
+        }
+        ::closedir(dir);
+        for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return out;
+}
+
+// Every desktop id, in precedence order, with the entry that wins it
+// (none when the winning file is unreadable, hidden, not an application or
+// stale: a higher folder's file masks the id whatever it holds).
+struct Winner {
+    std::string desktopID;
+    DesktopEntry entry;
+    std::string program;
+};
+
+std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadableFolders)
+{
+    std::vector<Winner> out;
+    std::set<std::string> seen;
+    for (const auto& folder : where.applicationFolders()) {
+        bool unreadable = false;
+        auto found = desktopFilesIn(folder, unreadable);
+        if (unreadable)
+            ++unreadableFolders;
+        for (auto& f : found) {
+            if (!seen.insert(f.desktopID).second)
+                continue;
+            auto entry = readDesktopEntry(f.path);
+            if (!entry || !isUsableApplication(*entry))
+                continue;
+            out.push_back({f.desktopID, std::move(*entry), {}});
+            out.back().program = entryProgram(out.back().entry);
+        }
+    }
+    return out;
+}
+
+std::string flatpakInstallationOf(const RegistryLocations& where, const std::string& id, const char* kind)
+{
+    if (!isPlainName(id))
+        return {};
+    for (const auto& inst : where.flatpakInstallations)
+        if (isDirectory(inst + "/" + kind + "/" + id))
+            return inst;
+    return {};
+}
+
+// The first <release version="..."> of the app's metainfo, which is what
+// the software centres show as its version.
+std::string flatpakVersion(const std::string& deploy, const std::string& id)
+{
+    for (const char* rel : {"/files/share/metainfo/", "/files/share/appdata/"}) {
+        for (const char* ext : {".metainfo.xml", ".appdata.xml"}) {
+            std::ifstream in(deploy + rel + id + ext);
+            if (!in)
+                continue;
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto rel_ = text.find("<release ");
+            if (rel_ == std::string::npos)
+                return {};
+            auto end = text.find('>', rel_);
+            auto v = text.find("version=", rel_);
+            if (v == std::string::npos || (end != std::string::npos && v > end) || v + 9 >= text.size())
+                return {};
+            char quote = text[v + 8];
+            auto close = text.find(quote, v + 9);
+            if (close == std::string::npos)
+                return {};
+            return text.substr(v + 9, close - v - 9);
+        }
+    }
+    return {};
+}
+
+std::string snapVersion(const RegistryLocations& where, const std::string& snap)
+{
+    std::ifstream in(where.snapMountRoot + "/" + snap + "/current/meta/snap.yaml");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("version:", 0) != 0)
+            continue;
+        std::string v = line.substr(8);
+        while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+            v.erase(v.begin());
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\r'))
+            v.pop_back();
+        if (v.size() >= 2 && (v.front() == '\'' || v.front() == '"') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
+        return v;
+    }
+    return {};
+}
+
+std::string snapBundle(const RegistryLocations& where, const std::string& snap)
+{
+    std::string revisionFolder = resolved(where.snapMountRoot + "/" + snap + "/current");
+    if (!revisionFolder.empty()) {
+        auto slash = revisionFolder.rfind('/');
+        std::string file = where.snapFileRoot + "/" + snap + "_" + revisionFolder.substr(slash + 1) + ".snap";
+        if (exists(file))
+            return file;
+        return revisionFolder;
+    }
+    return {};
+}
+
+bool isUnder(const std::string& path, const std::vector<std::string>& folders)
+{
+    for (const auto& f : folders)
+        if (isInside(path, f))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const char* appSourceName(AppSource source)
+{
+    switch (source) {
+    case AppSource::flatpak: return "flatpak";
+    case AppSource::snap: return "snap";
+    case AppSource::appImage: return "appImage";
+    case AppSource::package: return "package";
+    case AppSource::user: return "user";
+    }
+    return "user";
+}
+
+bool isPlainName(const std::string& id)
+{
+    return !id.empty() && id != "." && id != ".." && id.find('/') == std::string::npos
+           && id.find('\0') == std::string::npos;
+}
+
+RegistryLocations RegistryLocations::fromEnvironment()
+{
+    RegistryLocations r;
+    r.home = homeFolder();
+    r.dataHome = platform::dataHome();
+    r.dataDirs = platform::dataDirs();
+    r.flatpakInstallations = {r.dataHome + "/flatpak", "/var/lib/flatpak"};
+    for (auto& extra : extraFlatpakInstallations())
+        r.flatpakInstallations.push_back(extra);
+    return r;
+}
+
+RegistryLocations RegistryLocations::forHome(const std::string& home)
+{
+    RegistryLocations r = fromEnvironment();
+    r.home = home;
+    r.dataHome = joinPath(home, ".local/share");
+    r.flatpakInstallations[0] = r.dataHome + "/flatpak";
+    return r;
+}
+
+std::vector<std::string> RegistryLocations::applicationFolders() const
+{
+    std::vector<std::string> out;
+    out.push_back(dataHome + "/applications");
+    for (const auto& d : dataDirs)
+        out.push_back(d + "/applications");
+    return out;
+}
+
+RegistryListing listApplications(const RegistryLocations& where, bool resolvePackages)
+{
+    RegistryListing listing;
+    auto winners = winningEntries(where, listing.unreadableFolders);
+
+    const std::vector<std::string> snapFolders = {"/var/lib/snapd/desktop/applications"};
+    for (auto& w : winners) {
+        RegisteredApp app;
+        app.desktopID = w.desktopID;
+        app.bundleID = stripDesktopSuffix(w.desktopID);
+        app.desktopFile = w.entry.path;
+        app.name = w.entry.name;
+        app.executable = w.program;
+        app.icon = w.entry.icon;
+        app.noDisplay = w.entry.noDisplay;
+
+        std::string flatpakID = w.entry.value("X-Flatpak");
+        std::string snapName = w.entry.value("X-SnapInstanceName");
+        if (snapName.empty() && isUnder(w.entry.path, snapFolders)) {
+            auto us = app.bundleID.find('_');
+            snapName = us == std::string::npos ? app.bundleID : app.bundleID.substr(0, us);
+        }
+        std::string exec0;
+        if (auto args = splitExecArguments(w.entry.exec); args && !args->empty())
+            exec0 = args->front();
+
+        if (!flatpakID.empty() && isPlainName(flatpakID)) {
+            app.source = AppSource::flatpak;
+            app.flatpakID = flatpakID;
+            app.bundleID = flatpakID;
+            std::string inst = flatpakInstallationOf(where, flatpakID, "app");
+            if (!inst.empty()) {
+                app.bundlePath = resolved(inst + "/app/" + flatpakID + "/current/active");
+                if (app.bundlePath.empty())
+                    app.bundlePath = inst + "/app/" + flatpakID;
+                app.version = flatpakVersion(app.bundlePath, flatpakID);
+            }
+        } else if (!snapName.empty() && isPlainName(snapName)) {
+            app.source = AppSource::snap;
+            app.snapName = snapName;
+            app.bundlePath = snapBundle(where, snapName);
+            app.version = snapVersion(where, snapName);
+        } else if (endsWithIgnoringCase(exec0, ".appimage") || endsWithIgnoringCase(w.entry.tryExec, ".appimage")
+                   || !w.entry.value("X-AppImage-Version").empty()) {
+            app.source = AppSource::appImage;
+            app.bundlePath = resolved(w.program);
+            if (app.bundlePath.empty())
+                app.bundlePath = w.program;
+            app.version = w.entry.value("X-AppImage-Version");
+        } else {
+            app.source = AppSource::user;
+            std::string program = resolved(w.program);
+            app.bundlePath = !program.empty() && isInside(program, where.home) ? program : w.entry.path;
+        }
+        listing.apps.push_back(std::move(app));
+    }
+
+    if (resolvePackages) {
+        std::set<std::string> wanted;
+        for (const auto& app : listing.apps)
+            if (app.source == AppSource::user && !isInside(app.desktopFile, where.home))
+                wanted.insert(app.desktopFile);
+        PackageOwners owners(where.dpkgRoot);
+        auto found = owners.owners(wanted);
+        for (auto& app : listing.apps) {
+            auto it = found.find(app.desktopFile);
+            if (it == found.end())
+                continue;
+            app.source = AppSource::package;
+            app.package = it->second;
+            app.version = owners.version(it->second);
+            std::string program = resolved(app.executable);
+            app.bundlePath = program.empty() ? app.desktopFile : program;
+        }
+    }
+
+    for (auto& app : listing.apps)
+        app.isSystem = app.source == AppSource::package || app.source == AppSource::flatpak
+                       || app.source == AppSource::snap || !isInside(app.desktopFile, where.home);
+    return listing;
+}
+
+bool isApplicationInstalled(const std::string& id)
+{
+    return isApplicationInstalled(id, RegistryLocations::fromEnvironment());
+}
+
+bool isApplicationInstalled(const std::string& id, const RegistryLocations& where)
+{
+    if (!isPlainName(id))
+        return false;
+    if (!flatpakInstallationOf(where, id, "app").empty() || !flatpakInstallationOf(where, id, "runtime").empty())
+        return true;
+    if (isDirectory(where.snapMountRoot + "/" + id))
+        return true;
+    std::vector<std::string> dataFolders{where.dataHome};
+    dataFolders.insert(dataFolders.end(), where.dataDirs.begin(), where.dataDirs.end());
+    for (const auto& d : dataFolders)
+        if (exists(d + "/dbus-1/services/" + id + ".service"))
+            return true;
+    std::string desktopID = stripDesktopSuffix(id) + ".desktop";
+    for (const auto& app : listApplications(where, false).apps)
+        if (app.desktopID == desktopID || app.bundleID == id || (!app.snapName.empty() && app.snapName == id))
+            return true;
+    return false;
+}
+
+} // namespace corvalinth::platform

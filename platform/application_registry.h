@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The installed applications of this desktop: desktop entries found in the
+// XDG data folders (the user's first, then each of $XDG_DATA_DIRS; the first
+// file with a desktop id wins, Hidden=true deletes the id, Type=Application
+// only, entries whose program is gone are stale and left out), each with
+// where it came from.
+namespace corvalinth::platform {
+
+enum class AppSource { flatpak, snap, appImage, package, user };
+
+// "flatpak", "snap", "appImage", "package", "user".
+const char* appSourceName(AppSource source);
+
+struct RegisteredApp {
+    std::string desktopID;   // the desktop file id, "org.acme.Editor.desktop"
+    std::string bundleID;    // the Flatpak app id for Flatpak apps, else desktopID without ".desktop"
+    std::string desktopFile; // path of the entry that won
+    std::string name;        // localised Name
+    std::string version;     // from the package, Flatpak metadata or snap metadata; "" when unknown
+    std::string executable;  // the program the entry runs (found on PATH or by its path)
+    std::string icon;        // icon name (or path) as written in the entry
+    bool noDisplay = false;  // installed, but not shown in menus
+    AppSource source = AppSource::user;
+    std::string package;     // owning Debian package (source package)
+    std::string flatpakID;   // source flatpak
+    std::string snapName;    // source snap
+    // The application's folder or file: the Flatpak deploy folder, the snap
+    // file (or its mounted revision), the AppImage, the program for a
+    // package, and for a user entry its program when that lives in the home
+    // folder, else the entry file itself.
+    std::string bundlePath;
+    // Managed by the system's software (package, Flatpak, Snap), or an entry
+    // outside the home folder: never removed by moving files.
+    bool isSystem = false;
+};
+
+// Where to look. fromEnvironment() reads HOME and the XDG variables.
+struct RegistryLocations {
+    std::string home;
+    std::string dataHome;
+    std::vector<std::string> dataDirs;
+    std::string dpkgRoot = "/var/lib/dpkg";
+    std::vector<std::string> flatpakInstallations; // user one first
+    std::string snapMountRoot = "/snap";
+    std::string snapFileRoot = "/var/lib/snapd/snaps";
+
+    static RegistryLocations fromEnvironment();
+    // Same, but with the home folder (and the XDG homes under it) replaced.
+    static RegistryLocations forHome(const std::string& home);
+    // dataHome then dataDirs, each + "/applications".
+    std::vector<std::string> applicationFolders() const;
+};
+
+struct RegistryListing {
+    std::vector<RegisteredApp> apps; // in precedence order of the folders, then listing order
+    int unreadableFolders = 0;       // application folders that exist but could not be listed
+};
+
+// Every installed application. `resolvePackages` false skips dpkg's file
+// lists (such entries then read as "user" unless they are in a system
+// folder); the whole listing is then cheap.
+RegistryListing listApplications(const RegistryLocations& where, bool resolvePackages = true);
+
+// True when something with this id is installed: a usable desktop entry
+// (desktop id with or without ".desktop", or the Flatpak id it carries), an
+// installed Flatpak app or runtime, a snap, or a D-Bus service file.
+bool isApplicationInstalled(const std::string& id);
+bool isApplicationInstalled(const std::string& id, const RegistryLocations& where);
+
+// An id safe to use as one path component (non-empty, no "/", not "." or "..").
+bool isPlainName(const std::string& id);
+
+} // namespace corvalinth::platform

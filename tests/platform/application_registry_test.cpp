@@ -1,0 +1,260 @@
+#include "platform/application_registry.h"
+#include "platform/desktop_entry.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/test_home.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace corvalinth;
+using corvalinth::testing::runCommand;
+using corvalinth::testing::TempFolder;
+using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::writeText;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string entry(const std::string& name, const std::string& exec, const std::string& extra = "")
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
+}
+
+void makeExecutable(const fs::path& p)
+{
+    writeText(p, "#!/bin/sh\nexit 0\n");
+    ::chmod(p.c_str(), 0755);
+}
+
+struct Row {
+    std::string name;
+    std::string executable;
+};
+
+} // namespace
+
+class ApplicationRegistryTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        savedDirs_ = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
+        sys1_ = home() / "sys1";
+        sys2_ = home() / "sys2";
+        fs::create_directories(sys1_ / "applications");
+        fs::create_directories(sys2_ / "applications");
+        setenv("XDG_DATA_DIRS", (sys1_.string() + ":" + sys2_.string()).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("XDG_DATA_DIRS", savedDirs_.c_str(), 1);
+        TempHomeTest::TearDown();
+    }
+
+    // A fixture with every rule of the precedence and staleness checks.
+    void writeFixture()
+    {
+        makeExecutable(home() / "bin/acme-tool");
+        std::string tool = (home() / "bin/acme-tool").string();
+        auto user = dataHome() / "applications";
+        // The user's entry shadows the system one of the same id.
+        writeText(user / "org.acme.Shadow.desktop", entry("User Shadow", tool));
+        writeText(sys1_ / "applications/org.acme.Shadow.desktop", entry("System Shadow", "true"));
+        // Hidden=true deletes the id, also for a lower folder.
+        writeText(user / "org.acme.Gone.desktop", entry("Gone", "true", "Hidden=true\n"));
+        writeText(sys2_ / "applications/org.acme.Gone.desktop", entry("Gone Too", "true"));
+        // A sub-folder entry takes the id kde-viewer.desktop.
+        writeText(sys1_ / "applications/kde/viewer.desktop", entry("Viewer", "true %u"));
+        // Stale: program missing by path, TryExec missing, program not on PATH.
+        writeText(sys1_ / "applications/stale-path.desktop", entry("Stale", "/nonexistent/acme %f"));
+        writeText(sys1_ / "applications/stale-try.desktop", entry("StaleTry", "true", "TryExec=no-such-acme-program\n"));
+        writeText(sys1_ / "applications/stale-path2.desktop", entry("StalePath", "no-such-acme-program"));
+        // A stale user entry still masks the system entry of its id.
+        writeText(user / "masked.desktop", entry("Masked", "/nonexistent/x"));
+        writeText(sys2_ / "applications/masked.desktop", entry("Not Seen", "true"));
+        // Installed but not listed in menus.
+        writeText(sys2_ / "applications/quiet.desktop", entry("Quiet", "\"" + tool + "\" --x", "NoDisplay=true\n"));
+        // Not applications.
+        writeText(sys2_ / "applications/link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=http://x\n");
+        writeText(sys2_ / "applications/other-group.desktop", "[Other]\nType=Application\nName=X\nExec=true\n");
+        writeText(sys2_ / "applications/readme.txt", entry("Not a desktop file", "true"));
+        // Key-file escapes in the value.
+        writeText(sys2_ / "applications/escaped.desktop", entry("Two\\sWords", "true"));
+    }
+
+    std::map<std::string, Row> registryRows()
+    {
+        std::map<std::string, Row> rows;
+        for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment()).apps)
+            rows[app.desktopID] = {app.name, app.executable};
+        return rows;
+    }
+
+    fs::path sys1_, sys2_;
+    std::string savedDirs_;
+};
+
+TEST_F(ApplicationRegistryTest, ListsWhatGLibListsUnderTheSameEnvironment)
+{
+    if (!fs::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    int status = -1;
+    runCommand("/usr/bin/python3 -c 'import gi; gi.require_version(\"Gio\", \"2.0\")' 2>/dev/null", &status);
+    if (status != 0)
+        GTEST_SKIP() << "python3-gi is missing";
+    writeFixture();
+
+    auto script = home() / "list.py";
+    writeText(script,
+              "import gi\n"
+              "gi.require_version('Gio', '2.0')\n"
+              "from gi.repository import Gio, GLib\n"
+              "for a in Gio.AppInfo.get_all():\n"
+              "    argv = GLib.shell_parse_argv(a.get_commandline())[1]\n"
+              "    exe = GLib.find_program_in_path(argv[0]) or ''\n"
+              "    print(a.get_id() + '\\t' + (a.get_name() or '') + '\\t' + exe)\n");
+    std::string out = runCommand("LC_ALL=C LANG=C /usr/bin/python3 '" + script.string() + "'", &status);
+    ASSERT_EQ(status, 0);
+    std::map<std::string, Row> glib;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto t1 = line.find('\t'), t2 = line.rfind('\t');
+        glib[line.substr(0, t1)] = {line.substr(t1 + 1, t2 - t1 - 1), line.substr(t2 + 1)};
+    }
+    auto ours = registryRows();
+    ASSERT_EQ(ours.size(), glib.size()) << out;
+    for (const auto& [id, row] : glib) {
+        ASSERT_TRUE(ours.count(id)) << id;
+        EXPECT_EQ(ours[id].name, row.name) << id;
+        EXPECT_EQ(ours[id].executable, row.executable) << id;
+    }
+    // The cases the fixture is made of, so a GLib that changed its rules
+    // does not hide a fault of ours.
+    EXPECT_EQ(ours["org.acme.Shadow.desktop"].name, "User Shadow");
+    EXPECT_TRUE(ours.count("kde-viewer.desktop"));
+    EXPECT_TRUE(ours.count("quiet.desktop"));
+    EXPECT_EQ(ours["escaped.desktop"].name, "Two Words");
+    for (const char* absent : {"org.acme.Gone.desktop", "stale-path.desktop", "stale-try.desktop",
+                               "stale-path2.desktop", "masked.desktop", "link.desktop", "other-group.desktop"})
+        EXPECT_FALSE(ours.count(absent)) << absent;
+}
+
+TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
+{
+    // A Flatpak app in the user's installation, exported with X-Flatpak.
+    auto deploy = dataHome() / "flatpak/app/org.acme.Paint/x86_64/stable/abc123";
+    writeText(deploy / "files/share/metainfo/org.acme.Paint.metainfo.xml",
+              "<component><releases><release version=\"2.4.1\" date=\"2024-01-01\"/></releases></component>");
+    fs::create_directory_symlink("abc123", dataHome() / "flatpak/app/org.acme.Paint/x86_64/stable/active");
+    fs::create_directory_symlink("x86_64/stable", dataHome() / "flatpak/app/org.acme.Paint/current");
+    makeExecutable(home() / "bin/flatpak");
+    makeExecutable(home() / "Apps/Tool-1.0-x86_64.AppImage");
+    makeExecutable(home() / "opt/own/own-editor");
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((home() / "bin").string() + ":" + oldPath).c_str(), 1);
+
+    auto user = dataHome() / "applications";
+    writeText(user / "org.acme.Paint.desktop",
+              entry("Paint", "flatpak run --branch=stable org.acme.Paint", "X-Flatpak=org.acme.Paint\nVersion=1.5\n"));
+    writeText(user / "appimagekit-tool.desktop",
+              entry("Tool", (home() / "Apps/Tool-1.0-x86_64.AppImage").string() + " %U", "X-AppImage-Version=1.0\n"));
+    writeText(user / "own-editor.desktop", entry("Own", (home() / "opt/own/own-editor").string()));
+    writeText(user / "launcher.desktop", entry("Launcher", "true"));
+    // Entries of a Debian package on this machine, if there is one.
+    bool havePackage = fs::exists("/usr/share/applications/vim.desktop") && fs::exists("/var/lib/dpkg/info");
+    if (havePackage)
+        setenv("XDG_DATA_DIRS", "/usr/share", 1);
+
+    auto listing = platform::listApplications(platform::RegistryLocations::fromEnvironment());
+    setenv("PATH", oldPath.c_str(), 1);
+    std::map<std::string, platform::RegisteredApp> byID;
+    for (const auto& app : listing.apps)
+        byID[app.desktopID] = app;
+
+    const auto& paint = byID.at("org.acme.Paint.desktop");
+    EXPECT_EQ(paint.source, platform::AppSource::flatpak);
+    EXPECT_EQ(paint.bundleID, "org.acme.Paint");
+    EXPECT_EQ(paint.bundlePath, fs::canonical(deploy).string());
+    EXPECT_EQ(paint.version, "2.4.1"); // never the entry's Version= key
+    EXPECT_TRUE(paint.isSystem);
+
+    const auto& tool = byID.at("appimagekit-tool.desktop");
+    EXPECT_EQ(tool.source, platform::AppSource::appImage);
+    EXPECT_EQ(tool.bundlePath, (home() / "Apps/Tool-1.0-x86_64.AppImage").string());
+    EXPECT_FALSE(tool.isSystem);
+
+    const auto& own = byID.at("own-editor.desktop");
+    EXPECT_EQ(own.source, platform::AppSource::user);
+    EXPECT_EQ(own.bundlePath, (home() / "opt/own/own-editor").string());
+    EXPECT_EQ(own.version, "");
+    EXPECT_FALSE(own.isSystem);
+
+    // A user entry starting a program outside the home folder: only the
+    // entry itself is the user's.
+    EXPECT_EQ(byID.at("launcher.desktop").bundlePath, (user / "launcher.desktop").string());
+
+    if (havePackage && !platform::findProgram("vim").empty()) {
+        ASSERT_TRUE(byID.count("vim.desktop"));
+        const auto& vim = byID.at("vim.desktop");
+        EXPECT_EQ(vim.source, platform::AppSource::package);
+        EXPECT_FALSE(vim.package.empty());
+        EXPECT_FALSE(vim.version.empty());
+        EXPECT_TRUE(vim.isSystem);
+    }
+}
+
+TEST_F(ApplicationRegistryTest, IsApplicationInstalledKnowsEntriesFlatpaksAndServices)
+{
+    writeText(dataHome() / "applications/org.acme.Notes.desktop", entry("Notes", "true"));
+    writeText(dataHome() / "applications/org.acme.Old.desktop", entry("Old", "true", "Hidden=true\n"));
+    writeText(dataHome() / "applications/org.acme.Stale.desktop", entry("Stale", "/nonexistent/x"));
+    writeText(dataHome() / "applications/sub/tool.desktop", entry("Tool", "true"));
+    writeText(dataHome() / "applications/packed.desktop", entry("Packed", "true", "X-Flatpak=org.acme.Packed\n"));
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Flat/current");
+    fs::create_directories(dataHome() / "flatpak/runtime/org.acme.Platform/x86_64");
+    writeText(sys1_ / "dbus-1/services/org.acme.Daemon.service", "[D-BUS Service]\nName=org.acme.Daemon\n");
+
+    struct Case {
+        const char* id;
+        bool installed;
+    } cases[] = {
+        {"org.acme.Notes", true},   {"org.acme.Notes.desktop", true}, {"org.acme.Old", false},
+        {"org.acme.Stale", false},  {"sub-tool", true},               {"org.acme.Packed", true},
+        {"org.acme.Flat", true},    {"org.acme.Platform", true},      {"org.acme.Daemon", true},
+        {"org.acme.Nothing", false}, {"", false},                     {"..", false},
+        {"../applications/org.acme.Notes", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::isApplicationInstalled(c.id), c.installed) << c.id;
+}
+
+TEST(DesktopEntryExec, SplitsQuotedArguments)
+{
+    auto args = platform::splitExecArguments("\"/opt/My App/run\" --flag 'single q' a\\ b %U");
+    ASSERT_TRUE(args);
+    EXPECT_EQ(*args, (std::vector<std::string>{"/opt/My App/run", "--flag", "single q", "a b", "%U"}));
+    EXPECT_FALSE(platform::splitExecArguments("\"/open/quote"));
+}
+
+TEST_F(ApplicationRegistryTest, NameFollowsTheMessageLocale)
+{
+    writeText(dataHome() / "applications/loc.desktop",
+              entry("Files", "true", "Name[de]=Dateien\nName[de_AT]=Dateien AT\nName[fr]=Fichiers\n"));
+    auto path = (dataHome() / "applications/loc.desktop").string();
+    std::string saved = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
+    setenv("LC_ALL", "de_AT.UTF-8", 1);
+    EXPECT_EQ(platform::readDesktopEntry(path)->name, "Dateien AT");
+    setenv("LC_ALL", "de_CH.UTF-8@euro", 1);
+    EXPECT_EQ(platform::readDesktopEntry(path)->name, "Dateien");
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(platform::readDesktopEntry(path)->name, "Files");
+    if (saved.empty())
+        unsetenv("LC_ALL");
+    else
+        setenv("LC_ALL", saved.c_str(), 1);
+}
