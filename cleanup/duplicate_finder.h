@@ -96,9 +96,10 @@ public:
     static std::optional<ContentDigest> hash(const std::string& path, std::int64_t limit, bool whole,
                                              double timeout, const CancelQuery& isCancelled,
                                              const WaitCallback& onWait, const OpenFunction& openFile = {});
-    // Runs `openFile` on a short-lived opener thread (64 KiB stack) and waits
-    // for it in 0.2 s steps; an abandoned open's descriptor is closed by the
-    // opener when it finally arrives.
+    // Runs `openFile` on an opener thread (64 KiB stack) and waits for it in
+    // 0.2 s steps, so a hanging open never blocks the caller; an abandoned
+    // open's descriptor is closed by the opener when it finally arrives.
+    // Openers that returned in time park briefly for the next open.
     static OpenResult openForReading(const std::string& path, double timeout, double slowAfter,
                                      const CancelQuery& isCancelled, const WaitCallback& onWait,
                                      const OpenFunction& openFile);
