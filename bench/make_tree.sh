@@ -17,7 +17,7 @@ per_folder = 500
 leaves = (total + per_folder - 1) // per_folder
 names = ["index.js", "package.json", "README.md", "module-definition.d.ts", "photo.jpg",
          "notes.txt", "component-implementation.tsx", "data.bin", "archive.tar.gz", "main.c"]
-sizes = [0, 120, 3000, 9000, 70000]
+sizes = [0, 100, 2000, 6000, 12000]
 payload = b"x" * max(sizes)
 made = 0
 leaf = 0

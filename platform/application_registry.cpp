@@ -95,12 +95,11 @@ struct FoundEntry {
 
 // The desktop files of one applications folder, sub-folders included (their
 // ids join the relative path with "-"). Iterative; each folder once.
-std::vector<FoundEntry> desktopFilesIn(const std::string& root, bool& unreadable)
+std::vector<FoundEntry> desktopFilesIn(const std::string& root, int& unreadable)
 {
     std::vector<FoundEntry> out;
     std::vector<std::pair<std::string, std::string>> stack{{root, ""}};
     std::set<std::pair<dev_t, ino_t>> visited;
-    bool first = true;
     while (!stack.empty()) {
         auto [folder, prefix] = stack.back();
         stack.pop_back();
@@ -111,12 +110,9 @@ std::vector<FoundEntry> desktopFilesIn(const std::string& root, bool& unreadable
             continue;
         DIR* dir = ::opendir(folder.c_str());
         if (!dir) {
-            if (first)
-                unreadable = true;
-            first = false;
+            ++unreadable; // it exists as a folder, yet cannot be listed
             continue;
         }
-        first = false;
         std::vector<std::pair<std::string, std::string>> subfolders;
         while (dirent* e = ::readdir(dir)) {
             std::string name = e->d_name;
@@ -153,18 +149,19 @@ std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadab
     std::vector<Winner> out;
     std::set<std::string> seen;
     for (const auto& folder : where.applicationFolders()) {
-        bool unreadable = false;
-        auto found = desktopFilesIn(folder, unreadable);
-        if (unreadable)
-            ++unreadableFolders;
+        auto found = desktopFilesIn(folder, unreadableFolders);
         for (auto& f : found) {
             if (!seen.insert(f.desktopID).second)
                 continue;
             auto entry = readDesktopEntry(f.path);
-            if (!entry || !isUsableApplication(*entry))
+            if (!entry || entry->type != "Application" || entry->hidden)
                 continue;
-            out.push_back({f.desktopID, std::move(*entry), {}});
-            out.back().program = entryProgram(out.back().entry);
+            // The same rule as isUsableApplication, without a second search
+            // of $PATH for the program.
+            std::string program = entryProgram(*entry);
+            if (program.empty() && !(entry->exec.empty() && entry->tryExec.empty()))
+                continue; // stale: its program is gone
+            out.push_back({f.desktopID, std::move(*entry), std::move(program)});
         }
     }
     return out;
@@ -174,8 +171,11 @@ std::string flatpakInstallationOf(const RegistryLocations& where, const std::str
 {
     if (!isPlainName(id))
         return {};
+    // An installed app has a "current" deployment; a runtime has none, only
+    // its architecture folders.
+    const std::string tail = std::string(kind) == "app" ? "/current" : "";
     for (const auto& inst : where.flatpakInstallations)
-        if (isDirectory(inst + "/" + kind + "/" + id))
+        if (isDirectory(inst + "/" + kind + "/" + id + tail))
             return inst;
     return {};
 }
@@ -349,7 +349,11 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
         } else {
             app.source = AppSource::user;
             std::string program = resolved(w.program);
-            app.bundlePath = !program.empty() && isInside(program, where.home) ? program : w.entry.path;
+            // A program in the home folder is the user's own, except inside
+            // the user's Flatpak installation, which only Flatpak changes.
+            bool ownProgram = !program.empty() && isInside(program, where.home)
+                              && !isInside(program, where.dataHome + "/flatpak");
+            app.bundlePath = ownProgram ? program : w.entry.path;
         }
         listing.apps.push_back(std::move(app));
     }
@@ -357,8 +361,11 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
     if (resolvePackages) {
         std::set<std::string> wanted;
         for (const auto& app : listing.apps)
-            if (app.source == AppSource::user && !isInside(app.desktopFile, where.home))
+            if (app.source == AppSource::user && !isInside(app.desktopFile, where.home)) {
                 wanted.insert(app.desktopFile);
+                if (std::string program = resolved(app.executable); !program.empty())
+                    wanted.insert(program);
+            }
         PackageOwners owners(where.dpkgRoot);
         auto found = owners.owners(wanted);
         for (auto& app : listing.apps) {
@@ -370,6 +377,10 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.version = owners.version(it->second);
             std::string program = resolved(app.executable);
             app.bundlePath = program.empty() ? app.desktopFile : program;
+            // The program often comes from another package than the entry
+            // (vim-common ships vim.desktop, vim ships the program).
+            if (auto owner = found.find(program); !program.empty() && owner != found.end() && owner->second != app.package)
+                app.programPackage = owner->second;
         }
     }
 
@@ -384,24 +395,50 @@ bool isApplicationInstalled(const std::string& id)
     return isApplicationInstalled(id, RegistryLocations::fromEnvironment());
 }
 
-bool isApplicationInstalled(const std::string& id, const RegistryLocations& where)
+namespace {
+bool installedOutsideEntries(const std::string& id, const RegistryLocations& where)
 {
-    if (!isPlainName(id))
-        return false;
     if (!flatpakInstallationOf(where, id, "app").empty() || !flatpakInstallationOf(where, id, "runtime").empty())
         return true;
-    if (isDirectory(where.snapMountRoot + "/" + id))
+    // A snap is mounted at /snap/<name>/<revision> with a "current" link;
+    // /snap/bin holds no snap.
+    if (isDirectory(where.snapMountRoot + "/" + id + "/current"))
         return true;
     std::vector<std::string> dataFolders{where.dataHome};
     dataFolders.insert(dataFolders.end(), where.dataDirs.begin(), where.dataDirs.end());
     for (const auto& d : dataFolders)
         if (exists(d + "/dbus-1/services/" + id + ".service"))
             return true;
-    std::string desktopID = stripDesktopSuffix(id) + ".desktop";
-    for (const auto& app : listApplications(where, false).apps)
-        if (app.desktopID == desktopID || app.bundleID == id || (!app.snapName.empty() && app.snapName == id))
-            return true;
     return false;
+}
+} // namespace
+
+InstalledApplications::InstalledApplications(RegistryLocations where) : where_(std::move(where))
+{
+    for (const auto& app : listApplications(where_, false).apps) {
+        entryIDs_.insert(app.desktopID);
+        entryIDs_.insert(app.bundleID);
+        if (!app.snapName.empty())
+            entryIDs_.insert(app.snapName);
+    }
+}
+
+bool InstalledApplications::contains(const std::string& id) const
+{
+    if (!isPlainName(id))
+        return false;
+    if (installedOutsideEntries(id, where_))
+        return true;
+    return entryIDs_.count(id) || entryIDs_.count(stripDesktopSuffix(id) + ".desktop");
+}
+
+bool isApplicationInstalled(const std::string& id, const RegistryLocations& where)
+{
+    if (!isPlainName(id))
+        return false;
+    if (installedOutsideEntries(id, where))
+        return true;
+    return InstalledApplications(where).contains(id);
 }
 
 } // namespace corvalinth::platform

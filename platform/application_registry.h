@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct RegisteredApp {
     std::string icon;        // icon name (or path) as written in the entry
     bool noDisplay = false;  // installed, but not shown in menus
     AppSource source = AppSource::user;
-    std::string package;     // owning Debian package (source package)
+    std::string package;        // Debian package owning the entry (source package)
+    std::string programPackage; // Debian package owning the program, when another one
     std::string flatpakID;   // source flatpak
     std::string snapName;    // source snap
     // The application's folder or file: the Flatpak deploy folder, the snap
@@ -70,6 +72,19 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
 // installed Flatpak app or runtime, a snap, or a D-Bus service file.
 bool isApplicationInstalled(const std::string& id);
 bool isApplicationInstalled(const std::string& id, const RegistryLocations& where);
+
+// The same question asked many times in a row: the desktop entries are
+// listed once, when the snapshot is made; Flatpak installations, snaps and
+// D-Bus service files are looked up for each question.
+class InstalledApplications {
+public:
+    explicit InstalledApplications(RegistryLocations where);
+    bool contains(const std::string& id) const;
+
+private:
+    RegistryLocations where_;
+    std::set<std::string> entryIDs_; // desktop ids with and without ".desktop", Flatpak ids, snap names
+};
 
 // An id safe to use as one path component (non-empty, no "/", not "." or "..").
 bool isPlainName(const std::string& id);

@@ -222,10 +222,10 @@ std::string findProgram(const std::string& program)
         auto end = path.find(':', start);
         if (end == std::string::npos)
             end = path.size();
-        std::string dir = path.substr(start, end - start);
-        if (dir.empty())
-            dir = ".";
-        std::string candidate = dir + "/" + program;
+        // An empty entry means the current folder.
+        std::string candidate = end > start ? path.substr(start, end - start) : std::string(1, '.');
+        candidate.push_back('/');
+        candidate.append(program);
         if (isExecutableFile(candidate))
             return candidate;
         start = end + 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace corvalinth {
@@ -71,6 +72,40 @@ void FileNode::setHoldsMoreThanItOccupies(bool value)
         parentAndBits_ |= kHoldsMoreBit;
     else
         parentAndBits_ &= ~kHoldsMoreBit;
+}
+
+namespace {
+// Stored values: 0 not recorded, 1 before 2000, 2...1022 one 16-day step
+// each from 2000-01-01 (up to 2044), 1023 anything later.
+constexpr std::int64_t kTimeEpoch = 946'684'800; // 2000-01-01 00:00:00 UTC
+constexpr std::int64_t kTimeStep = 16 * 86'400;
+constexpr std::uintptr_t kTimeBefore = 1;
+constexpr std::uintptr_t kTimeFirstStep = 2;
+constexpr std::uintptr_t kTimeLater = 1023;
+} // namespace
+
+void FileNode::setModificationTime(std::int64_t seconds)
+{
+    std::uintptr_t value;
+    if (seconds < kTimeEpoch)
+        value = kTimeBefore;
+    else
+        value = std::min<std::uintptr_t>(kTimeFirstStep + static_cast<std::uintptr_t>((seconds - kTimeEpoch) / kTimeStep),
+                                          kTimeLater);
+    parentAndBits_ = (parentAndBits_ & ~kTimeMask) | (value << kTimeShift);
+}
+
+std::optional<FileNode::TimeRange> FileNode::modificationTimeRange() const
+{
+    const std::uintptr_t value = (parentAndBits_ & kTimeMask) >> kTimeShift;
+    if (value == 0)
+        return std::nullopt;
+    if (value == kTimeBefore)
+        return TimeRange{std::numeric_limits<std::int64_t>::min(), kTimeEpoch};
+    const std::int64_t earliest = kTimeEpoch + static_cast<std::int64_t>(value - kTimeFirstStep) * kTimeStep;
+    if (value == kTimeLater)
+        return TimeRange{earliest, std::numeric_limits<std::int64_t>::max()};
+    return TimeRange{earliest, earliest + kTimeStep};
 }
 
 std::int32_t FileNode::storedFileCount() const

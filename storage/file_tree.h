@@ -37,8 +37,9 @@ struct ChildList {
 //
 // The node is kept to 24 bytes because a whole-volume scan holds millions of
 // them: the name is a pointer into shared name storage, the parent pointer
-// carries the kind and the two flags in its unused top 16 bits, and only
-// folders carry the larger folder record (placed just before the node).
+// carries the kind, the two flags and a coarse modification time in its
+// unused top 16 bits, and only folders carry the larger folder record
+// (placed just before the node).
 class FileNode {
 public:
     std::string_view name() const;
@@ -56,6 +57,17 @@ public:
     // Files stand for one file; a folder for the (clamped) sum below it.
     std::int32_t storedFileCount() const;
     void setStoredFileCount(std::int32_t count); // folders only; ignored on files
+
+    // When the entry was last modified, as the scan saw it, kept coarsely in
+    // spare bits of the node so it costs no memory: a range of 16 days from
+    // 2000 on, one range for everything earlier. Absent when not recorded
+    // (or out of range), so readers that need it ask the file system.
+    struct TimeRange {
+        std::int64_t earliest; // inclusive, seconds since 1970
+        std::int64_t latest;   // exclusive
+    };
+    void setModificationTime(std::int64_t seconds);
+    std::optional<TimeRange> modificationTimeRange() const;
 
     // The folder record. Files have none and read as: no children, dominant
     // kind `directory`, no problem, zero arrivals, no root path. The setters
@@ -92,6 +104,8 @@ private:
     static constexpr int kKindShift = 48;
     static constexpr std::uintptr_t kDirectoryBit = std::uintptr_t{1} << 52;
     static constexpr std::uintptr_t kHoldsMoreBit = std::uintptr_t{1} << 53;
+    static constexpr int kTimeShift = 54; // 10 bits: 0 = not recorded
+    static constexpr std::uintptr_t kTimeMask = std::uintptr_t{0x3FF} << kTimeShift;
 
     FileNode(NameHandle name, std::int64_t size, FileNode* parent, FileKind kind, bool isDirectory, bool holdsMore);
 

@@ -53,18 +53,39 @@ class ScanEventChannel {
 public:
     void send(ScanEvent event)
     {
-        std::lock_guard lock(mutex_);
-        if (finished_ || terminated_)
-            return;
-        queue_.push_back(std::move(event));
-        ready_.notify_all();
+        std::function<void()> wake;
+        {
+            std::lock_guard lock(mutex_);
+            if (finished_ || terminated_)
+                return;
+            queue_.push_back(std::move(event));
+            ready_.notify_all();
+            wake = wakeUp_;
+        }
+        if (wake)
+            wake();
     }
 
     void finish()
     {
+        std::function<void()> wake;
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+            ready_.notify_all();
+            wake = wakeUp_;
+        }
+        if (wake)
+            wake();
+    }
+
+    // Called on the sending thread after each event and after the finish,
+    // outside the channel's lock: a GUI owner posts itself a message here
+    // and drains the channel with tryNext() on its own thread.
+    void setWakeUp(std::function<void()> wakeUp)
+    {
         std::lock_guard lock(mutex_);
-        finished_ = true;
-        ready_.notify_all();
+        wakeUp_ = std::move(wakeUp);
     }
 
     // The next event; waits until one arrives. Nothing once the stream has
@@ -141,6 +162,7 @@ private:
     bool finished_ = false;
     bool terminated_ = false;
     std::function<void()> onTermination_;
+    std::function<void()> wakeUp_;
 };
 
 } // namespace corvalinth

@@ -20,7 +20,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -589,7 +588,10 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
             closed = true;
             stack.clear();
             workAvailable.notify_all();
-            tree.reset(); // the workers still hold it while they run
+            // The tree is dropped (the workers still hold it while they run),
+            // so nothing may keep pointing into it.
+            arrivalFiles.clear();
+            tree.reset();
         }
     }
     if (!tree) {

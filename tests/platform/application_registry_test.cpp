@@ -8,12 +8,14 @@
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace corvalinth;
 using corvalinth::testing::runCommand;
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
@@ -165,13 +167,26 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
               entry("Tool", (home() / "Apps/Tool-1.0-x86_64.AppImage").string() + " %U", "X-AppImage-Version=1.0\n"));
     writeText(user / "own-editor.desktop", entry("Own", (home() / "opt/own/own-editor").string()));
     writeText(user / "launcher.desktop", entry("Launcher", "true"));
+    makeExecutable(dataHome() / "flatpak/exports/bin/org.acme.Wrapped");
+    writeText(user / "wrapper.desktop", entry("Wrapper", (dataHome() / "flatpak/exports/bin/org.acme.Wrapped").string()));
     // Entries of a Debian package on this machine, if there is one.
     bool havePackage = fs::exists("/usr/share/applications/vim.desktop") && fs::exists("/var/lib/dpkg/info");
     if (havePackage)
         setenv("XDG_DATA_DIRS", "/usr/share", 1);
 
-    auto listing = platform::listApplications(platform::RegistryLocations::fromEnvironment());
+    // A snap: its entry names the snap; the version comes from snap.yaml.
+    writeText(user / "acme-snap_acme-snap.desktop", entry("Snap Tool", "true", "X-SnapInstanceName=acme-snap\n"));
+    writeText(home() / "snap-root/acme-snap/42/meta/snap.yaml", "name: acme-snap\nversion: '3.1'\n");
+    fs::create_directory_symlink("42", home() / "snap-root/acme-snap/current");
+    writeFile(home() / "snap-files/acme-snap_42.snap", 8192);
+
+    auto where = platform::RegistryLocations::fromEnvironment();
+    where.snapMountRoot = (home() / "snap-root").string();
+    where.snapFileRoot = (home() / "snap-files").string();
+    auto listing = platform::listApplications(where);
     setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(platform::isApplicationInstalled("acme-snap", where));
+    EXPECT_FALSE(platform::isApplicationInstalled("acme-other", where));
     std::map<std::string, platform::RegisteredApp> byID;
     for (const auto& app : listing.apps)
         byID[app.desktopID] = app;
@@ -182,6 +197,13 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     EXPECT_EQ(paint.bundlePath, fs::canonical(deploy).string());
     EXPECT_EQ(paint.version, "2.4.1"); // never the entry's Version= key
     EXPECT_TRUE(paint.isSystem);
+
+    const auto& snap = byID.at("acme-snap_acme-snap.desktop");
+    EXPECT_EQ(snap.source, platform::AppSource::snap);
+    EXPECT_EQ(snap.snapName, "acme-snap");
+    EXPECT_EQ(snap.version, "3.1");
+    EXPECT_EQ(snap.bundlePath, (home() / "snap-files/acme-snap_42.snap").string());
+    EXPECT_TRUE(snap.isSystem);
 
     const auto& tool = byID.at("appimagekit-tool.desktop");
     EXPECT_EQ(tool.source, platform::AppSource::appImage);
@@ -194,9 +216,10 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     EXPECT_EQ(own.version, "");
     EXPECT_FALSE(own.isSystem);
 
-    // A user entry starting a program outside the home folder: only the
-    // entry itself is the user's.
+    // A user entry starting a program outside the home folder, or inside
+    // the user's Flatpak installation: only the entry itself is the user's.
     EXPECT_EQ(byID.at("launcher.desktop").bundlePath, (user / "launcher.desktop").string());
+    EXPECT_EQ(byID.at("wrapper.desktop").bundlePath, (user / "wrapper.desktop").string());
 
     if (havePackage && !platform::findProgram("vim").empty()) {
         ASSERT_TRUE(byID.count("vim.desktop"));
@@ -229,8 +252,11 @@ TEST_F(ApplicationRegistryTest, IsApplicationInstalledKnowsEntriesFlatpaksAndSer
         {"org.acme.Nothing", false}, {"", false},                     {"..", false},
         {"../applications/org.acme.Notes", false},
     };
-    for (const auto& c : cases)
+    platform::InstalledApplications snapshot(platform::RegistryLocations::fromEnvironment());
+    for (const auto& c : cases) {
         EXPECT_EQ(platform::isApplicationInstalled(c.id), c.installed) << c.id;
+        EXPECT_EQ(snapshot.contains(c.id), c.installed) << c.id;
+    }
 }
 
 TEST(DesktopEntryExec, SplitsQuotedArguments)
@@ -257,4 +283,45 @@ TEST_F(ApplicationRegistryTest, NameFollowsTheMessageLocale)
         unsetenv("LC_ALL");
     else
         setenv("LC_ALL", saved.c_str(), 1);
+}
+
+// An applications folder that exists but cannot be listed is counted (a
+// missing one is not). Root reads everything, so as root the listing runs
+// in a child that has become "nobody".
+TEST_F(ApplicationRegistryTest, CountsApplicationFoldersThatCannotBeListed)
+{
+    writeText(dataHome() / "applications/open.desktop", entry("Open", "true"));
+    fs::create_directories(sys1_ / "applications");
+    ::chmod((sys1_ / "applications").c_str(), 0700);
+    auto where = platform::RegistryLocations::fromEnvironment();
+    where.dataDirs.push_back((home() / "missing").string());
+
+    if (geteuid() != 0) {
+        ::chmod((sys1_ / "applications").c_str(), 0);
+        auto listing = platform::listApplications(where, false);
+        ::chmod((sys1_ / "applications").c_str(), 0700);
+        EXPECT_EQ(listing.unreadableFolders, 1);
+        EXPECT_EQ(listing.apps.size(), 1u);
+        return;
+    }
+    // Let "nobody" through the folders above the fixture.
+    for (fs::path p = sys1_; p != home().parent_path(); p = p.parent_path())
+        ::chmod(p.c_str(), 0755);
+    for (const auto& p : {dataHome().parent_path(), dataHome(), dataHome() / "applications"})
+        ::chmod(p.c_str(), 0755);
+    ::chmod((dataHome() / "applications/open.desktop").c_str(), 0644);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        auto listing = platform::listApplications(where, false);
+        _exit(listing.unreadableFolders * 10 + static_cast<int>(listing.apps.size()));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "cannot become nobody here";
+    EXPECT_EQ(WEXITSTATUS(status), 11); // one unreadable folder, one app
 }

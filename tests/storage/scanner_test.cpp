@@ -259,6 +259,30 @@ TEST_F(ScannerTest, UnreadableFolderMatchesFindAsUnprivilegedUser)
     EXPECT_EQ(values[7], static_cast<long long>(ScanProblem::Kind::permissionDenied));
 }
 
+// A GUI owner is woken once per event and once for the finish, and reads
+// the events on its own thread.
+TEST_F(ScannerTest, ChannelWakesItsReaderForEveryEvent)
+{
+    TempFolder area;
+    writeFile(area.path() / "a/b.bin", 1000);
+    auto events = std::make_shared<ScanEventChannel>();
+    std::atomic<int> wakeUps{0};
+    events->setWakeUp([&] { ++wakeUps; });
+    Scanner scanner(2, 12.0);
+    scanner.scan(area.str(), events);
+    int read = 0;
+    while (!events->isDone()) {
+        while (events->tryNext())
+            ++read;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(read, 2); // at least one progress and the finish
+    // The last wake-up runs just after the finish became visible.
+    for (int i = 0; i < 200 && wakeUps.load() < read + 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(wakeUps.load(), read + 1);
+}
+
 TEST_F(ScannerTest, RootThatCannotBeReadOrIsAFile)
 {
     TempFolder area;

@@ -1,0 +1,417 @@
+#include "cleanup/app_inventory.h"
+#include "platform/desktop_entry.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/test_home.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace corvalinth;
+using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::writeFile;
+using corvalinth::testing::writeText;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Allocates `bytes` on disk quickly (falls back to writing them).
+void allocateFile(const fs::path& path, std::int64_t bytes)
+{
+    fs::create_directories(path.parent_path());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    bool ok = ::posix_fallocate(fd, 0, bytes) == 0;
+    ::close(fd);
+    if (!ok)
+        writeFile(path, static_cast<std::uint64_t>(bytes));
+}
+
+std::int64_t allocatedBytes(const fs::path& path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return static_cast<std::int64_t>(st.st_blocks) * 512;
+}
+
+std::string entry(const std::string& name, const std::string& exec, const std::string& extra = "")
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
+}
+
+const Leftover* findLeftover(const std::vector<Leftover>& list, const fs::path& path)
+{
+    for (const auto& l : list)
+        if (l.path == path.string())
+            return &l;
+    return nullptr;
+}
+
+const InstalledApp* findApp(const AppInventory::Inventory& inv, const std::string& bundleID)
+{
+    for (const auto& a : inv.apps)
+        if (a.bundleID == bundleID)
+            return &a;
+    return nullptr;
+}
+
+const SupportItem* findItem(const InstalledApp& app, const fs::path& path)
+{
+    for (const auto& i : app.supportItems)
+        if (i.path == path.string())
+            return &i;
+    return nullptr;
+}
+
+} // namespace
+
+class AppInventoryTest : public TempHomeTest {
+protected:
+    // Only the fixture's folders: no Flatpak or snap installation of the
+    // machine can leak into a test.
+    platform::RegistryLocations registry() const
+    {
+        auto r = platform::RegistryLocations::fromEnvironment();
+        r.flatpakInstallations = {(dataHome() / "flatpak").string()};
+        r.snapMountRoot = (home() / "no-snap").string();
+        r.snapFileRoot = (home() / "no-snap-files").string();
+        return r;
+    }
+
+    std::unique_ptr<AppInventory> inventory(AppInventory::Resolver resolver = {})
+    {
+        auto where = registry();
+        if (!resolver)
+            resolver = [where](const std::string& id) { return platform::isApplicationInstalled(id, where); };
+        return std::make_unique<AppInventory>(AppInventory::Locations::fromEnvironment(), where,
+                                              "com.vestrami.orbit", "Vestrami", resolver);
+    }
+
+    AppInventory::Inventory scan(AppInventory::Resolver resolver = {})
+    {
+        return inventory(std::move(resolver))->scan({}).get();
+    }
+
+    fs::path apps() const { return dataHome() / "applications"; }
+};
+
+TEST_F(AppInventoryTest, FlatpakFolderOfAGoneAppIsALeftoverUntilTheAppIsInstalled)
+{
+    auto gone = home() / ".var/app/org.gone.App";
+    writeFile(gone / "data/blob", 2000001);
+    auto inv = scan();
+    const Leftover* l = findLeftover(inv.leftovers, gone);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->bundleID, "org.gone.App");
+    EXPECT_EQ(l->category, "Container");
+    EXPECT_FALSE(l->isUnclaimed);
+    EXPECT_GT(l->size, 2000000);
+
+    writeText(apps() / "org.gone.App.desktop", entry("Gone App", "true"));
+    EXPECT_EQ(findLeftover(scan().leftovers, gone), nullptr);
+
+    // Allocated sizes are whole blocks, so no folder measures exactly
+    // 1,000,000 bytes; one that measures at most that is not a leftover.
+    fs::remove(apps() / "org.gone.App.desktop");
+    fs::remove_all(gone);
+    writeFile(gone / "data/blob", 243 * 4096);
+    ASSERT_LE(allocatedBytes(gone / "data/blob"), 1000000);
+    EXPECT_EQ(findLeftover(scan().leftovers, gone), nullptr);
+}
+
+TEST_F(AppInventoryTest, FlatpakContainerBelongsOnlyToTheExactId)
+{
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Editor/current/active/files");
+    writeText(apps() / "org.acme.Editor.desktop", entry("Editor", "true", "X-Flatpak=org.acme.Editor\n"));
+    auto own = home() / ".var/app/org.acme.Editor";
+    auto devel = home() / ".var/app/org.acme.Editor.Devel";
+    writeFile(own / "config/settings", 10000);
+    writeFile(devel / "data/blob", 2000001);
+
+    auto inv = scan();
+    const InstalledApp* editor = findApp(inv, "org.acme.Editor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->source, "flatpak");
+    EXPECT_TRUE(editor->isSystemApp);
+    const SupportItem* item = findItem(*editor, own);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->category, "Container");
+    EXPECT_EQ(item->tier, JunkTier::review);
+    EXPECT_EQ(findItem(*editor, devel), nullptr);
+    // The development build is another app, and it is gone.
+    EXPECT_NE(findLeftover(inv.leftovers, devel), nullptr);
+    EXPECT_EQ(findLeftover(inv.leftovers, own), nullptr);
+}
+
+TEST_F(AppInventoryTest, DesktopAndUserStoresAreNeverOffered)
+{
+    const char* names[] = {"Trash", "flatpak", "keyrings", "containers", "docker", "applications",
+                           "icons", "fonts", "gnome-boxes", "Vestrami"};
+    for (const char* name : names)
+        allocateFile(dataHome() / name / "blob", 60000000);
+    allocateFile(dataHome() / "Oldthing/blob", 60000000); // the control: nothing claims it
+    auto inv = scan();
+    ASSERT_EQ(inv.unclaimed.size(), 1u);
+    EXPECT_EQ(inv.unclaimed[0].path, (dataHome() / "Oldthing").string());
+    EXPECT_EQ(inv.unclaimed[0].bundleID, "Oldthing");
+    EXPECT_EQ(inv.unclaimed[0].category, "Application Support");
+    EXPECT_TRUE(inv.unclaimed[0].isUnclaimed);
+    EXPECT_TRUE(inv.leftovers.empty());
+}
+
+TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
+{
+    writeText(apps() / "org.acme.Notes.desktop", entry("Notes", "true", "Icon=org.acme.Notes\n"));
+    writeText(apps() / "org.other.Notes.desktop", entry("Notes", "true")); // same display name
+    // Installed but not shown in menus: not listed, yet its data is no leftover.
+    writeText(apps() / "org.acme.Helper.desktop", entry("Helper", "true", "NoDisplay=true\n"));
+    auto helperCache = cacheHome() / "org.acme.Helper";
+    writeFile(helperCache / "blob", 2000000);
+    auto cachePrefix = cacheHome() / "org.acme.Notes.cache";
+    auto configFile = configHome() / "org.acme.Notes.conf";
+    auto byName = dataHome() / "Notes";
+    auto wrongCase = dataHome() / "notes";
+    auto state = stateHome() / "org.acme.Notes";
+    auto autostart = configHome() / "autostart/org.acme.Notes.desktop";
+    writeFile(cachePrefix / "a", 30000);
+    writeFile(configFile, 4000);
+    writeFile(byName / "db", 20000);
+    writeFile(wrongCase / "db", 1000);
+    writeFile(state / "history", 1000);
+    writeText(autostart, entry("Notes", "true"));
+
+    auto gone = cacheHome() / "org.acme.gone";
+    auto goneConf = configHome() / "org.acme.gone.conf";
+    auto catalogue = cacheHome() / "org.swift.swiftpm";
+    auto component = cacheHome() / "org.freedesktop.Thing";
+    auto ownData = dataHome() / "com.vestrami.orbit";
+    auto elsewhere = cacheHome() / "org.elsewhere.App";
+    auto twoParts = cacheHome() / "acme.gone";
+    for (const auto& p : {gone, catalogue, component, ownData, elsewhere, twoParts})
+        writeFile(p / "blob", 2000000);
+    writeFile(goneConf, 2000000);
+
+    auto where = registry();
+    std::vector<AppScanProgress> phases;
+    auto engine = inventory([where](const std::string& id) {
+        return id == "org.elsewhere.App" || platform::isApplicationInstalled(id, where);
+    });
+    engine->runningApps = [] { return std::vector<OwnerCheck::RunningApp>{{"org.acme.Notes", std::nullopt}}; };
+    auto inv = engine->scan([&](const AppScanProgress& p) {
+                           if (p.total == 0)
+                               phases.push_back(p);
+                       }).get();
+
+    const InstalledApp* notes = findApp(inv, "org.acme.Notes");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isRunning);
+    EXPECT_EQ(notes->lastUsedText(), "in use now");
+    EXPECT_EQ(notes->source, "user");
+    EXPECT_FALSE(notes->isSystemApp);
+    EXPECT_EQ(notes->version, "—");
+    EXPECT_EQ(inv.icons.at(notes->bundlePath), "org.acme.Notes");
+
+    struct Expect {
+        fs::path path;
+        const char* category;
+        JunkTier tier;
+        int claimants;
+    } expected[] = {
+        {cachePrefix, "Caches", JunkTier::safe, 1},
+        {configFile, "Configuration", JunkTier::review, 1},
+        {state, "State", JunkTier::review, 1},
+        {autostart, "Launch Agent", JunkTier::caution, 1},
+        {byName, "Application Support", JunkTier::review, 2}, // both apps are named Notes
+    };
+    for (const auto& e : expected) {
+        const SupportItem* item = findItem(*notes, e.path);
+        ASSERT_NE(item, nullptr) << e.path;
+        EXPECT_EQ(item->category, e.category) << e.path;
+        EXPECT_EQ(item->tier, e.tier) << e.path;
+        EXPECT_EQ(item->claimants, e.claimants) << e.path;
+    }
+    EXPECT_EQ(findItem(*notes, wrongCase), nullptr);
+    EXPECT_EQ(notes->supportItems.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(notes->supportItems.begin(), notes->supportItems.end(),
+                               [](const SupportItem& a, const SupportItem& b) { return a.size > b.size; }));
+    // The shared folder is listed but never removable with one app.
+    for (const auto& item : notes->removableSupportItems())
+        EXPECT_NE(item.path, byName.string());
+    const InstalledApp* other = findApp(inv, "org.other.Notes");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(findItem(*other, byName), nullptr);
+    EXPECT_EQ(findItem(*other, byName)->claimants, 2);
+
+    const Leftover* l = findLeftover(inv.leftovers, gone);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->bundleID, "org.acme.gone");
+    EXPECT_EQ(l->category, "Caches");
+    EXPECT_EQ(l->ageText(), "touched today");
+    const Leftover* lc = findLeftover(inv.leftovers, goneConf);
+    ASSERT_NE(lc, nullptr);
+    EXPECT_EQ(lc->bundleID, "org.acme.gone"); // a file is judged without its extension
+    EXPECT_EQ(lc->category, "Configuration");
+    for (const auto& p : {catalogue, component, ownData, elsewhere, twoParts})
+        EXPECT_EQ(findLeftover(inv.leftovers, p), nullptr) << p;
+    EXPECT_EQ(findLeftover(inv.leftovers, helperCache), nullptr);
+    EXPECT_EQ(findApp(inv, "org.acme.Helper"), nullptr);
+    EXPECT_EQ(inv.leftovers.size(), 2u);
+
+    std::vector<std::string> statuses;
+    for (const auto& p : phases)
+        statuses.push_back(p.status);
+    std::vector<std::string> tail(statuses.end() - 3, statuses.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Loading icons", "Looking for leftovers",
+                                              "Checking unclaimed support folders"}));
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Reading Caches"), statuses.end());
+}
+
+TEST_F(AppInventoryTest, PackageManagedAppIsASystemAppAndNeverRemovable)
+{
+    if (!fs::exists("/usr/share/applications/vim.desktop") || !fs::exists("/var/lib/dpkg/info")
+        || platform::findProgram("vim").empty())
+        GTEST_SKIP() << "no packaged desktop entry on this machine";
+    setenv("XDG_DATA_DIRS", "/usr/share", 1);
+    writeFile(home() / "Apps/Tool.AppImage", 50000);
+    ::chmod((home() / "Apps/Tool.AppImage").c_str(), 0755);
+    writeText(apps() / "tool.desktop", entry("Tool", (home() / "Apps/Tool.AppImage").string()));
+
+    auto inv = scan();
+    const InstalledApp* vim = findApp(inv, "vim");
+    ASSERT_NE(vim, nullptr);
+    EXPECT_EQ(vim->source, "package");
+    EXPECT_TRUE(vim->isSystemApp);
+    EXPECT_FALSE(vim->canBeRemoved());
+    EXPECT_NE(vim->version, "—");
+    EXPECT_GT(vim->bundleSize, 0);
+    EXPECT_EQ(vim->removalNote(), "System apps can't be removed this way — remove them with your software manager.");
+
+    const InstalledApp* tool = findApp(inv, "tool");
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->source, "appImage");
+    EXPECT_FALSE(tool->isSystemApp);
+    EXPECT_TRUE(tool->canBeRemoved());
+    EXPECT_EQ(tool->bundleSize, allocatedBytes(home() / "Apps/Tool.AppImage"));
+    EXPECT_TRUE(tool->bundleIdentity.has_value());
+}
+
+TEST_F(AppInventoryTest, CancellingWhileMeasuringKeepsTheAppsMeasuredSoFar)
+{
+    const int sizes[] = {100000, 400000, 200000, 300000};
+    for (int i = 0; i < 4; ++i) {
+        auto bundle = home() / ("Apps/app" + std::to_string(i) + ".AppImage");
+        writeFile(bundle, sizes[i]);
+        ::chmod(bundle.c_str(), 0755);
+        writeText(apps() / ("app" + std::to_string(i) + ".desktop"), entry("App " + std::to_string(i), bundle.string()));
+    }
+    writeFile(cacheHome() / "org.acme.gone/blob", 2000000);
+    allocateFile(dataHome() / "Oldthing/blob", 60000000);
+
+    auto engine = inventory();
+    std::vector<std::string> measuredNames;
+    engine->listApplications = [this] {
+        // Listing order is the file system's; fix it so the test knows
+        // which two are measured first.
+        auto listing = platform::listApplications(registry());
+        std::sort(listing.apps.begin(), listing.apps.end(),
+                  [](const auto& a, const auto& b) { return a.desktopID < b.desktopID; });
+        return listing;
+    };
+    AppInventory* raw = engine.get();
+    engine->afterMeasuringApp = [raw](int i) {
+        if (i == 1)
+            raw->cancel();
+    };
+    auto inv = engine->scan({}).get();
+    ASSERT_EQ(inv.apps.size(), 2u);
+    EXPECT_EQ(inv.apps[0].bundleID, "app1"); // largest first
+    EXPECT_EQ(inv.apps[1].bundleID, "app0");
+    EXPECT_TRUE(inv.leftovers.empty());
+    EXPECT_TRUE(inv.unclaimed.empty());
+    EXPECT_TRUE(inv.icons.empty());
+    // One object, one scan.
+    auto again = engine->scan({}).get();
+    EXPECT_TRUE(again.apps.empty());
+    EXPECT_FALSE(again.searchedEverywhere);
+}
+
+TEST_F(AppInventoryTest, LastUseComesFromDataFoldersRecentFilesAndAccessTimes)
+{
+    const std::int64_t now = std::time(nullptr);
+    auto setTimes = [](const fs::path& p, std::int64_t seconds) {
+        struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    // An AppImage named in recently-used.xbel ten days ago, last read long before.
+    auto bundle = home() / "Apps/Writer.AppImage";
+    writeFile(bundle, 10000);
+    ::chmod(bundle.c_str(), 0755);
+    setTimes(bundle, now - 400 * 86400);
+    writeText(apps() / "writer.desktop", entry("Writer", bundle.string()));
+    char stamp[32];
+    std::time_t tenDaysAgo = now - 10 * 86400 - 60;
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&tenDaysAgo));
+    writeText(dataHome() / "recently-used.xbel",
+              std::string("<?xml version=\"1.0\"?>\n<xbel><bookmark href=\"file:///x\"><info><metadata>"
+                          "<bookmark:applications><bookmark:application name=\"Writer.AppImage\" "
+                          "exec=\"&apos;Writer.AppImage %u&apos;\" modified=\"")
+                  + stamp + "\" count=\"1\"/></bookmark:applications></metadata></info></bookmark></xbel>\n");
+    // A Flatpak whose data folder changed three days ago.
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Flat/current/active/files");
+    writeText(apps() / "org.acme.Flat.desktop", entry("Flat", "true", "X-Flatpak=org.acme.Flat\n"));
+    auto container = home() / ".var/app/org.acme.Flat";
+    fs::create_directories(container / "data");
+    setTimes(container / "data", now - 3 * 86400 - 60);
+    setTimes(container, now - 3 * 86400 - 60);
+    // Nothing records the use of an entry that starts a system program.
+    writeText(apps() / "plain.desktop", entry("Plain", "true"));
+
+    auto inv = scan();
+    ASSERT_NE(findApp(inv, "writer"), nullptr);
+    EXPECT_EQ(findApp(inv, "writer")->lastUsedDays, 10);
+    EXPECT_EQ(findApp(inv, "writer")->lastUsedText(), "used 10d ago");
+    ASSERT_NE(findApp(inv, "org.acme.Flat"), nullptr);
+    EXPECT_EQ(findApp(inv, "org.acme.Flat")->lastUsedDays, 3);
+    ASSERT_NE(findApp(inv, "plain"), nullptr);
+    EXPECT_FALSE(findApp(inv, "plain")->lastUsedDays.has_value());
+    EXPECT_EQ(findApp(inv, "plain")->lastUsedText(), "no record of use");
+}
+
+TEST_F(AppInventoryTest, BrowserFoldersBelowVendorFoldersTakeTheCatalogueVerdictWhenTheyAreARow)
+{
+    writeText(apps() / "firefox.desktop", entry("Firefox", "true"));
+    writeText(apps() / "brave-browser.desktop", entry("Brave", "true"));
+    auto profile = home() / ".mozilla/firefox";
+    auto firefoxCache = cacheHome() / "mozilla/firefox";
+    auto braveConfig = configHome() / "BraveSoftware/Brave-Browser";
+    auto braveCache = cacheHome() / "BraveSoftware/Brave-Browser";
+    writeFile(profile / "abc.default/places.sqlite", 30000);
+    writeFile(firefoxCache / "abc.default/cache2/entry", 20000);
+    fs::create_directories(braveConfig); // empty: not listed
+    writeFile(braveCache / "Default/Cache/data_0", 10000);
+
+    auto inv = scan();
+    const InstalledApp* firefox = findApp(inv, "firefox");
+    ASSERT_NE(firefox, nullptr);
+    const SupportItem* p = findItem(*firefox, profile);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->category, "Application Support");
+    EXPECT_EQ(p->tier, JunkTier::review);
+    const SupportItem* c = findItem(*firefox, firefoxCache);
+    ASSERT_NE(c, nullptr);
+    const JunkEntry* row = catalogueEntry("firefox-cache");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(c->tier, row->tier);
+    EXPECT_EQ(c->consequence, row->consequence);
+
+    const InstalledApp* brave = findApp(inv, "brave-browser");
+    ASSERT_NE(brave, nullptr);
+    EXPECT_EQ(findItem(*brave, braveConfig), nullptr);
+    const SupportItem* bc = findItem(*brave, braveCache);
+    ASSERT_NE(bc, nullptr); // inside the catalogue's BraveSoftware row, not equal to it
+    EXPECT_EQ(bc->tier, JunkTier::safe);
+    EXPECT_EQ(bc->consequence, "Rebuilt as the app runs.");
+}
