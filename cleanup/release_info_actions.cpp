@@ -16,7 +16,12 @@
 
 namespace corvalinth {
 
-std::string crashReportsFolder() { return platform::joinPath(platform::joinPath(platform::stateHome(), platform::kOrganisation), "CrashReports"); }
+std::string crashReportsFolder()
+{
+    // The program's own folder under the XDG state home: where its crash
+    // reports belong on this system (nothing writes them there yet).
+    return platform::joinPath(platform::joinPath(platform::stateHome(), platform::kOrganisation), "CrashReports");
+}
 
 std::string executableName()
 {
