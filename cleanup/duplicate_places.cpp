@@ -1,0 +1,99 @@
+#include "cleanup/duplicate_finder.h"
+#include "cleanup/duplicate_places.h"
+#include "platform/freedesktop_trash.h"
+#include "platform/xdg_paths.h"
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace corvalinth {
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string realPath(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer))
+        return buffer;
+    return std::string();
+}
+
+} // namespace
+
+std::vector<std::string> DuplicateFinder::appManagedRoots(const std::string& home)
+{
+    return {home + "/Library/Containers/", home + "/Library/Group Containers/"};
+}
+
+bool DuplicateTrashFolders::isVolumeTrashName(std::string_view name)
+{
+    if (name == ".Trash")
+        return true;
+    constexpr std::string_view prefix = ".Trash-";
+    if (!startsWith(name, prefix) || name.size() == prefix.size())
+        return false;
+    for (char c : name.substr(prefix.size()))
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+bool DuplicateFinder::isInsideTrash(const std::string& path)
+{
+    // Any folder on the way named like a per-volume trash.
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            break; // the last piece is the item itself
+        if (DuplicateTrashFolders::isVolumeTrashName(std::string_view(path).substr(start, slash - start)))
+            return true;
+        start = slash + 1;
+    }
+    const std::string homeTrash = platform::homeTrashFolder() + "/";
+    if (startsWith(path, homeTrash))
+        return true;
+    const std::string realData = realPath(platform::dataHome());
+    if (!realData.empty() && startsWith(path, platform::joinPath(realData, "Trash") + "/"))
+        return true;
+    // The path itself may be spelled through a link to the data folder.
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        const std::string realParent = realPath(path.substr(0, slash)) + "/";
+        if (realParent.size() > 1 &&
+            (startsWith(realParent, homeTrash) ||
+             (!realData.empty() && startsWith(realParent, platform::joinPath(realData, "Trash") + "/"))))
+            return true;
+    }
+    return false;
+}
+
+DuplicateTrashFolders::DuplicateTrashFolders()
+{
+    struct stat st {};
+    if (::stat(platform::homeTrashFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        haveHomeTrash_ = true;
+        homeTrashDevice_ = st.st_dev;
+        homeTrashInode_ = st.st_ino;
+    }
+}
+
+bool DuplicateTrashFolders::isTrashFolder(const FileNode& folder) const
+{
+    const std::string_view name = folder.name();
+    if (isVolumeTrashName(name))
+        return true;
+    if (!haveHomeTrash_ || name != "Trash")
+        return false;
+    struct stat st {};
+    return ::lstat(folder.path().c_str(), &st) == 0 && st.st_dev == homeTrashDevice_ &&
+           st.st_ino == homeTrashInode_;
+}
+
+} // namespace corvalinth

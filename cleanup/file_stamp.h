@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace corvalinth {
+
+// What a compared duplicate copy looked like: taken before its digest is
+// read, again after, and once more just before the copy is moved. Any
+// difference means the file is no longer the one whose content was compared.
+//
+// Besides device, inode, length and modification time the stamp keeps the
+// birth time where the file system reports it: ext4 hands a freed inode
+// number straight to the next file created, so a copy deleted and written
+// again with the same length and time could otherwise pass as unchanged.
+struct FileStamp {
+    std::uint64_t device = 0;        // 64-bit on Linux (makedev(major, minor))
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;           // logical length in bytes
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t bornSeconds = 0;    // 0 and 0 when the file system has no birth time
+    std::int64_t bornNanoseconds = 0;
+
+    // The stamp of the entry at `path` (links are not followed); absent when
+    // it cannot be read or is not a regular file. Linux has no dataless
+    // (cloud-only) files, so no other entry is refused.
+    static std::optional<FileStamp> read(const std::string& path);
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+} // namespace corvalinth

@@ -1,0 +1,62 @@
+#include "platform/cpu_info.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <sys/utsname.h>
+
+namespace corvalinth::platform {
+
+namespace {
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+} // namespace
+
+std::string processorModel(std::string_view cpuinfo)
+{
+    // In order of preference; the first line of the best key wins.
+    static constexpr std::array<std::string_view, 5> keys = {"model name", "Hardware", "cpu model", "Model", "cpu"};
+    std::array<std::string, keys.size()> found;
+    std::size_t start = 0;
+    while (start < cpuinfo.size()) {
+        std::size_t end = cpuinfo.find('\n', start);
+        if (end == std::string_view::npos)
+            end = cpuinfo.size();
+        std::string_view line = cpuinfo.substr(start, end - start);
+        start = end + 1;
+        std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        std::string_view key = trimmed(line.substr(0, colon));
+        std::string_view value = trimmed(line.substr(colon + 1));
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (key == keys[i] && found[i].empty() && !value.empty())
+                found[i] = std::string(value);
+    }
+    for (const auto& value : found)
+        if (!value.empty())
+            return value;
+    return {};
+}
+
+std::string processorName()
+{
+    std::ifstream in("/proc/cpuinfo");
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    std::string model = processorModel(text.str());
+    utsname names{};
+    std::string machine = uname(&names) == 0 ? names.machine : "";
+    if (model.empty())
+        return machine.empty() ? "unknown" : machine;
+    return machine.empty() ? model : model + " (" + machine + ")";
+}
+
+} // namespace corvalinth::platform

@@ -1,0 +1,89 @@
+#include "platform/desktop_launch.h"
+
+#include "platform/session_services.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace corvalinth::platform {
+
+namespace {
+// Starts `args` with stdin and stdout on /dev/null; the pid, or -1.
+pid_t spawn(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+bool runAndSucceed(const std::vector<std::string>& args)
+{
+    pid_t pid = spawn(args);
+    if (pid < 0)
+        return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+std::string percentEncoded(const std::string& text, const std::string& keep)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (unreserved || (c != 0 && keep.find(static_cast<char>(c)) != std::string::npos)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string fileLink(const std::string& path) { return "file://" + percentEncoded(path, "/"); }
+
+bool openWithDesktop(const std::string& link)
+{
+    // Openers may keep running (a browser started by xdg-open); they are
+    // started detached and reaped in the background.
+    return spawnDetached({"xdg-open", link}) || spawnDetached({"gio", "open", link});
+}
+
+bool showItemInFileManager(const std::string& path)
+{
+    // The link is percent-encoded, so it holds no quote or backslash that
+    // could break out of the GVariant string below.
+    std::string items = "['" + fileLink(path) + "']";
+    if (runAndSucceed({"gdbus", "call", "--session", "--timeout", "5", "--dest", "org.freedesktop.FileManager1",
+                       "--object-path", "/org/freedesktop/FileManager1", "--method",
+                       "org.freedesktop.FileManager1.ShowItems", items, ""}))
+        return true;
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+    return openWithDesktop(fileLink(folder));
+}
+
+} // namespace corvalinth::platform

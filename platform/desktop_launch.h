@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// Hands links and files to the desktop: the user's browser, mail program or
+// file manager. The programs are started directly with an argument list
+// (never through a shell), so nothing in a link or path can change what runs.
+namespace corvalinth::platform {
+
+// Opens a link (https:, mailto:, file:) with the desktop's opener:
+// "xdg-open LINK", else "gio open LINK". Does not wait for the program to
+// finish. Returns false when neither opener could be started.
+bool openWithDesktop(const std::string& link);
+
+// "Show in Folder": asks the file manager over D-Bus
+// (org.freedesktop.FileManager1.ShowItems) to show the item selected, else
+// opens the folder that holds it. Returns false when nothing could be asked.
+bool showItemInFileManager(const std::string& path);
+
+// A file: link for an absolute path, every byte outside the unreserved set
+// and "/" percent-encoded.
+std::string fileLink(const std::string& path);
+
+// Percent-encodes every byte except the unreserved ones (A-Z a-z 0-9 - . _ ~)
+// and those listed in `keep`.
+std::string percentEncoded(const std::string& text, const std::string& keep = "");
+
+} // namespace corvalinth::platform

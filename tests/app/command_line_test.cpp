@@ -1,0 +1,116 @@
+#include "tests/app/run_program.h"
+#include "tests/support/test_home.h"
+
+#include <sys/stat.h>
+
+using corvalinth::testing::plainEnvironment;
+using corvalinth::testing::runProgram;
+using corvalinth::testing::TempFolder;
+
+namespace {
+const std::string kProgram = CORVALINTH_PROGRAM;
+const std::string kConfigured = CORVALINTH_CONFIGURED_PROGRAM;
+const std::string kPlaceholderProblems = "releasesURL is still https://placeholder.invalid/vestrami/releases\n"
+                                         "supportEmail is still support@placeholder.invalid\n"
+                                         "privacyURL is still https://placeholder.invalid/vestrami/privacy\n";
+const std::string kNoWindow =
+    "Corvalinth: the window is not built yet. Run it with --diagnostic-report or --check-config.\n";
+
+std::string notice(const std::string& option) { return "corvalinth: " + option + " is unavailable in release builds.\n"; }
+} // namespace
+
+TEST(CheckConfig, DefaultBuildListsThePlaceholdersOnStandardErrorAndFails)
+{
+    TempFolder home;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--check-config"},
+                                                std::vector<std::string>{"not-an-option", "--check-config"}}) {
+        auto run = runProgram(kProgram, args, plainEnvironment(home.str()));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, kPlaceholderProblems);
+    }
+}
+
+TEST(CheckConfig, ConfiguredBuildPrintsNothingAndSucceeds)
+{
+    TempFolder home;
+    auto run = runProgram(kConfigured, {"--check-config"}, plainEnvironment(home.str()));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CommandLine, FirstOptionInTheFixedOrderDecides)
+{
+    TempFolder home;
+    auto env = plainEnvironment(home.str());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--check-config", "--diagnostic-report"},
+                                                std::vector<std::string>{"--diagnostic-report", "--check-config"},
+                                                std::vector<std::string>{"--measure-apps", "--diagnostic-report"}}) {
+        auto run = runProgram(kProgram, args, env);
+        EXPECT_EQ(run.status, 0) << args[0];
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("Corvalinth diagnostic report\n", 0), 0u);
+    }
+
+    auto selfTest = runProgram(kProgram, {"--measure-apps", "--self-test"}, env);
+    EXPECT_EQ(selfTest.status, 2);
+    EXPECT_EQ(selfTest.out, "");
+    EXPECT_EQ(selfTest.err, notice("--self-test"));
+
+    auto apps = runProgram(kProgram, {"--measure-apps", "--check-config"}, env);
+    EXPECT_EQ(apps.status, 1);
+    EXPECT_EQ(apps.err, kPlaceholderProblems);
+
+    auto measureApps = runProgram(kProgram, {"--measure-apps"}, env);
+    EXPECT_EQ(measureApps.status, 2);
+    EXPECT_EQ(measureApps.err, notice("--measure-apps"));
+}
+
+TEST(CommandLine, MeasureScanRefusesWithoutLookingAtThePath)
+{
+    TempFolder folder;
+    // Opening a FIFO for reading blocks until a writer comes, so a program
+    // that looked at the path would hang here and time out.
+    std::string fifo = folder.str() + "/x";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/x")}) {
+        auto run = runProgram(kProgram, {"--measure-scan", path}, plainEnvironment(folder.str()), 10);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, notice("--measure-scan"));
+    }
+}
+
+TEST(CommandLine, OnlyWholeExactArgumentsMatch)
+{
+    TempFolder home;
+    for (const char* arg : {"-check-config", "--Check-Config", "--check-config=1", "--check", "check-config",
+                                   "--diagnostic-report=yes", "--SELF-TEST"}) {
+        auto run = runProgram(kProgram, {arg}, plainEnvironment(home.str()));
+        // Nothing matched, so the program went on to its window.
+        EXPECT_EQ(run.status, 1) << arg;
+        EXPECT_EQ(run.out, "") << arg;
+        EXPECT_EQ(run.err, kNoWindow) << arg;
+    }
+}
+
+TEST(CommandLine, WithoutAnOptionSaysTheWindowIsNotThereYet)
+{
+    TempFolder home;
+    auto run = runProgram(kProgram, {}, plainEnvironment(home.str()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, kNoWindow);
+}
+
+TEST(CommandLine, ReportThatCannotBeWrittenFails)
+{
+    // /dev/full takes no bytes: the report must not claim success.
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    TempFolder home;
+    auto run = runProgram(kProgram, {"--diagnostic-report"}, plainEnvironment(home.str()), 60, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+}
