@@ -38,9 +38,12 @@ protected:
     void fake(const std::string& name, int status)
     {
         fs::path script = bin_ / name;
-        writeText(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + (bin_ / name).string() +
-                              ".log'; done\nprintf -- '--\\n' >> '" + (bin_ / name).string() + ".log'\nexit " +
-                              std::to_string(status) + "\n");
+        // Openers run side by side: each call is written to the log in one
+        // append, so two calls never interleave their lines.
+        const std::string log = (bin_ / name).string() + ".log";
+        writeText(script, "#!/bin/sh\nrecord=$(/usr/bin/mktemp)\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$record\"; done\n"
+                          "printf -- '--\\n' >> \"$record\"\n/bin/cat \"$record\" >> '" +
+                              log + "'\n/bin/rm -f \"$record\"\nexit " + std::to_string(status) + "\n");
         fs::permissions(script, fs::perms::owner_all);
     }
     // The calls a fake received (each a list of arguments), waiting up to
@@ -72,6 +75,12 @@ protected:
     fs::path bin_;
     std::string savedPath_;
 };
+
+// A call's first argument, or empty text for a call without any.
+std::string firstArgument(const std::vector<std::string>& call)
+{
+    return call.empty() ? std::string() : call[0];
+}
 
 ReleaseSettings settings()
 {
@@ -169,9 +178,9 @@ TEST_F(DesktopActionsTest, ReportProblemOpensTheFolderWhenThereIsNoCrashReport)
     ASSERT_EQ(opened.size(), 2u);
     const std::string folderLink = "file://" + (stateHome() / "Vestrami/CrashReports").string();
     // The two openers run side by side; either may log first.
-    bool folderFirst = opened[0][0] == folderLink;
-    EXPECT_EQ(opened[folderFirst ? 0 : 1][0], folderLink);
-    EXPECT_EQ(opened[folderFirst ? 1 : 0][0].rfind("mailto:help+app@vestrami.org?subject=", 0), 0u);
+    bool folderFirst = firstArgument(opened[0]) == folderLink;
+    EXPECT_EQ(firstArgument(opened[folderFirst ? 0 : 1]), folderLink);
+    EXPECT_EQ(firstArgument(opened[folderFirst ? 1 : 0]).rfind("mailto:help+app@vestrami.org?subject=", 0), 0u);
     EXPECT_TRUE(fs::is_directory(stateHome() / "Vestrami/CrashReports"));
     EXPECT_TRUE(calls("gdbus", 0).empty());
 }
@@ -192,7 +201,7 @@ TEST_F(DesktopActionsTest, ReportProblemShowsTheNewestCrashReportSelected)
     EXPECT_EQ(shown[0][shown[0].size() - 2], "['file://" + folder.string() + "/cleanup_tests-2026%2012%2016.crash']");
     auto opened = calls("xdg-open", 1);
     ASSERT_EQ(opened.size(), 1u); // only the e-mail
-    EXPECT_EQ(opened[0][0].rfind("mailto:", 0), 0u);
+    EXPECT_EQ(firstArgument(opened[0]).rfind("mailto:", 0), 0u);
 
     // Without a file manager on the bus, the folder holding it is opened.
     fs::remove(bin_ / "xdg-open.log");
@@ -200,5 +209,5 @@ TEST_F(DesktopActionsTest, ReportProblemShowsTheNewestCrashReportSelected)
     ReleaseInfo(settings()).reportProblem();
     opened = calls("xdg-open", 2);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_TRUE(opened[0][0] == "file://" + folder.string() || opened[1][0] == "file://" + folder.string());
+    EXPECT_TRUE(firstArgument(opened[0]) == "file://" + folder.string() || firstArgument(opened[1]) == "file://" + folder.string());
 }
