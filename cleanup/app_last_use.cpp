@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
 #include <algorithm>
@@ -126,8 +127,8 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
 
     if (!recentUses_) {
         recentUses_.emplace();
-        std::ifstream in(platform::joinPath(locations_.dataHome, "recently-used.xbel"));
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text =
+            platform::readWholeFile(platform::joinPath(locations_.dataHome, "recently-used.xbel")).value_or("");
         std::size_t at = 0;
         while ((at = text.find("<bookmark:application ", at)) != std::string::npos) {
             auto end = text.find('>', at);

@@ -2,6 +2,7 @@
 
 #include "platform/desktop_entry.h"
 #include "platform/package_owner.h"
+#include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
 #include <cctype>
@@ -186,10 +187,10 @@ std::string flatpakVersion(const std::string& deploy, const std::string& id)
 {
     for (const char* rel : {"/files/share/metainfo/", "/files/share/appdata/"}) {
         for (const char* ext : {".metainfo.xml", ".appdata.xml"}) {
-            std::ifstream in(deploy + rel + id + ext);
-            if (!in)
+            auto file = readWholeFile(deploy + rel + id + ext);
+            if (!file)
                 continue;
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string& text = *file;
             auto rel_ = text.find("<release ");
             if (rel_ == std::string::npos)
                 return {};

@@ -1,8 +1,8 @@
 #include "platform/cpu_info.h"
 
+#include "platform/whole_file.h"
+
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <sys/utsname.h>
 
 namespace corvalinth::platform {
@@ -47,11 +47,7 @@ std::string processorModel(std::string_view cpuinfo)
 
 std::string processorName()
 {
-    std::ifstream in("/proc/cpuinfo");
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    std::string model = processorModel(text.str());
+    std::string model = processorModel(readWholeFile("/proc/cpuinfo").value_or(""));
     utsname names{};
     std::string machine = uname(&names) == 0 ? names.machine : "";
     if (model.empty())

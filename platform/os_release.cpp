@@ -1,7 +1,7 @@
 #include "platform/os_release.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/whole_file.h"
+
 #include <sys/utsname.h>
 
 namespace corvalinth::platform {
@@ -30,15 +30,6 @@ std::string unquote(std::string_view raw)
     return std::string(raw);
 }
 
-std::string readFile(const char* path)
-{
-    std::ifstream in(path);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 } // namespace
 
 OsRelease parseOsRelease(std::string_view text)
@@ -74,9 +65,9 @@ OsRelease parseOsRelease(std::string_view text)
 
 OsRelease readOsRelease()
 {
-    std::string text = readFile("/etc/os-release");
+    std::string text = readWholeFile("/etc/os-release").value_or("");
     if (text.empty())
-        text = readFile("/usr/lib/os-release");
+        text = readWholeFile("/usr/lib/os-release").value_or("");
     return parseOsRelease(text);
 }
 

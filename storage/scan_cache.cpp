@@ -1,5 +1,6 @@
 #include "storage/scan_cache.h"
 
+#include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 #include "storage/atomic_write.h"
 #include "storage/json_names.h"
@@ -7,9 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 namespace corvalinth {
@@ -277,12 +276,10 @@ std::optional<ScanCache> ScanCache::decode(std::string_view text)
 
 std::optional<ScanCache> ScanCache::load()
 {
-    std::ifstream in(filePath(), std::ios::binary);
-    if (!in)
+    auto text = platform::readWholeFile(filePath());
+    if (!text)
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return decode(text.str());
+    return decode(*text);
 }
 
 // ---- validity and rebuild ----------------------------------------------------

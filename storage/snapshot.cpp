@@ -1,5 +1,6 @@
 #include "storage/snapshot.h"
 
+#include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 #include "storage/atomic_write.h"
 #include "storage/json_names.h"
@@ -8,8 +9,6 @@
 #include <openssl/evp.h>
 #include <utf8proc.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace corvalinth {
 
@@ -84,16 +83,6 @@ std::string leadingCharacters(const std::string& text, std::size_t characters, s
         i += static_cast<std::size_t>(n);
     }
     return out;
-}
-
-std::optional<std::string> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace
@@ -183,7 +172,7 @@ std::optional<Snapshot> Snapshot::previous(const std::string& rootPath)
     if (auto older = olderFileName(rootPath))
         names.push_back(*older);
     for (const std::string& name : names) {
-        auto text = readFile(platform::joinPath(folder, name));
+        auto text = platform::readWholeFile(platform::joinPath(folder, name));
         if (!text)
             continue;
         auto doc = decode(*text);
