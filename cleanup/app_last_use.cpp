@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "platform/path_text.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
@@ -18,19 +19,6 @@
 namespace corvalinth {
 
 namespace {
-
-std::string baseName(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string stripDesktop(const std::string& id)
-{
-    if (id.size() > 8 && id.compare(id.size() - 8, 8, ".desktop") == 0)
-        return id.substr(0, id.size() - 8);
-    return id;
-}
 
 std::string xmlAttribute(const std::string& element, const std::string& name)
 {
@@ -143,7 +131,7 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
             std::string exec = xmlAttribute(element, "exec");
             if (!exec.empty() && exec.front() == '\'')
                 exec.erase(0, 1);
-            keys.push_back(toLower(baseName(exec.substr(0, exec.find(' ')))));
+            keys.push_back(toLower(platform::baseName(exec.substr(0, exec.find(' ')))));
             for (const auto& key : keys)
                 if (!key.empty()) {
                     auto& slot = (*recentUses_)[key];
@@ -151,7 +139,7 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
                 }
         }
     }
-    for (const auto& key : {app.bundleID, stripDesktop(app.desktopID), candidate.executableName,
+    for (const auto& key : {app.bundleID, platform::stripDesktopSuffix(app.desktopID), candidate.executableName,
                             candidate.displayName, app.flatpakID, app.snapName}) {
         if (key.empty())
             continue;

@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "platform/path_text.h"
 #include "storage/trash.h"
 
 #include <algorithm>
@@ -28,9 +29,7 @@ std::vector<std::string> nonEmptyDotParts(const std::string& s)
 
 std::string lastComponentWithoutExtension(const std::string& path)
 {
-    auto slash = path.rfind('/');
-    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    return AppInventory::deletingPathExtension(last);
+    return AppInventory::deletingPathExtension(platform::baseName(path));
 }
 
 void sortLargestFirst(std::vector<Leftover>& list)
@@ -130,11 +129,8 @@ std::set<std::string> AppInventory::claimedNames(const std::vector<InstalledApp>
         // What the desktop knows the app by besides: its program, its
         // desktop id, its package, Flatpak id and snap name.
         if (!app.executable.empty())
-            add(app.executable.substr(app.executable.rfind('/') + 1));
-        std::string desktopID = app.desktopID;
-        if (desktopID.size() > 8 && desktopID.compare(desktopID.size() - 8, 8, ".desktop") == 0)
-            desktopID.resize(desktopID.size() - 8);
-        add(desktopID);
+            add(platform::baseName(app.executable));
+        add(platform::stripDesktopSuffix(app.desktopID));
         add(app.package);
         add(app.programPackage);
         add(app.flatpakID);

@@ -2,6 +2,7 @@
 
 #include "cleanup/app_paths.h"
 #include "platform/package_owner.h"
+#include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash.h"
 
@@ -24,19 +25,6 @@ bool isGenericLauncher(const std::string& name)
         "kioclient", "electron", "true", "false",
     };
     return launchers.count(name) || name.rfind("python3.", 0) == 0;
-}
-
-std::string baseName(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string stripDesktop(const std::string& id)
-{
-    if (id.size() > 8 && id.compare(id.size() - 8, 8, ".desktop") == 0)
-        return id.substr(0, id.size() - 8);
-    return id;
 }
 
 } // namespace
@@ -150,7 +138,7 @@ AppInventory::Inventory AppInventory::run(const Progress& progress)
     std::set<std::string> installedIDs;
     for (const auto& c : found) {
         installedIDs.insert(c.app.bundleID);
-        installedIDs.insert(stripDesktop(c.app.desktopID));
+        installedIDs.insert(platform::stripDesktopSuffix(c.app.desktopID));
         if (!c.app.flatpakID.empty())
             installedIDs.insert(c.app.flatpakID);
         if (!c.app.snapName.empty())
@@ -176,8 +164,8 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
     for (const auto& app : listing.apps) {
         Candidate c;
         c.app = app;
-        c.displayName = app.name.empty() ? stripDesktop(app.desktopID) : app.name;
-        std::string program = baseName(app.executable);
+        c.displayName = app.name.empty() ? platform::stripDesktopSuffix(app.desktopID) : app.name;
+        std::string program = platform::baseName(app.executable);
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
         if (!sandboxed && !program.empty() && !isGenericLauncher(program))
             c.executableName = program;
@@ -196,7 +184,7 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     app.bundlePath = reg.bundlePath;
     app.version = reg.version.empty() ? "—" : reg.version;
     app.isSystemApp = reg.isSystem;
-    app.isSelf = reg.bundleID == ownBundleID_ || stripDesktop(reg.desktopID) == ownBundleID_;
+    app.isSelf = reg.bundleID == ownBundleID_ || platform::stripDesktopSuffix(reg.desktopID) == ownBundleID_;
     app.source = platform::appSourceName(reg.source);
     app.desktopID = reg.desktopID;
     app.desktopFile = reg.desktopFile;
@@ -276,7 +264,7 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         // By any id the app is known by, or by a program stored at or
         // inside its bundle (AppImages and local builds are known by file).
         app.isRunning = OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
-                        || OwnerCheck::isRunning(stripDesktop(reg.desktopID), "", running)
+                        || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), "", running)
                         || OwnerCheck::isRunning(reg.snapName, "", running);
         apps.push_back(std::move(app));
         if (afterMeasuringApp)

@@ -58,13 +58,6 @@ bool endsWithIgnoringCase(const std::string& s, const std::string& suffix)
     return true;
 }
 
-std::string stripDesktopSuffix(const std::string& id)
-{
-    const std::string suffix = ".desktop";
-    if (id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return id.substr(0, id.size() - suffix.size());
-    return id;
-}
 
 // Flatpak installations named in /etc/flatpak/installations.d (Path= keys).
 std::vector<std::string> extraFlatpakInstallations()
@@ -260,6 +253,14 @@ const char* appSourceName(AppSource source)
     case AppSource::user: return "user";
     }
     return "user";
+}
+
+std::string stripDesktopSuffix(const std::string& id)
+{
+    const std::string suffix = ".desktop";
+    if (id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return id.substr(0, id.size() - suffix.size());
+    return id;
 }
 
 bool isPlainName(const std::string& id)

@@ -86,6 +86,10 @@ private:
     std::set<std::string> entryIDs_; // desktop ids with and without ".desktop", Flatpak ids, snap names
 };
 
+// A desktop id without its ".desktop" ("org.acme.Editor.desktop" ->
+// "org.acme.Editor"); an id without it, or ".desktop" alone, stays.
+std::string stripDesktopSuffix(const std::string& id);
+
 // An id safe to use as one path component (non-empty, no "/", not "." or "..").
 bool isPlainName(const std::string& id);
 

@@ -1,5 +1,7 @@
 #include "platform/running_processes.h"
 
+#include "platform/path_text.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,12 +51,6 @@ std::string readLink(const std::string& path)
     if (out.size() > deleted.size() && out.compare(out.size() - deleted.size(), deleted.size(), deleted) == 0)
         out.resize(out.size() - deleted.size());
     return out;
-}
-
-std::string baseName(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // systemd escapes "-" in unit-name parts as "\x2d" (and other bytes alike).
