@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Helpers on the text of paths: they look at the bytes only and never touch
 // the file system.
@@ -9,5 +10,9 @@ namespace corvalinth::platform {
 // What follows the last "/" ("" when the path ends with one; the whole text
 // when there is none).
 std::string baseName(const std::string& path);
+
+// An entry's path from its folder's: one "/" between them, none added when
+// the folder already ends with one (so "/" gives "/name").
+std::string childPath(const std::string& folder, std::string_view name);
 
 } // namespace corvalinth::platform

@@ -1,5 +1,6 @@
 #include "storage/metadata_search.h"
 
+#include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 #include "storage/text_folding.h"
 
@@ -70,15 +71,6 @@ struct Run {
     std::set<Identity> leftOut; // the Trash and the program's own folders
 };
 
-std::string childPath(const std::string& folder, const char* name)
-{
-    std::string path = folder;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
-
 // Reads one folder: records matching names, returns the subfolders to read.
 std::vector<std::string> readFolder(Run& run, const std::string& folder)
 {
@@ -112,7 +104,7 @@ std::vector<std::string> readFolder(Run& run, const std::string& folder)
             // A folder on another file system is listed but not entered.
             enter = isFolder && info.st_dev == run.device;
         }
-        std::string path = childPath(folder, name);
+        std::string path = platform::childPath(folder, name);
         if (text::folded(name).find(run.needle) != std::string::npos)
             matches.push_back(path);
         if (enter)
