@@ -2,6 +2,7 @@
 
 #include "cleanup/app_paths.h"
 #include "platform/path_text.h"
+#include "platform/resolved_path.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
@@ -151,10 +152,10 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
     bool ownProgram = app.source != platform::AppSource::flatpak && app.source != platform::AppSource::snap
                       && !candidate.executableName.empty();
     if (ownProgram) {
-        char buf[PATH_MAX];
-        if (::realpath(app.executable.c_str(), buf) && mountRecordsAccessTimes(buf)) {
+        std::string program = platform::resolvedPath(app.executable);
+        if (!program.empty() && mountRecordsAccessTimes(program)) {
             struct stat st {};
-            if (::stat(buf, &st) == 0)
+            if (::stat(program.c_str(), &st) == 0)
                 newest = std::max<std::int64_t>(newest, st.st_atim.tv_sec);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "cleanup/junk_catalogue.h"
 #include "cleanup/junk_folder_reading.h"
+#include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 #include "storage/owner_check.h"
 #include "storage/trash.h"
@@ -36,16 +37,6 @@ bool underOrEqual(const std::string& path, const std::string& root)
     if (root == "/")
         return !path.empty() && path[0] == '/';
     return path == root || path.rfind(root + "/", 0) == 0;
-}
-
-std::string resolved(const std::string& path)
-{
-    char* r = ::realpath(path.c_str(), nullptr);
-    if (!r)
-        return {};
-    std::string out = r;
-    std::free(r);
-    return out;
 }
 
 // What one location contributes to every candidate it produces.
@@ -245,11 +236,11 @@ bool CacheDiscovery::isInside(const std::string& path, const std::vector<std::st
 
 bool CacheDiscovery::resolvesIntoAny(const std::string& path, const std::vector<std::string>& roots)
 {
-    const std::string p = resolved(path);
+    const std::string p = platform::resolvedPath(path);
     if (p.empty())
         return true;
     for (const auto& r : roots) {
-        const std::string root = resolved(r);
+        const std::string root = platform::resolvedPath(r);
         if (root.empty())
             continue;
         if (underOrEqual(p, root) || underOrEqual(root, p))

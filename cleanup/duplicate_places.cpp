@@ -1,6 +1,7 @@
 #include "cleanup/duplicate_finder.h"
 #include "cleanup/duplicate_places.h"
 #include "platform/freedesktop_trash.h"
+#include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 
 #include <climits>
@@ -14,14 +15,6 @@ namespace {
 bool startsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-std::string realPath(const std::string& path)
-{
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer))
-        return buffer;
-    return std::string();
 }
 
 } // namespace
@@ -59,13 +52,13 @@ bool DuplicateFinder::isInsideTrash(const std::string& path)
     const std::string homeTrash = platform::homeTrashFolder() + "/";
     if (startsWith(path, homeTrash))
         return true;
-    const std::string realData = realPath(platform::dataHome());
+    const std::string realData = platform::resolvedPath(platform::dataHome());
     if (!realData.empty() && startsWith(path, platform::joinPath(realData, "Trash") + "/"))
         return true;
     // The path itself may be spelled through a link to the data folder.
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
-        const std::string realParent = realPath(path.substr(0, slash)) + "/";
+        const std::string realParent = platform::resolvedPath(path.substr(0, slash)) + "/";
         if (realParent.size() > 1 &&
             (startsWith(realParent, homeTrash) ||
              (!realData.empty() && startsWith(realParent, platform::joinPath(realData, "Trash") + "/"))))

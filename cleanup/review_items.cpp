@@ -4,6 +4,7 @@
 #include "cleanup/cache_discovery.h"
 #include "cleanup/dev_junk_scanner.h"
 #include "cleanup/junk_folder_reading.h"
+#include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash.h"
 
@@ -30,16 +31,6 @@ JunkFinding reviewItem(const std::string& home, std::string id, std::string titl
     f.removable = false;
     f.notRemovableReason = "Offered for review only. Corvalinth does not move it; look inside and decide yourself.";
     return f;
-}
-
-std::string realPathOf(const std::string& path)
-{
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return {};
-    std::string out = resolved;
-    std::free(resolved);
-    return out;
 }
 
 } // namespace
@@ -131,8 +122,8 @@ std::string DevJunkScanner::downloadsFolder() const
         folder = platform::joinPath(home_, "Downloads");
     // A download folder that is the home folder itself would offer the
     // whole home folder as "old downloads".
-    const std::string resolved = realPathOf(folder);
-    const std::string resolvedHome = realPathOf(home_);
+    const std::string resolved = platform::resolvedPath(folder);
+    const std::string resolvedHome = platform::resolvedPath(home_);
     if (resolved.empty() || resolved == resolvedHome)
         return {};
     return folder;

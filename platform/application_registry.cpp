@@ -2,6 +2,7 @@
 
 #include "platform/desktop_entry.h"
 #include "platform/package_owner.h"
+#include "platform/resolved_path.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
@@ -29,14 +30,6 @@ bool exists(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string resolved(const std::string& path)
-{
-    char buf[PATH_MAX];
-    if (::realpath(path.c_str(), buf))
-        return buf;
-    return {};
 }
 
 bool isInside(const std::string& path, const std::string& folder)
@@ -222,7 +215,7 @@ std::string snapVersion(const RegistryLocations& where, const std::string& snap)
 
 std::string snapBundle(const RegistryLocations& where, const std::string& snap)
 {
-    std::string revisionFolder = resolved(where.snapMountRoot + "/" + snap + "/current");
+    std::string revisionFolder = resolvedPath(where.snapMountRoot + "/" + snap + "/current");
     if (!revisionFolder.empty()) {
         auto slash = revisionFolder.rfind('/');
         std::string file = where.snapFileRoot + "/" + snap + "_" + revisionFolder.substr(slash + 1) + ".snap";
@@ -331,7 +324,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.bundleID = flatpakID;
             std::string inst = flatpakInstallationOf(where, flatpakID, "app");
             if (!inst.empty()) {
-                app.bundlePath = resolved(inst + "/app/" + flatpakID + "/current/active");
+                app.bundlePath = resolvedPath(inst + "/app/" + flatpakID + "/current/active");
                 if (app.bundlePath.empty())
                     app.bundlePath = inst + "/app/" + flatpakID;
                 app.version = flatpakVersion(app.bundlePath, flatpakID);
@@ -344,13 +337,13 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
         } else if (endsWithIgnoringCase(exec0, ".appimage") || endsWithIgnoringCase(w.entry.tryExec, ".appimage")
                    || !w.entry.value("X-AppImage-Version").empty()) {
             app.source = AppSource::appImage;
-            app.bundlePath = resolved(w.program);
+            app.bundlePath = resolvedPath(w.program);
             if (app.bundlePath.empty())
                 app.bundlePath = w.program;
             app.version = w.entry.value("X-AppImage-Version");
         } else {
             app.source = AppSource::user;
-            std::string program = resolved(w.program);
+            std::string program = resolvedPath(w.program);
             // A program in the home folder is the user's own, except inside
             // the user's Flatpak installation, which only Flatpak changes.
             bool ownProgram = !program.empty() && isInside(program, where.home)
@@ -365,7 +358,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
         for (const auto& app : listing.apps)
             if (app.source == AppSource::user && !isInside(app.desktopFile, where.home)) {
                 wanted.insert(app.desktopFile);
-                if (std::string program = resolved(app.executable); !program.empty())
+                if (std::string program = resolvedPath(app.executable); !program.empty())
                     wanted.insert(program);
             }
         PackageOwners owners(where.dpkgRoot);
@@ -377,7 +370,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.source = AppSource::package;
             app.package = it->second;
             app.version = owners.version(it->second);
-            std::string program = resolved(app.executable);
+            std::string program = resolvedPath(app.executable);
             app.bundlePath = program.empty() ? app.desktopFile : program;
             // The program often comes from another package than the entry
             // (vim-common ships vim.desktop, vim ships the program).

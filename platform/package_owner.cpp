@@ -1,5 +1,7 @@
 #include "platform/package_owner.h"
 
+#include "platform/resolved_path.h"
+
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -20,10 +22,8 @@ std::string packageOfListFile(const std::string& fileName)
 
 std::string resolved(const std::string& path)
 {
-    char buf[PATH_MAX];
-    if (::realpath(path.c_str(), buf))
-        return buf;
-    return path;
+    std::string real = resolvedPath(path);
+    return real.empty() ? path : real;
 }
 } // namespace
 

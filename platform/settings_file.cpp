@@ -1,5 +1,6 @@
 #include "platform/settings_file.h"
 
+#include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 
 #include <cerrno>
@@ -168,10 +169,8 @@ std::string writeSetting(const std::string& givenFile, const std::string& key, c
     std::string file = givenFile;
     struct stat link{};
     if (lstat(givenFile.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* target = realpath(givenFile.c_str(), nullptr)) {
+        if (std::string target = resolvedPath(givenFile); !target.empty())
             file = target;
-            free(target);
-        }
     }
     if (!isPlainKey(key))
         return "\"" + key + "\" is not a key this file can hold";
