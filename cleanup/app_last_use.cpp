@@ -77,9 +77,8 @@ bool mountRecordsAccessTimes(const std::string& path)
         std::string id, parent, devno, root, mountPoint, options;
         if (!(fields >> id >> parent >> devno >> root >> mountPoint >> options))
             continue;
-        bool covers = mountPoint == "/" || path == mountPoint
-                      || (path.size() > mountPoint.size() && path.compare(0, mountPoint.size(), mountPoint) == 0
-                          && path[mountPoint.size()] == '/');
+        // `path` is resolved, so absolute; mount points carry no trailing "/".
+        bool covers = platform::isSameOrInside(path, mountPoint);
         if (covers && mountPoint.size() >= bestMount.size()) {
             bestMount = mountPoint;
             bestOptions = "," + options + ",";

@@ -2,6 +2,7 @@
 
 #include "cleanup/junk_catalogue.h"
 #include "cleanup/junk_folder_reading.h"
+#include "platform/path_text.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 #include "storage/owner_check.h"
@@ -32,13 +33,6 @@ std::vector<std::string> components(const std::string& path)
     return parts;
 }
 
-bool underOrEqual(const std::string& path, const std::string& root)
-{
-    if (root == "/")
-        return !path.empty() && path[0] == '/';
-    return path == root || path.rfind(root + "/", 0) == 0;
-}
-
 // What one location contributes to every candidate it produces.
 struct Place {
     std::string root; // the folder route checks start from
@@ -58,7 +52,7 @@ struct Pass {
 
     // The route checks start from the home folder, or from the XDG base
     // folder itself when the user moved it outside the home folder.
-    std::string rootFor(const std::string& base) const { return underOrEqual(base, home) ? home : base; }
+    std::string rootFor(const std::string& base) const { return platform::isSameOrInside(base, home) ? home : base; }
 
     void consider(const std::string& path, const std::string& name, const std::string& progressName,
                   const Place& place)
@@ -243,7 +237,7 @@ bool CacheDiscovery::resolvesIntoAny(const std::string& path, const std::vector<
         const std::string root = platform::resolvedPath(r);
         if (root.empty())
             continue;
-        if (underOrEqual(p, root) || underOrEqual(root, p))
+        if (platform::isSameOrInside(p, root) || platform::isSameOrInside(root, p))
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "cleanup/junk_catalogue.h"
 
+#include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 
 namespace corvalinth {
@@ -264,9 +265,7 @@ bool isUnder(const std::string& path, const std::string& root)
     std::string r = root;
     while (r.size() > 1 && r.back() == '/')
         r.pop_back();
-    if (r == "/")
-        return !path.empty() && path[0] == '/';
-    return path == r || path.rfind(r + "/", 0) == 0;
+    return platform::isSameOrInside(path, r);
 }
 
 } // namespace

@@ -8,6 +8,13 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool isSameOrInside(const std::string& path, const std::string& folder)
+{
+    if (folder == "/")
+        return !path.empty() && path[0] == '/';
+    return path == folder || path.starts_with(folder + "/");
+}
+
 std::string childPath(const std::string& folder, std::string_view name)
 {
     std::string path = folder;

@@ -15,4 +15,9 @@ std::string baseName(const std::string& path);
 // the folder already ends with one (so "/" gives "/name").
 std::string childPath(const std::string& folder, std::string_view name);
 
+// Whether `path` is `folder` itself or lies below it. `folder` is given
+// without a trailing "/"; "/" holds every absolute path. "/a/bc" is not
+// inside "/a/b".
+bool isSameOrInside(const std::string& path, const std::string& folder);
+
 } // namespace corvalinth::platform

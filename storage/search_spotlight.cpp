@@ -1,5 +1,6 @@
 #include "storage/search_engine.h"
 
+#include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 #include "storage/file_tree.h"
 #include "storage/metadata_search.h"
@@ -14,21 +15,12 @@ namespace corvalinth {
 
 namespace {
 
-bool isInside(const std::string& path, const std::string& folder)
-{
-    if (folder.empty())
-        return false;
-    if (path == folder)
-        return true;
-    std::string prefix = folder.back() == '/' ? folder : folder + "/";
-    return path.starts_with(prefix);
-}
-
 // The program's own settings and state never show up as results, even when
 // the walk was given a path that reaches them another way.
 bool isOwnFile(const std::string& path)
 {
-    return isInside(path, platform::ownSupportFolder()) || isInside(path, platform::settingsFolder());
+    return platform::isSameOrInside(path, platform::ownSupportFolder())
+           || platform::isSameOrInside(path, platform::settingsFolder());
 }
 
 } // namespace
