@@ -12,20 +12,7 @@ namespace corvalinth {
 
 namespace {
 
-std::vector<std::string> nonEmptyDotParts(const std::string& s)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= s.size()) {
-        auto dot = s.find('.', start);
-        if (dot == std::string::npos)
-            dot = s.size();
-        if (dot > start)
-            parts.push_back(s.substr(start, dot - start));
-        start = dot + 1;
-    }
-    return parts;
-}
+std::vector<std::string> nonEmptyDotParts(const std::string& s) { return platform::splitNonEmpty(s, '.'); }
 
 std::string lastComponentWithoutExtension(const std::string& path)
 {

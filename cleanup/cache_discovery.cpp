@@ -18,20 +18,7 @@ namespace corvalinth {
 
 namespace {
 
-std::vector<std::string> components(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        auto end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
+std::vector<std::string> components(const std::string& path) { return platform::splitNonEmpty(path, '/'); }
 
 // What one location contributes to every candidate it produces.
 struct Place {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Helpers on the text of paths: they look at the bytes only and never touch
 // the file system.
@@ -19,5 +20,9 @@ std::string childPath(const std::string& folder, std::string_view name);
 // without a trailing "/"; "/" holds every absolute path. "/a/bc" is not
 // inside "/a/b".
 bool isSameOrInside(const std::string& path, const std::string& folder);
+
+// The non-empty pieces between separators, in order: the components of a
+// path split on '/' ("/a//b/" -> "a", "b"), the parts of a dotted id on '.'.
+std::vector<std::string> splitNonEmpty(std::string_view text, char separator);
 
 } // namespace corvalinth::platform

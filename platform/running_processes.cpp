@@ -122,16 +122,7 @@ std::string applicationIdFromCgroup(const std::string& cgroupText, bool* isSnap)
             continue;
         std::string path = line.substr(colon + 1);
         // The innermost unit decides, so read the components from the end.
-        std::vector<std::string> parts;
-        std::size_t p = 0;
-        while (p <= path.size()) {
-            auto slash = path.find('/', p);
-            if (slash == std::string::npos)
-                slash = path.size();
-            if (slash > p)
-                parts.push_back(path.substr(p, slash - p));
-            p = slash + 1;
-        }
+        std::vector<std::string> parts = splitNonEmpty(path, '/');
         for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
             const std::string& unit = *it;
             if (unit.rfind("snap.", 0) == 0 && endsWith(unit, ".scope")) {

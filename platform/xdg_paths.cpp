@@ -1,5 +1,7 @@
 #include "platform/xdg_paths.h"
 
+#include "platform/path_text.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
@@ -19,17 +21,11 @@ std::string envOr(const char* name, const std::string& fallback)
 
 std::vector<std::string> splitColons(const std::string& s)
 {
+    // Relative entries are ignored, as the base-directory rules say.
     std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= s.size()) {
-        auto end = s.find(':', start);
-        if (end == std::string::npos)
-            end = s.size();
-        std::string piece = s.substr(start, end - start);
-        if (!piece.empty() && piece[0] == '/')
-            out.push_back(piece);
-        start = end + 1;
-    }
+    for (auto& piece : splitNonEmpty(s, ':'))
+        if (piece[0] == '/')
+            out.push_back(std::move(piece));
     return out;
 }
 
