@@ -17,19 +17,25 @@ int openFolder(const std::string& path, bool followLink)
     return fd;
 }
 
+DIR* openFolderListing(const std::string& path, bool followLink)
+{
+    int fd = openFolder(path, followLink);
+    if (fd < 0)
+        return nullptr;
+    DIR* dir = fdopendir(fd);
+    if (!dir)
+        close(fd);
+    return dir;
+}
+
 std::vector<std::string> folderEntries(const std::string& path, bool* ok)
 {
     std::vector<std::string> names;
     if (ok)
         *ok = false;
-    int fd = openFolder(path, true);
-    if (fd < 0)
+    DIR* dir = openFolderListing(path, true);
+    if (!dir)
         return names;
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        close(fd);
-        return names;
-    }
     errno = 0;
     while (dirent* e = readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)

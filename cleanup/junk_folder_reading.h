@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <dirent.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -14,6 +15,10 @@ namespace corvalinth::junkfs {
 // Opens a folder for reading (O_NOATIME, retried without it on EPERM).
 // Follows a final link only when `followLink` is true. -1 on failure.
 int openFolder(const std::string& path, bool followLink);
+
+// The same folder opened for readdir; null on failure. The caller closes it
+// with closedir.
+DIR* openFolderListing(const std::string& path, bool followLink);
 
 // The entry names of a folder ("." and ".." left out), in the order the
 // system returns them; none, with `*ok` false, when it cannot be listed.
