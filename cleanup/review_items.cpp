@@ -33,6 +33,23 @@ JunkFinding reviewItem(const std::string& home, std::string id, std::string titl
     return f;
 }
 
+// Measures the review item's folder (the folder itself, never a link to
+// one) into it. False when it is no folder, the measuring was cancelled or
+// it is smaller than `minimum`: then nothing is offered.
+bool measureReviewFolder(JunkFinding& f, std::int64_t minimum, const std::function<bool()>& isCancelled)
+{
+    auto st = junkfs::statNoFollow(f.path);
+    if (!st || !S_ISDIR(st->st_mode))
+        return false;
+    auto m = Trash::measureItem(f.path, false, isCancelled, {});
+    if (m.cancelled || !DevJunkScanner::keepsReviewItem(m.bytes, minimum))
+        return false;
+    f.size = m.bytes;
+    f.unreadable = m.unreadable;
+    f.daysSinceTouched = DevJunkScanner::daysSince(junkfs::modifiedSeconds(*st));
+    return true;
+}
+
 } // namespace
 
 std::vector<JunkFinding> DevJunkScanner::deviceBackups(std::int64_t minimum)
@@ -47,19 +64,12 @@ std::vector<JunkFinding> DevJunkScanner::deviceBackups(std::int64_t minimum)
         if (isCancelled())
             continue;
         const std::string path = folder + "/" + name;
-        auto st = junkfs::statNoFollow(path);
-        if (!st || !S_ISDIR(st->st_mode))
-            continue;
-        auto m = Trash::measureItem(path, false, cancelTest(), {});
-        if (m.cancelled || !keepsReviewItem(m.bytes, minimum))
-            continue;
         JunkFinding f = reviewItem(home_, "review:backup:" + name, "iPhone or iPad backup", path,
                                    "The only copy of what was on that device — delete it in your file manager, "
                                    "under Manage Backups",
                                    "Devices");
-        f.size = m.bytes;
-        f.unreadable = m.unreadable;
-        f.daysSinceTouched = daysSince(junkfs::modifiedSeconds(*st));
+        if (!measureReviewFolder(f, minimum, cancelTest()))
+            continue;
         items.push_back(std::move(f));
     }
     return items;
@@ -100,16 +110,9 @@ std::vector<JunkFinding> DevJunkScanner::largeUnidentifiedFolders(std::int64_t m
         const std::string path = platform::joinPath(home_, name);
         if (CacheDiscovery::isInside(path, catalogue))
             continue;
-        auto st = junkfs::statNoFollow(path);
-        if (!st || !S_ISDIR(st->st_mode))
-            continue;
-        auto m = Trash::measureItem(path, false, cancelTest(), {});
-        if (m.cancelled || !keepsReviewItem(m.bytes, minimum))
-            continue;
         JunkFinding f = reviewItem(home_, "review:dir:" + name, name, path, "Contents not recognised", "Unidentified");
-        f.size = m.bytes;
-        f.unreadable = m.unreadable;
-        f.daysSinceTouched = daysSince(junkfs::modifiedSeconds(*st));
+        if (!measureReviewFolder(f, minimum, cancelTest()))
+            continue;
         items.push_back(std::move(f));
     }
     return items;
