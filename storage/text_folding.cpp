@@ -9,6 +9,14 @@ namespace corvalinth::text {
 
 namespace {
 
+// Decodes the code point that starts at byte `at` into `cp`: its length in
+// bytes, or a negative utf8proc error where the bytes are not valid UTF-8.
+utf8proc_ssize_t decodeAt(std::string_view bytes, std::size_t at, utf8proc_int32_t& cp)
+{
+    return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + at),
+                            static_cast<utf8proc_ssize_t>(bytes.size() - at), &cp);
+}
+
 bool isAscii(std::string_view bytes)
 {
     for (unsigned char c : bytes)
@@ -39,8 +47,7 @@ std::string mapValidRuns(std::string_view bytes, MapRun mapRun)
     };
     while (i < bytes.size()) {
         utf8proc_int32_t cp;
-        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + i),
-                                       static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
+        auto length = decodeAt(bytes, i, cp);
         if (length < 0) {
             flush(i);
             out.push_back(bytes[i]);
@@ -80,8 +87,7 @@ bool mayNeedComposition(std::string_view run)
     std::size_t i = 0;
     while (i < run.size()) {
         utf8proc_int32_t cp;
-        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(run.data() + i),
-                                       static_cast<utf8proc_ssize_t>(run.size() - i), &cp);
+        auto length = decodeAt(run, i, cp);
         i += static_cast<std::size_t>(length);
         if (cp < 0x300)
             continue;
@@ -117,8 +123,7 @@ void lowerRun(std::string_view run, std::string& out)
     std::size_t i = 0;
     while (i < run.size()) {
         utf8proc_int32_t cp;
-        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(run.data() + i),
-                                       static_cast<utf8proc_ssize_t>(run.size() - i), &cp);
+        auto length = decodeAt(run, i, cp);
         i += static_cast<std::size_t>(length);
         points.push_back(cp);
     }
@@ -207,8 +212,7 @@ std::string_view trimmed(std::string_view bytes)
     std::size_t start = 0;
     while (start < bytes.size()) {
         utf8proc_int32_t cp;
-        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + start),
-                                       static_cast<utf8proc_ssize_t>(bytes.size() - start), &cp);
+        auto length = decodeAt(bytes, start, cp);
         if (length < 0 || !isBlank(cp))
             break;
         start += static_cast<std::size_t>(length);
@@ -218,8 +222,7 @@ std::string_view trimmed(std::string_view bytes)
     std::size_t i = start;
     while (i < bytes.size()) {
         utf8proc_int32_t cp;
-        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + i),
-                                       static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
+        auto length = decodeAt(bytes, i, cp);
         if (length < 0) {
             ++i;
             end = i;
@@ -240,8 +243,7 @@ std::size_t characterCount(std::string_view bytes)
     std::size_t i = 0;
     while (i < bytes.size()) {
         utf8proc_int32_t cp;
-        auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + i),
-                                       static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
+        auto length = decodeAt(bytes, i, cp);
         if (length < 0) { // a stray byte stands for one character of its own
             ++count;
             previous = -1;
