@@ -14,21 +14,13 @@
 
 using namespace corvalinth;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::allocateFile;
 using corvalinth::testing::findAllocatedTotal;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-void allocate(const fs::path& path, off_t bytes)
-{
-    fs::create_directories(path.parent_path());
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(posix_fallocate(fd, 0, bytes), 0);
-    close(fd);
-}
 
 void emptyFiles(const fs::path& folder, int count)
 {
@@ -104,12 +96,12 @@ protected:
         writeFile(cacheHome() / "thumbnails/normal/t.png", 3'000, 6);
         fs::create_directories(home() / ".npm/_cacache"); // exists, holds nothing
         writeText(home() / "web/shop/package.json", "{}");
-        allocate(home() / "web/shop/node_modules/react/blob", 11'000'000);
-        allocate(cacheHome() / "org.sample.Editor/blob", 50'000'000);
-        allocate(cacheHome() / "org.absent.Tool/blob", 50'000'000);
-        allocate(cacheHome() / "com.apple.Thing/blob", 50'000'000);
-        allocate(cacheHome() / "nameless/blob", 50'000'000);
-        allocate(cacheHome() / "smallish/blob", 40'000'000);
+        allocateFile(home() / "web/shop/node_modules/react/blob", 11'000'000);
+        allocateFile(cacheHome() / "org.sample.Editor/blob", 50'000'000);
+        allocateFile(cacheHome() / "org.absent.Tool/blob", 50'000'000);
+        allocateFile(cacheHome() / "com.apple.Thing/blob", 50'000'000);
+        allocateFile(cacheHome() / "nameless/blob", 50'000'000);
+        allocateFile(cacheHome() / "smallish/blob", 40'000'000);
         writeFile(configHome() / "Vendor/GPUCache/g", 4'096, 7);
         // org.sample.Editor is installed (it provides a D-Bus service).
         writeText(dataHome() / "dbus-1/services/org.sample.Editor.service",
@@ -219,7 +211,7 @@ TEST_F(DevJunkScannerTest, DeepScanOfAGeneratedHome)
 TEST_F(DevJunkScannerTest, TheFinderWritesNothing)
 {
     generateFixture();
-    allocate(home() / "Downloads/old.iso", 600'000);
+    allocateFile(home() / "Downloads/old.iso", 600'000);
     struct timespec old[2] = {{1'000'000, 0}, {1'000'000, 0}};
     utimensat(AT_FDCWD, (home() / "Downloads/old.iso").c_str(), old, 0);
     // Let a changed access time show up as a different value.
@@ -269,7 +261,7 @@ TEST_F(DevJunkScannerTest, ALocationInAMovedXdgFolderIsJudgedFromThatFolder)
 TEST_F(DevJunkScannerTest, ANodeModulesFolderOfAnEditorExtensionIsNotFound)
 {
     writeText(home() / ".vscode-server/extensions/x/package.json", "{}");
-    allocate(home() / ".vscode-server/extensions/x/node_modules/dep/blob", 11'000'000);
+    allocateFile(home() / ".vscode-server/extensions/x/node_modules/dep/blob", 11'000'000);
     DevJunkScanner scanner(h());
     auto r = scanner.run(false, {});
     EXPECT_TRUE(r.nodeModules.empty());

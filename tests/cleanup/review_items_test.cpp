@@ -10,25 +10,12 @@
 
 using namespace corvalinth;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::allocateFile;
+using corvalinth::testing::setModifiedTime;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-void allocate(const fs::path& path, off_t bytes)
-{
-    fs::create_directories(path.parent_path());
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(posix_fallocate(fd, 0, bytes), 0);
-    close(fd);
-}
-
-void setModified(const fs::path& path, std::int64_t seconds)
-{
-    struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-}
 
 std::vector<std::string> ids(const std::vector<JunkFinding>& items)
 {
@@ -49,7 +36,7 @@ protected:
 TEST_F(ReviewItems, DeviceBackupsAtTheMinimum)
 {
     const fs::path backups = home() / "Library/Application Support/MobileSync/Backup";
-    allocate(backups / "00008101-A/Manifest.db", 300'000);
+    allocateFile(backups / "00008101-A/Manifest.db", 300'000);
     writeText(backups / "stray-file", "x");
     const std::int64_t size = Trash::measure((backups / "00008101-A").string());
 
@@ -78,9 +65,9 @@ TEST_F(ReviewItems, LargeFoldersLeaveStandardLinkedAndCatalogueFoldersOut)
     const off_t big = 2'000'000;
     for (const char* name : {"bigproject", "Documents", "Public", ".Trash", "Videos", ".local/x", ".var/x", "snap/x",
                              "go/src", ".gradle/other", "My Stuff", ".hidden-big"})
-        allocate(home() / name / "blob", big);
+        allocateFile(home() / name / "blob", big);
     fs::create_directory_symlink(home() / "bigproject", home() / "linked-big");
-    allocate(home() / "small/blob", 100'000);
+    allocateFile(home() / "small/blob", 100'000);
     // An XDG user folder directly in the home folder is standard too.
     writeText(configHome() / "user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/My Stuff\"\n");
 
@@ -101,14 +88,14 @@ TEST_F(ReviewItems, OldDownloadsCountOnlyWhatIsOlderThanTheCutOff)
     const std::int64_t cutoff = now - DevJunkScanner::kOldDownloadAge;
     const fs::path downloads = home() / "Downloads";
     for (int i = 0; i < 40; ++i) {
-        allocate(downloads / ("old-" + std::to_string(i)), 20'480);
-        setModified(downloads / ("old-" + std::to_string(i)), cutoff - 1 - i);
+        allocateFile(downloads / ("old-" + std::to_string(i)), 20'480);
+        setModifiedTime(downloads / ("old-" + std::to_string(i)), cutoff - 1 - i);
     }
-    allocate(downloads / "at-cutoff", 1'000'000);
-    setModified(downloads / "at-cutoff", cutoff);
-    allocate(downloads / ".DS_Store", 1'000'000);
-    setModified(downloads / ".DS_Store", cutoff - 1000);
-    allocate(downloads / "recent", 1'000'000);
+    allocateFile(downloads / "at-cutoff", 1'000'000);
+    setModifiedTime(downloads / "at-cutoff", cutoff);
+    allocateFile(downloads / ".DS_Store", 1'000'000);
+    setModifiedTime(downloads / ".DS_Store", cutoff - 1000);
+    allocateFile(downloads / "recent", 1'000'000);
 
     DevJunkScanner scanner(h());
     const std::int64_t oldBytes = 40 * Trash::measure((downloads / "old-0").string());
@@ -126,8 +113,8 @@ TEST_F(ReviewItems, OldDownloadsCountOnlyWhatIsOlderThanTheCutOff)
 
     // One old item is counted in the singular.
     fs::remove_all(downloads);
-    allocate(downloads / "one", 20'480);
-    setModified(downloads / "one", cutoff - 1);
+    allocateFile(downloads / "one", 20'480);
+    setModifiedTime(downloads / "one", cutoff - 1);
     auto one = scanner.oldDownloadsAt(1, now);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].consequence, "1 item in Downloads, unchanged for more than three months");
@@ -145,7 +132,7 @@ TEST_F(ReviewItems, TheDownloadFolderComesFromUserDirsAndIsNeverTheHomeFolder)
 
     writeText(configHome() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
     EXPECT_EQ(scanner.downloadsFolder(), "");
-    allocate(home() / "old-in-home", 20'480);
-    setModified(home() / "old-in-home", 1'000);
+    allocateFile(home() / "old-in-home", 20'480);
+    setModifiedTime(home() / "old-in-home", 1'000);
     EXPECT_TRUE(scanner.oldDownloads(1).empty());
 }

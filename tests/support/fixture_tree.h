@@ -12,6 +12,16 @@ namespace corvalinth::testing {
 void writeFile(const std::filesystem::path& path, std::uint64_t bytes, unsigned seed = 1);
 void writeText(const std::filesystem::path& path, std::string_view text);
 
+// Allocates `bytes` of blocks to a new (or emptied) file without writing
+// them, so large fixtures cost no time; a walk counts allocated blocks,
+// which these are. Creates missing parent folders; fails the test when the
+// space cannot be allocated.
+void allocateFile(const std::filesystem::path& path, std::int64_t bytes);
+
+// Sets the access and modification times of the entry itself (a link is
+// not followed) to `seconds` since the epoch.
+void setModifiedTime(const std::filesystem::path& path, std::int64_t seconds);
+
 // A file name that is not valid UTF-8 ("bad-\xff\xfe-name").
 std::string nonUtf8Name();
 
