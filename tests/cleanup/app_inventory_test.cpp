@@ -12,6 +12,7 @@
 
 using namespace corvalinth;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
@@ -35,11 +36,6 @@ std::int64_t allocatedBytes(const fs::path& path)
     struct stat st {};
     ::lstat(path.c_str(), &st);
     return static_cast<std::int64_t>(st.st_blocks) * 512;
-}
-
-std::string entry(const std::string& name, const std::string& exec, const std::string& extra = "")
-{
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
 }
 
 const Leftover* findLeftover(const std::vector<Leftover>& list, const fs::path& path)
@@ -110,7 +106,7 @@ TEST_F(AppInventoryTest, FlatpakFolderOfAGoneAppIsALeftoverUntilTheAppIsInstalle
     EXPECT_FALSE(l->isUnclaimed);
     EXPECT_GT(l->size, 2000000);
 
-    writeText(apps() / "org.gone.App.desktop", entry("Gone App", "true"));
+    writeText(apps() / "org.gone.App.desktop", desktopEntryText("Gone App", "true"));
     EXPECT_EQ(findLeftover(scan().leftovers, gone), nullptr);
 
     // Allocated sizes are whole blocks, so no folder measures exactly
@@ -125,7 +121,7 @@ TEST_F(AppInventoryTest, FlatpakFolderOfAGoneAppIsALeftoverUntilTheAppIsInstalle
 TEST_F(AppInventoryTest, FlatpakContainerBelongsOnlyToTheExactId)
 {
     fs::create_directories(dataHome() / "flatpak/app/org.acme.Editor/current/active/files");
-    writeText(apps() / "org.acme.Editor.desktop", entry("Editor", "true", "X-Flatpak=org.acme.Editor\n"));
+    writeText(apps() / "org.acme.Editor.desktop", desktopEntryText("Editor", "true", "X-Flatpak=org.acme.Editor\n"));
     auto own = home() / ".var/app/org.acme.Editor";
     auto devel = home() / ".var/app/org.acme.Editor.Devel";
     writeFile(own / "config/settings", 10000);
@@ -164,10 +160,10 @@ TEST_F(AppInventoryTest, DesktopAndUserStoresAreNeverOffered)
 
 TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
 {
-    writeText(apps() / "org.acme.Notes.desktop", entry("Notes", "true", "Icon=org.acme.Notes\n"));
-    writeText(apps() / "org.other.Notes.desktop", entry("Notes", "true")); // same display name
+    writeText(apps() / "org.acme.Notes.desktop", desktopEntryText("Notes", "true", "Icon=org.acme.Notes\n"));
+    writeText(apps() / "org.other.Notes.desktop", desktopEntryText("Notes", "true")); // same display name
     // Installed but not shown in menus: not listed, yet its data is no leftover.
-    writeText(apps() / "org.acme.Helper.desktop", entry("Helper", "true", "NoDisplay=true\n"));
+    writeText(apps() / "org.acme.Helper.desktop", desktopEntryText("Helper", "true", "NoDisplay=true\n"));
     auto helperCache = cacheHome() / "org.acme.Helper";
     writeFile(helperCache / "blob", 2000000);
     auto cachePrefix = cacheHome() / "org.acme.Notes.cache";
@@ -181,7 +177,7 @@ TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
     writeFile(byName / "db", 20000);
     writeFile(wrongCase / "db", 1000);
     writeFile(state / "history", 1000);
-    writeText(autostart, entry("Notes", "true"));
+    writeText(autostart, desktopEntryText("Notes", "true"));
 
     auto gone = cacheHome() / "org.acme.gone";
     auto goneConf = configHome() / "org.acme.gone.conf";
@@ -277,7 +273,7 @@ TEST_F(AppInventoryTest, PackageManagedAppIsASystemAppAndNeverRemovable)
     setenv("XDG_DATA_DIRS", "/usr/share", 1);
     writeFile(home() / "Apps/Tool.AppImage", 50000);
     ::chmod((home() / "Apps/Tool.AppImage").c_str(), 0755);
-    writeText(apps() / "tool.desktop", entry("Tool", (home() / "Apps/Tool.AppImage").string()));
+    writeText(apps() / "tool.desktop", desktopEntryText("Tool", (home() / "Apps/Tool.AppImage").string()));
 
     auto inv = scan();
     const InstalledApp* vim = findApp(inv, "vim");
@@ -305,7 +301,7 @@ TEST_F(AppInventoryTest, CancellingWhileMeasuringKeepsTheAppsMeasuredSoFar)
         auto bundle = home() / ("Apps/app" + std::to_string(i) + ".AppImage");
         writeFile(bundle, sizes[i]);
         ::chmod(bundle.c_str(), 0755);
-        writeText(apps() / ("app" + std::to_string(i) + ".desktop"), entry("App " + std::to_string(i), bundle.string()));
+        writeText(apps() / ("app" + std::to_string(i) + ".desktop"), desktopEntryText("App " + std::to_string(i), bundle.string()));
     }
     writeFile(cacheHome() / "org.acme.gone/blob", 2000000);
     allocateFile(dataHome() / "Oldthing/blob", 60000000);
@@ -350,7 +346,7 @@ TEST_F(AppInventoryTest, LastUseComesFromDataFoldersRecentFilesAndAccessTimes)
     writeFile(bundle, 10000);
     ::chmod(bundle.c_str(), 0755);
     setTimes(bundle, now - 400 * 86400);
-    writeText(apps() / "writer.desktop", entry("Writer", bundle.string()));
+    writeText(apps() / "writer.desktop", desktopEntryText("Writer", bundle.string()));
     char stamp[32];
     std::time_t tenDaysAgo = now - 10 * 86400 - 60;
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&tenDaysAgo));
@@ -361,13 +357,13 @@ TEST_F(AppInventoryTest, LastUseComesFromDataFoldersRecentFilesAndAccessTimes)
                   + stamp + "\" count=\"1\"/></bookmark:applications></metadata></info></bookmark></xbel>\n");
     // A Flatpak whose data folder changed three days ago.
     fs::create_directories(dataHome() / "flatpak/app/org.acme.Flat/current/active/files");
-    writeText(apps() / "org.acme.Flat.desktop", entry("Flat", "true", "X-Flatpak=org.acme.Flat\n"));
+    writeText(apps() / "org.acme.Flat.desktop", desktopEntryText("Flat", "true", "X-Flatpak=org.acme.Flat\n"));
     auto container = home() / ".var/app/org.acme.Flat";
     fs::create_directories(container / "data");
     setTimes(container / "data", now - 3 * 86400 - 60);
     setTimes(container, now - 3 * 86400 - 60);
     // Nothing records the use of an entry that starts a system program.
-    writeText(apps() / "plain.desktop", entry("Plain", "true"));
+    writeText(apps() / "plain.desktop", desktopEntryText("Plain", "true"));
 
     auto inv = scan();
     ASSERT_NE(findApp(inv, "writer"), nullptr);
@@ -382,8 +378,8 @@ TEST_F(AppInventoryTest, LastUseComesFromDataFoldersRecentFilesAndAccessTimes)
 
 TEST_F(AppInventoryTest, BrowserFoldersBelowVendorFoldersTakeTheCatalogueVerdictWhenTheyAreARow)
 {
-    writeText(apps() / "firefox.desktop", entry("Firefox", "true"));
-    writeText(apps() / "brave-browser.desktop", entry("Brave", "true"));
+    writeText(apps() / "firefox.desktop", desktopEntryText("Firefox", "true"));
+    writeText(apps() / "brave-browser.desktop", desktopEntryText("Brave", "true"));
     auto profile = home() / ".mozilla/firefox";
     auto firefoxCache = cacheHome() / "mozilla/firefox";
     auto braveConfig = configHome() / "BraveSoftware/Brave-Browser";

@@ -14,16 +14,12 @@
 
 using namespace corvalinth;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string entry(const std::string& name, const std::string& exec, const std::string& extra = "")
-{
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
-}
 
 class AppRunningTest : public TempHomeTest {
 protected:
@@ -64,11 +60,11 @@ TEST_F(AppRunningTest, AProcessStartedWithAppImageMakesThatAppRunning)
     auto bundle = home() / "Apps/Tool-2.0.AppImage";
     writeFile(bundle, 20000);
     ::chmod(bundle.c_str(), 0755);
-    writeText(dataHome() / "applications/tool.desktop", entry("Tool", bundle.string()));
+    writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", bundle.string()));
     auto idle = home() / "Apps/Idle.AppImage";
     writeFile(idle, 20000);
     ::chmod(idle.c_str(), 0755);
-    writeText(dataHome() / "applications/idle.desktop", entry("Idle", idle.string()));
+    writeText(dataHome() / "applications/idle.desktop", desktopEntryText("Idle", idle.string()));
 
     std::string variable = "APPIMAGE=" + bundle.string();
     pid_t child = fork();
@@ -101,7 +97,7 @@ TEST_F(AppRunningTest, AFlatpakScopeInProcMakesThatFlatpakRunning)
     for (const char* id : {"org.acme.Paint", "org.acme.Idle"}) {
         fs::create_directories(dataHome() / "flatpak/app" / id / "current/active/files");
         writeText(dataHome() / "applications" / (std::string(id) + ".desktop"),
-                  entry(id, "true", "X-Flatpak=" + std::string(id) + "\n"));
+                  desktopEntryText(id, "true", "X-Flatpak=" + std::string(id) + "\n"));
     }
     auto proc = home() / "proc";
     auto pidDir = proc / "4242";

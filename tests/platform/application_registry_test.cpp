@@ -15,16 +15,12 @@ using namespace corvalinth;
 using corvalinth::testing::runCommand;
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string entry(const std::string& name, const std::string& exec, const std::string& extra = "")
-{
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
-}
 
 void makeExecutable(const fs::path& p)
 {
@@ -64,28 +60,28 @@ protected:
         std::string tool = (home() / "bin/acme-tool").string();
         auto user = dataHome() / "applications";
         // The user's entry shadows the system one of the same id.
-        writeText(user / "org.acme.Shadow.desktop", entry("User Shadow", tool));
-        writeText(sys1_ / "applications/org.acme.Shadow.desktop", entry("System Shadow", "true"));
+        writeText(user / "org.acme.Shadow.desktop", desktopEntryText("User Shadow", tool));
+        writeText(sys1_ / "applications/org.acme.Shadow.desktop", desktopEntryText("System Shadow", "true"));
         // Hidden=true deletes the id, also for a lower folder.
-        writeText(user / "org.acme.Gone.desktop", entry("Gone", "true", "Hidden=true\n"));
-        writeText(sys2_ / "applications/org.acme.Gone.desktop", entry("Gone Too", "true"));
+        writeText(user / "org.acme.Gone.desktop", desktopEntryText("Gone", "true", "Hidden=true\n"));
+        writeText(sys2_ / "applications/org.acme.Gone.desktop", desktopEntryText("Gone Too", "true"));
         // A sub-folder entry takes the id kde-viewer.desktop.
-        writeText(sys1_ / "applications/kde/viewer.desktop", entry("Viewer", "true %u"));
+        writeText(sys1_ / "applications/kde/viewer.desktop", desktopEntryText("Viewer", "true %u"));
         // Stale: program missing by path, TryExec missing, program not on PATH.
-        writeText(sys1_ / "applications/stale-path.desktop", entry("Stale", "/nonexistent/acme %f"));
-        writeText(sys1_ / "applications/stale-try.desktop", entry("StaleTry", "true", "TryExec=no-such-acme-program\n"));
-        writeText(sys1_ / "applications/stale-path2.desktop", entry("StalePath", "no-such-acme-program"));
+        writeText(sys1_ / "applications/stale-path.desktop", desktopEntryText("Stale", "/nonexistent/acme %f"));
+        writeText(sys1_ / "applications/stale-try.desktop", desktopEntryText("StaleTry", "true", "TryExec=no-such-acme-program\n"));
+        writeText(sys1_ / "applications/stale-path2.desktop", desktopEntryText("StalePath", "no-such-acme-program"));
         // A stale user entry still masks the system entry of its id.
-        writeText(user / "masked.desktop", entry("Masked", "/nonexistent/x"));
-        writeText(sys2_ / "applications/masked.desktop", entry("Not Seen", "true"));
+        writeText(user / "masked.desktop", desktopEntryText("Masked", "/nonexistent/x"));
+        writeText(sys2_ / "applications/masked.desktop", desktopEntryText("Not Seen", "true"));
         // Installed but not listed in menus.
-        writeText(sys2_ / "applications/quiet.desktop", entry("Quiet", "\"" + tool + "\" --x", "NoDisplay=true\n"));
+        writeText(sys2_ / "applications/quiet.desktop", desktopEntryText("Quiet", "\"" + tool + "\" --x", "NoDisplay=true\n"));
         // Not applications.
         writeText(sys2_ / "applications/link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=http://x\n");
         writeText(sys2_ / "applications/other-group.desktop", "[Other]\nType=Application\nName=X\nExec=true\n");
-        writeText(sys2_ / "applications/readme.txt", entry("Not a desktop file", "true"));
+        writeText(sys2_ / "applications/readme.txt", desktopEntryText("Not a desktop file", "true"));
         // Key-file escapes in the value.
-        writeText(sys2_ / "applications/escaped.desktop", entry("Two\\sWords", "true"));
+        writeText(sys2_ / "applications/escaped.desktop", desktopEntryText("Two\\sWords", "true"));
     }
 
     std::map<std::string, Row> registryRows()
@@ -162,20 +158,20 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
 
     auto user = dataHome() / "applications";
     writeText(user / "org.acme.Paint.desktop",
-              entry("Paint", "flatpak run --branch=stable org.acme.Paint", "X-Flatpak=org.acme.Paint\nVersion=1.5\n"));
+              desktopEntryText("Paint", "flatpak run --branch=stable org.acme.Paint", "X-Flatpak=org.acme.Paint\nVersion=1.5\n"));
     writeText(user / "appimagekit-tool.desktop",
-              entry("Tool", (home() / "Apps/Tool-1.0-x86_64.AppImage").string() + " %U", "X-AppImage-Version=1.0\n"));
-    writeText(user / "own-editor.desktop", entry("Own", (home() / "opt/own/own-editor").string()));
-    writeText(user / "launcher.desktop", entry("Launcher", "true"));
+              desktopEntryText("Tool", (home() / "Apps/Tool-1.0-x86_64.AppImage").string() + " %U", "X-AppImage-Version=1.0\n"));
+    writeText(user / "own-editor.desktop", desktopEntryText("Own", (home() / "opt/own/own-editor").string()));
+    writeText(user / "launcher.desktop", desktopEntryText("Launcher", "true"));
     makeExecutable(dataHome() / "flatpak/exports/bin/org.acme.Wrapped");
-    writeText(user / "wrapper.desktop", entry("Wrapper", (dataHome() / "flatpak/exports/bin/org.acme.Wrapped").string()));
+    writeText(user / "wrapper.desktop", desktopEntryText("Wrapper", (dataHome() / "flatpak/exports/bin/org.acme.Wrapped").string()));
     // Entries of a Debian package on this machine, if there is one.
     bool havePackage = fs::exists("/usr/share/applications/vim.desktop") && fs::exists("/var/lib/dpkg/info");
     if (havePackage)
         setenv("XDG_DATA_DIRS", "/usr/share", 1);
 
     // A snap: its entry names the snap; the version comes from snap.yaml.
-    writeText(user / "acme-snap_acme-snap.desktop", entry("Snap Tool", "true", "X-SnapInstanceName=acme-snap\n"));
+    writeText(user / "acme-snap_acme-snap.desktop", desktopEntryText("Snap Tool", "true", "X-SnapInstanceName=acme-snap\n"));
     writeText(home() / "snap-root/acme-snap/42/meta/snap.yaml", "name: acme-snap\nversion: '3.1'\n");
     fs::create_directory_symlink("42", home() / "snap-root/acme-snap/current");
     writeFile(home() / "snap-files/acme-snap_42.snap", 8192);
@@ -233,11 +229,11 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
 
 TEST_F(ApplicationRegistryTest, IsApplicationInstalledKnowsEntriesFlatpaksAndServices)
 {
-    writeText(dataHome() / "applications/org.acme.Notes.desktop", entry("Notes", "true"));
-    writeText(dataHome() / "applications/org.acme.Old.desktop", entry("Old", "true", "Hidden=true\n"));
-    writeText(dataHome() / "applications/org.acme.Stale.desktop", entry("Stale", "/nonexistent/x"));
-    writeText(dataHome() / "applications/sub/tool.desktop", entry("Tool", "true"));
-    writeText(dataHome() / "applications/packed.desktop", entry("Packed", "true", "X-Flatpak=org.acme.Packed\n"));
+    writeText(dataHome() / "applications/org.acme.Notes.desktop", desktopEntryText("Notes", "true"));
+    writeText(dataHome() / "applications/org.acme.Old.desktop", desktopEntryText("Old", "true", "Hidden=true\n"));
+    writeText(dataHome() / "applications/org.acme.Stale.desktop", desktopEntryText("Stale", "/nonexistent/x"));
+    writeText(dataHome() / "applications/sub/tool.desktop", desktopEntryText("Tool", "true"));
+    writeText(dataHome() / "applications/packed.desktop", desktopEntryText("Packed", "true", "X-Flatpak=org.acme.Packed\n"));
     fs::create_directories(dataHome() / "flatpak/app/org.acme.Flat/current");
     fs::create_directories(dataHome() / "flatpak/runtime/org.acme.Platform/x86_64");
     writeText(sys1_ / "dbus-1/services/org.acme.Daemon.service", "[D-BUS Service]\nName=org.acme.Daemon\n");
@@ -270,7 +266,7 @@ TEST(DesktopEntryExec, SplitsQuotedArguments)
 TEST_F(ApplicationRegistryTest, NameFollowsTheMessageLocale)
 {
     writeText(dataHome() / "applications/loc.desktop",
-              entry("Files", "true", "Name[de]=Dateien\nName[de_AT]=Dateien AT\nName[fr]=Fichiers\n"));
+              desktopEntryText("Files", "true", "Name[de]=Dateien\nName[de_AT]=Dateien AT\nName[fr]=Fichiers\n"));
     auto path = (dataHome() / "applications/loc.desktop").string();
     std::string saved = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
     setenv("LC_ALL", "de_AT.UTF-8", 1);
@@ -290,7 +286,7 @@ TEST_F(ApplicationRegistryTest, NameFollowsTheMessageLocale)
 // in a child that has become "nobody".
 TEST_F(ApplicationRegistryTest, CountsApplicationFoldersThatCannotBeListed)
 {
-    writeText(dataHome() / "applications/open.desktop", entry("Open", "true"));
+    writeText(dataHome() / "applications/open.desktop", desktopEntryText("Open", "true"));
     fs::create_directories(sys1_ / "applications");
     ::chmod((sys1_ / "applications").c_str(), 0700);
     auto where = platform::RegistryLocations::fromEnvironment();

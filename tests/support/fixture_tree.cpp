@@ -57,6 +57,11 @@ void setModifiedTime(const fs::path& path, std::int64_t seconds)
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
+std::string desktopEntryText(const std::string& name, const std::string& exec, const std::string& extra)
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
+}
+
 std::string nonUtf8Name() { return std::string("bad-\xff\xfe-name"); }
 
 std::string runCommand(const std::string& command, int* exitStatus)

@@ -22,6 +22,10 @@ void allocateFile(const std::filesystem::path& path, std::int64_t bytes);
 // not followed) to `seconds` since the epoch.
 void setModifiedTime(const std::filesystem::path& path, std::int64_t seconds);
 
+// The text of a minimal application desktop entry: Type, Name and Exec,
+// then `extra` (whole "Key=value\n" lines) as given.
+std::string desktopEntryText(const std::string& name, const std::string& exec, const std::string& extra = "");
+
 // A file name that is not valid UTF-8 ("bad-\xff\xfe-name").
 std::string nonUtf8Name();
 
