@@ -1,5 +1,6 @@
 #include "storage/search_engine.h"
 
+#include "tests/support/query_builder.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tree_builder.h"
 
@@ -15,15 +16,7 @@ using corvalinth::testing::TreeBuilder;
 
 namespace {
 
-struct Q {
-    SearchQuery q;
-    Q& text(std::string t) { q.text = std::move(t); return *this; }
-    Q& min(std::int64_t bytes) { q.minimumSize = bytes; return *this; }
-    Q& kinds(std::set<FileKind> k) { q.kinds = std::move(k); return *this; }
-    Q& folders() { q.foldersOnly = true; return *this; }
-    Q& older(int days) { q.olderThanDays = days; return *this; }
-    operator SearchQuery() const { return q; }
-};
+using Q = corvalinth::testing::QueryBuilder;
 
 SearchOutcome search(const SearchQuery& query, const FileNode* node, int limit = 500)
 {

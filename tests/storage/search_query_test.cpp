@@ -1,21 +1,12 @@
 #include "storage/search_query.h"
 
+#include "tests/support/query_builder.h"
+
 #include <gtest/gtest.h>
 
 using namespace corvalinth;
 
-namespace {
-// Builds a query field by field (designated initialisers would have to name every field).
-struct Q {
-    SearchQuery q;
-    Q& text(std::string t) { q.text = std::move(t); return *this; }
-    Q& min(std::int64_t bytes) { q.minimumSize = bytes; return *this; }
-    Q& kinds(std::set<FileKind> k) { q.kinds = std::move(k); return *this; }
-    Q& folders() { q.foldersOnly = true; return *this; }
-    Q& older(int days) { q.olderThanDays = days; return *this; }
-    operator SearchQuery() const { return q; }
-};
-} // namespace
+using Q = corvalinth::testing::QueryBuilder;
 
 TEST(SearchQuery, IsEmptyAndEquality)
 {
