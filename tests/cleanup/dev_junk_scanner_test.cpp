@@ -15,22 +15,13 @@
 using namespace corvalinth;
 using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::allocateFile;
+using corvalinth::testing::createEmptyFiles;
 using corvalinth::testing::findAllocatedTotal;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-void emptyFiles(const fs::path& folder, int count)
-{
-    fs::create_directories(folder);
-    for (int i = 0; i < count; ++i) {
-        int fd = open((folder / std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        close(fd);
-    }
-}
 
 const JunkFinding* byID(const std::vector<JunkFinding>& list, const std::string& id)
 {
@@ -289,8 +280,8 @@ TEST_F(DevJunkScannerTest, CancellingADeepScanReturnsPromptly)
 {
     // About 200,000 entries, in a catalogue location and a discovered cache.
     for (int d = 0; d < 100; ++d) {
-        emptyFiles(cacheHome() / "pip/d" / std::to_string(d), 1'000);
-        emptyFiles(cacheHome() / "bigtool/d" / std::to_string(d), 1'000);
+        createEmptyFiles(cacheHome() / "pip/d" / std::to_string(d), 1'000);
+        createEmptyFiles(cacheHome() / "bigtool/d" / std::to_string(d), 1'000);
     }
     DevJunkScanner scanner(h());
     auto future = scanner.scan(true, {});

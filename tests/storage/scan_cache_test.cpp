@@ -269,17 +269,7 @@ TEST_F(ScanCacheTest, SaveAfterRealScanAndRestore)
 {
     TempFolder area;
     const fs::path many = area.path() / "many";
-    fs::create_directories(many);
-    int dir = ::open(many.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(dir, 0);
-    char name[32];
-    for (int i = 0; i < 200'000; ++i) {
-        std::snprintf(name, sizeof name, "n%06d", i);
-        int fd = ::openat(dir, name, O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-    }
-    ::close(dir);
+    createEmptyFiles(many, 200'000, "n%06d");
     const fs::path odd = area.path() / nonUtf8Name();
     writeFile(odd / "big.bin", 3'000'000);
 

@@ -449,17 +449,7 @@ TEST_F(ScannerTest, HugeFolderDoesNotStall)
 {
     TempFolder area;
     const fs::path big = area.path() / "big";
-    fs::create_directories(big);
-    int dir = ::open(big.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(dir, 0);
-    char name[32];
-    for (int i = 0; i < 300'000; ++i) {
-        std::snprintf(name, sizeof name, "entry-%06d", i);
-        int fd = ::openat(dir, name, O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-    }
-    ::close(dir);
+    createEmptyFiles(big, 300'000, "entry-%06d");
 
     auto started = std::chrono::steady_clock::now();
     ScanResult r = scanBlocking(area.str(), 4, 0.2);

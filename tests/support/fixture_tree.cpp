@@ -51,6 +51,23 @@ void allocateFile(const fs::path& path, std::int64_t bytes)
     close(fd);
 }
 
+void createEmptyFiles(const fs::path& folder, int count, const char* nameFormat)
+{
+    fs::create_directories(folder);
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    char name[256];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, nameFormat, i);
+        int fd = openat(dir, name, O_WRONLY | O_CREAT, 0644);
+        if (fd < 0)
+            close(dir);
+        ASSERT_GE(fd, 0);
+        close(fd);
+    }
+    close(dir);
+}
+
 void setModifiedTime(const fs::path& path, std::int64_t seconds)
 {
     struct timespec times[2] = {{seconds, 0}, {seconds, 0}};

@@ -18,6 +18,10 @@ void writeText(const std::filesystem::path& path, std::string_view text);
 // space cannot be allocated.
 void allocateFile(const std::filesystem::path& path, std::int64_t bytes);
 
+// Creates `folder` (and missing parents) and `count` empty files in it,
+// named by the printf format `nameFormat` with their number 0..count-1.
+void createEmptyFiles(const std::filesystem::path& folder, int count, const char* nameFormat = "%d");
+
 // Sets the access and modification times of the entry itself (a link is
 // not followed) to `seconds` since the epoch.
 void setModifiedTime(const std::filesystem::path& path, std::int64_t seconds);
