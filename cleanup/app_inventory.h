@@ -165,7 +165,6 @@ private:
     bool scanRequested_ = false;
     Progress workerProgress_;
     std::promise<Inventory> workerResult_;
-    static void* workerMain(void* self);
     // recently-used.xbel: lower-case application name -> newest use.
     mutable std::optional<std::map<std::string, std::int64_t>> recentUses_;
 

@@ -3,6 +3,7 @@
 #include "cleanup/app_paths.h"
 #include "platform/package_owner.h"
 #include "platform/path_text.h"
+#include "platform/worker_thread.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash.h"
 
@@ -79,13 +80,6 @@ bool AppInventory::isCancelled() const
     return cancelled_;
 }
 
-void* AppInventory::workerMain(void* self)
-{
-    auto* inventory = static_cast<AppInventory*>(self);
-    inventory->workerResult_.set_value(inventory->run(inventory->workerProgress_));
-    return nullptr;
-}
-
 std::future<AppInventory::Inventory> AppInventory::scan(Progress progress)
 {
     if (scanRequested_) {
@@ -100,16 +94,12 @@ std::future<AppInventory::Inventory> AppInventory::scan(Progress progress)
     scanRequested_ = true;
     auto future = workerResult_.get_future();
     workerProgress_ = std::move(progress);
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 1 << 20);
-    if (pthread_create(&worker_, &attr, &AppInventory::workerMain, this) == 0) {
+    if (platform::startWorkerThread([this] { workerResult_.set_value(run(workerProgress_)); }, &worker_)) {
         workerStarted_ = true;
     } else {
         // No thread to be had: answer on this one rather than never.
         workerResult_.set_value(run(workerProgress_));
     }
-    pthread_attr_destroy(&attr);
     return future;
 }
 

@@ -4,6 +4,7 @@
 #include "cleanup/junk_folder_reading.h"
 #include "cleanup/junk_owner_aliases.h"
 #include "platform/application_registry.h"
+#include "platform/worker_thread.h"
 #include "storage/owner_check.h"
 #include "storage/trash.h"
 
@@ -138,44 +139,20 @@ bool DevJunkScanner::isAppleIdentifier(const std::string& owner)
 
 // ---- The scan --------------------------------------------------------------
 
-namespace {
-
-struct ScanJob {
-    DevJunkScanner* scanner;
-    bool deep;
-    DevJunkScanner::Progress progress;
-    std::promise<DevJunkScanner::Results> promise;
-};
-
-void* runScanJob(void* arg)
-{
-    std::unique_ptr<ScanJob> job(static_cast<ScanJob*>(arg));
-    job->promise.set_value(job->scanner->run(job->deep, job->progress));
-    return nullptr;
-}
-
-} // namespace
-
 std::future<DevJunkScanner::Results> DevJunkScanner::scan(bool deep, Progress progress)
 {
-    auto job = std::make_unique<ScanJob>(ScanJob{this, deep, std::move(progress), {}});
-    auto future = job->promise.get_future();
+    auto promise = std::make_shared<std::promise<Results>>();
+    auto future = promise->get_future();
     if (threadStarted_) {
         // One scan per object: a second request gets the empty result.
-        job->promise.set_value(Results{});
+        promise->set_value(Results{});
         return future;
     }
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 1'048'576);
-    ScanJob* raw = job.release();
-    if (pthread_create(&thread_, &attr, runScanJob, raw) == 0) {
+    auto work = [this, deep, progress = std::move(progress), promise] { promise->set_value(run(deep, progress)); };
+    if (platform::startWorkerThread(work, &thread_))
         threadStarted_ = true;
-    } else {
-        // No thread to be had: run here rather than never answering.
-        runScanJob(raw);
-    }
-    pthread_attr_destroy(&attr);
+    else
+        work(); // No thread to be had: run here rather than never answering.
     return future;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/cpu_info.h"
 #include "platform/os_release.h"
+#include "platform/worker_thread.h"
 #include "platform/xdg_paths.h"
 
 #include <cstdio>
@@ -175,28 +176,9 @@ std::string DiagnosticReport::textForHome(const ReleaseInfo& release)
 
 void DiagnosticReport::text(const ReleaseInfo& release, std::function<void(std::string)> done)
 {
-    struct Job {
-        ReleaseInfo release;
-        std::function<void(std::string)> done;
-    };
-    auto job = std::make_unique<Job>(Job{release, std::move(done)});
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 1 << 20);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_t thread;
-    auto run = [](void* raw) -> void* {
-        std::unique_ptr<Job> owned(static_cast<Job*>(raw));
-        owned->done(textForHome(owned->release));
-        return nullptr;
-    };
-    if (pthread_create(&thread, &attributes, run, job.get()) == 0) {
-        job.release();
-    } else {
-        // No thread to be had: build it here rather than never answer.
-        job->done(textForHome(job->release));
-    }
-    pthread_attr_destroy(&attributes);
+    auto work = [release, done = std::move(done)] { done(textForHome(release)); };
+    if (!platform::startWorkerThread(work))
+        work(); // No thread to be had: build it here rather than never answer.
 }
 
 bool DiagnosticReport::printForCommandLine(const ReleaseInfo& release)

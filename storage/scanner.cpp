@@ -1,6 +1,7 @@
 #include "storage/scanner.h"
 
 #include "platform/session_services.h"
+#include "platform/worker_thread.h"
 #include "storage/name_interner.h"
 #include "storage/scanner_hidden.h"
 #include "storage/tree_finalize.h"
@@ -29,7 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kThreadStack = 1024 * 1024;
 constexpr std::size_t kArrivalFileLimit = 20'000;
 constexpr std::size_t kNameLimit = 1024;
 constexpr auto kTick = std::chrono::milliseconds(150);
@@ -79,29 +79,6 @@ struct StackItem {
 struct alignas(64) ExaminedCounter {
     std::atomic<std::uint64_t> value{0};
 };
-
-// Starts a detached thread with a 1 MiB stack; false when none could be made.
-bool startThread(std::function<void()> body)
-{
-    auto* heapBody = new std::function<void()>(std::move(body));
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, kThreadStack);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    pthread_t thread;
-    int rc = pthread_create(
-        &thread, &attr,
-        [](void* arg) -> void* {
-            std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(arg));
-            (*f)();
-            return nullptr;
-        },
-        heapBody);
-    pthread_attr_destroy(&attr);
-    if (rc != 0)
-        delete heapBody;
-    return rc == 0;
-}
 
 int defaultHandleBudget()
 {
@@ -497,7 +474,7 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
 
     int started = 0;
     for (int i = 0; i < workerCount; ++i)
-        started += startThread([self, i, t = tree] { self->workerLoop(i, t); });
+        started += platform::startWorkerThread([self, i, t = tree] { self->workerLoop(i, t); });
     if (started < workerCount) {
         std::lock_guard guard(lock);
         runningWorkers -= workerCount - started; // fewer workers share the stack
@@ -689,7 +666,7 @@ void Scanner::scan(const std::string& rootPath, std::shared_ptr<ScanEventChannel
     auto self = state_;
     self->tree = FileTree::create();
     self->interner = std::make_unique<NameInterner>(self->tree);
-    if (!startThread([self, rootPath, events] { self->run(self, rootPath, events); })) {
+    if (!platform::startWorkerThread([self, rootPath, events] { self->run(self, rootPath, events); })) {
         events->send(ScanEvent::makeFailed("Can't start the scan: the system has no threads to spare"));
         events->finish();
     }
