@@ -3,6 +3,7 @@
 #include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 #include "storage/atomic_write.h"
+#include "storage/json_documents.h"
 #include "storage/json_names.h"
 
 #include <nlohmann/json.hpp>
@@ -210,12 +211,8 @@ std::string ScanCache::encode() const
             list.push_back({{"p", encodeJsonName(a.p)}, {"s", a.s}, {"b", a.b}});
         doc["arrivals"] = std::move(list);
     }
-    if (volumes) {
-        json list = json::array();
-        for (const std::string& v : *volumes)
-            list.push_back(encodeJsonName(v));
-        doc["volumes"] = std::move(list);
-    }
+    if (volumes)
+        doc["volumes"] = encodeJsonNameList(*volumes);
     if (arrivalsAsOf)
         doc["arrivalsAsOf"] = *arrivalsAsOf;
     return doc.dump();
@@ -223,9 +220,10 @@ std::string ScanCache::encode() const
 
 std::optional<ScanCache> ScanCache::decode(std::string_view text)
 {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    auto parsed = parseJsonObject(text);
+    if (!parsed)
         return std::nullopt;
+    const json& doc = *parsed;
     try {
         ScanCache c;
         c.rootPath = decodeJsonName(doc.at("rootPath").get<std::string>());
@@ -260,12 +258,7 @@ std::optional<ScanCache> ScanCache::decode(std::string_view text)
                                     r.at("b").get<std::int64_t>()});
             c.arrivals = std::move(arrivals);
         }
-        if (auto v = doc.find("volumes"); v != doc.end() && !v->is_null()) {
-            std::vector<std::string> volumes;
-            for (const json& p : *v)
-                volumes.push_back(decodeJsonName(p.get<std::string>()));
-            c.volumes = std::move(volumes);
-        }
+        c.volumes = decodeJsonNameList(doc, "volumes");
         if (auto d = doc.find("arrivalsAsOf"); d != doc.end() && !d->is_null())
             c.arrivalsAsOf = d->get<double>();
         return c;

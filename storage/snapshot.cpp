@@ -3,6 +3,7 @@
 #include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 #include "storage/atomic_write.h"
+#include "storage/json_documents.h"
 #include "storage/json_names.h"
 
 #include <nlohmann/json.hpp>
@@ -246,12 +247,8 @@ std::string Snapshot::encode() const
                 {"entries", std::move(entryObject)}};
     if (unreadableCount)
         doc["unreadableCount"] = *unreadableCount;
-    if (unreadablePaths) {
-        json list = json::array();
-        for (const std::string& p : *unreadablePaths)
-            list.push_back(encodeJsonName(p));
-        doc["unreadablePaths"] = std::move(list);
-    }
+    if (unreadablePaths)
+        doc["unreadablePaths"] = encodeJsonNameList(*unreadablePaths);
     if (unreadableListComplete)
         doc["unreadableListComplete"] = *unreadableListComplete;
     return doc.dump();
@@ -259,9 +256,10 @@ std::string Snapshot::encode() const
 
 std::optional<Snapshot> Snapshot::decode(std::string_view text)
 {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    auto parsed = parseJsonObject(text);
+    if (!parsed)
         return std::nullopt;
+    const json& doc = *parsed;
     try {
         Snapshot s;
         s.rootPath = decodeJsonName(doc.at("rootPath").get<std::string>());
@@ -275,12 +273,7 @@ std::optional<Snapshot> Snapshot::decode(std::string_view text)
             s.entries[decodeJsonName(key)] = value.get<std::int64_t>();
         if (auto c = doc.find("unreadableCount"); c != doc.end() && !c->is_null())
             s.unreadableCount = c->get<std::int64_t>();
-        if (auto list = doc.find("unreadablePaths"); list != doc.end() && !list->is_null()) {
-            std::vector<std::string> paths;
-            for (const json& p : *list)
-                paths.push_back(decodeJsonName(p.get<std::string>()));
-            s.unreadablePaths = std::move(paths);
-        }
+        s.unreadablePaths = decodeJsonNameList(doc, "unreadablePaths");
         if (auto done = doc.find("unreadableListComplete"); done != doc.end() && !done->is_null())
             s.unreadableListComplete = done->get<bool>();
         return s;
