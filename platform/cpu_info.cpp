@@ -1,5 +1,6 @@
 #include "platform/cpu_info.h"
 
+#include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
 #include <array>
@@ -23,13 +24,7 @@ std::string processorModel(std::string_view cpuinfo)
     // In order of preference; the first line of the best key wins.
     static constexpr std::array<std::string_view, 5> keys = {"model name", "Hardware", "cpu model", "Model", "cpu"};
     std::array<std::string, keys.size()> found;
-    std::size_t start = 0;
-    while (start < cpuinfo.size()) {
-        std::size_t end = cpuinfo.find('\n', start);
-        if (end == std::string_view::npos)
-            end = cpuinfo.size();
-        std::string_view line = cpuinfo.substr(start, end - start);
-        start = end + 1;
+    for (std::string_view line : textLines(cpuinfo)) {
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;

@@ -1,5 +1,6 @@
 #include "platform/os_release.h"
 
+#include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
 #include <sys/utsname.h>
@@ -35,13 +36,7 @@ std::string unquote(std::string_view raw)
 OsRelease parseOsRelease(std::string_view text)
 {
     OsRelease out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+    for (std::string_view line : textLines(text)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))

@@ -1,6 +1,7 @@
 #include "platform/running_processes.h"
 
 #include "platform/path_text.h"
+#include "platform/text_lines.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -109,13 +110,8 @@ std::string applicationIdFromCgroup(const std::string& cgroupText, bool* isSnap)
 {
     if (isSnap)
         *isSnap = false;
-    std::size_t start = 0;
-    while (start < cgroupText.size()) {
-        auto end = cgroupText.find('\n', start);
-        if (end == std::string::npos)
-            end = cgroupText.size();
-        std::string line = cgroupText.substr(start, end - start);
-        start = end + 1;
+    for (std::string_view text : textLines(cgroupText)) {
+        std::string line(text);
         // "hierarchy-id:controllers:path"; the path's components are units.
         auto colon = line.find(':', line.find(':') + 1);
         if (colon == std::string::npos)
@@ -146,13 +142,8 @@ std::string applicationIdFromCgroup(const std::string& cgroupText, bool* isSnap)
 std::string iniValue(const std::string& text, const std::string& group, const std::string& key)
 {
     bool inGroup = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    for (std::string_view lineText : textLines(text)) {
+        std::string line(lineText);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
