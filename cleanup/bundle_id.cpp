@@ -55,11 +55,6 @@ std::string lower(const std::string& s)
     return out;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix)
-{
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Counts characters, not bytes, as the score's length does.
 long characterCount(const std::string& s)
 {
@@ -145,7 +140,7 @@ bool AppInventory::isDesktopComponentName(const std::string& name)
     std::string l = lower(name);
     for (const char* c : components) {
         std::string comp = c;
-        if (l == comp || startsWith(l, comp + ".") || l.find("." + comp + ".") != std::string::npos)
+        if (l == comp || l.starts_with(comp + ".") || l.find("." + comp + ".") != std::string::npos)
             return true;
     }
     return false;

@@ -10,15 +10,6 @@
 
 namespace corvalinth {
 
-namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-} // namespace
-
 std::vector<std::string> DuplicateFinder::appManagedRoots(const std::string& home)
 {
     return {home + "/Library/Containers/", home + "/Library/Group Containers/"};
@@ -29,7 +20,7 @@ bool DuplicateTrashFolders::isVolumeTrashName(std::string_view name)
     if (name == ".Trash")
         return true;
     constexpr std::string_view prefix = ".Trash-";
-    if (!startsWith(name, prefix) || name.size() == prefix.size())
+    if (!name.starts_with(prefix) || name.size() == prefix.size())
         return false;
     for (char c : name.substr(prefix.size()))
         if (c < '0' || c > '9')
@@ -50,18 +41,18 @@ bool DuplicateFinder::isInsideTrash(const std::string& path)
         start = slash + 1;
     }
     const std::string homeTrash = platform::homeTrashFolder() + "/";
-    if (startsWith(path, homeTrash))
+    if (path.starts_with(homeTrash))
         return true;
     const std::string realData = platform::resolvedPath(platform::dataHome());
-    if (!realData.empty() && startsWith(path, platform::joinPath(realData, "Trash") + "/"))
+    if (!realData.empty() && path.starts_with(platform::joinPath(realData, "Trash") + "/"))
         return true;
     // The path itself may be spelled through a link to the data folder.
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         const std::string realParent = platform::resolvedPath(path.substr(0, slash)) + "/";
         if (realParent.size() > 1 &&
-            (startsWith(realParent, homeTrash) ||
-             (!realData.empty() && startsWith(realParent, platform::joinPath(realData, "Trash") + "/"))))
+            (realParent.starts_with(homeTrash) ||
+             (!realData.empty() && realParent.starts_with(platform::joinPath(realData, "Trash") + "/"))))
             return true;
     }
     return false;

@@ -125,11 +125,6 @@ std::string parentOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 std::string withSlash(std::string path)
 {
     if (path.empty() || path.back() != '/')
@@ -248,7 +243,7 @@ DuplicateRisk DuplicateFinder::risk(const std::vector<DuplicateFile>& files, con
                                            withSlash(platform::dataHome())};
     if (any([&](const DuplicateFile& f) {
             return std::any_of(appData.begin(), appData.end(),
-                               [&](const std::string& root) { return startsWith(f.path, root); });
+                               [&](const std::string& root) { return f.path.starts_with(root); });
         }))
         return DuplicateRisk::appManaged;
     return DuplicateRisk::none;

@@ -70,15 +70,10 @@ std::string unescapeUnitPart(const std::string& s)
     return out;
 }
 
-bool endsWith(const std::string& s, const std::string& suffix)
-{
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // "app[-<launcher>]-<id>-<random>.scope" or "app[-<launcher>]-<id>[@<random>].service".
 std::string idFromAppUnit(std::string unit)
 {
-    bool scope = endsWith(unit, ".scope");
+    bool scope = unit.ends_with(".scope");
     unit = unit.substr(4, unit.size() - 4 - (scope ? 6 : 8));
     if (scope) {
         auto dash = unit.rfind('-');
@@ -121,7 +116,7 @@ std::string applicationIdFromCgroup(const std::string& cgroupText, bool* isSnap)
         std::vector<std::string> parts = splitNonEmpty(path, '/');
         for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
             const std::string& unit = *it;
-            if (unit.rfind("snap.", 0) == 0 && endsWith(unit, ".scope")) {
+            if (unit.rfind("snap.", 0) == 0 && unit.ends_with(".scope")) {
                 auto dot = unit.find('.', 5);
                 if (dot != std::string::npos && dot > 5) {
                     if (isSnap)
@@ -129,7 +124,7 @@ std::string applicationIdFromCgroup(const std::string& cgroupText, bool* isSnap)
                     return unit.substr(5, dot - 5);
                 }
             }
-            if (unit.rfind("app-", 0) == 0 && (endsWith(unit, ".scope") || endsWith(unit, ".service"))) {
+            if (unit.rfind("app-", 0) == 0 && (unit.ends_with(".scope") || unit.ends_with(".service"))) {
                 std::string id = idFromAppUnit(unit);
                 if (!id.empty())
                     return id;

@@ -66,11 +66,6 @@ bool flatten(const FileNode& root, std::int64_t floor, std::vector<ScanCache::No
 
 bool hasNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
-bool endsWith(std::string_view s, std::string_view tail)
-{
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 bool insideRoot(std::string_view path, std::string_view root)
 {
     if (root == "/")
@@ -290,7 +285,7 @@ bool ScanCache::isValid() const
         for (const std::string& v : *volumes)
             paths.push_back(&v);
     for (const std::string* path : paths) {
-        if (hasNul(*path) || endsWith(*path, "/..") || path->find("/../") != std::string::npos ||
+        if (hasNul(*path) || path->ends_with("/..") || path->find("/../") != std::string::npos ||
             !insideRoot(*path, rootPath))
             return false;
     }
