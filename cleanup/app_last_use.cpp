@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "platform/ascii_text.h"
 #include "platform/path_text.h"
 #include "platform/resolved_path.h"
 #include "platform/whole_file.h"
@@ -127,11 +128,11 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
             std::int64_t when = parseIsoTime(xmlAttribute(element, "modified"));
             if (when < 0)
                 continue;
-            std::vector<std::string> keys{toLower(xmlAttribute(element, "name"))};
+            std::vector<std::string> keys{platform::asciiLowered(xmlAttribute(element, "name"))};
             std::string exec = xmlAttribute(element, "exec");
             if (!exec.empty() && exec.front() == '\'')
                 exec.erase(0, 1);
-            keys.push_back(toLower(platform::baseName(exec.substr(0, exec.find(' ')))));
+            keys.push_back(platform::asciiLowered(platform::baseName(exec.substr(0, exec.find(' ')))));
             for (const auto& key : keys)
                 if (!key.empty()) {
                     auto& slot = (*recentUses_)[key];
@@ -143,7 +144,7 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
                             candidate.displayName, app.flatpakID, app.snapName}) {
         if (key.empty())
             continue;
-        auto it = recentUses_->find(toLower(key));
+        auto it = recentUses_->find(platform::asciiLowered(key));
         if (it != recentUses_->end())
             newest = std::max(newest, it->second);
     }

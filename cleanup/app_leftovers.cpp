@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "platform/ascii_text.h"
 #include "platform/path_text.h"
 #include "storage/trash.h"
 
@@ -69,7 +70,7 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
                     continue;
                 key = name;
             } else {
-                if (neverOfferNames().count(toLower(name)))
+                if (neverOfferNames().count(platform::asciiLowered(name)))
                     continue;
                 std::string n1 = normalizedFolderName(name);
                 std::string n2 = normalizedFolderName(deletingPathExtension(name));
@@ -105,7 +106,7 @@ std::set<std::string> AppInventory::claimedNames(const std::vector<InstalledApp>
     std::set<std::string> names;
     auto add = [&](const std::string& s) {
         if (!s.empty())
-            names.insert(toLower(s));
+            names.insert(platform::asciiLowered(s));
     };
     for (const auto& app : apps) {
         add(app.name);
@@ -130,7 +131,7 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
 {
     std::vector<Leftover> found;
     const std::int64_t now = std::time(nullptr);
-    const std::string ownFolder = toLower(ownSupportFolder_);
+    const std::string ownFolder = platform::asciiLowered(ownSupportFolder_);
     const std::pair<std::string, std::string> roots[] = {
         {locations_.dataHome, "Application Support"},
         {locations_.configHome, "Configuration"},
@@ -141,7 +142,7 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
         if (!entries)
             continue;
         for (const auto& name : *entries) {
-            std::string lower = toLower(name);
+            std::string lower = platform::asciiLowered(name);
             if (name.empty() || name[0] == '.')
                 continue;
             if (unclaimedSkipNames().count(lower) || neverOfferNames().count(lower))

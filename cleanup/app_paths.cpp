@@ -5,14 +5,6 @@
 
 namespace corvalinth {
 
-std::string toLower(const std::string& s)
-{
-    std::string out = s;
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::optional<std::vector<std::string>> listFolder(const std::string& path)
 {
     DIR* dir = ::opendir(path.c_str());

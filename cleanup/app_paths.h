@@ -8,8 +8,6 @@
 // Small path and name helpers shared by the inventory's passes.
 namespace corvalinth {
 
-std::string toLower(const std::string& s);
-
 // The entry names of a folder in the order the file system returns them
 // ("." and ".." left out); none when it cannot be listed.
 std::optional<std::vector<std::string>> listFolder(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "cleanup/app_paths.h"
 #include "cleanup/cache_discovery.h"
+#include "platform/ascii_text.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash.h"
 
@@ -109,7 +110,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
         if (!c.app.snapName.empty())
             snapKeys.insert(c.app.snapName);
     }
-    const std::string ownFolder = toLower(ownSupportFolder_);
+    const std::string ownFolder = platform::asciiLowered(ownSupportFolder_);
     const std::set<std::string> own{ownBundleID_};
     SupportIndex index;
     std::set<std::string> indexed; // each path enters once
@@ -127,7 +128,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             struct stat st {};
             if (::lstat(path.c_str(), &st) != 0)
                 continue;
-            if (!location.exact && neverOfferNames().count(toLower(name)))
+            if (!location.exact && neverOfferNames().count(platform::asciiLowered(name)))
                 continue;
             if (location.exact) {
                 const auto& keys = location.snapNames ? snapKeys : containerKeys;
@@ -148,7 +149,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             std::string key = S_ISDIR(st.st_mode) ? name : deletingPathExtension(name);
             if (!bundleIDs.count(key) && !names.count(key))
                 continue;
-            bool collect = toLower(key) != ownFolder;
+            bool collect = platform::asciiLowered(key) != ownFolder;
             index.byName[key].push_back(measureSupportItem(path, location.category, collect));
             indexed.insert(path);
         }

@@ -1,5 +1,7 @@
 #include "cleanup/app_inventory.h"
 
+#include "platform/ascii_text.h"
+
 #include <cctype>
 #include <utf8proc.h>
 
@@ -45,14 +47,6 @@ bool isTeamPrefix(const std::string& part)
         left -= n;
     }
     return count == 10;
-}
-
-std::string lower(const std::string& s)
-{
-    std::string out = s;
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // Counts characters, not bytes, as the score's length does.
@@ -137,7 +131,7 @@ bool AppInventory::isDesktopComponentName(const std::string& name)
         "org.freedesktop",    "org.gnome.shell",       "org.gnome.settings", "org.gnome.settingsdaemon",
         "org.gnome.settings-daemon", "org.kde.plasma", "org.kde.plasmashell",
     };
-    std::string l = lower(name);
+    std::string l = platform::asciiLowered(name);
     for (const char* c : components) {
         std::string comp = c;
         if (l == comp || l.starts_with(comp + ".") || l.find("." + comp + ".") != std::string::npos)

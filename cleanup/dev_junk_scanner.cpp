@@ -4,6 +4,7 @@
 #include "cleanup/junk_folder_reading.h"
 #include "cleanup/junk_owner_aliases.h"
 #include "platform/application_registry.h"
+#include "platform/ascii_text.h"
 #include "platform/worker_thread.h"
 #include "storage/owner_check.h"
 #include "storage/trash.h"
@@ -131,9 +132,7 @@ bool DevJunkScanner::isInstalled(const std::string& bundleID)
 
 bool DevJunkScanner::isAppleIdentifier(const std::string& owner)
 {
-    std::string lower = owner;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    const std::string lower = platform::asciiLowered(owner);
     return lower == "com.apple" || lower.rfind("com.apple.", 0) == 0 || lower.find(".com.apple.") != std::string::npos;
 }
 

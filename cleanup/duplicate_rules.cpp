@@ -2,6 +2,7 @@
 // must not be selected automatically. They read only recorded paths, names
 // and dates, never the disk.
 #include "cleanup/duplicate_finder.h"
+#include "platform/ascii_text.h"
 #include "platform/xdg_paths.h"
 
 #include <utf8proc.h>
@@ -41,15 +42,6 @@ const std::unordered_set<std::string_view>& packageExtensions()
 
 constexpr std::array<std::string_view, 7> kDisfavouredPlaces{
     "/caches/", "/.cache/", "/node_modules/", "/.trash/", "/deriveddata/", "/tmp/", "/library/containers/"};
-
-std::string asciiLower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // The folder pieces of a path: split at "/", empty pieces dropped, the last
 // piece (the file's own name) removed.
@@ -141,7 +133,7 @@ std::optional<std::size_t> DuplicateFinder::suggestKeeper(const std::vector<Dupl
     if (files.size() == 1)
         return 0;
     auto disfavoured = [](const DuplicateFile& f) {
-        const std::string lower = asciiLower(f.path);
+        const std::string lower = platform::asciiLowered(f.path);
         return std::any_of(kDisfavouredPlaces.begin(), kDisfavouredPlaces.end(),
                            [&](std::string_view place) { return lower.find(place) != std::string::npos; });
     };
@@ -178,7 +170,7 @@ bool DuplicateFinder::isInsidePackage(std::string_view path)
         const auto dot = piece.rfind('.');
         if (dot == std::string_view::npos)
             continue;
-        const std::string extension = asciiLower(piece.substr(dot + 1));
+        const std::string extension = platform::asciiLowered(piece.substr(dot + 1));
         if (!extension.empty() && packageExtensions().count(extension))
             return true;
     }

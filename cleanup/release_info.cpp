@@ -1,5 +1,7 @@
 #include "cleanup/release_info.h"
 
+#include "platform/ascii_text.h"
+
 #include <cctype>
 #include <ctime>
 
@@ -22,13 +24,6 @@ bool isUriChar(unsigned char c)
         return true;
     static const std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=%";
     return allowed.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-std::string lowered(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // Whitespace in the Unicode sense, for UTF-8 text: the ASCII blanks and
@@ -256,7 +251,7 @@ std::vector<std::string> ReleaseInfo::releaseConfigurationProblems() const
         problems.push_back("privacyURL is still " + privacyURL_.text);
 
     for (auto [name, link] : {std::pair{"releasesURL", &releasesURL_}, std::pair{"privacyURL", &privacyURL_}}) {
-        bool https = link->scheme && lowered(*link->scheme) == "https";
+        bool https = link->scheme && platform::asciiLowered(*link->scheme) == "https";
         bool host = link->host && !link->host->empty();
         if (!https || !host)
             problems.push_back(std::string(name) + " must be an HTTPS URL with a host");

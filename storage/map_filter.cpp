@@ -1,5 +1,6 @@
 #include "storage/map_filter.h"
 
+#include "platform/ascii_text.h"
 #include "storage/file_tree.h"
 
 #include <string>
@@ -81,13 +82,6 @@ const std::array<std::vector<Components>, 10>& splitPatterns()
 
 // ASCII only: names are raw bytes and every pattern is ASCII, so bytes of
 // other scripts never need folding to compare equal.
-std::string lowerCased(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool containsRun(const Components& path, const Components& run)
 {
@@ -174,7 +168,7 @@ bool matches(MapFilter filter, const FileNode& node)
         return false;
     }
 
-    const std::string path = lowerCased(node.path());
+    const std::string path = platform::asciiLowered(node.path());
     const Components parts = components(path);
     if (filter == MapFilter::docker)
         for (std::string_view part : parts)
