@@ -30,6 +30,14 @@ std::vector<std::string> splitNonEmpty(std::string_view text, char separator)
     return pieces;
 }
 
+std::string parentFolder(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
 std::string childPath(const std::string& folder, std::string_view name)
 {
     std::string path = folder;

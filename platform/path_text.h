@@ -12,6 +12,10 @@ namespace corvalinth::platform {
 // when there is none).
 std::string baseName(const std::string& path);
 
+// The folder holding `path`: what comes before the last "/" ("/" when that
+// is the only one, or when there is none).
+std::string parentFolder(const std::string& path);
+
 // An entry's path from its folder's: one "/" between them, none added when
 // the folder already ends with one (so "/" gives "/name").
 std::string childPath(const std::string& folder, std::string_view name);

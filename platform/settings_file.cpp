@@ -1,5 +1,6 @@
 #include "platform/settings_file.h"
 
+#include "platform/path_text.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 
@@ -116,12 +117,6 @@ std::vector<std::string> readLines(const std::string& file, bool& existed)
     return lines;
 }
 
-std::string parentOf(const std::string& file)
-{
-    auto slash = file.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : file.substr(0, slash);
-}
-
 std::string makeFolders(const std::string& folder)
 {
     std::string path;
@@ -215,7 +210,7 @@ std::string writeSetting(const std::string& givenFile, const std::string& key, c
         }
     }
 
-    std::string folder = parentOf(file);
+    std::string folder = parentFolder(file);
     if (std::string why = makeFolders(folder); !why.empty())
         return why;
     std::string temp = file + ".XXXXXX";
