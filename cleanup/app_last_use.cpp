@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "platform/folder_listing.h"
 #include "platform/ascii_text.h"
 #include "platform/path_text.h"
 #include "platform/resolved_path.h"
@@ -94,7 +95,7 @@ std::int64_t newestFolderTime(const std::string& folder)
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return -1;
     std::int64_t newest = st.st_mtim.tv_sec;
-    if (auto entries = listFolder(folder))
+    if (auto entries = platform::listFolder(folder))
         for (const auto& name : *entries) {
             struct stat child {};
             if (::lstat((folder + "/" + name).c_str(), &child) == 0 && S_ISDIR(child.st_mode))

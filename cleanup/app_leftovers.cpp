@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "platform/folder_listing.h"
 #include "platform/ascii_text.h"
 #include "platform/path_text.h"
 #include "storage/trash.h"
@@ -44,7 +45,7 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
     const std::set<std::string> own{ownBundleID_};
     const std::int64_t now = std::time(nullptr);
     for (const auto& location : supportLocations()) {
-        auto entries = listFolder(location.path);
+        auto entries = platform::listFolder(location.path);
         if (!entries)
             continue;
         for (const auto& name : *entries) {
@@ -138,7 +139,7 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
         {locations_.stateHome, "State"},
     };
     for (const auto& [root, category] : roots) {
-        auto entries = listFolder(root);
+        auto entries = platform::listFolder(root);
         if (!entries)
             continue;
         for (const auto& name : *entries) {

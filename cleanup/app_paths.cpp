@@ -1,24 +1,6 @@
 #include "cleanup/app_paths.h"
 
-#include <cctype>
-#include <dirent.h>
-
 namespace corvalinth {
-
-std::optional<std::vector<std::string>> listFolder(const std::string& path)
-{
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
-        return std::nullopt;
-    std::vector<std::string> names;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        if (name != "." && name != "..")
-            names.push_back(std::move(name));
-    }
-    ::closedir(dir);
-    return names;
-}
 
 const std::set<std::string>& neverOfferNames()
 {

@@ -1,6 +1,7 @@
 #include "cleanup/app_inventory.h"
 
 #include "cleanup/app_paths.h"
+#include "platform/folder_listing.h"
 #include "cleanup/cache_discovery.h"
 #include "platform/ascii_text.h"
 #include "platform/xdg_paths.h"
@@ -118,7 +119,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
     for (const auto& location : supportLocations()) {
         if (isCancelled())
             break;
-        auto entries = listFolder(location.path);
+        auto entries = platform::listFolder(location.path);
         if (!entries)
             continue;
         if (progress)
@@ -181,7 +182,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
 
     // Autostart entries start an application at login.
     std::string autostart = platform::joinPath(locations_.configHome, "autostart");
-    if (auto entries = listFolder(autostart)) {
+    if (auto entries = platform::listFolder(autostart)) {
         for (const auto& name : *entries) {
             auto match = matchingBundleID(name, bundleIDs);
             if (!match)

@@ -1,6 +1,7 @@
 #include "platform/application_registry.h"
 
 #include "platform/desktop_entry.h"
+#include "platform/folder_listing.h"
 #include "platform/package_owner.h"
 #include "platform/resolved_path.h"
 #include "platform/whole_file.h"
@@ -57,11 +58,10 @@ std::vector<std::string> extraFlatpakInstallations()
 {
     std::vector<std::string> out;
     const std::string dirPath = "/etc/flatpak/installations.d";
-    DIR* dir = ::opendir(dirPath.c_str());
-    if (!dir)
+    auto names = listFolder(dirPath);
+    if (!names)
         return out;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
+    for (const auto& name : *names) {
         if (name.size() < 6 || name.compare(name.size() - 5, 5, ".conf") != 0)
             continue;
         std::ifstream in(dirPath + "/" + name);
@@ -70,7 +70,6 @@ std::vector<std::string> extraFlatpakInstallations()
             if (line.rfind("Path=", 0) == 0 && line.size() > 6 && line[5] == '/')
                 out.push_back(line.substr(5));
     }
-    ::closedir(dir);
     return out;
 }
 

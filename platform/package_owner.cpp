@@ -1,5 +1,6 @@
 #include "platform/package_owner.h"
 
+#include "platform/folder_listing.h"
 #include "platform/resolved_path.h"
 
 #include <climits>
@@ -41,16 +42,13 @@ std::map<std::string, std::string> PackageOwners::owners(const std::set<std::str
         wanted[resolved(p)].insert(p);
     }
     std::string infoDir = root_ + "/info";
-    DIR* dir = ::opendir(infoDir.c_str());
-    if (!dir)
+    auto names = listFolder(infoDir);
+    if (!names)
         return result;
     std::vector<std::string> lists;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
+    for (const auto& name : *names)
         if (name.size() > 5 && name.compare(name.size() - 5, 5, ".list") == 0)
             lists.push_back(name);
-    }
-    ::closedir(dir);
     for (const auto& name : lists) {
         std::ifstream in(infoDir + "/" + name);
         std::string line;
