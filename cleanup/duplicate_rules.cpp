@@ -3,6 +3,7 @@
 // and dates, never the disk.
 #include "cleanup/duplicate_finder.h"
 #include "platform/ascii_text.h"
+#include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 
 #include <utf8proc.h>
@@ -47,16 +48,7 @@ constexpr std::array<std::string_view, 7> kDisfavouredPlaces{
 // piece (the file's own name) removed.
 std::vector<std::string_view> folderPieces(std::string_view path)
 {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos)
-            slash = path.size();
-        if (slash > start)
-            pieces.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
+    std::vector<std::string_view> pieces = platform::splitNonEmptyViews(path, '/');
     if (!pieces.empty())
         pieces.pop_back();
     return pieces;

@@ -15,18 +15,26 @@ bool isSameOrInside(const std::string& path, const std::string& folder)
     return path == folder || path.starts_with(folder + "/");
 }
 
-std::vector<std::string> splitNonEmpty(std::string_view text, char separator)
+std::vector<std::string_view> splitNonEmptyViews(std::string_view text, char separator)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string_view> pieces;
     std::size_t start = 0;
     while (start <= text.size()) {
         auto end = text.find(separator, start);
         if (end == std::string_view::npos)
             end = text.size();
         if (end > start)
-            pieces.emplace_back(text.substr(start, end - start));
+            pieces.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+    return pieces;
+}
+
+std::vector<std::string> splitNonEmpty(std::string_view text, char separator)
+{
+    std::vector<std::string> pieces;
+    for (std::string_view piece : splitNonEmptyViews(text, separator))
+        pieces.emplace_back(piece);
     return pieces;
 }
 

@@ -28,5 +28,7 @@ bool isSameOrInside(const std::string& path, const std::string& folder);
 // The non-empty pieces between separators, in order: the components of a
 // path split on '/' ("/a//b/" -> "a", "b"), the parts of a dotted id on '.'.
 std::vector<std::string> splitNonEmpty(std::string_view text, char separator);
+// The same pieces as views into `text`, for hot paths that only compare.
+std::vector<std::string_view> splitNonEmptyViews(std::string_view text, char separator);
 
 } // namespace corvalinth::platform

@@ -1,6 +1,7 @@
 #include "storage/map_filter.h"
 
 #include "platform/ascii_text.h"
+#include "platform/path_text.h"
 #include "storage/file_tree.h"
 
 #include <string>
@@ -50,20 +51,7 @@ std::size_t index(MapFilter f)
 using Components = std::vector<std::string_view>;
 
 // Splits at "/", dropping empty pieces.
-Components components(std::string_view text)
-{
-    Components parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t slash = text.find('/', start);
-        if (slash == std::string_view::npos)
-            slash = text.size();
-        if (slash > start)
-            parts.push_back(text.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return parts;
-}
+Components components(std::string_view text) { return platform::splitNonEmptyViews(text, '/'); }
 
 // The patterns of every filter, split into components once (they are
 // lower-case already).
