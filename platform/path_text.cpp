@@ -8,11 +8,12 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool isSameOrInside(const std::string& path, const std::string& folder)
+bool isSameOrInside(std::string_view path, std::string_view folder)
 {
     if (folder == "/")
         return !path.empty() && path[0] == '/';
-    return path == folder || path.starts_with(folder + "/");
+    return path == folder
+           || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
 }
 
 std::vector<std::string_view> splitNonEmptyViews(std::string_view text, char separator)

@@ -23,7 +23,7 @@ std::string childPath(const std::string& folder, std::string_view name);
 // Whether `path` is `folder` itself or lies below it. `folder` is given
 // without a trailing "/"; "/" holds every absolute path. "/a/bc" is not
 // inside "/a/b".
-bool isSameOrInside(const std::string& path, const std::string& folder);
+bool isSameOrInside(std::string_view path, std::string_view folder);
 
 // The non-empty pieces between separators, in order: the components of a
 // path split on '/' ("/a//b/" -> "a", "b"), the parts of a dotted id on '.'.

@@ -1,5 +1,6 @@
 #include "storage/scan_cache.h"
 
+#include "platform/path_text.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 #include "storage/atomic_write.h"
@@ -65,13 +66,6 @@ bool flatten(const FileNode& root, std::int64_t floor, std::vector<ScanCache::No
 }
 
 bool hasNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
-
-bool insideRoot(std::string_view path, std::string_view root)
-{
-    if (root == "/")
-        return !path.empty() && path[0] == '/';
-    return path == root || (path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/');
-}
 
 FileKind kindOr(std::uint8_t raw, FileKind fallback)
 {
@@ -286,7 +280,7 @@ bool ScanCache::isValid() const
             paths.push_back(&v);
     for (const std::string* path : paths) {
         if (hasNul(*path) || path->ends_with("/..") || path->find("/../") != std::string::npos ||
-            !insideRoot(*path, rootPath))
+            !platform::isSameOrInside(*path, rootPath))
             return false;
     }
 
