@@ -266,6 +266,13 @@ std::optional<std::string> removeEntry(int parentFd, const std::string& name, co
     struct statx st {};
     if (statx(parentFd, name.c_str(), kNoFollow, kMask, &st) != 0)
         return describe({errno, path});
+    // A disk mounted on the item itself: its device is the mounted one, so
+    // the walks below would take it for the item's own and delete it.
+    struct statx holder {};
+    if (statx(parentFd, "", AT_EMPTY_PATH, kMask, &holder) != 0)
+        return describe({errno, path});
+    if (deviceOf(holder) != deviceOf(st))
+        return describe({EXDEV, path});
     if (!S_ISDIR(st.stx_mode)) {
         if (unlinkat(parentFd, name.c_str(), 0) != 0)
             return describe({errno, path});

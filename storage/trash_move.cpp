@@ -205,9 +205,19 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
 
     // Confirm: what arrived is the measured item, and it left its place.
     struct statx arrived {};
-    if (statEntry(can->filesFd(), trashName.c_str(), &arrived) != 0 || FileIdentity::fromStatx(arrived) != now)
-        return fmt::format("{} What stood there has been put in the Trash as \u201c{}\u201d.",
-                           OwnerCheck::kReplaced, trashName);
+    const std::string arrivedElsewhere = fmt::format("{} What stood there has been put in the Trash as \u201c{}\u201d.",
+                                                     OwnerCheck::kReplaced, trashName);
+    if (statEntry(can->filesFd(), trashName.c_str(), &arrived) != 0)
+        return arrivedElsewhere;
+    if (FileIdentity::fromStatx(arrived) != now) {
+        // Something took the item's place between the check and the rename
+        // (a rename cannot be tied to an inode). The user did not choose it:
+        // it goes back where it was, and its .trashinfo goes too.
+        if (renameat2(can->filesFd(), trashName.c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE) != 0)
+            return arrivedElsewhere;
+        unlinkat(can->infoFd(), (trashName + ".trashinfo").c_str(), 0);
+        return std::string(OwnerCheck::kReplaced);
+    }
     struct statx left {};
     if (statEntry(parent.get(), name.c_str(), &left) == 0 && FileIdentity::fromStatx(left) == now)
         return std::string(Trash::kStillPresent);

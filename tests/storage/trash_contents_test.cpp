@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -160,6 +161,33 @@ TEST_F(TrashContentsTest, UnprivilegedEmptyReportsWhatItCannotRemoveAndTouchesNo
     EXPECT_FALSE(fs::exists(fs::symlink_status(files / "link-out")));
     EXPECT_FALSE(fs::exists(info / "mine.trashinfo"));
     EXPECT_TRUE(fs::exists(home() / "outside" / "stays"));
+}
+
+TEST_F(TrashContentsTest, EmptyingNeverDeletesADiskMountedInTheTrash)
+{
+    writeText(trash() / "files" / "plain.txt", "x");
+    trashed("plain.txt");
+    fs::path mountPoint = trash() / "files" / "mounted";
+    fs::create_directories(mountPoint);
+    trashed("mounted");
+    if (mount("corvalinth-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    writeText(mountPoint / "sub" / "precious.txt", "on another disk");
+
+    auto o = Trash::empty();
+    ASSERT_EQ(o.moved.size(), 1u);
+    EXPECT_EQ(o.moved[0], (trash() / "files" / "plain.txt").string());
+    ASSERT_EQ(o.failed.size(), 1u);
+    EXPECT_EQ(o.failed[0].path, mountPoint.string());
+    EXPECT_TRUE(fs::exists(mountPoint / "sub" / "precious.txt"));
+    EXPECT_TRUE(fs::exists(trash() / "info" / "mounted.trashinfo"));
+    // Deleting it by path is refused the same way.
+    EXPECT_TRUE(Trash::remove(mountPoint.string()).has_value());
+    EXPECT_TRUE(fs::exists(mountPoint / "sub" / "precious.txt"));
 }
 
 } // namespace
