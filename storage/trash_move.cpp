@@ -13,6 +13,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 namespace corvalinth {
@@ -101,6 +102,18 @@ int openBeneath(int rootFd, const std::string& relative)
     return current;
 }
 
+// Where an open folder really is, every link resolved; absent when that
+// cannot be told (no /proc, or the folder was deleted).
+std::optional<std::string> folderLocation(int fd)
+{
+    char buffer[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer) || buffer[0] != '/')
+        return std::nullopt;
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
 std::string moveFailure(int err, const struct statx& st)
 {
     if (err == EXDEV)
@@ -161,6 +174,13 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
                 return fmt::format("Could not move this to the Trash: {}.", std::strerror(errno));
             }
         }
+    }
+
+    // The refusals above judged the path as written; a link above the root
+    // (or, for bare paths, the holding folder) may lead somewhere they forbid.
+    if (auto real = folderLocation(parent.get())) {
+        if (auto sentence = Trash::refusal(*real == "/" ? "/" + name : *real + "/" + name))
+            return sentence;
     }
 
     // Still the measured item, and not a link itself.

@@ -367,4 +367,29 @@ TEST_F(TrashMoveTest, AnItemSwappedJustBeforeTheMoveIsPutBack)
     EXPECT_EQ(moved + refused, 300);
 }
 
+TEST_F(TrashMoveTest, RefusalsAlsoApplyWhereALinkedFolderReallyLeads)
+{
+    // The user's own Flatpak installation is refused as itself; reaching it
+    // through a link to one of its folders must not get around that.
+    const fs::path installed = dataHome() / "flatpak" / "app" / "org.example.App";
+    writeText(installed / "files" / "bin", "x");
+    fs::create_directory_symlink(dataHome() / "flatpak" / "app", home() / "apps-link");
+    fs::create_directory_symlink(dataHome() / "flatpak", home() / "flatpak-link");
+    const std::string sentence = (dataHome() / "flatpak").string() + " belongs to the operating system";
+
+    auto outcome = Trash::move({(home() / "apps-link" / "org.example.App").string()}, {});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].reason, sentence);
+
+    // The same for a measured item whose root lies beyond a link.
+    fs::path viaLink = home() / "flatpak-link" / "app" / "org.example.App";
+    auto item = Trash::measureItem(viaLink.string(), false, {}, {});
+    outcome = Trash::move({{viaLink.string(), (home() / "flatpak-link" / "app").string(), item.identity, item.bytes}});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].reason, sentence);
+    EXPECT_TRUE(fs::exists(installed / "files" / "bin"));
+}
+
 } // namespace
