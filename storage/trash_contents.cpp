@@ -366,6 +366,9 @@ Trash::Outcome Trash::empty()
 std::optional<std::string> Trash::remove(const std::string& rawPath)
 {
     const std::string path = standardizedPath(rawPath);
+    // A bare name would otherwise be taken for an entry of the top folder.
+    if (path.empty() || path[0] != '/')
+        return fmt::format("Could not delete {}: it is not a full path.", rawPath);
     int parentFd = open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0)
         return describe({errno, path});

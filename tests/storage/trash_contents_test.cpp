@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using corvalinth::Trash;
@@ -188,6 +189,31 @@ TEST_F(TrashContentsTest, EmptyingNeverDeletesADiskMountedInTheTrash)
     // Deleting it by path is refused the same way.
     EXPECT_TRUE(Trash::remove(mountPoint.string()).has_value());
     EXPECT_TRUE(fs::exists(mountPoint / "sub" / "precious.txt"));
+}
+
+TEST_F(TrashContentsTest, RemoveNeverTakesARelativeNameForOneAtTheTop)
+{
+    // A bare name is relative to the working folder, never the top folder.
+    const std::string name = "corvalinth-remove-probe-" + std::to_string(getpid());
+    const fs::path atTop = fs::path("/") / name;
+    if (!fs::create_directory(atTop))
+        GTEST_SKIP() << "cannot make a folder at the top here";
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() { fs::remove_all(p); }
+    } cleanup{atTop};
+    writeText(atTop / "inside", "x");
+    writeText(home() / name, "relative");
+
+    const fs::path saved = fs::current_path();
+    fs::current_path(home());
+    auto result = Trash::remove(name);
+    fs::current_path(saved);
+    EXPECT_TRUE(fs::exists(atTop / "inside"));
+    // Either the working folder's entry went, or nothing did.
+    if (!result) {
+        EXPECT_FALSE(fs::exists(home() / name));
+    }
 }
 
 } // namespace
