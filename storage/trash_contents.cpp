@@ -118,9 +118,10 @@ void closeAll(std::vector<Frame>& stack)
 // Looks through a folder tree before anything is deleted: a folder we may not
 // change and cannot repair, an entry of someone else's in a sticky folder of
 // someone else's, or another file system stops the deletion before it starts.
-// `repairable` tells that some folder of ours lacks permissions.
+// `repairable` tells that some folder of ours lacks permissions; once the
+// repair has been tried (`afterRepair`), such a folder stops it too.
 std::optional<Problem> survey(int parentFd, const std::string& name, const std::string& path,
-                              std::uint64_t device, bool& repairable)
+                              std::uint64_t device, bool& repairable, bool afterRepair = false)
 {
     repairable = false;
     std::vector<Frame> stack;
@@ -131,7 +132,7 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
         if (deviceOf(st) != device)
             return Problem{EXDEV, entryPath};
         if (!permits(st, 7)) {
-            if (st.stx_uid != geteuid())
+            if (st.stx_uid != geteuid() || afterRepair)
                 return Problem{EACCES, entryPath};
             repairable = true;
             if (!permits(st, 5))
@@ -284,7 +285,7 @@ std::optional<std::string> removeEntry(int parentFd, const std::string& name, co
     auto problem = survey(parentFd, name, path, device, repairable);
     if (!problem && repairable) {
         repaired = Trash::repairPermissions(path) > 0;
-        problem = survey(parentFd, name, path, device, repairable);
+        problem = survey(parentFd, name, path, device, repairable, true);
     }
     if (problem)
         return describe(*problem);

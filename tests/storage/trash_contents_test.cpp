@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +217,58 @@ TEST_F(TrashContentsTest, RemoveNeverTakesARelativeNameForOneAtTheTop)
     if (!result) {
         EXPECT_FALSE(fs::exists(home() / name));
     }
+}
+
+// Sets or clears the immutable attribute; false where that cannot be done.
+bool setImmutable(const fs::path& p, bool on)
+{
+    int fd = open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+TEST_F(TrashContentsTest, AFolderThatStaysLockedAfterTheRepairLeavesItsItemWhole)
+{
+    auto user = unprivilegedUser();
+    if (!user || geteuid() != 0)
+        GTEST_SKIP() << "needs root to lock a folder of another user";
+    fs::path own = home() / "own";
+    fs::path files = own / ".local/share/Trash/files";
+    writeText(files / "item" / "first.txt", "x");
+    writeText(files / "item" / "locked" / "f.txt", "y");
+    writeText(own / ".local/share/Trash/info/item.trashinfo", "[Trash Info]\nPath=/x\nDeletionDate=2026-01-02T03:04:05\n");
+    fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
+    for (auto& e : fs::recursive_directory_iterator(own))
+        lchown(e.path().c_str(), user->uid, user->gid);
+    lchown(own.c_str(), user->uid, user->gid);
+    // Read-only and immutable: its owner's permission repair cannot change it.
+    fs::permissions(files / "item" / "locked", kReadOnlyFolder);
+    if (!setImmutable(files / "item" / "locked", true))
+        GTEST_SKIP() << "this file system keeps no immutable attribute";
+    struct Unlock {
+        fs::path p;
+        ~Unlock() { setImmutable(p, false); }
+    } unlock{files / "item" / "locked"};
+
+    int status = runAs(*user, [&] {
+        setenv("HOME", own.c_str(), 1);
+        setenv("XDG_DATA_HOME", (own / ".local/share").c_str(), 1);
+        auto o = Trash::empty();
+        return o.moved.empty() && o.failed.size() == 1 ? 0 : 1;
+    });
+    if (status == -1)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(files / "item" / "first.txt")); // nothing of it deleted
+    EXPECT_TRUE(fs::exists(files / "item" / "locked" / "f.txt"));
 }
 
 } // namespace
