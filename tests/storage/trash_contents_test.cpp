@@ -199,7 +199,8 @@ TEST_F(TrashContentsTest, RemoveNeverTakesARelativeNameForOneAtTheTop)
     // A bare name is relative to the working folder, never the top folder.
     const std::string name = "corvalinth-remove-probe-" + std::to_string(getpid());
     const fs::path atTop = fs::path("/") / name;
-    if (!fs::create_directory(atTop))
+    std::error_code error;
+    if (!fs::create_directory(atTop, error))
         GTEST_SKIP() << "cannot make a folder at the top here";
     struct Cleanup {
         fs::path p;
