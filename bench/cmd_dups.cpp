@@ -12,17 +12,25 @@
 #include <string>
 #include <sys/resource.h>
 
-// corvalinth-bench dups PATH [--min BYTES]
+// corvalinth-bench dups PATH [--min BYTES] [--second-stage]
 // Scans PATH with the real scanner, runs the duplicate finder over the tree
 // and prints the groups, the wall time of scan and search together, the bytes
 // read for digests and the peak resident memory.
+//
+// With --second-stage it then digests every file of every group in full once
+// more, exactly as the finder's second stage does, and times only that: the
+// search's own figure also holds the process start, the scan and the first
+// stage, which blur a comparison with the bare SHA-256 rate.
 int corvalinth::bench::dups(int argc, char** argv)
 {
-    const char* usage = "usage: corvalinth-bench dups PATH [--min BYTES]\n";
+    const char* usage = "usage: corvalinth-bench dups PATH [--min BYTES] [--second-stage]\n";
     std::string root;
     long long minimum = 10'000'000;
+    bool secondStage = false;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--min") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--second-stage") == 0) {
+            secondStage = true;
+        } else if (std::strcmp(argv[i], "--min") == 0 && i + 1 < argc) {
             char* end = nullptr;
             minimum = std::strtoll(argv[++i], &end, 10);
             if (!end || *end || minimum < 0) {
@@ -54,6 +62,44 @@ int corvalinth::bench::dups(int argc, char** argv)
         finder->find(scan.tree, scan.root, minimum, [&](const DuplicateProgress& p) { last = p; }).get();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    nlohmann::json stage;
+    if (secondStage) {
+        // Process-wide CPU time: the opens run on opener threads.
+        struct rusage before {}, after {};
+        getrusage(RUSAGE_SELF, &before);
+        const auto stageStart = std::chrono::steady_clock::now();
+        std::int64_t bytes = 0;
+        int files = 0;
+        bool failed = false;
+        for (const DuplicateGroup& g : groups)
+            for (const DuplicateFile& f : g.files) {
+                const auto digest = DuplicateFinder::hash(f.path, DuplicateFinder::kFirstStageBytes, true,
+                                                          DuplicateFinder::kOpenTimeout, {}, {});
+                if (!digest || digest->digest != g.id)
+                    failed = true;
+                bytes += g.size;
+                ++files;
+            }
+        const double stageSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stageStart).count();
+        getrusage(RUSAGE_SELF, &after);
+        auto cpu = [](const timeval& later, const timeval& earlier) {
+            return static_cast<double>(later.tv_sec - earlier.tv_sec) +
+                   static_cast<double>(later.tv_usec - earlier.tv_usec) / 1e6;
+        };
+        const double user = cpu(after.ru_utime, before.ru_utime);
+        const double system = cpu(after.ru_stime, before.ru_stime);
+        stage = {{"files", files},
+                 {"bytes", bytes},
+                 {"seconds", stageSeconds},
+                 {"user_seconds", user},
+                 {"system_seconds", system},
+                 {"bytes_per_second", stageSeconds > 0 ? static_cast<double>(bytes) / stageSeconds : 0.0},
+                 {"bytes_per_cpu_second",
+                  user + system > 0 ? static_cast<double>(bytes) / (user + system) : 0.0},
+                 {"digests_match", !failed}};
+    }
+
     struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
 
@@ -68,6 +114,8 @@ int corvalinth::bench::dups(int argc, char** argv)
     out["seconds"] = seconds;
     out["bytes_read"] = last.bytesRead;
     out["peak_rss"] = static_cast<std::int64_t>(ru.ru_maxrss) * 1024;
+    if (secondStage)
+        out["second_stage"] = stage;
     // Names are raw bytes; invalid sequences are replaced only for showing.
     std::puts(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     std::fflush(stdout);

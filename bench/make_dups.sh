@@ -8,8 +8,12 @@ dir=${1:?usage: make_dups.sh DIR [--huge]}
 mode=${2:-mixed}
 mkdir -p "$dir"
 
+# dd writes in 1 MiB pieces: `head` alone writes 4 KiB at a time, which leaves
+# the page cache of a fresh file in 4 KiB folios and makes every later warm
+# read several times dearer than for a file read in or copied (see README).
 stream() { # stream SEED BYTES
-    openssl enc -aes-128-ctr -nosalt -pbkdf2 -pass "pass:$1" </dev/zero 2>/dev/null | head -c "$2"
+    openssl enc -aes-128-ctr -nosalt -pbkdf2 -pass "pass:$1" </dev/zero 2>/dev/null | head -c "$2" |
+        dd bs=1M iflag=fullblock status=none
 }
 
 if [ "$mode" = "--huge" ]; then

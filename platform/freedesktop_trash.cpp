@@ -247,6 +247,15 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
                               std::strerror(errno));
         return std::nullopt;
     }
+    // When the item is itself the top of its disk (a mount point or a btrfs
+    // subvolume), the folder above it is on another one: no trash folder may
+    // be made there.
+    if (auto top = statNoFollow(topFd, ""); !top || deviceOf(*top) != device) {
+        close(topFd);
+        *reason = "This is the top folder of a disk or volume of its own, so it cannot be moved to the Trash. "
+                  "Nothing was moved.";
+        return std::nullopt;
+    }
     std::string uidText = std::to_string(uid);
     // $topdir/.Trash/$uid, when .Trash is a real folder with the sticky bit.
     auto shared = statNoFollow(topFd, ".Trash");

@@ -118,9 +118,10 @@ void closeAll(std::vector<Frame>& stack)
 // Looks through a folder tree before anything is deleted: a folder we may not
 // change and cannot repair, an entry of someone else's in a sticky folder of
 // someone else's, or another file system stops the deletion before it starts.
-// `repairable` tells that some folder of ours lacks permissions.
+// `repairable` tells that some folder of ours lacks permissions; once the
+// repair has been tried (`afterRepair`), such a folder stops it too.
 std::optional<Problem> survey(int parentFd, const std::string& name, const std::string& path,
-                              std::uint64_t device, bool& repairable)
+                              std::uint64_t device, bool& repairable, bool afterRepair = false)
 {
     repairable = false;
     std::vector<Frame> stack;
@@ -131,7 +132,7 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
         if (deviceOf(st) != device)
             return Problem{EXDEV, entryPath};
         if (!permits(st, 7)) {
-            if (st.stx_uid != geteuid())
+            if (st.stx_uid != geteuid() || afterRepair)
                 return Problem{EACCES, entryPath};
             repairable = true;
             if (!permits(st, 5))
@@ -266,6 +267,13 @@ std::optional<std::string> removeEntry(int parentFd, const std::string& name, co
     struct statx st {};
     if (statx(parentFd, name.c_str(), kNoFollow, kMask, &st) != 0)
         return describe({errno, path});
+    // A disk mounted on the item itself: its device is the mounted one, so
+    // the walks below would take it for the item's own and delete it.
+    struct statx holder {};
+    if (statx(parentFd, "", AT_EMPTY_PATH, kMask, &holder) != 0)
+        return describe({errno, path});
+    if (deviceOf(holder) != deviceOf(st))
+        return describe({EXDEV, path});
     if (!S_ISDIR(st.stx_mode)) {
         if (unlinkat(parentFd, name.c_str(), 0) != 0)
             return describe({errno, path});
@@ -277,7 +285,7 @@ std::optional<std::string> removeEntry(int parentFd, const std::string& name, co
     auto problem = survey(parentFd, name, path, device, repairable);
     if (!problem && repairable) {
         repaired = Trash::repairPermissions(path) > 0;
-        problem = survey(parentFd, name, path, device, repairable);
+        problem = survey(parentFd, name, path, device, repairable, true);
     }
     if (problem)
         return describe(*problem);
@@ -359,6 +367,9 @@ Trash::Outcome Trash::empty()
 std::optional<std::string> Trash::remove(const std::string& rawPath)
 {
     const std::string path = standardizedPath(rawPath);
+    // A bare name would otherwise be taken for an entry of the top folder.
+    if (path.empty() || path[0] != '/')
+        return fmt::format("Could not delete {}: it is not a full path.", rawPath);
     int parentFd = open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0)
         return describe({errno, path});

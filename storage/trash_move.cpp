@@ -13,6 +13,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 namespace corvalinth {
@@ -101,6 +102,18 @@ int openBeneath(int rootFd, const std::string& relative)
     return current;
 }
 
+// Where an open folder really is, every link resolved; absent when that
+// cannot be told (no /proc, or the folder was deleted).
+std::optional<std::string> folderLocation(int fd)
+{
+    char buffer[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer) || buffer[0] != '/')
+        return std::nullopt;
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
 std::string moveFailure(int err, const struct statx& st)
 {
     if (err == EXDEV)
@@ -163,6 +176,13 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
         }
     }
 
+    // The refusals above judged the path as written; a link above the root
+    // (or, for bare paths, the holding folder) may lead somewhere they forbid.
+    if (auto real = folderLocation(parent.get())) {
+        if (auto sentence = Trash::refusal(*real == "/" ? "/" + name : *real + "/" + name))
+            return sentence;
+    }
+
     // Still the measured item, and not a link itself.
     struct statx st {};
     if (int err = statEntry(parent.get(), name.c_str(), &st)) {
@@ -205,9 +225,19 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
 
     // Confirm: what arrived is the measured item, and it left its place.
     struct statx arrived {};
-    if (statEntry(can->filesFd(), trashName.c_str(), &arrived) != 0 || FileIdentity::fromStatx(arrived) != now)
-        return fmt::format("{} What stood there has been put in the Trash as \u201c{}\u201d.",
-                           OwnerCheck::kReplaced, trashName);
+    const std::string arrivedElsewhere = fmt::format("{} What stood there has been put in the Trash as \u201c{}\u201d.",
+                                                     OwnerCheck::kReplaced, trashName);
+    if (statEntry(can->filesFd(), trashName.c_str(), &arrived) != 0)
+        return arrivedElsewhere;
+    if (FileIdentity::fromStatx(arrived) != now) {
+        // Something took the item's place between the check and the rename
+        // (a rename cannot be tied to an inode). The user did not choose it:
+        // it goes back where it was, and its .trashinfo goes too.
+        if (renameat2(can->filesFd(), trashName.c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE) != 0)
+            return arrivedElsewhere;
+        unlinkat(can->infoFd(), (trashName + ".trashinfo").c_str(), 0);
+        return std::string(OwnerCheck::kReplaced);
+    }
     struct statx left {};
     if (statEntry(parent.get(), name.c_str(), &left) == 0 && FileIdentity::fromStatx(left) == now)
         return std::string(Trash::kStillPresent);

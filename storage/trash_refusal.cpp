@@ -82,6 +82,19 @@ std::string Trash::standardizedPath(const std::string& path)
     return out.empty() ? "/" : out;
 }
 
+namespace {
+// The fully resolved form of a path, or empty text when it cannot be resolved.
+std::string realLocation(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+} // namespace
+
 std::optional<std::string> Trash::refusal(const std::string& rawPath)
 {
     const std::string path = standardizedPath(rawPath);
@@ -103,10 +116,18 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     if (parentOf(path) == "/run/media")
         return path + " is a folder the system needs";
 
-    // 2. Trees the operating system owns, named by their root.
+    // 2. Trees the operating system owns, named by their root. A home folder
+    //    may itself lie in one (/var/home on image-based systems, where /home
+    //    links there): what is inside the home is the user's all the same.
+    const std::string realHome = realLocation(home);
+    if (!realHome.empty() && path == realHome)
+        return path + " is a folder the system needs";
+    const bool insideHome = isAtOrBelow(path, home) || (!realHome.empty() && isAtOrBelow(path, realHome));
     static constexpr std::array<const char*, 12> kSystemRoots = {
         "/boot", "/etc", "/usr", "/bin", "/sbin", "/proc", "/sys", "/dev", "/snap", "/var", "/lost+found", "/run"};
     for (const char* root : kSystemRoots) {
+        if (insideHome)
+            break;
         // Removable volumes are mounted below /run/media and are the user's.
         if (std::string(root) == "/run" && isAtOrBelow(path, "/run/media"))
             continue;
@@ -114,7 +135,7 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
             return std::string(root) + " belongs to the operating system";
     }
     // /lib, /lib32, /lib64, /libx32 and any other top-level /lib* tree.
-    if (path.rfind("/lib", 0) == 0) {
+    if (!insideHome && path.rfind("/lib", 0) == 0) {
         std::string top = path.substr(0, path.find('/', 1));
         return top + " belongs to the operating system";
     }

@@ -7,7 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using corvalinth::Trash;
@@ -160,6 +165,111 @@ TEST_F(TrashContentsTest, UnprivilegedEmptyReportsWhatItCannotRemoveAndTouchesNo
     EXPECT_FALSE(fs::exists(fs::symlink_status(files / "link-out")));
     EXPECT_FALSE(fs::exists(info / "mine.trashinfo"));
     EXPECT_TRUE(fs::exists(home() / "outside" / "stays"));
+}
+
+TEST_F(TrashContentsTest, EmptyingNeverDeletesADiskMountedInTheTrash)
+{
+    writeText(trash() / "files" / "plain.txt", "x");
+    trashed("plain.txt");
+    fs::path mountPoint = trash() / "files" / "mounted";
+    fs::create_directories(mountPoint);
+    trashed("mounted");
+    if (mount("corvalinth-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    writeText(mountPoint / "sub" / "precious.txt", "on another disk");
+
+    auto o = Trash::empty();
+    ASSERT_EQ(o.moved.size(), 1u);
+    EXPECT_EQ(o.moved[0], (trash() / "files" / "plain.txt").string());
+    ASSERT_EQ(o.failed.size(), 1u);
+    EXPECT_EQ(o.failed[0].path, mountPoint.string());
+    EXPECT_TRUE(fs::exists(mountPoint / "sub" / "precious.txt"));
+    EXPECT_TRUE(fs::exists(trash() / "info" / "mounted.trashinfo"));
+    // Deleting it by path is refused the same way.
+    EXPECT_TRUE(Trash::remove(mountPoint.string()).has_value());
+    EXPECT_TRUE(fs::exists(mountPoint / "sub" / "precious.txt"));
+}
+
+TEST_F(TrashContentsTest, RemoveNeverTakesARelativeNameForOneAtTheTop)
+{
+    // A bare name is relative to the working folder, never the top folder.
+    const std::string name = "corvalinth-remove-probe-" + std::to_string(getpid());
+    const fs::path atTop = fs::path("/") / name;
+    std::error_code error;
+    if (!fs::create_directory(atTop, error))
+        GTEST_SKIP() << "cannot make a folder at the top here";
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() { fs::remove_all(p); }
+    } cleanup{atTop};
+    writeText(atTop / "inside", "x");
+    writeText(home() / name, "relative");
+
+    const fs::path saved = fs::current_path();
+    fs::current_path(home());
+    auto result = Trash::remove(name);
+    fs::current_path(saved);
+    EXPECT_TRUE(fs::exists(atTop / "inside"));
+    // Either the working folder's entry went, or nothing did.
+    if (!result) {
+        EXPECT_FALSE(fs::exists(home() / name));
+    }
+}
+
+// Sets or clears the immutable attribute; false where that cannot be done.
+bool setImmutable(const fs::path& p, bool on)
+{
+    int fd = open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+TEST_F(TrashContentsTest, AFolderThatStaysLockedAfterTheRepairLeavesItsItemWhole)
+{
+    auto user = unprivilegedUser();
+    if (!user || geteuid() != 0)
+        GTEST_SKIP() << "needs root to lock a folder of another user";
+    fs::path own = home() / "own";
+    fs::path files = own / ".local/share/Trash/files";
+    writeText(files / "item" / "first.txt", "x");
+    writeText(files / "item" / "locked" / "f.txt", "y");
+    writeText(own / ".local/share/Trash/info/item.trashinfo", "[Trash Info]\nPath=/x\nDeletionDate=2026-01-02T03:04:05\n");
+    fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
+    for (auto& e : fs::recursive_directory_iterator(own))
+        lchown(e.path().c_str(), user->uid, user->gid);
+    lchown(own.c_str(), user->uid, user->gid);
+    // Read-only and immutable: its owner's permission repair cannot change it.
+    fs::permissions(files / "item" / "locked", kReadOnlyFolder);
+    if (!setImmutable(files / "item" / "locked", true))
+        GTEST_SKIP() << "this file system keeps no immutable attribute";
+    struct Unlock {
+        fs::path p;
+        ~Unlock() { setImmutable(p, false); }
+    } unlock{files / "item" / "locked"};
+
+    int status = runAs(*user, [&] {
+        setenv("HOME", own.c_str(), 1);
+        setenv("XDG_DATA_HOME", (own / ".local/share").c_str(), 1);
+        auto o = Trash::empty();
+        return o.moved.empty() && o.failed.size() == 1 ? 0 : 1;
+    });
+    if (status == -1)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(files / "item" / "first.txt")); // nothing of it deleted
+    EXPECT_TRUE(fs::exists(files / "item" / "locked" / "f.txt"));
 }
 
 } // namespace

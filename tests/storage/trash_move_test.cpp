@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdio.h>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -293,6 +297,99 @@ TEST_F(TrashMoveTest, ItemOnAnotherFileSystemGoesToThatFileSystemsTrash)
 
     std::string listing = trashCli("trash-list");
     EXPECT_NE(listing.find((mountPoint / "docs" / "report.txt").string()), std::string::npos) << listing;
+}
+
+TEST_F(TrashMoveTest, AMountedDiskItselfIsRefusedWithoutLeavingATrashBehind)
+{
+    fs::path mountPoint = root() / "disk";
+    fs::create_directories(mountPoint);
+    if (mount("corvalinth-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    writeText(mountPoint / "kept.txt", "on the disk");
+
+    // The mount point holds the disk's own top folder: it has no trash of
+    // its own above it, and the folder it sits in belongs to another disk.
+    auto outcome = Trash::move({measured(mountPoint)});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(readAll(mountPoint / "kept.txt"), "on the disk");
+    for (const auto& entry : fs::directory_iterator(root()))
+        EXPECT_EQ(entry.path(), mountPoint) << "left behind: " << entry.path();
+    EXPECT_FALSE(fs::exists(mountPoint / (".Trash-" + std::to_string(geteuid()))));
+}
+
+TEST_F(TrashMoveTest, AnItemSwappedJustBeforeTheMoveIsPutBack)
+{
+    // Another program keeps exchanging the chosen file with a neighbour.
+    // Whatever the timing, only the chosen file may end up in the Trash, and
+    // every entry there keeps its .trashinfo (and no .trashinfo is orphaned).
+    const fs::path chosen = root() / "chosen";
+    const fs::path other = root() / "other";
+    int moved = 0;
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        fs::remove(chosen);
+        fs::remove(other);
+        writeText(chosen, "chosen");
+        writeText(other, "other");
+        auto item = measured(chosen);
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop.load(std::memory_order_relaxed))
+                renameat2(AT_FDCWD, chosen.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+        });
+        auto outcome = Trash::move({item});
+        stop = true;
+        swapper.join();
+        moved += static_cast<int>(outcome.moved.size());
+        refused += static_cast<int>(outcome.failed.size());
+
+        int otherPlaces = 0;
+        for (const auto& p : {chosen, other})
+            if (fs::exists(p) && readAll(p) == "other")
+                ++otherPlaces;
+        ASSERT_EQ(otherPlaces, 1) << "round " << round;
+        if (fs::exists(trashFiles())) {
+            for (const auto& entry : fs::directory_iterator(trashFiles())) {
+                ASSERT_EQ(readAll(entry.path()), "chosen") << "round " << round << ": "
+                                                           << (outcome.failed.empty() ? "" : outcome.failed[0].reason);
+                ASSERT_TRUE(fs::exists(trashInfo() / (entry.path().filename().string() + ".trashinfo")));
+                fs::remove(entry.path());
+                fs::remove(trashInfo() / (entry.path().filename().string() + ".trashinfo"));
+            }
+            ASSERT_TRUE(fs::is_empty(trashInfo())) << "round " << round;
+        }
+    }
+    EXPECT_EQ(moved + refused, 300);
+}
+
+TEST_F(TrashMoveTest, RefusalsAlsoApplyWhereALinkedFolderReallyLeads)
+{
+    // The user's own Flatpak installation is refused as itself; reaching it
+    // through a link to one of its folders must not get around that.
+    const fs::path installed = dataHome() / "flatpak" / "app" / "org.example.App";
+    writeText(installed / "files" / "bin", "x");
+    fs::create_directory_symlink(dataHome() / "flatpak" / "app", home() / "apps-link");
+    fs::create_directory_symlink(dataHome() / "flatpak", home() / "flatpak-link");
+    const std::string sentence = (dataHome() / "flatpak").string() + " belongs to the operating system";
+
+    auto outcome = Trash::move({(home() / "apps-link" / "org.example.App").string()}, {});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].reason, sentence);
+
+    // The same for a measured item whose root lies beyond a link.
+    fs::path viaLink = home() / "flatpak-link" / "app" / "org.example.App";
+    auto item = Trash::measureItem(viaLink.string(), false, {}, {});
+    outcome = Trash::move({{viaLink.string(), (home() / "flatpak-link" / "app").string(), item.identity, item.bytes}});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].reason, sentence);
+    EXPECT_TRUE(fs::exists(installed / "files" / "bin"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -53,6 +54,35 @@ TEST_F(TrashRefusalTest, SystemFoldersOperatingSystemTreesAndItself)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Trash::refusal(c.path), c.sentence) << c.path;
+}
+
+TEST_F(TrashRefusalTest, AHomeInsideASystemTreeKeepsItsItemsMovable)
+{
+    // Image-based systems keep homes in /var/home (with /home linking there).
+    std::string pattern = "/var/tmp/corvalinth-home-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path varHome = pattern;
+    fs::create_directories(varHome / "Documents");
+    const fs::path link = home() / "home-link";
+    fs::create_directory_symlink(varHome, link);
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+
+    setenv("HOME", link.c_str(), 1); // HOME names the link, as /home/u does there
+    EXPECT_EQ(Trash::refusal((varHome / "Documents").string()), std::nullopt);
+    EXPECT_EQ(Trash::refusal((link / "Documents").string()), std::nullopt);
+    EXPECT_EQ(Trash::refusal(varHome.string()), varHome.string() + " is a folder the system needs");
+    EXPECT_EQ(Trash::refusal("/var/lib/dpkg"), "/var belongs to the operating system");
+
+    setenv("HOME", varHome.c_str(), 1);
+    setenv("XDG_DATA_HOME", (varHome / ".local/share").c_str(), 1);
+    EXPECT_EQ(Trash::refusal((varHome / "Documents").string()), std::nullopt);
+    EXPECT_EQ(Trash::refusal((varHome / ".local/share/flatpak/app").string()),
+              (varHome / ".local/share/flatpak").string() + " belongs to the operating system");
+
+    setenv("HOME", savedHome.c_str(), 1);
+    setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
+    fs::remove_all(varHome);
 }
 
 TEST_F(TrashRefusalTest, NeedsAdministratorFollowsTheLinuxRenameRule)
