@@ -240,11 +240,7 @@ bool CacheDiscovery::holdsProfileData(const std::string& path)
 
 std::optional<std::string> CacheDiscovery::bundleIdentifier(const std::string& name)
 {
-    auto endsWith = [&](const char* suffix) {
-        const std::string s = suffix;
-        return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
-    };
-    if (endsWith(".log") || endsWith(".txt"))
+    if (name.ends_with(".log") || name.ends_with(".txt"))
         return std::nullopt;
     int pieces = 1;
     std::size_t start = 0;
