@@ -1,4 +1,5 @@
 #include "platform/freedesktop_trash.h"
+#include "platform/path_text.h"
 
 #include "platform/xdg_paths.h"
 
@@ -32,14 +33,6 @@ std::optional<struct statx> statNoFollow(int dirFd, const char* name)
 
 std::uint64_t deviceOf(const struct statx& st) { return makedev(st.stx_dev_major, st.stx_dev_minor); }
 
-std::string parentOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 // Creates `path` as a 0700 folder when it is missing (parents as needed).
 void makeFolders(const std::string& path)
 {
@@ -48,7 +41,7 @@ void makeFolders(const std::string& path)
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0)
         return;
-    makeFolders(parentOf(path));
+    makeFolders(platform::parentFolder(path));
     mkdir(path.c_str(), 0700);
 }
 
@@ -214,7 +207,7 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
     std::string probe = home;
     struct stat st {};
     while (stat(probe.c_str(), &st) != 0 && probe != "/")
-        probe = parentOf(probe);
+        probe = platform::parentFolder(probe);
     if (static_cast<std::uint64_t>(st.st_dev) == device) {
         makeFolders(home);
         int trashFd = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -234,9 +227,9 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
 
     // Another file system: its top folder is the highest folder above the
     // item that is still on the item's device.
-    std::string topdir = parentOf(itemPath);
+    std::string topdir = platform::parentFolder(itemPath);
     while (topdir != "/") {
-        std::string up = parentOf(topdir);
+        std::string up = platform::parentFolder(topdir);
         if (stat(up.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != device)
             break;
         topdir = up;

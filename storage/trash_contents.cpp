@@ -1,4 +1,5 @@
 #include "storage/trash.h"
+#include "platform/path_text.h"
 
 #include "platform/freedesktop_trash.h"
 #include "platform/session_services.h"
@@ -21,25 +22,6 @@ constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STA
 constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 
 std::uint64_t deviceOf(const struct statx& st) { return makedev(st.stx_dev_major, st.stx_dev_minor); }
-
-std::string childPath(const std::string& folder, const std::string& name)
-{
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-std::string parentOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string lastComponent(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The entry names of an open folder ("." and ".." left out). `fd` stays open.
 bool listNames(int fd, std::vector<std::string>& names)
@@ -156,11 +138,11 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
                     continue; // gone meanwhile: nothing to delete
                 int err = errno;
                 close(fd);
-                return Problem{err, childPath(entryPath, child)};
+                return Problem{err, platform::childPath(entryPath, child)};
             }
             if (foreignSticky && cst.stx_uid != geteuid()) {
                 close(fd);
-                return Problem{EPERM, childPath(entryPath, child)};
+                return Problem{EPERM, platform::childPath(entryPath, child)};
             }
             if (S_ISDIR(cst.stx_mode))
                 frame.subfolders.push_back(child);
@@ -182,7 +164,7 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
         }
         const std::string child = top.subfolders[top.next++];
         int fd = top.fd;
-        std::string childFull = childPath(top.path, child);
+        std::string childFull = platform::childPath(top.path, child);
         if (auto problem = enter(fd, child, childFull)) {
             closeAll(stack);
             return problem;
@@ -220,14 +202,14 @@ std::optional<Problem> deleteTree(int parentFd, const std::string& name, const s
                     continue;
                 int err = errno;
                 close(fd);
-                return Problem{err, childPath(entryPath, child)};
+                return Problem{err, platform::childPath(entryPath, child)};
             }
             if (S_ISDIR(cst.stx_mode)) {
                 frame.subfolders.push_back(child);
             } else if (unlinkat(fd, child.c_str(), 0) != 0 && errno != ENOENT) {
                 int err = errno;
                 close(fd);
-                return Problem{err, childPath(entryPath, child)};
+                return Problem{err, platform::childPath(entryPath, child)};
             }
         }
         stack.push_back(std::move(frame));
@@ -252,7 +234,7 @@ std::optional<Problem> deleteTree(int parentFd, const std::string& name, const s
             continue;
         }
         const std::string child = top.subfolders[top.next++];
-        std::string childFull = childPath(top.path, child);
+        std::string childFull = platform::childPath(top.path, child);
         if (auto problem = enter(top.fd, child, childFull)) {
             closeAll(stack);
             return problem;
@@ -317,7 +299,7 @@ Trash::Contents Trash::contents()
     const std::string files = platform::homeTrashFilesFolder();
     for (const auto& name : names) {
         result.items += 1;
-        result.bytes += measure(childPath(files, name));
+        result.bytes += measure(platform::childPath(files, name));
     }
     return result;
 }
@@ -350,7 +332,7 @@ Trash::Outcome Trash::empty()
     }
     const std::string files = platform::homeTrashFilesFolder();
     for (const auto& name : names) {
-        const std::string path = childPath(files, name);
+        const std::string path = platform::childPath(files, name);
         const std::int64_t size = measure(path);
         if (auto failure = removeEntry(can->filesFd(), name, path)) {
             outcome.failed.push_back({path, *failure});
@@ -370,10 +352,10 @@ std::optional<std::string> Trash::remove(const std::string& rawPath)
     // A bare name would otherwise be taken for an entry of the top folder.
     if (path.empty() || path[0] != '/')
         return fmt::format("Could not delete {}: it is not a full path.", rawPath);
-    int parentFd = open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int parentFd = open(platform::parentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0)
         return describe({errno, path});
-    auto result = removeEntry(parentFd, lastComponent(path), path);
+    auto result = removeEntry(parentFd, platform::baseName(path), path);
     close(parentFd);
     return result;
 }
@@ -412,7 +394,7 @@ int Trash::repairPermissions(const std::string& path)
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
             if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
-                stack.push_back(childPath(current, entry->d_name));
+                stack.push_back(platform::childPath(current, entry->d_name));
         }
         closedir(dir);
     }

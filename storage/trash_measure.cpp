@@ -1,4 +1,5 @@
 #include "storage/trash.h"
+#include "platform/path_text.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -17,15 +18,6 @@ namespace {
 
 constexpr unsigned kStatxMask = STATX_TYPE | STATX_NLINK | STATX_INO | STATX_BLOCKS;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
-
-std::string childPath(const std::string& folder, const char* name)
-{
-    std::string path = folder;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
 
 // Opens a folder for listing without following a link and, where the kernel
 // lets us, without touching its access time.
@@ -146,7 +138,7 @@ struct Walker {
             if (S_ISDIR(cst.stx_mode))
                 frame.names.emplace_back(childName);
             else
-                account(cst, childName, [&] { return childPath(path, childName); });
+                account(cst, childName, [&] { return platform::childPath(path, childName); });
         }
         closedir(dir);
         if (frame.names.empty() || into.cancelled || !keepOpen) {
@@ -174,7 +166,7 @@ struct Walker {
                 continue;
             }
             const std::string& name = top.names[top.next++];
-            std::string full = childPath(top.path, name.c_str());
+            std::string full = platform::childPath(top.path, name.c_str());
             auto frame = step(top.fd, name, full, stack.size() < kOpenFolderLimit);
             if (frame)
                 stack.push_back(std::move(*frame));

@@ -1,4 +1,5 @@
 #include "storage/trash.h"
+#include "platform/path_text.h"
 
 #include "platform/freedesktop_trash.h"
 #include "platform/session_services.h"
@@ -47,20 +48,6 @@ constexpr unsigned kIdentityMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_I
 int statEntry(int dirFd, const char* name, struct statx* st)
 {
     return statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kIdentityMask, st) == 0 ? 0 : errno;
-}
-
-std::string lastComponent(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string parentOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return "/";
-    return path.substr(0, slash);
 }
 
 // Opens the folder `relative` below `rootFd` without passing through any
@@ -140,10 +127,10 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
 
     // The folder holding the item, reached from the root without links.
     Descriptor parent;
-    std::string name = lastComponent(path);
+    std::string name = platform::baseName(path);
     if (path == root) {
         // The root itself: the folders above it are the caller's choice.
-        parent.reset(open(parentOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        parent.reset(open(platform::parentFolder(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (parent.get() < 0)
             return errno == ENOENT ? std::string(OwnerCheck::kGone)
                                    : fmt::format("Could not move this to the Trash: {}.", std::strerror(errno));
@@ -254,7 +241,7 @@ Trash::Outcome Trash::move(const std::vector<Item>& items, const Progress& progr
     for (int i = 0; i < total; ++i) {
         const Item& item = items[static_cast<std::size_t>(i)];
         if (progress)
-            progress(i, total, lastComponent(standardizedPath(item.path)));
+            progress(i, total, platform::baseName(standardizedPath(item.path)));
         if (auto sentence = refusal(item.path)) {
             outcome.failed.push_back({item.path, *sentence});
             continue;
@@ -289,8 +276,8 @@ Trash::Outcome Trash::move(const std::vector<std::string>& paths,
     for (int i = 0; i < total; ++i) {
         const std::string& path = paths[static_cast<std::size_t>(i)];
         if (progress)
-            progress(i, total, lastComponent(standardizedPath(path)));
-        Item item{path, parentOf(standardizedPath(path)), std::nullopt, 0};
+            progress(i, total, platform::baseName(standardizedPath(path)));
+        Item item{path, platform::parentFolder(standardizedPath(path)), std::nullopt, 0};
         if (auto it = sizes.find(path); it != sizes.end())
             item.bytes = it->second;
         if (auto sentence = refusal(path)) {

@@ -1,4 +1,5 @@
 #include "storage/trash.h"
+#include "platform/path_text.h"
 
 #include "platform/freedesktop_trash.h"
 #include "platform/xdg_paths.h"
@@ -11,38 +12,16 @@ namespace corvalinth {
 
 namespace {
 
-bool isAtOrBelow(const std::string& path, const std::string& root)
-{
-    if (root == "/")
-        return !path.empty() && path[0] == '/';
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0
-                            && path[root.size()] == '/');
-}
-
-std::string lastComponent(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string parentOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 // ".Trash", ".Trash-1000" and ".Trash/1000": the top of a volume's trash.
 bool isVolumeTrashName(const std::string& path)
 {
-    std::string name = lastComponent(path);
+    std::string name = platform::baseName(path);
     if (name == ".Trash")
         return true;
     if (name.rfind(".Trash-", 0) == 0 && name.size() > 7
         && name.find_first_not_of("0123456789", 7) == std::string::npos)
         return true;
-    return lastComponent(parentOf(path)) == ".Trash" && !name.empty()
+    return platform::baseName(platform::parentFolder(path)) == ".Trash" && !name.empty()
         && name.find_first_not_of("0123456789") == std::string::npos;
 }
 
@@ -110,10 +89,10 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
             return path + " is a folder the system needs";
     if (path == home || path == trash || path == trash + "/files" || path == trash + "/info"
         || isVolumeTrashName(path)
-        || ((lastComponent(path) == "files" || lastComponent(path) == "info") && isVolumeTrashName(parentOf(path))))
+        || ((platform::baseName(path) == "files" || platform::baseName(path) == "info") && isVolumeTrashName(platform::parentFolder(path))))
         return path + " is a folder the system needs";
     // A user's own folder of removable volumes (/run/media/USER).
-    if (parentOf(path) == "/run/media")
+    if (platform::parentFolder(path) == "/run/media")
         return path + " is a folder the system needs";
 
     // 2. Trees the operating system owns, named by their root. A home folder
@@ -122,16 +101,16 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     const std::string realHome = realLocation(home);
     if (!realHome.empty() && path == realHome)
         return path + " is a folder the system needs";
-    const bool insideHome = isAtOrBelow(path, home) || (!realHome.empty() && isAtOrBelow(path, realHome));
+    const bool insideHome = platform::isSameOrInside(path, home) || (!realHome.empty() && platform::isSameOrInside(path, realHome));
     static constexpr std::array<const char*, 12> kSystemRoots = {
         "/boot", "/etc", "/usr", "/bin", "/sbin", "/proc", "/sys", "/dev", "/snap", "/var", "/lost+found", "/run"};
     for (const char* root : kSystemRoots) {
         if (insideHome)
             break;
         // Removable volumes are mounted below /run/media and are the user's.
-        if (std::string(root) == "/run" && isAtOrBelow(path, "/run/media"))
+        if (std::string(root) == "/run" && platform::isSameOrInside(path, "/run/media"))
             continue;
-        if (isAtOrBelow(path, root))
+        if (platform::isSameOrInside(path, root))
             return std::string(root) + " belongs to the operating system";
     }
     // /lib, /lib32, /lib64, /libx32 and any other top-level /lib* tree.
@@ -142,16 +121,16 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     // Flatpak and Snap installations of the user.
     for (const std::string& install : {platform::joinPath(platform::dataHome(), "flatpak")}) {
         std::string root = standardizedPath(install);
-        if (isAtOrBelow(path, root))
+        if (platform::isSameOrInside(path, root))
             return root + " belongs to the operating system";
     }
 
     // 3. The program itself (its executable, or the AppImage it runs from).
     std::string self = ownExecutable();
-    if (!self.empty() && isAtOrBelow(path, standardizedPath(self)))
+    if (!self.empty() && platform::isSameOrInside(path, standardizedPath(self)))
         return std::string(kCannotMoveItself);
     if (const char* appImage = std::getenv("APPIMAGE"); appImage && *appImage == '/')
-        if (isAtOrBelow(path, standardizedPath(appImage)))
+        if (platform::isSameOrInside(path, standardizedPath(appImage)))
             return std::string(kCannotMoveItself);
     return std::nullopt;
 }
