@@ -156,16 +156,31 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
         }
     }
 
+    auto extraPath = [&](const BrowserExtra& extra) {
+        const std::string& base = extra.base == BrowserExtra::config  ? locations_.configHome
+                                  : extra.base == BrowserExtra::cache ? locations_.cacheHome
+                                                                      : locations_.home;
+        return platform::joinPath(base, extra.relativePath);
+    };
+    // One folder can serve two installed browsers (both Firefox builds read
+    // ~/.mozilla/firefox): each lists it, and neither may offer it alone.
+    std::map<std::string, int> extraUsers;
+    for (const auto& [id, extras] : browserExtras())
+        if (bundleIDs.count(id))
+            for (const auto& extra : extras)
+                extraUsers[extraPath(extra)] += 1;
+    std::map<std::string, SupportItem> measuredExtras;
     for (const auto& [id, extras] : browserExtras()) {
         if (!bundleIDs.count(id))
             continue;
         if (isCancelled())
             break;
         for (const auto& extra : extras) {
-            const std::string& base = extra.base == BrowserExtra::config  ? locations_.configHome
-                                      : extra.base == BrowserExtra::cache ? locations_.cacheHome
-                                                                          : locations_.home;
-            std::string path = platform::joinPath(base, extra.relativePath);
+            std::string path = extraPath(extra);
+            if (auto it = measuredExtras.find(path); it != measuredExtras.end()) {
+                index.byBundleID[id].push_back(it->second);
+                continue;
+            }
             if (indexed.count(path) || !isDirectoryNoFollow(path))
                 continue;
             auto item = measureSupportItem(path, extra.category, true);
@@ -175,7 +190,10 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
                 item.tier = verdict->first;
                 item.consequence = verdict->second;
             }
+            if (extraUsers[path] > 1)
+                item.claimants = extraUsers[path];
             indexed.insert(path);
+            measuredExtras[path] = item;
             index.byBundleID[id].push_back(std::move(item));
         }
     }

@@ -26,6 +26,8 @@ namespace {
 const char* const kNoOwnerReason =
     "No installed application is known to own this, so it is offered for review only.";
 const char* const kSystemOwnerReason = "This belongs to the system, so it is offered for review only.";
+const char* const kNoIdentityReason =
+    "This changed while it was being measured, so Corvalinth cannot be sure what it would move. Measure again.";
 const char* const kOwnerNotInstalledReason =
     "The application it seems to belong to is not installed, so nothing would rebuild it. Offered for review only.";
 
@@ -79,7 +81,7 @@ std::set<std::string> DevJunkScanner::Results::preselectedIDs() const
 {
     std::set<std::string> ids;
     for (const auto& f : findings)
-        if (f.tier == JunkTier::safe && f.licences.empty())
+        if (f.tier == JunkTier::safe && f.licences.empty() && f.removable && f.identity)
             ids.insert(f.id);
     return ids;
 }
@@ -199,6 +201,11 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
         if (OwnerCheck::routePassesThroughLink(location, f.root)) {
             f.removable = false;
             f.notRemovableReason = kLinkOnRouteReason;
+        } else if (!f.identity) {
+            // Removal re-checks the folder against its identity; without one
+            // there is nothing to check against.
+            f.removable = false;
+            f.notRemovableReason = kNoIdentityReason;
         }
         results.findings.push_back(std::move(f));
     }
@@ -235,7 +242,9 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
             f.daysSinceTouched = c.daysSinceTouched;
             f.unreadable = c.unreadable;
             f.root = c.root;
-            if (!c.owner) {
+            if (!c.identity) {
+                f.notRemovableReason = kNoIdentityReason;
+            } else if (!c.owner) {
                 f.notRemovableReason = kNoOwnerReason;
             } else if (isAppleIdentifier(*c.owner)) {
                 f.notRemovableReason = kSystemOwnerReason;

@@ -2,6 +2,8 @@
 // which verified copy of each content stays in their place.
 #include "cleanup/duplicate_finder.h"
 
+#include <algorithm>
+
 namespace corvalinth {
 
 namespace {
@@ -27,6 +29,16 @@ bool canStay(const DuplicateFile& file)
     return verifies(file) && !DuplicateFinder::isInsideTrash(file.path);
 }
 
+// Two entries that name one file: the same path listed twice, a path spelled
+// through a linked folder, or a hard link. Moving one of them is no copy
+// kept, so such an entry can never stand in for the other.
+bool sameFile(const DuplicateFile& a, const DuplicateFile& b)
+{
+    if (a.path == b.path)
+        return true;
+    return a.stamp && b.stamp && a.stamp->device == b.stamp->device && a.stamp->inode == b.stamp->inode;
+}
+
 } // namespace
 
 DuplicateRemovalPlan DuplicateFinder::planRemoval(const std::vector<DuplicateGroup>& groups,
@@ -41,9 +53,12 @@ DuplicateRemovalPlan DuplicateFinder::planRemoval(const std::vector<DuplicateGro
         if (selected.empty())
             continue;
 
+        auto isSelectedFile = [&](const DuplicateFile& f) {
+            return std::any_of(selected.begin(), selected.end(), [&](const DuplicateFile* s) { return sameFile(*s, f); });
+        };
         const DuplicateFile* stays = nullptr;
         for (const DuplicateFile& f : group.files) {
-            if (!selection.count(f.path) && canStay(f)) {
+            if (!selection.count(f.path) && !isSelectedFile(f) && canStay(f)) {
                 stays = &f;
                 break;
             }
@@ -72,6 +87,12 @@ DuplicateRemovalPlan DuplicateFinder::planRemoval(const std::vector<DuplicateGro
         }
 
         for (const DuplicateFile* f : selected) {
+            if (plan.bytes.count(f->path))
+                continue; // listed twice; planned once
+            if (sameFile(*f, *stays)) {
+                plan.skipped.emplace_back(f->path, kKeptLastCopy);
+                continue;
+            }
             if (!f->stamp) {
                 plan.skipped.emplace_back(f->path, kNeverVerified);
                 continue;

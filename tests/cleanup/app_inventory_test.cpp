@@ -411,3 +411,25 @@ TEST_F(AppInventoryTest, BrowserFoldersBelowVendorFoldersTakeTheCatalogueVerdict
     EXPECT_EQ(bc->tier, JunkTier::safe);
     EXPECT_EQ(bc->consequence, "Rebuilt as the app runs.");
 }
+
+// Two installed browsers that read one profile folder: removing either must
+// not offer the folder the other still uses.
+TEST_F(AppInventoryTest, AFolderTwoInstalledBrowsersShareIsOfferedWithNeither)
+{
+    writeText(apps() / "firefox.desktop", desktopEntryText("Firefox", "true"));
+    writeText(apps() / "firefox-esr.desktop", desktopEntryText("Firefox ESR", "true"));
+    auto profile = home() / ".mozilla/firefox";
+    writeFile(profile / "abc.default/places.sqlite", 30000);
+
+    auto inv = scan();
+    int listed = 0;
+    for (const char* id : {"firefox", "firefox-esr"}) {
+        const InstalledApp* app = findApp(inv, id);
+        ASSERT_NE(app, nullptr) << id;
+        if (findItem(*app, profile))
+            ++listed;
+        for (const auto& item : app->removableSupportItems())
+            EXPECT_NE(item.path, profile.string()) << id;
+    }
+    EXPECT_GE(listed, 1);
+}

@@ -178,3 +178,41 @@ TEST_F(DuplicatePlan, EmptyOrForeignSelectionGivesAnEmptyPlan)
         EXPECT_TRUE(plan.keptAgainst.empty());
     }
 }
+
+// Two entries of a group can name one file: the same path listed twice, a
+// path spelled through a linked folder, or a hard link. Moving one of them
+// moves (or leaves nothing but) the other, so it can never be the copy kept.
+TEST_F(DuplicatePlan, TheCopyThatStaysIsNeverTheSameFileAsAMovedOne)
+{
+    auto g = group({home() / "real/a.bin", home() / "other/a.bin"});
+    fs::create_directory_symlink(home() / "real", home() / "alias");
+    fs::create_hard_link(home() / "real/a.bin", home() / "real/b.bin");
+    const std::string real = (home() / "real/a.bin").string();
+    const std::string other = (home() / "other/a.bin").string();
+    for (const std::string& twin : {(home() / "alias/a.bin").string(), (home() / "real/b.bin").string(), real}) {
+        DuplicateGroup h = g;
+        DuplicateFile copy = h.files[0];
+        copy.path = twin;
+        copy.isKeeper = false;
+        h.files.insert(h.files.begin(), copy); // listed before the real copy
+        h.files[2].isKeeper = false;
+
+        // Only the real copy selected: the twin is no copy of its own, the
+        // other file stays.
+        auto plan = DuplicateFinder::planRemoval({h}, {real});
+        if (twin != real) {
+            ASSERT_EQ(plan.paths, std::vector<std::string>{real}) << twin;
+            EXPECT_EQ(plan.keptAgainst.at(real).path, other) << twin;
+        }
+
+        // Both spellings and the other file selected: one file must stay.
+        plan = DuplicateFinder::planRemoval({h}, {real, twin, other});
+        struct stat kept {};
+        for (const auto& p : plan.paths) {
+            struct stat moved {};
+            ASSERT_EQ(::stat(p.c_str(), &moved), 0);
+            ASSERT_EQ(::stat(plan.keptAgainst.at(p).path.c_str(), &kept), 0);
+            EXPECT_FALSE(moved.st_dev == kept.st_dev && moved.st_ino == kept.st_ino) << twin << " " << p;
+        }
+    }
+}

@@ -122,6 +122,7 @@ TEST(DevJunkScannerResults, PreselectionAndTotals)
         f.tier = tier;
         f.size = size;
         f.removable = true;
+        f.identity = FileIdentity{1, 2};
         if (licence)
             f.licences = {"/h/x/app.lic"};
         return f;
@@ -146,6 +147,16 @@ TEST(DevJunkScannerResults, PreselectionAndTotals)
     r.reviewItems = {finding("review:downloads", JunkTier::review, 64'000, false)};
 
     EXPECT_EQ(r.preselectedIDs(), (std::set<std::string>{"a"}));
+
+    // A safe finding that may not be moved (a link on its route, or no
+    // identity recorded to re-check before the move) is never ticked ahead.
+    JunkFinding linked = finding("linked", JunkTier::safe, 1, false);
+    linked.removable = false;
+    JunkFinding unstamped = finding("unstamped", JunkTier::safe, 1, false);
+    unstamped.identity.reset();
+    DevJunkScanner::Results held2;
+    held2.findings = {linked, unstamped};
+    EXPECT_TRUE(held2.preselectedIDs().empty());
     EXPECT_EQ(r.preselectedBytes(), 100 + 200 + 1'000);
     EXPECT_EQ(r.totalBytes(), 100 + 200 + 400 + 800 + 15'000 + 16'000);
 }
