@@ -28,30 +28,41 @@ bool DuplicateTrashFolders::isVolumeTrashName(std::string_view name)
     return true;
 }
 
-bool DuplicateFinder::isInsideTrash(const std::string& path)
+namespace {
+
+// Any folder on the way named like a per-volume trash.
+bool passesVolumeTrash(const std::string& path)
 {
-    // Any folder on the way named like a per-volume trash.
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = path.find('/', start);
         if (slash == std::string::npos)
-            break; // the last piece is the item itself
+            return false; // the last piece is the item itself
         if (DuplicateTrashFolders::isVolumeTrashName(std::string_view(path).substr(start, slash - start)))
             return true;
         start = slash + 1;
     }
+}
+
+} // namespace
+
+bool DuplicateFinder::isInsideTrash(const std::string& path)
+{
+    if (passesVolumeTrash(path))
+        return true;
     const std::string homeTrash = platform::homeTrashFolder() + "/";
     if (path.starts_with(homeTrash))
         return true;
     const std::string realData = platform::resolvedPath(platform::dataHome());
     if (!realData.empty() && path.starts_with(platform::joinPath(realData, "Trash") + "/"))
         return true;
-    // The path itself may be spelled through a link to the data folder.
+    // The path itself may be spelled through a link to the data folder or
+    // into a per-volume trash.
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         const std::string realParent = platform::resolvedPath(path.substr(0, slash)) + "/";
         if (realParent.size() > 1 &&
-            (realParent.starts_with(homeTrash) ||
+            (realParent.starts_with(homeTrash) || passesVolumeTrash(realParent) ||
              (!realData.empty() && realParent.starts_with(platform::joinPath(realData, "Trash") + "/"))))
             return true;
     }

@@ -216,3 +216,16 @@ TEST_F(DuplicatePlan, TheCopyThatStaysIsNeverTheSameFileAsAMovedOne)
         }
     }
 }
+
+// A per-volume trash reached through a linked folder is still a trash: the
+// copy there may be emptied away, so it cannot be the one that stays.
+TEST_F(DuplicatePlan, AVolumeTrashReachedThroughALinkIsStillATrash)
+{
+    fs::create_directories(home() / "vol/.Trash-1000/files");
+    fs::create_directory_symlink(home() / "vol/.Trash-1000/files", home() / "vlink");
+    auto g = group({home() / "vlink/a.bin", home() / "Documents/a.bin"});
+    EXPECT_TRUE(DuplicateFinder::isInsideTrash(g.files[0].path));
+    auto plan = DuplicateFinder::planRemoval({g}, {g.files[1].path});
+    EXPECT_TRUE(plan.paths.empty());
+    EXPECT_EQ(reasonFor(plan, g.files[1].path), kKept);
+}
