@@ -304,6 +304,10 @@ bool ScanCache::isValid() const
         const Node& node = nodes[i];
         if (node.n.empty() || hasNul(node.n))
             return false;
+        // Sizes and counts are never negative on disk; such a record is
+        // corrupted and would give impossible totals.
+        if (node.s < 0 || node.c < 0)
+            return false;
         if (i == 0)
             continue;
         if (node.n == "." || node.n == ".." || node.n.find('/') != std::string::npos)

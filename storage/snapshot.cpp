@@ -269,8 +269,14 @@ std::optional<Snapshot> Snapshot::decode(std::string_view text)
         const json& entries = doc.at("entries");
         if (!entries.is_object())
             return std::nullopt;
-        for (const auto& [key, value] : entries.items())
-            s.entries[decodeJsonName(key)] = readInteger<std::int64_t>(value);
+        for (const auto& [key, value] : entries.items()) {
+            // A negative size is impossible; growth against it would be
+            // bogus or overflow.
+            const auto size = readInteger<std::int64_t>(value);
+            if (size < 0)
+                return std::nullopt;
+            s.entries[decodeJsonName(key)] = size;
+        }
         if (auto c = doc.find("unreadableCount"); c != doc.end() && !c->is_null())
             s.unreadableCount = readInteger<std::int64_t>(*c);
         s.unreadablePaths = decodeJsonNameList(doc, "unreadablePaths");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 
 using json = nlohmann::json;
 using namespace corvalinth;
@@ -66,4 +67,25 @@ TEST(ScanCacheDecode, ValuesOutsideTheirTypeAreRefused)
     EXPECT_FALSE(ScanCache::decode(std::string(100000, '[') + std::string(100000, ']')));
     EXPECT_FALSE(ScanCache::decode("[]"));
     EXPECT_FALSE(ScanCache::decode("null"));
+}
+
+// No real file or folder has a negative size or count; a document holding
+// one is corrupted and is not rebuilt into a tree with impossible totals.
+TEST(ScanCacheDecode, NegativeSizesAndCountsAreNotTrusted)
+{
+    const std::vector<std::pair<const char*, std::function<void(json&)>>> cases = {
+        {"negative file size", [](json& j) { j["nodes"][2]["s"] = -3000000; }},
+        {"negative root size", [](json& j) { j["nodes"][0]["s"] = -1; }},
+        {"lowest folder size", [](json& j) { j["nodes"][1]["s"] = std::numeric_limits<std::int64_t>::min(); }},
+        {"negative file count", [](json& j) { j["nodes"][1]["c"] = -1; }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        json j = smallDocument();
+        change(j);
+        auto doc = ScanCache::decode(j.dump());
+        ASSERT_TRUE(doc);
+        EXPECT_FALSE(doc->isValid());
+        EXPECT_EQ(doc->restoreTree(), nullptr);
+    }
 }

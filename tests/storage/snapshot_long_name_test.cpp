@@ -66,6 +66,10 @@ TEST(SnapshotDecode, ValuesOutsideTheirTypeAreRefused)
              R"({"rootPath":"/r","takenAt":1.5,"totalSize":10,"fileCount":1,"entries":[]})",
              R"({"rootPath":"/r","takenAt":1.5,"totalSize":10,"fileCount":1,"entries":{"/r/a":5)",
              R"([1,2])",
+             // A negative size is impossible and would make a bogus (or
+             // overflowing) growth figure.
+             R"({"rootPath":"/r","takenAt":1.5,"totalSize":10,"fileCount":1,"entries":{"/r/a":-5}})",
+             R"({"rootPath":"/r","takenAt":1.5,"totalSize":10,"fileCount":1,"entries":{"/r/a":-9223372036854775808}})",
          }) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Snapshot::decode(bad));
