@@ -272,7 +272,8 @@ std::optional<ScanCache> ScanCache::load()
 
 bool ScanCache::isValid() const
 {
-    if (rootPath.empty() || rootPath[0] != '/')
+    // A NUL would cut every path opened below the root short at that point.
+    if (rootPath.empty() || rootPath[0] != '/' || hasNul(rootPath))
         return false;
 
     std::vector<const std::string*> paths;
