@@ -18,7 +18,10 @@ bool writeFileAtomically(const std::string& path, std::string_view contents, std
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folder + "/." + name + ".XXXXXX";
+    // "." and ".XXXXXX" add 8 bytes: a name near the 255-byte limit must not
+    // make the temporary one too long, or the file could never be written.
+    constexpr std::size_t kNameLimit = 255 - 8;
+    std::string temporary = folder + "/." + name.substr(0, kNameLimit) + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return fail("cannot create a temporary file in " + folder, errno);

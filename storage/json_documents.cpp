@@ -28,7 +28,7 @@ std::optional<std::vector<std::string>> decodeJsonNameList(const json& doc, cons
     if (found == doc.end() || found->is_null())
         return std::nullopt;
     std::vector<std::string> names;
-    for (const json& name : *found)
+    for (const json& name : requireArray(*found))
         names.push_back(decodeJsonName(name.get<std::string>()));
     return names;
 }

@@ -217,9 +217,9 @@ std::optional<ScanCache> ScanCache::decode(std::string_view text)
         ScanCache c;
         c.rootPath = decodeJsonName(doc.at("rootPath").get<std::string>());
         c.takenAt = doc.at("takenAt").get<double>();
-        c.totalSize = doc.at("totalSize").get<std::int64_t>();
-        c.fileCount = doc.at("fileCount").get<std::int64_t>();
-        c.unreadableCount = doc.at("unreadableCount").get<std::int64_t>();
+        c.totalSize = readInteger<std::int64_t>(doc.at("totalSize"));
+        c.fileCount = readInteger<std::int64_t>(doc.at("fileCount"));
+        c.unreadableCount = readInteger<std::int64_t>(doc.at("unreadableCount"));
         c.isPartial = doc.at("isPartial").get<bool>();
         const json& list = doc.at("nodes");
         if (!list.is_array())
@@ -228,23 +228,27 @@ std::optional<ScanCache> ScanCache::decode(std::string_view text)
         for (const json& r : list) {
             Node n;
             n.n = decodeJsonName(r.at("n").get<std::string>());
-            n.s = r.at("s").get<std::int64_t>();
-            n.c = r.at("c").get<std::int32_t>();
-            n.k = r.at("k").get<std::uint8_t>();
-            n.m = r.at("m").get<std::uint8_t>();
+            n.s = readInteger<std::int64_t>(r.at("s"));
+            n.c = readInteger<std::int32_t>(r.at("c"));
+            n.k = readInteger<std::uint8_t>(r.at("k"));
+            n.m = readInteger<std::uint8_t>(r.at("m"));
             n.d = r.at("d").get<bool>();
-            n.p = r.at("p").get<std::int32_t>();
+            n.p = readInteger<std::int32_t>(r.at("p"));
             if (auto h = r.find("h"); h != r.end() && !h->is_null())
                 n.h = h->get<bool>();
-            if (auto a = r.find("a"); a != r.end() && !a->is_null())
-                n.a = a->get<std::vector<std::int64_t>>();
+            if (auto a = r.find("a"); a != r.end() && !a->is_null()) {
+                std::vector<std::int64_t> values;
+                for (const json& v : requireArray(*a))
+                    values.push_back(readInteger<std::int64_t>(v));
+                n.a = std::move(values);
+            }
             c.nodes.push_back(std::move(n));
         }
         if (auto a = doc.find("arrivals"); a != doc.end() && !a->is_null()) {
             std::vector<CachedArrival> arrivals;
-            for (const json& r : *a)
-                arrivals.push_back({decodeJsonName(r.at("p").get<std::string>()), r.at("s").get<std::int64_t>(),
-                                    r.at("b").get<std::int64_t>()});
+            for (const json& r : requireArray(*a))
+                arrivals.push_back({decodeJsonName(r.at("p").get<std::string>()), readInteger<std::int64_t>(r.at("s")),
+                                    readInteger<std::int64_t>(r.at("b"))});
             c.arrivals = std::move(arrivals);
         }
         c.volumes = decodeJsonNameList(doc, "volumes");
@@ -268,7 +272,8 @@ std::optional<ScanCache> ScanCache::load()
 
 bool ScanCache::isValid() const
 {
-    if (rootPath.empty() || rootPath[0] != '/')
+    // A NUL would cut every path opened below the root short at that point.
+    if (rootPath.empty() || rootPath[0] != '/' || hasNul(rootPath))
         return false;
 
     std::vector<const std::string*> paths;
@@ -299,6 +304,10 @@ bool ScanCache::isValid() const
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const Node& node = nodes[i];
         if (node.n.empty() || hasNul(node.n))
+            return false;
+        // Sizes and counts are never negative on disk; such a record is
+        // corrupted and would give impossible totals.
+        if (node.s < 0 || node.c < 0)
             return false;
         if (i == 0)
             continue;

@@ -264,15 +264,21 @@ std::optional<Snapshot> Snapshot::decode(std::string_view text)
         Snapshot s;
         s.rootPath = decodeJsonName(doc.at("rootPath").get<std::string>());
         s.takenAt = doc.at("takenAt").get<double>();
-        s.totalSize = doc.at("totalSize").get<std::int64_t>();
-        s.fileCount = doc.at("fileCount").get<std::int64_t>();
+        s.totalSize = readInteger<std::int64_t>(doc.at("totalSize"));
+        s.fileCount = readInteger<std::int64_t>(doc.at("fileCount"));
         const json& entries = doc.at("entries");
         if (!entries.is_object())
             return std::nullopt;
-        for (const auto& [key, value] : entries.items())
-            s.entries[decodeJsonName(key)] = value.get<std::int64_t>();
+        for (const auto& [key, value] : entries.items()) {
+            // A negative size is impossible; growth against it would be
+            // bogus or overflow.
+            const auto size = readInteger<std::int64_t>(value);
+            if (size < 0)
+                return std::nullopt;
+            s.entries[decodeJsonName(key)] = size;
+        }
         if (auto c = doc.find("unreadableCount"); c != doc.end() && !c->is_null())
-            s.unreadableCount = c->get<std::int64_t>();
+            s.unreadableCount = readInteger<std::int64_t>(*c);
         s.unreadablePaths = decodeJsonNameList(doc, "unreadablePaths");
         if (auto done = doc.find("unreadableListComplete"); done != doc.end() && !done->is_null())
             s.unreadableListComplete = done->get<bool>();

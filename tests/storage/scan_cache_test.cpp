@@ -187,6 +187,9 @@ TEST(ScanCacheValidity, CraftedDocumentsAreRejected)
         {"root without leading /", [](json& j) { j["rootPath"] = "Users/me"; }, false},
         {"root with .", [](json& j) { j["rootPath"] = "/Users/./me"; }, false},
         {"root with ..", [](json& j) { j["rootPath"] = "/Users/../etc"; }, false},
+        // The system would read the path only up to the NUL: every restored
+        // node would then name the root's prefix ("/tmp") instead.
+        {"root with NUL", [](json& j) { j["rootPath"] = std::string("/tmp\0x", 6); }, false},
         {"arrival inside", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/me/a"}, {"s", 1}, {"b", 2}}}); }, true},
         {"arrival is the root", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/me"}, {"s", 1}, {"b", 2}}}); }, true},
         {"arrival outside", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/meX/a"}, {"s", 1}, {"b", 2}}}); }, false},
