@@ -23,12 +23,19 @@ std::string& procRootStorage()
 }
 
 // Reads a small file whole (proc files report size 0, so read until EOF).
+// Only a regular file: a process in a namespace of its own decides what its
+// root holds, and opening a pipe there would wait for a writer.
 std::string readSmallFile(const std::string& path, std::size_t limit = 1 << 20)
 {
     std::string out;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return out;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return out;
+    }
     char buffer[4096];
     ssize_t n;
     while ((n = read(fd, buffer, sizeof buffer)) > 0) {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -128,3 +132,24 @@ TEST(RealProc, FindsThisProcess)
 }
 
 } // namespace
+
+// A process in a namespace of its own chooses what its root holds: a pipe
+// named .flatpak-info must not stall the listing.
+TEST_F(FakeProcTest, PipeAsFlatpakInfoDoesNotStallTheListing)
+{
+    auto dir = addProcess(40, "/usr/bin/vim", "", "0::/user.slice/session-2.scope\n");
+    std::string fifo = (dir / "root" / ".flatpak-info").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    setProcRootForTesting((home() / "proc").string());
+    auto listing = std::async(std::launch::async, [] { return runningProcesses(geteuid()); });
+    if (listing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        listing.wait();
+        FAIL() << "opening a pipe as .flatpak-info waited for a writer";
+    }
+    auto list = listing.get();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].appId, "vim");
+}
