@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace corvalinth {
@@ -93,8 +94,13 @@ std::optional<std::vector<std::uint8_t>> modifiedBefore(const std::vector<const 
     unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
     threadCount = static_cast<unsigned>(std::min<std::size_t>(threadCount, (nodes.size() + kChunk - 1) / kChunk));
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < threadCount; ++i)
-        helpers.emplace_back(work);
+    for (unsigned i = 1; i < threadCount; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the caller's thread does the rest
+        }
+    }
     work();
     for (auto& t : helpers)
         t.join();

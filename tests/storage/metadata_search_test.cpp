@@ -116,8 +116,11 @@ TEST_F(MetadataSearchTest, HangingFolderEndsAtTheBudgetWithOneAnswer)
     MetadataSearch::setFolderHook([&](const std::string& folder) {
         if (!folder.ends_with("/Slow"))
             return;
-        std::unique_lock guard(lock);
-        released.wait(guard, [&] { return release; });
+        {
+            std::unique_lock guard(lock);
+            released.wait(guard, [&] { return release; });
+        }
+        // Last touch of this test's locals: the lock is released by now.
         hookReturned = true;
     });
 

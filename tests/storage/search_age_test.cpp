@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/search_age.h"
+
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -127,4 +131,60 @@ TEST(SearchAgeRecorded, AgeQueriesKeepRelevanceAndFolding)
     EXPECT_EQ(outcome.hits[1].relevance, 200);
     EXPECT_EQ(outcome.totalMatches, 2); // the new file inside is not old enough
     EXPECT_EQ(outcome.totalBytes, 137 + 9);
+}
+
+// When no helper thread can be had (a process at its limit), the age test
+// must still answer from the calling thread instead of ending the process.
+TEST(SearchAgeThreads, AnswersWhenNoHelperThreadCanStart)
+{
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitizers reserve address space of their own";
+#else
+    corvalinth::testing::TempFolder folder;
+    TreeBuilder b(folder.str());
+    std::vector<const FileNode*> nodes;
+    for (int i = 0; i < 6000; ++i)
+        nodes.push_back(b.file("f" + std::to_string(i), 1));
+    auto tree = b.finish();
+    // Two real files, one old and one new; the rest do not exist and fail.
+    for (const char* name : {"f7", "f5000"}) {
+        std::ofstream(folder.path() / name) << "x";
+    }
+    struct timespec old[2] = {{1'000'000, 0}, {1'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder.path() / "f7").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    for (const FileNode* n : nodes)
+        (void)n->path(); // warm up the allocator before the limit
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Leave room for small allocations but none for a thread stack.
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        long kb = 0;
+        while (std::getline(status, line))
+            if (line.starts_with("VmSize:"))
+                kb = std::stol(line.substr(7));
+        struct rlimit limit = {static_cast<rlim_t>(kb + 2048) * 1024, static_cast<rlim_t>(kb + 2048) * 1024};
+        if (kb == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(3);
+        CancelFlag cancel;
+        std::optional<std::vector<std::uint8_t>> answer;
+        try {
+            answer = modifiedBefore(nodes, 2'000'000.0, cancel);
+        } catch (...) {
+            ::_exit(6); // the failure escaped to the caller
+        }
+        if (!answer)
+            ::_exit(4);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if ((*answer)[i] != (i == 7 ? 1 : 0))
+                ::_exit(5);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the age test ended the process (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
