@@ -12,24 +12,13 @@
 
 using namespace corvalinth;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::allocateFile;
 using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Allocates `bytes` on disk quickly (falls back to writing them).
-void allocateFile(const fs::path& path, std::int64_t bytes)
-{
-    fs::create_directories(path.parent_path());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    bool ok = ::posix_fallocate(fd, 0, bytes) == 0;
-    ::close(fd);
-    if (!ok)
-        writeFile(path, static_cast<std::uint64_t>(bytes));
-}
 
 std::int64_t allocatedBytes(const fs::path& path)
 {

@@ -47,8 +47,11 @@ void allocateFile(const fs::path& path, std::int64_t bytes)
     fs::create_directories(path.parent_path());
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(posix_fallocate(fd, 0, static_cast<off_t>(bytes)), 0);
+    const bool allocated = posix_fallocate(fd, 0, static_cast<off_t>(bytes)) == 0;
     close(fd);
+    // File systems without fallocate get the bytes written instead.
+    if (!allocated)
+        writeFile(path, static_cast<std::uint64_t>(bytes));
 }
 
 void createEmptyFiles(const fs::path& folder, int count, const char* nameFormat)
