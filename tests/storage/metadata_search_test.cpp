@@ -4,6 +4,7 @@
 #include "storage/search_engine.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ using corvalinth::testing::runCommand;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
+using corvalinth::testing::TmpfsMount;
 
 namespace {
 
@@ -224,17 +226,8 @@ TEST_F(MetadataSearchTest, OtherFileSystemIsListedNotEntered)
 {
     const fs::path mountPoint = home() / "report-mount";
     fs::create_directories(mountPoint);
-    struct Unmount {
-        fs::path at;
-        bool done = false;
-        ~Unmount()
-        {
-            if (done)
-                ::umount2(at.c_str(), MNT_DETACH);
-        }
-    } mount{mountPoint};
-    mount.done = ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") == 0;
-    if (!mount.done)
+    TmpfsMount tmpfs(mountPoint, "1m");
+    if (!tmpfs.mounted())
         GTEST_SKIP() << "tmpfs cannot be mounted here";
     writeText(mountPoint / "report-inside.txt", "a");
     writeText(home() / "Documents/report.txt", "a");

@@ -3,6 +3,7 @@
 #include "platform/xdg_paths.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <gtest/gtest.h>
 
@@ -106,17 +107,8 @@ TEST_F(ScannerTest, TotalsMatchFindOnAwkwardTree)
 
     const fs::path mountPoint = root / "mounted";
     fs::create_directories(mountPoint);
-    struct Mount {
-        fs::path at;
-        bool done = false;
-        ~Mount()
-        {
-            if (done)
-                ::umount2(at.c_str(), MNT_DETACH);
-        }
-    } mount{mountPoint};
-    mount.done = ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8m") == 0;
-    const bool mounted = mount.done;
+    TmpfsMount tmpfs(mountPoint, "8m");
+    const bool mounted = tmpfs.mounted();
     if (mounted)
         writeFile(mountPoint / "inside.bin", 1'000'000);
 

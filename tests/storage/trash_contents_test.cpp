@@ -2,6 +2,7 @@
 #include "tests/storage/trash_test_support.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <gtest/gtest.h>
 
@@ -174,12 +175,9 @@ TEST_F(TrashContentsTest, EmptyingNeverDeletesADiskMountedInTheTrash)
     fs::path mountPoint = trash() / "files" / "mounted";
     fs::create_directories(mountPoint);
     trashed("mounted");
-    if (mount("corvalinth-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+    TmpfsMount tmpfs(mountPoint, "4m");
+    if (!tmpfs.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    struct Unmount {
-        fs::path p;
-        ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
-    } unmount{mountPoint};
     writeText(mountPoint / "sub" / "precious.txt", "on another disk");
 
     auto o = Trash::empty();

@@ -4,6 +4,7 @@
 #include "tests/storage/trash_test_support.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <gtest/gtest.h>
 
@@ -277,12 +278,9 @@ TEST_F(TrashMoveTest, ItemOnAnotherFileSystemGoesToThatFileSystemsTrash)
 {
     fs::path mountPoint = root() / "mnt";
     fs::create_directories(mountPoint);
-    if (mount("corvalinth-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+    TmpfsMount tmpfs(mountPoint, "4m");
+    if (!tmpfs.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    struct Unmount {
-        fs::path p;
-        ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
-    } unmount{mountPoint};
 
     writeText(mountPoint / "docs" / "report.txt", "on tmpfs");
     auto item = measured(mountPoint / "docs" / "report.txt");
@@ -303,12 +301,9 @@ TEST_F(TrashMoveTest, AMountedDiskItselfIsRefusedWithoutLeavingATrashBehind)
 {
     fs::path mountPoint = root() / "disk";
     fs::create_directories(mountPoint);
-    if (mount("corvalinth-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+    TmpfsMount tmpfs(mountPoint, "4m");
+    if (!tmpfs.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    struct Unmount {
-        fs::path p;
-        ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
-    } unmount{mountPoint};
     writeText(mountPoint / "kept.txt", "on the disk");
 
     // The mount point holds the disk's own top folder: it has no trash of
