@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 
 namespace corvalinth {
 
@@ -381,6 +382,9 @@ std::optional<Trash::Stamp> Trash::stamp()
 Trash::Outcome Trash::empty()
 {
     platform::ProcessActivity activity("Emptying the Trash");
+    // An info file written since emptying began (less a margin for a clock
+    // step) may be another program's item on its way in.
+    const std::time_t began = std::time(nullptr) - 60;
     Outcome outcome;
     outcome.isPermanent = true;
     bool missing = false;
@@ -409,6 +413,10 @@ Trash::Outcome Trash::empty()
         outcome.moved.push_back(path);
         outcome.reclaimed += size;
     }
+    // Restore information of entries that vanished some other way, and the
+    // cached sizes of what is gone.
+    can->removeOrphanInfo(began);
+    can->dropVanishedDirectorySizes();
     return outcome;
 }
 
