@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -321,6 +324,49 @@ TEST_F(TrashContentsTest, AnItemHoldingALockedEntryIsLeftWhole)
         EXPECT_TRUE(fs::exists(item / "sub" / "locked.txt")) << c.name;
         EXPECT_TRUE(fs::exists(item / "sub" / "log.txt")) << c.name;
         EXPECT_TRUE(fs::exists(trash() / "info" / (std::string(c.name) + ".trashinfo"))) << c.name;
+    }
+}
+
+void setModified(const fs::path& p, std::time_t when)
+{
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST_F(TrashContentsTest, EmptyingClearsOrphanInfoAndCachedSizesOfWhatWent)
+{
+    const std::time_t hourAgo = std::time(nullptr) - 3600;
+    writeFile(trash() / "files" / "folder" / "f.bin", 10'000);
+    trashed("folder");
+    setModified(trash() / "info" / "folder.trashinfo", hourAgo);
+    trashed("vanished");                     // its entry went some other way
+    setModified(trash() / "info" / "vanished.trashinfo", hourAgo);
+    trashed("arriving");                     // written just now: another program's item on its way in
+    writeText(trash() / "info" / "notes.txt", "not restore information");
+    setModified(trash() / "info" / "notes.txt", hourAgo);
+    fs::create_directories(trash() / "files" / "stays");
+    trashed("stays");
+    TmpfsMount held(trash() / "files" / "stays", "1m"); // a mount keeps its entry in the Trash
+    writeText(trash() / "directorysizes",
+              "10000 1700000000 folder\n"
+              "20 1700000000 vanished\n" +
+              std::string(held.mounted() ? "4096 1700000000 stays\n" : ""));
+
+    auto o = Trash::empty();
+    EXPECT_EQ(o.moved.size(), 1u);
+    EXPECT_FALSE(fs::exists(trash() / "info" / "folder.trashinfo"));
+    EXPECT_FALSE(fs::exists(trash() / "info" / "vanished.trashinfo"));
+    EXPECT_TRUE(fs::exists(trash() / "info" / "arriving.trashinfo"));
+    EXPECT_TRUE(fs::exists(trash() / "info" / "notes.txt"));
+    std::ifstream in(trash() / "directorysizes");
+    std::stringstream sizes;
+    sizes << in.rdbuf();
+    if (held.mounted()) {
+        EXPECT_EQ(o.failed.size(), 1u);
+        EXPECT_TRUE(fs::exists(trash() / "info" / "stays.trashinfo"));
+        EXPECT_EQ(sizes.str(), "4096 1700000000 stays\n");
+    } else {
+        EXPECT_EQ(sizes.str(), "");
     }
 }
 
