@@ -4,6 +4,7 @@
 #include "tests/storage/trash_test_support.h"
 #include "tests/support/bind_mount.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/loop_volume.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tmpfs_mount.h"
 
@@ -543,6 +544,31 @@ TEST_F(TrashMoveTest, ARelativeLinkInsideTheRootIsALinkOnTheRoute)
               OwnerCheck::kLinkOnRoute);
     EXPECT_TRUE(fs::exists(root() / "real" / "cache" / "f.bin"));
     EXPECT_TRUE(fs::is_symlink(root() / "alias"));
+}
+
+TEST_F(TrashMoveTest, ARecreatedItemOnAFileSystemWithoutBirthTimesIsNotMoved)
+{
+    TempFolder area;
+    LoopVolume volume(area.path(), "mkfs.ext4 -q -F -I 128");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot make and mount an ext4 volume here (needs mkfs.ext4 and root)";
+    const fs::path work = volume.root() / "work";
+    const fs::path p = work / "cache.bin";
+    writeText(p, "measured");
+    auto m = Trash::measureItem(p.string(), false, {}, {});
+    Trash::Item item{p.string(), work.string(), m.identity, m.bytes};
+    ASSERT_TRUE(item.identity);
+    fs::remove(p);
+    writeText(p, "written since");
+    auto now = FileIdentity::of(p.string());
+    if (now->inode != item.identity->inode)
+        GTEST_SKIP() << "the volume did not reuse the inode number";
+
+    auto outcome = Trash::move({item});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].reason, OwnerCheck::kReplaced);
+    EXPECT_EQ(readAll(p), "written since");
 }
 
 } // namespace
