@@ -35,7 +35,7 @@ Item {
         Item {
             id: holder
             width: entry.width
-            height: entry.rowItem ? entry.rowItem.implicitHeight : 0
+            height: entry.rowItem ? entry.rowItem.height : 0
         }
         onRowComponentChanged: {
             if (entry.rowItem || !entry.rowComponent)
@@ -65,10 +65,11 @@ Item {
             id: rows
             model: card.items
             onItemAdded: (index, item) => {
-                const entry = item as Entry;
-                entry.width = Qt.binding(() => column.width);
-                entry.separated = Qt.binding(() => entry.index > 0 || card.header !== null);
-                entry.rowComponent = card.row;
+                // The entry's own properties are set from here, where the
+                // card is in scope.
+                item.width = Qt.binding(() => column.width);
+                item["separated"] = Qt.binding(() => index > 0 || card.header !== null);
+                item["rowComponent"] = card.row;
             }
 
             Entry {}
