@@ -170,6 +170,11 @@ public:
     Q_INVOKABLE QColor kindColorScaledBy(int kind, qreal factor) const;
     // The image source of a symbol drawn in `tint`.
     Q_INVOKABLE QString symbolSource(const QString& name, const QColor& tint) const;
+    // Every symbol name the kit can draw, and every colour name (for galleries).
+    Q_INVOKABLE static QStringList symbolNames();
+    Q_INVOKABLE static QStringList colorNames();
+    // A colour by its name in the current look (transparent for an unknown name).
+    Q_INVOKABLE QColor colorNamed(const QString& name) const;
     // Fonts for the few one-off texts whose size and weight their screen states.
     Q_INVOKABLE QFont uiFont(qreal size, int weight) const;
     Q_INVOKABLE QFont figureFont(qreal size, int weight) const;
