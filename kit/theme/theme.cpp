@@ -49,6 +49,15 @@ Theme::Theme()
     largePrimaryButtonFont_ = fontOf(faces.ui, 13.5, QFont::DemiBold);
     quietButtonFont_ = fontOf(faces.ui, 12, QFont::Medium);
     largeQuietButtonFont_ = fontOf(faces.ui, 13.5, QFont::Medium);
+    statusTitleFont_ = fontOf(faces.ui, 18, QFont::DemiBold);
+    emptyStateTitleFont_ = fontOf(faces.ui, 20, QFont::Bold);
+    messageFont_ = fontOf(faces.ui, 13, QFont::Normal);
+    brandNameFont_ = fontOf(faces.ui, 14, QFont::DemiBold);
+    kickerFont_ = fontOf(faces.ui, 26, QFont::DemiBold);
+    unitFigureFont_ = fontOf(faces.digits, 22, QFont::DemiBold);
+    tileStateFont_ = fontOf(faces.ui, 15, QFont::Medium);
+    compactFigureFont_ = fontOf(faces.digits, 13, QFont::DemiBold);
+    tileNameFont_ = fontOf(faces.ui, 12, QFont::DemiBold);
 
     connect(&appearance_, &Appearance::changed, this, [this] {
         ++lookRevision_;
