@@ -160,6 +160,18 @@ TEST(TableCard, DrawsAHairlineBetweenRowsAndUnderARealHeader)
                 header: TableHeader { title: "Nothing" }
                 row: Row {}
             }
+            ListModel {
+                id: listed
+                ListElement { name: "x" }
+                ListElement { name: "y" }
+            }
+            TableCard {
+                objectName: "modelled"
+                width: parent.width
+                items: listed
+                row: Row {}
+            }
+            function addRow() { listed.append({ name: "z" }); }
         }
     )");
     ASSERT_TRUE(scene.loaded());
@@ -187,6 +199,18 @@ TEST(TableCard, DrawsAHairlineBetweenRowsAndUnderARealHeader)
     // Three rows of 24 and two lines of 1.
     EXPECT_DOUBLE_EQ(scene.item("bare")->height(), 74);
     EXPECT_GT(scene.item("empty")->height(), 0) << "a card with no items still shows its header";
+
+    // A list model: rows read its roles, and a new entry adds a row and a line.
+    QQuickItem* modelled = scene.item("modelled");
+    QStringList modelRows;
+    for (QQuickItem* text : texts(modelled))
+        modelRows << textOf(text);
+    EXPECT_EQ(modelRows, (QStringList{"x", "y"}));
+    QMetaObject::invokeMethod(scene.root(), "addRow");
+    scene.settle();
+    EXPECT_EQ(modelled->property("count").toInt(), 3);
+    EXPECT_EQ(hairlines(modelled), 2);
+    EXPECT_DOUBLE_EQ(modelled->height(), 74);
 }
 
 TEST(TextComponents, HairlineInsetAndRailAlignedSectionIndentOnlyTheirStart)
