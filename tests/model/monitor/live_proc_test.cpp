@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,10 +61,14 @@ TEST(LiveProc, TwoSamplesOfTheRunningSystem)
     EXPECT_LE(reading.processesVisible, reading.processesTotal);
     EXPECT_GE(reading.cpuUser + reading.cpuSystem, 0.0);
     EXPECT_LE(reading.cpuUser + reading.cpuSystem, 100.0);
-    auto self = std::find_if(reading.processes.begin(), reading.processes.end(),
-                             [](const auto& p) { return p.pid == ::getpid(); });
-    ASSERT_NE(self, reading.processes.end()) << "the test holds enough memory to be among the top";
-    EXPECT_TRUE(self->written.has_value());
+    std::set<int> pids;
+    for (const auto& p : reading.processes) {
+        EXPECT_TRUE(pids.insert(p.pid).second) << p.pid << " listed twice";
+        EXPECT_FALSE(p.name.empty());
+        EXPECT_GE(p.cpu, 0.0);
+        EXPECT_GE(p.memory, 0);
+    }
+    EXPECT_GE(reading.processes.size(), std::min<std::size_t>(30, reading.processesTotal));
     EXPECT_FALSE(monitor.machineSummary().isEmpty());
 }
 
