@@ -133,6 +133,19 @@ QString MonitorScreenState::diskFigure() const { return monitor_text::rate(readi
 QString MonitorScreenState::networkDown() const { return monitor_text::rate(reading().networkDown, samplesTaken()); }
 QString MonitorScreenState::networkUp() const { return monitor_text::rate(reading().networkUp, samplesTaken()); }
 
+QVariantList MonitorScreenState::rowItems() const
+{
+    QVariantList items;
+    const QHash<int, QByteArray> roles = rows_.roleNames();
+    for (int row = 0; row < rows_.count(); ++row) {
+        QVariantMap item;
+        for (auto it = roles.begin(); it != roles.end(); ++it)
+            item.insert(QString::fromLatin1(it.value()), rows_.data(rows_.index(row), it.key()));
+        items.append(item);
+    }
+    return items;
+}
+
 QString MonitorScreenState::tableDetail() const
 {
     return MonitorSort::tableDetail(static_cast<MonitorSort::Key>(sort_));

@@ -23,6 +23,9 @@ class MonitorScreenState : public QObject {
     Q_PROPERTY(int sort READ sort WRITE setSort NOTIFY sortChanged)
     Q_PROPERTY(QStringList sortTitles READ sortTitles CONSTANT)
     Q_PROPERTY(corvalinth::understand::MonitorProcessRows* rows READ rows CONSTANT)
+    // The same rows as plain records (pid, rank, name, cpuText, memoryText,
+    // writtenText, writtenIsDash) for views that take a list.
+    Q_PROPERTY(QVariantList rowItems READ rowItems NOTIFY textsChanged)
 
     Q_PROPERTY(QString readableCount READ readableCount NOTIFY textsChanged)
     Q_PROPERTY(QString readableCountHelp READ readableCountHelp CONSTANT)
@@ -61,6 +64,7 @@ public:
     void setSort(int sort);
     QStringList sortTitles() const;
     MonitorProcessRows* rows() { return &rows_; }
+    QVariantList rowItems() const;
 
     QString readableCount() const;
     QString readableCountHelp() const;

@@ -58,6 +58,9 @@ TEST(MonitorScreenState, ShowingStartsSamplingAndHidingStopsIt)
     EXPECT_EQ(state.memoryLegend().size(), 4);
     EXPECT_FALSE(state.showSampling());
     EXPECT_EQ(state.rows()->rowCount(), 12);
+    ASSERT_EQ(state.rowItems().size(), 12);
+    EXPECT_EQ(state.rowItems().front().toMap().value("rank").toInt(), 1);
+    EXPECT_EQ(state.rowItems().back().toMap().value("pid").toInt(), 111);
     EXPECT_EQ(state.rows()->data(state.rows()->index(0), understand::MonitorProcessRows::CpuTextRole), dash);
     EXPECT_EQ(state.tableDetail(), "by bytes written since launch");
 
