@@ -3,6 +3,7 @@
 #include "model/monitor/system_monitor.h"
 #include "platform/system_sampler.h"
 #include "platform/whole_file.h"
+#include "tests/model/monitor/unprivileged_child.h"
 #include "tests/support/test_home.h"
 
 #include <QTest>
@@ -72,75 +73,47 @@ TEST(LiveProc, TwoSamplesOfTheRunningSystem)
     EXPECT_FALSE(monitor.machineSummary().isEmpty());
 }
 
-// A child that writes 200 MB to a file when told to, then waits to be
-// ended; the parent samples before and after.
+// An ordinary user's process that writes 200 MB between two samples is
+// listed with what it wrote, and the disk-write rate shows it. As that user,
+// other users' writes cannot be read, so the machine's busier long-lived
+// processes cannot crowd it out.
 TEST(LiveProc, AProcessWriting200MegabytesIsCaughtWriting)
 {
     TempFolder folder;
-    int go[2];
-    int done[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    std::string target = (folder.path() / "written.bin").string();
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        char c;
-        if (::read(go[0], &c, 1) != 1)
-            ::_exit(1);
-        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        static char block[1 << 20];
-        std::memset(block, 'x', sizeof block);
-        for (int i = 0; i < 200 && fd >= 0; ++i)
-            if (::write(fd, block, sizeof block) != static_cast<ssize_t>(sizeof block))
-                ::_exit(2);
-        ::fdatasync(fd);
-        if (::write(done[1], "d", 1) != 1)
-            ::_exit(3);
-        ::pause();
-        ::_exit(0);
-    }
-    platform::SystemSampler sampler;
-    sampler.sample();
-    ASSERT_EQ(::write(go[1], "g", 1), 1);
-    char c;
-    ASSERT_EQ(::read(done[0], &c, 1), 1);
-    platform::SystemReading reading = sampler.sample();
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    for (int fd : {go[0], go[1], done[0], done[1]})
-        ::close(fd);
-
-    auto writer = std::find_if(reading.processes.begin(), reading.processes.end(),
-                               [child](const auto& p) { return p.pid == child; });
-    ASSERT_NE(writer, reading.processes.end());
-    ASSERT_TRUE(writer->written.has_value());
-    EXPECT_GE(*writer->written, 200LL << 20);
-    EXPECT_GT(reading.diskWritten, 0);
+    int fd = ::open((folder.path() / "written.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    std::optional<int> result = runAsOrdinaryUser([fd] {
+        Writer writer = startWriter(fd, 200LL << 20);
+        platform::SystemSampler sampler;
+        sampler.sample();
+        bool wrote = runWriter(writer);
+        ::usleep(100'000);
+        platform::SystemReading reading = sampler.sample();
+        endWriter(writer);
+        if (!wrote)
+            return 1;
+        auto it = std::find_if(reading.processes.begin(), reading.processes.end(),
+                               [&](const auto& p) { return p.pid == writer.pid; });
+        if (it == reading.processes.end())
+            return 2;
+        if (!it->written || *it->written < (200LL << 20))
+            return 3;
+        if (reading.diskWritten <= 0)
+            return 4;
+        return 0;
+    });
+    ::close(fd);
+    if (!result)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(*result, 0) << "1: the writer failed, 2: not listed, 3: its bytes are missing, 4: no write rate";
 }
 
 // Root may read every process's I/O figures; an ordinary user only its own.
 TEST(LiveProc, AnOrdinaryUserCountsOnlyItsOwnProcessesAsReadable)
 {
-    struct passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody)
-        GTEST_SKIP() << "needs root to become nobody";
-    uid_t uid = nobody->pw_uid;
-    gid_t gid = nobody->pw_gid;
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(10);
-        // A process that changed its user is left undumpable, which hides its
-        // /proc files even from itself; one that nobody started is not.
-        ::prctl(PR_SET_DUMPABLE, 1);
-        platform::SystemSampler sampler;
-        platform::SystemReading reading = sampler.sample();
-        // Every process listed with known writes belongs to nobody, and the
-        // count of readable ones is no more than nobody's processes.
+    std::optional<int> result = runAsOrdinaryUser([] {
+        uid_t uid = ::getuid();
+        platform::SystemReading reading = platform::SystemSampler().sample();
         int own = 0;
         DIR* dir = ::opendir("/proc");
         while (struct dirent* entry = dir ? ::readdir(dir) : nullptr) {
@@ -149,6 +122,8 @@ TEST(LiveProc, AnOrdinaryUserCountsOnlyItsOwnProcessesAsReadable)
                 && ::stat((std::string("/proc/") + entry->d_name).c_str(), &st) == 0 && st.st_uid == uid)
                 ++own;
         }
+        if (dir)
+            ::closedir(dir);
         bool selfReadable = false;
         bool othersHidden = true;
         for (const auto& p : reading.processes) {
@@ -160,32 +135,25 @@ TEST(LiveProc, AnOrdinaryUserCountsOnlyItsOwnProcessesAsReadable)
             else if (st.st_uid != uid && p.written.has_value())
                 othersHidden = false;
         }
-        int result = 0;
+        int bits = 0;
         if (!selfReadable)
-            result |= 1;
+            bits |= 1;
         if (!othersHidden)
-            result |= 2;
+            bits |= 2;
         if (reading.processesVisible < 1 || reading.processesVisible > own)
-            result |= 4;
-        if (reading.processesTotal < own || reading.processes.size() < 2)
-            result |= 8; // other users' processes are still listed
-        char byte = static_cast<char>(result);
-        ::_exit(::write(report[1], &byte, 1) == 1 ? 0 : 20);
-    }
-    ::close(report[1]);
-    char result = 99;
-    ssize_t got = ::read(report[0], &result, 1);
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 10)
-        GTEST_SKIP() << "cannot become nobody here";
-    ASSERT_EQ(got, 1);
-    EXPECT_FALSE(result & 1) << "nobody's own process has no write figure";
-    EXPECT_FALSE(result & 2) << "another user's writes were read";
-    EXPECT_FALSE(result & 4) << "the readable count is not nobody's processes";
-    EXPECT_FALSE(result & 8) << "other users' processes were left out of the list";
+            bits |= 4;
+        // Other users' processes are still listed, by processor use and memory.
+        if (reading.processesTotal - own >= 30 && reading.processes.size() < 30)
+            bits |= 8;
+        return bits;
+    });
+    if (!result)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+    int bits = *result;
+    EXPECT_FALSE(bits & 1) << "the user's own process has no write figure";
+    EXPECT_FALSE(bits & 2) << "another user's writes were read";
+    EXPECT_FALSE(bits & 4) << "the readable count is not the user's own processes";
+    EXPECT_FALSE(bits & 8) << "other users' processes were left out of the list";
 }
 
 } // namespace

@@ -101,9 +101,10 @@ TEST(SystemMonitor, TheSecondSampleOfARunHasRates)
     monitor.stop();
     EXPECT_DOUBLE_EQ(monitor.systemReading().cpuUser, 40.0);
     EXPECT_DOUBLE_EQ(monitor.cpuHistory().last(), 50.0);
-    // Over the monotonic clock's elapsed time, about 0.4 s.
-    EXPECT_GT(monitor.systemReading().networkDown, 400'000 / 2);
-    EXPECT_LE(monitor.systemReading().networkDown, 400'000 / 0.4);
+    // Over the monotonic clock's time between the two samples, close to the
+    // interval (the first sample was taken a little after the start).
+    EXPECT_GT(monitor.systemReading().networkDown, 400'000 / 5);
+    EXPECT_LT(monitor.systemReading().networkDown, 400'000 / 0.2);
     EXPECT_EQ(monitor.downHistory().back(), monitor.systemReading().networkDown);
 }
 

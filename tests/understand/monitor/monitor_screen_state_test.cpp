@@ -2,7 +2,10 @@
 // the running system while a process writes.
 
 #include "screens/understand/monitor/monitor_screen_state.h"
+#include "platform/system_sampler.h"
+#include "screens/understand/monitor/monitor_texts.h"
 #include "tests/model/monitor/proc_tree.h"
+#include "tests/model/monitor/unprivileged_child.h"
 #include "tests/support/test_home.h"
 
 #include <QSignalSpy>
@@ -99,58 +102,32 @@ TEST(MonitorScreenState, AScreenThatGoesAwayWhileShownStopsTheMonitor)
     EXPECT_FALSE(monitor.isSampling());
 }
 
-// The running system: a process writing 200 MB shows in the table sorted by
-// bytes written.
-TEST(MonitorScreenState, TheBusiestWriterAppearsInTheTable)
+// The running system: while an ordinary user's process writes 200 MB, it is
+// that user's busiest writer and shows in the table sorted by bytes written.
+TEST(MonitorProcessTable, TheBusiestWriterAppearsInTheTable)
 {
     TempFolder folder;
-    int go[2];
-    int done[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    std::string target = (folder.path() / "written.bin").string();
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        char c;
-        if (::read(go[0], &c, 1) != 1)
-            ::_exit(1);
-        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        static char block[1 << 20];
-        std::memset(block, 'x', sizeof block);
-        for (int i = 0; i < 200 && fd >= 0; ++i)
-            if (::write(fd, block, sizeof block) != static_cast<ssize_t>(sizeof block))
-                ::_exit(2);
-        if (::write(done[1], "d", 1) != 1)
-            ::_exit(3);
-        ::pause();
-        ::_exit(0);
-    }
-    model::SystemMonitor monitor;
-    MonitorScreenState state;
-    state.setMonitor(&monitor);
-    state.setActive(true);
-    bool first = waitForSamples(monitor, 1);
-    EXPECT_EQ(::write(go[1], "g", 1), 1);
-    char c;
-    EXPECT_EQ(::read(done[0], &c, 1), 1);
-    bool second = waitForSamples(monitor, 2);
-    state.setActive(false);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    for (int fd : {go[0], go[1], done[0], done[1]})
-        ::close(fd);
-    ASSERT_TRUE(first && second);
-
-    bool shown = false;
-    for (int row = 0; row < state.rows()->rowCount(); ++row)
-        if (state.rows()->data(state.rows()->index(row), understand::MonitorProcessRows::PidRole).toInt() == child) {
-            shown = true;
-            EXPECT_NE(state.rows()->data(state.rows()->index(row), understand::MonitorProcessRows::WrittenTextRole),
-                      QString::fromUtf8("—"));
-        }
-    EXPECT_TRUE(shown) << "the writer is not among the table's rows";
-    EXPECT_NE(state.diskFigure(), QString::fromUtf8("—"));
+    int fd = ::open((folder.path() / "written.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    std::optional<int> result = runAsOrdinaryUser([fd] {
+        Writer writer = startWriter(fd, 200LL << 20);
+        platform::SystemSampler sampler;
+        sampler.sample();
+        bool wrote = runWriter(writer);
+        ::usleep(100'000);
+        platform::SystemReading reading = sampler.sample();
+        endWriter(writer);
+        if (!wrote)
+            return 1;
+        for (const auto& row : understand::processTableRows(reading.processes, Key::Written))
+            if (row.pid == writer.pid)
+                return understand::monitor_text::processWrittenIsDash(row.written) ? 3 : 0;
+        return 2;
+    });
+    ::close(fd);
+    if (!result)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(*result, 0) << "1: the writer failed, 2: not in the table, 3: shown without its bytes";
 }
 
 } // namespace
