@@ -14,18 +14,18 @@ class MonitorReading {
     QML_VALUE_TYPE(monitorReading)
     Q_PROPERTY(double cpuUser READ cpuUser CONSTANT)
     Q_PROPERTY(double cpuSystem READ cpuSystem CONSTANT)
-    Q_PROPERTY(qint64 memoryUsed READ memoryUsed CONSTANT)
-    Q_PROPERTY(qint64 memoryTotal READ memoryTotal CONSTANT)
-    Q_PROPERTY(qint64 memoryApp READ memoryApp CONSTANT)
-    Q_PROPERTY(qint64 memoryWired READ memoryWired CONSTANT)
-    Q_PROPERTY(qint64 memoryCompressed READ memoryCompressed CONSTANT)
-    Q_PROPERTY(qint64 memoryCached READ memoryCached CONSTANT)
-    Q_PROPERTY(qint64 memoryFree READ memoryFree CONSTANT)
+    Q_PROPERTY(double memoryUsed READ memoryUsedValue CONSTANT)
+    Q_PROPERTY(double memoryTotal READ memoryTotalValue CONSTANT)
+    Q_PROPERTY(double memoryApp READ memoryAppValue CONSTANT)
+    Q_PROPERTY(double memoryWired READ memoryWiredValue CONSTANT)
+    Q_PROPERTY(double memoryCompressed READ memoryCompressedValue CONSTANT)
+    Q_PROPERTY(double memoryCached READ memoryCachedValue CONSTANT)
+    Q_PROPERTY(double memoryFree READ memoryFreeValue CONSTANT)
     Q_PROPERTY(int memoryPressure READ memoryPressure CONSTANT) // 1 normal, 2 warning, 4 critical
-    Q_PROPERTY(qint64 networkDown READ networkDown CONSTANT)
-    Q_PROPERTY(qint64 networkUp READ networkUp CONSTANT)
-    Q_PROPERTY(qint64 diskWritten READ diskWritten CONSTANT)
-    Q_PROPERTY(qint64 diskRead READ diskRead CONSTANT)
+    Q_PROPERTY(double networkDown READ networkDownValue CONSTANT)
+    Q_PROPERTY(double networkUp READ networkUpValue CONSTANT)
+    Q_PROPERTY(double diskWritten READ diskWrittenValue CONSTANT)
+    Q_PROPERTY(double diskRead READ diskReadValue CONSTANT)
     Q_PROPERTY(int processesVisible READ processesVisible CONSTANT)
     Q_PROPERTY(int processesTotal READ processesTotal CONSTANT)
 
@@ -54,6 +54,19 @@ public:
     qint64 diskRead() const { return data_.diskRead; }
     int processesVisible() const { return data_.processesVisible; }
     int processesTotal() const { return data_.processesTotal; }
+
+    // Byte figures as QML numbers (exact below 2^53 bytes).
+    double memoryUsedValue() const { return static_cast<double>(data_.memoryUsed); }
+    double memoryTotalValue() const { return static_cast<double>(data_.memoryTotal); }
+    double memoryAppValue() const { return static_cast<double>(data_.memoryApp); }
+    double memoryWiredValue() const { return static_cast<double>(data_.memoryWired); }
+    double memoryCompressedValue() const { return static_cast<double>(data_.memoryCompressed); }
+    double memoryCachedValue() const { return static_cast<double>(data_.memoryCached); }
+    double memoryFreeValue() const { return static_cast<double>(data_.memoryFree); }
+    double networkDownValue() const { return static_cast<double>(data_.networkDown); }
+    double networkUpValue() const { return static_cast<double>(data_.networkUp); }
+    double diskWrittenValue() const { return static_cast<double>(data_.diskWritten); }
+    double diskReadValue() const { return static_cast<double>(data_.diskRead); }
 
     friend bool operator==(const MonitorReading&, const MonitorReading&) = default;
 

@@ -1,6 +1,7 @@
 #include "monitor_graphs.h"
 
 #include "graph_geometry.h"
+#include "kit/status/status_texts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -86,6 +87,51 @@ void MonitorTwoLine::paint(QPainter* painter)
     painter->setRenderHint(QPainter::Antialiasing);
     strokeLine(painter, graph::linePoints(a_, scale, size), tintA_, 1.5);
     strokeLine(painter, graph::linePoints(b_, scale, size), tintB_, 1.5);
+}
+
+MonitorSplitBar::MonitorSplitBar(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    repaintOnChange(this);
+}
+
+std::vector<double> MonitorSplitBar::widths() const
+{
+    std::vector<std::int64_t> bytes;
+    for (double part : parts_)
+        bytes.push_back(static_cast<std::int64_t>(part));
+    return kit::splitBarSegmentWidths(bytes, static_cast<std::int64_t>(total_), width());
+}
+
+void MonitorSplitBar::paint(QPainter* painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, width(), height()), 2, 2);
+    painter->setClipPath(outline);
+    painter->setPen(Qt::NoPen);
+    double x = 0;
+    const std::vector<double> segments = widths();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i] > 0 && static_cast<qsizetype>(i) < colors_.size())
+            painter->fillRect(QRectF(x, 0, segments[i], height()), colors_[static_cast<qsizetype>(i)]);
+        x += segments[i] + kit::kSplitBarGap;
+    }
+    if (x < width())
+        painter->fillRect(QRectF(x, 0, width() - x, height()), rest_);
+}
+
+int MonitorSplitBar::partAt(double at) const
+{
+    double x = 0;
+    const std::vector<double> segments = widths();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (at >= x && at < x + segments[i])
+            return static_cast<int>(i);
+        x += segments[i] + kit::kSplitBarGap;
+    }
+    return -1;
 }
 
 } // namespace corvalinth::understand

@@ -5,6 +5,8 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 // The monitor cards' small graphs, each drawn straight into one canvas.
 namespace corvalinth::understand {
 
@@ -69,6 +71,34 @@ private:
     QList<double> b_;
     QColor tintA_;
     QColor tintB_;
+};
+
+// The memory bar: one segment per part over the total, 1.5 apart, the rest
+// filled with `rest`, all inside a rounded outline.
+class MonitorSplitBar : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QList<double> parts MEMBER parts_ NOTIFY changed)
+    Q_PROPERTY(QList<QColor> colors MEMBER colors_ NOTIFY changed)
+    Q_PROPERTY(QColor rest MEMBER rest_ NOTIFY changed)
+    Q_PROPERTY(double total MEMBER total_ NOTIFY changed)
+
+public:
+    explicit MonitorSplitBar(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+    // The part under x, or -1 over a gap or the rest.
+    Q_INVOKABLE int partAt(double x) const;
+
+signals:
+    void changed();
+
+private:
+    std::vector<double> widths() const;
+
+    QList<double> parts_;
+    QList<QColor> colors_;
+    QColor rest_;
+    double total_ = 0;
 };
 
 } // namespace corvalinth::understand

@@ -1,5 +1,6 @@
 #include "monitor_screen_state.h"
 
+#include "kit/theme/theme.h"
 #include "monitor_texts.h"
 
 #include <QVariantMap>
@@ -13,6 +14,7 @@ const platform::SystemReading kEmptyReading;
 MonitorScreenState::MonitorScreenState(QObject* parent)
     : QObject(parent)
 {
+    connect(kit::Theme::instance(), &kit::Theme::lookChanged, this, &MonitorScreenState::textsChanged);
 }
 
 MonitorScreenState::~MonitorScreenState()
@@ -116,6 +118,17 @@ QString MonitorScreenState::memoryHelp() const
 }
 QString MonitorScreenState::pressure() const { return monitor_text::pressure(reading().memoryPressure); }
 int MonitorScreenState::pressureLevel() const { return static_cast<int>(reading().memoryPressure); }
+QColor MonitorScreenState::pressureTint() const
+{
+    const kit::Theme* theme = kit::Theme::instance();
+    switch (reading().memoryPressure) {
+    case platform::MemoryPressure::critical: return theme->danger();
+    case platform::MemoryPressure::warning: return theme->warning();
+    case platform::MemoryPressure::normal: break;
+    }
+    return theme->safe();
+}
+
 QString MonitorScreenState::pressureHelp() const { return QString::fromUtf8(monitor_text::kPressureHelp); }
 
 QVariantList MonitorScreenState::memoryLegend() const
@@ -127,6 +140,14 @@ QVariantList MonitorScreenState::memoryLegend() const
                                 {QStringLiteral("text"), monitor_text::memorySize(row.bytes)},
                                 {QStringLiteral("help"), row.help}});
     return rows;
+}
+
+QStringList MonitorScreenState::memoryBarHelp() const
+{
+    QStringList help;
+    for (const auto& row : monitor_text::memoryLegend(reading()))
+        help.append(monitor_text::splitPartHelp(row.label, row.bytes));
+    return help;
 }
 
 QString MonitorScreenState::diskFigure() const { return monitor_text::rate(reading().diskWritten, samplesTaken()); }
@@ -144,6 +165,12 @@ QVariantList MonitorScreenState::rowItems() const
         items.append(item);
     }
     return items;
+}
+
+int MonitorScreenState::meterColumns(double rowWidth)
+{
+    const double fourAcross = (rowWidth - 3 * kMeterCardSpacing) / 4;
+    return fourAcross >= kMeterCardMinimumWidth ? 4 : 2;
 }
 
 QString MonitorScreenState::tableDetail() const

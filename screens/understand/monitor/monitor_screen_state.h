@@ -4,6 +4,7 @@
 #include "monitor_sort.h"
 #include "process_rows.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -42,9 +43,13 @@ class MonitorScreenState : public QObject {
     Q_PROPERTY(QString pressure READ pressure NOTIFY textsChanged)
     Q_PROPERTY(int pressureLevel READ pressureLevel NOTIFY textsChanged)
     Q_PROPERTY(QString pressureHelp READ pressureHelp CONSTANT)
+    // The pill's tint: safe, warning or danger of the theme.
+    Q_PROPERTY(QColor pressureTint READ pressureTint NOTIFY textsChanged)
     // Four rows (App, Wired, Compressed, Cached): label, bytes, text, help.
     Q_PROPERTY(QVariantList memoryLegend READ memoryLegend NOTIFY textsChanged)
 
+    // The memory bar's part tooltips: "App · 1.2 GB".
+    Q_PROPERTY(QStringList memoryBarHelp READ memoryBarHelp NOTIFY textsChanged)
     Q_PROPERTY(QString diskFigure READ diskFigure NOTIFY textsChanged)
     Q_PROPERTY(QString networkDown READ networkDown NOTIFY textsChanged)
     Q_PROPERTY(QString networkUp READ networkUp NOTIFY textsChanged)
@@ -79,11 +84,20 @@ public:
     QString pressure() const;
     int pressureLevel() const;
     QString pressureHelp() const;
+    QColor pressureTint() const;
     QVariantList memoryLegend() const;
+    QStringList memoryBarHelp() const;
     QString diskFigure() const;
     QString networkDown() const;
     QString networkUp() const;
     QString tableDetail() const;
+
+    // The narrowest a meter card may be before its figures would be cut.
+    static constexpr double kMeterCardMinimumWidth = 200;
+    static constexpr double kMeterCardSpacing = 18;
+    // The meter cards share one row of four when each gets its minimum width
+    // in `rowWidth`, else they stand two by two.
+    Q_INVOKABLE static int meterColumns(double rowWidth);
     bool showSampling() const { return rows_.count() == 0; }
 
 signals:

@@ -64,6 +64,11 @@ std::array<LegendRow, 4> memoryLegend(const platform::SystemReading& reading)
             row("Compressed", reading.memoryCompressed), cached};
 }
 
+QString splitPartHelp(const QString& label, std::int64_t bytes)
+{
+    return label + QStringLiteral(" · ") + fromUtf8(formatBytes(bytes));
+}
+
 QString processCpu(double cpu, int samplesTaken) { return load(cpu, samplesTaken); }
 
 QString processMemory(std::int64_t bytes) { return memorySize(bytes); }

@@ -46,6 +46,9 @@ struct LegendRow {
 };
 std::array<LegendRow, 4> memoryLegend(const platform::SystemReading& reading);
 
+// A memory bar segment's tooltip: "App · 1.2 GB".
+QString splitPartHelp(const QString& label, std::int64_t bytes);
+
 // Process table cells.
 QString processCpu(double cpu, int samplesTaken);
 QString processMemory(std::int64_t bytes);

@@ -88,6 +88,19 @@ TEST(MonitorScreenState, ShowingStartsSamplingAndHidingStopsIt)
     EXPECT_EQ(state.cpuFigure(), dash);
 }
 
+TEST(MonitorScreenState, MeterCardsStandFourAcrossOnlyWhereEachGetsItsMinimumWidth)
+{
+    struct Case {
+        double rowWidth;
+        int columns;
+    };
+    // The default window's pane (888), the narrowest window's (686), and the
+    // edge: four cards of 200 and three gaps of 18.
+    const Case cases[] = {{888, 4}, {854, 4}, {853.9, 2}, {686, 2}, {0, 2}, {2000, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MonitorScreenState::meterColumns(c.rowWidth), c.columns) << c.rowWidth;
+}
+
 TEST(MonitorScreenState, AScreenThatGoesAwayWhileShownStopsTheMonitor)
 {
     TempFolder folder;
