@@ -54,6 +54,7 @@ public:
     }
 
     QQuickItem* root() const { return root_.get(); }
+    QQuickWindow* window() { return &window_; }
     void resize(QSize size)
     {
         window_.resize(size);
@@ -209,23 +210,101 @@ TEST(MonitorScreenQml, RendersInBothLooks)
     appearance.forceLook(std::nullopt);
     EXPECT_EQ(screen.text("pressurePill"), "warning");
 
-    // The narrowest pane the window allows: the cards stand two by two, and
-    // every figure stays inside its card.
-    screen.resize({720, 720});
-    QImage narrow = screen.grab();
-    for (const char* name : {"pressurePill", "memoryUsed", "networkUp", "networkDown", "cpuSystem", "diskFigure"}) {
-        QQuickItem* item = screen.named(name);
-        QQuickItem* card = item;
-        while (card && !QByteArray(card->metaObject()->className()).startsWith("MonitorMeterCard"))
-            card = card->parentItem();
-        ASSERT_NE(card, nullptr) << name;
-        QRectF inCard = item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
-        EXPECT_GE(inCard.left(), 14) << name;
-        EXPECT_LE(inCard.right(), card->width() - 14 + 0.5) << name;
+    // The narrowest pane the window allows (cards two by two) and the
+    // narrowest that keeps four across: every figure stays inside its card.
+    QImage narrow;
+    for (int width : {720, 894}) {
+        SCOPED_TRACE(width);
+        screen.resize({width, 720});
+        narrow = width == 720 ? screen.grab() : narrow;
+        screen.settle();
+        for (const char* name :
+             {"pressurePill", "memoryUsed", "networkUp", "networkDown", "cpuSystem", "diskFigure"}) {
+            QQuickItem* item = screen.named(name);
+            QQuickItem* card = item;
+            while (card && !QByteArray(card->metaObject()->className()).startsWith("MonitorMeterCard"))
+                card = card->parentItem();
+            ASSERT_NE(card, nullptr) << name;
+            QRectF inCard = item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
+            EXPECT_GE(inCard.left(), 14) << name;
+            EXPECT_LE(inCard.right(), card->width() - 14 + 0.5) << name;
+        }
     }
     if (const char* shots = std::getenv("CORVALINTH_SCREENSHOTS"))
         narrow.save(QString::fromUtf8(shots) + "/monitor-narrow.png");
     EXPECT_NE(screen.text("cpuFigure"), kDash);
+}
+
+TEST(MonitorScreenQml, TheSortPickerResortsTheRowsAtOnce)
+{
+    TempFolder folder;
+    ProcTree tree(folder.path());
+    addProcesses(tree);
+    // 113 holds the most memory, 112 the next.
+    tree.setProcess({.pid = 113, .name = "big", .rssAnonKib = 900'000, .io = FixtureIo{0, 0}});
+    tree.setProcess({.pid = 112, .name = "bigger than most", .rssAnonKib = 800'000, .io = FixtureIo{0, 0}});
+    model::SystemMonitor monitor(QString::fromStdString(tree.root()));
+    MonitorScreen screen(monitor);
+    ASSERT_TRUE(waitForSamples(monitor, 1));
+    screen.settle();
+    auto firstName = [&] { return screen.rows().front()->property("item").toMap().value("name").toString(); };
+    EXPECT_EQ(firstName(), "proc-101");
+
+    QQuickItem* memorySegment = nullptr;
+    for (QQuickItem* item : screen.items())
+        if (item->property("text").toString() == "Memory" && item->property("checkable").toBool())
+            memorySegment = item;
+    ASSERT_NE(memorySegment, nullptr);
+    QPointF centre = memorySegment->mapToScene({memorySegment->width() / 2, memorySegment->height() / 2});
+    QTest::mouseClick(screen.window(), Qt::LeftButton, {}, centre.toPoint());
+    screen.settle();
+    EXPECT_TRUE(memorySegment->property("checked").toBool());
+    EXPECT_EQ(firstName(), "big");
+    EXPECT_EQ(screen.rows().size(), 12);
+}
+
+// The graphs draw straight into their canvas: probed pixels show where the
+// line, the fill and the bars fall.
+TEST(MonitorGraphsQml, DrawWhereTheirGeometrySays)
+{
+    QQmlEngine engine;
+    addProgramImportPath(engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Corvalinth.Understand
+Item {
+    width: 360; height: 48
+    MonitorSparkline { objectName: "one"; x: 0; width: 100; height: 48; values: [5]; tint: "#ff0000"; filled: true }
+    MonitorSparkline { x: 120; width: 100; height: 48; values: [0, 0]; tint: "#ff0000"; filled: true }
+    MonitorBars { x: 240; width: 120; height: 48; values: [10, 5]; tint: "#0000ff" }
+}
+)", QUrl(QStringLiteral("qrc:/monitor_tests/Graphs.qml")));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+    QQuickWindow window;
+    window.resize(360, 48);
+    window.setColor(Qt::white);
+    root->setParentItem(window.contentItem());
+    window.show();
+    QTest::qWait(20);
+    QImage image = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+    auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+
+    // One value: no line at all.
+    for (int y = 0; y < 48; ++y)
+        EXPECT_EQ(at(50, y), QColor(Qt::white)) << y;
+    // Zeros: a line 3 px above the bottom, the thin band below it filled.
+    EXPECT_GT(at(170, 45).red(), 200);
+    EXPECT_LT(at(170, 45).green(), 120);
+    EXPECT_EQ(at(170, 40), QColor(Qt::white));
+    EXPECT_LT(at(170, 47).green(), 255);
+    EXPECT_GT(at(170, 47).green(), 180);
+    // Bars: the first full height less 4, the second half of that.
+    EXPECT_LT(at(240 + 30, 6).red(), 100);
+    EXPECT_EQ(at(240 + 90, 20), QColor(Qt::white));
+    EXPECT_LT(at(240 + 90, 30).red(), 100);
+    // Between the bars: the 3 px gap.
+    EXPECT_EQ(at(240 + 59, 40), QColor(Qt::white));
 }
 
 } // namespace
