@@ -3,6 +3,8 @@
 #include "platform/proc_machine.h"
 #include "storage/size_format.h"
 
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 namespace corvalinth::model {
@@ -28,6 +30,24 @@ std::string machineSummaryText(const std::string& processor, int cores, std::int
     return brand + " · " + std::to_string(cores) + " cores · " + formatBytesBinaryCompact(memoryBytes) + " · " + up;
 }
 
+namespace {
+
+// The processor never changes while the program runs, and reading
+// /proc/cpuinfo is not free (on some machines it wakes every core to ask its
+// clock speed), so it is read once per system root.
+std::string processorOf(const std::string& root)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::string> known;
+    std::lock_guard guard(lock);
+    auto it = known.find(root);
+    if (it == known.end())
+        it = known.emplace(root, platform::readProcessorModel(root)).first;
+    return it->second;
+}
+
+} // namespace
+
 std::string machineSummary(const std::string& root)
 {
     long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
@@ -37,7 +57,7 @@ std::string machineSummary(const std::string& root)
     else
         memory = static_cast<std::int64_t>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
     auto uptime = platform::readUptimeSeconds(root).value_or(0);
-    return machineSummaryText(platform::readProcessorModel(root), cores > 0 ? static_cast<int>(cores) : 1, memory,
+    return machineSummaryText(processorOf(root), cores > 0 ? static_cast<int>(cores) : 1, memory,
                               static_cast<std::int64_t>(uptime));
 }
 

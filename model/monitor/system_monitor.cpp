@@ -41,9 +41,7 @@ SystemMonitor::SystemMonitor(const QString& root, QObject* parent)
 {
     thread_.setObjectName(QStringLiteral("system monitor"));
     worker_ = new QObject;
-    worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_.start(QThread::LowPriority);
 
     // A steady interval on the monotonic clock; a tick while the previous
     // sample is still being taken is skipped rather than queued.
@@ -57,8 +55,12 @@ SystemMonitor::SystemMonitor(const QString& root, QObject* parent)
 SystemMonitor::~SystemMonitor()
 {
     timer_.stop();
-    thread_.quit();
-    thread_.wait();
+    if (thread_.isRunning()) {
+        thread_.quit();
+        thread_.wait(); // the worker goes with the thread's end
+    } else {
+        delete worker_; // never handed to the sampling thread
+    }
 }
 
 QList<double> SystemMonitor::writeHistoryValues() const { return asDoubles(writeHistory_); }
@@ -69,6 +71,12 @@ void SystemMonitor::start(int intervalMilliseconds)
 {
     if (timer_.isActive())
         return;
+    // The sampling thread starts with the first run, so a monitor nobody
+    // watches costs nothing.
+    if (!thread_.isRunning()) {
+        worker_->moveToThread(&thread_);
+        thread_.start(QThread::LowPriority);
+    }
     ++run_;
     samplesTaken_ = 0;
     emit samplesTakenChanged();

@@ -81,7 +81,7 @@ private:
 
     QString root_;
     QThread thread_;
-    QObject* worker_ = nullptr; // lives on thread_; the sampler is used only there
+    QObject* worker_ = nullptr; // moves to thread_ at the first start; the sampler is used only there
     std::unique_ptr<platform::SystemSampler> sampler_;
     QTimer timer_;
     std::uint64_t run_ = 0; // raised by start and stop; older samples are dropped
