@@ -30,6 +30,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             text: row.item.rank
             textFormat: Text.PlainText
+            Accessible.ignored: true
             font: Theme.digitsCaptionFont
             color: Theme.textTertiary
         }
@@ -37,6 +38,7 @@ Item {
             Layout.fillWidth: true
             text: row.item.name
             textFormat: Text.PlainText
+            Accessible.ignored: true
             font: Theme.withWeight(Theme.bodyMediumFont, Font.Normal)
             color: Theme.textPrimary
             elide: Text.ElideRight
@@ -47,6 +49,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             text: row.item.cpuText
             textFormat: Text.PlainText
+            Accessible.ignored: true
             font: Theme.monoBodyFont
             color: row.sort === MonitorSort.Cpu ? Theme.textPrimary : Theme.textSecondary
         }
@@ -55,6 +58,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             text: row.item.memoryText
             textFormat: Text.PlainText
+            Accessible.ignored: true
             font: Theme.monoBodyFont
             color: row.sort === MonitorSort.Memory ? Theme.textPrimary : Theme.textSecondary
         }
@@ -63,6 +67,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             text: row.item.writtenText
             textFormat: Text.PlainText
+            Accessible.ignored: true
             font: Theme.monoBodyFont
             color: row.item.writtenIsDash ? Theme.textTertiary
                  : row.sort === MonitorSort.Written ? Theme.textPrimary : Theme.textSecondary
