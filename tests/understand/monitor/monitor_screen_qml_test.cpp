@@ -212,12 +212,12 @@ TEST(MonitorScreenQml, RendersInBothLooks)
 
     // The narrowest pane the window allows (cards two by two) and the
     // narrowest that keeps four across: every figure stays inside its card.
-    QImage narrow;
     for (int width : {720, 894}) {
         SCOPED_TRACE(width);
         screen.resize({width, 720});
-        narrow = width == 720 ? screen.grab() : narrow;
-        screen.settle();
+        QImage narrow = screen.grab();
+        if (const char* shots = std::getenv("CORVALINTH_SCREENSHOTS"))
+            narrow.save(QString::fromUtf8(shots) + QStringLiteral("/monitor-%1.png").arg(width));
         for (const char* name :
              {"pressurePill", "memoryUsed", "networkUp", "networkDown", "cpuSystem", "diskFigure"}) {
             QQuickItem* item = screen.named(name);
@@ -230,8 +230,6 @@ TEST(MonitorScreenQml, RendersInBothLooks)
             EXPECT_LE(inCard.right(), card->width() - 14 + 0.5) << name;
         }
     }
-    if (const char* shots = std::getenv("CORVALINTH_SCREENSHOTS"))
-        narrow.save(QString::fromUtf8(shots) + "/monitor-narrow.png");
     EXPECT_NE(screen.text("cpuFigure"), kDash);
 }
 
@@ -261,6 +259,20 @@ TEST(MonitorScreenQml, TheSortPickerResortsTheRowsAtOnce)
     EXPECT_TRUE(memorySegment->property("checked").toBool());
     EXPECT_EQ(firstName(), "big");
     EXPECT_EQ(screen.rows().size(), 12);
+}
+
+// The screen on the running system's own /proc, two samples in.
+TEST(MonitorScreenQml, ShowsTheRunningSystem)
+{
+    model::SystemMonitor monitor;
+    MonitorScreen screen(monitor, {928, 700});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.samplesTaken() >= 2; }, 10000));
+    QImage image = screen.grab();
+    EXPECT_EQ(screen.rows().size(), 12);
+    EXPECT_NE(screen.text("cpuFigure"), kDash);
+    EXPECT_NE(screen.text("memoryUsed"), "0B");
+    if (const char* shots = std::getenv("CORVALINTH_SCREENSHOTS"))
+        image.save(QString::fromUtf8(shots) + "/monitor-live.png");
 }
 
 // The graphs draw straight into their canvas: probed pixels show where the
