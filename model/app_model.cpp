@@ -1,6 +1,8 @@
 #include "model/app_model.h"
 
+#include "model/background.h"
 #include "model/scan_run.h"
+#include "platform/session_services.h"
 #include "platform/xdg_paths.h"
 #include "storage/size_format.h"
 
@@ -26,6 +28,13 @@ std::set<std::string> runningBundleIdentifiersNow()
 
 std::unique_ptr<AppModel> AppModel::make()
 {
+    // Long jobs (a scan, a removal) keep the machine from idle sleep while
+    // they run; the engines hold the activity, the program supplies it.
+    static const bool inhibitorInstalled = [] {
+        platform::installIdleInhibitor();
+        return true;
+    }();
+    (void)inhibitorInstalled;
     std::unique_ptr<AppModel> model(new AppModel());
     theModel = model.get();
     return model;
@@ -56,8 +65,8 @@ AppModel::AppModel()
     searchCancel_ = std::make_shared<CancelFlag>();
     runningBundleIdentifiers_ = runningBundleIdentifiersNow;
     runningApplications_ = [] { return OwnerCheck::runningApps(); };
-    scanRun_ = std::make_unique<ScanRun>(*this);
     wireDerivedSignals();
+    connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
 }
 
 AppModel::~AppModel()
@@ -65,6 +74,7 @@ AppModel::~AppModel()
     if (searchCancel_)
         searchCancel_->cancel();
     scanRun_.reset();
+    releaseInBackground(root_.tree());
     if (theModel == this)
         theModel = nullptr;
 }

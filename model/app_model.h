@@ -31,6 +31,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,8 @@ class QTimer;
 
 namespace corvalinth {
 
+struct ScanAnalysis;
+struct ScanCache;
 struct SearchTask;
 class ScanRun;
 
@@ -570,9 +573,20 @@ private:
     }
     quint64 advance(quint64& counter, void (AppModel::*signal)());
 
-    // Jobs (each in its own source file).
-    void applyScanEvents();
+    friend class ScanRun;
     void wireDerivedSignals();
+
+    // Scan run and restore.
+    void drainScanEvents(quint64 generation);
+    void applyScanAnalysis(quint64 generation, const NodeRef& root, bool isComplete, const ScanProgress& progress,
+                           int problems, const ScanAnalysis& analysis);
+    void writeScanHistory(quint64 generation, const NodeRef& root, int problems, const ScanAnalysis& analysis);
+    void rescanStale(const std::string& rootPath);
+    void applyRestoredScan(const std::shared_ptr<FileTree>& tree, const ScanCache& cache);
+
+    // Disk facts.
+    bool isApplicationActive() const;
+    void watchVolume();
 
     DiskInfo disk_;
     bool hasFullDiskAccess_ = true;
@@ -657,8 +671,13 @@ private:
     RunningApplicationsProvider runningApplications_;
 
     std::unique_ptr<ScanRun> scanRun_;
+    // The scan generation as workers may read it (the history write checks
+    // it right before each file it writes).
+    std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);
     std::optional<bool> activeOverride_;
-    bool restoreRunning_ = false;
+    quint64 diskRefreshes_ = 0;
+    bool watchMeasuring_ = false;
+    std::uint64_t searchSerial_ = 0;
 };
 
 } // namespace corvalinth

@@ -10,7 +10,10 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <memory>
 
@@ -59,6 +62,30 @@ protected:
     }
 
     std::unique_ptr<AppModel> model;
+};
+
+} // namespace corvalinth::testing
+
+namespace corvalinth::testing {
+
+// A door that workers wait at until the test opens it.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> waiting{0};
+    void wait()
+    {
+        ++waiting;
+        std::unique_lock l(m);
+        cv.wait(l, [&] { return open; });
+    }
+    void release()
+    {
+        std::lock_guard l(m);
+        open = true;
+        cv.notify_all();
+    }
 };
 
 } // namespace corvalinth::testing
