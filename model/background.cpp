@@ -4,11 +4,28 @@
 
 #include <QThreadPool>
 
+#include <atomic>
+
 namespace corvalinth {
+namespace {
+
+std::atomic<int> running{0};
+
+} // namespace
+
+int backgroundJobsRunning()
+{
+    return running.load();
+}
 
 void runInBackground(std::function<void()> work)
 {
-    auto shared = std::make_shared<std::function<void()>>(std::move(work));
+    ++running;
+    auto shared = std::make_shared<std::function<void()>>([work = std::move(work)]() mutable {
+        work();
+        work = nullptr; // whatever it holds goes here, on the worker
+        --running;
+    });
     if (platform::startWorkerThread([shared] { (*shared)(); }))
         return;
     // No thread could be made: the shared pool still keeps the work off the

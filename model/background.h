@@ -14,6 +14,10 @@ namespace corvalinth {
 // the GUI thread.
 void runInBackground(std::function<void()> work);
 
+// Jobs started by runInBackground() that have not returned yet (tests wait
+// for none before they remove their temporary home).
+int backgroundJobsRunning();
+
 // Lets the last reference to something heavy (a tree of millions of nodes,
 // an engine whose destructor waits for its threads) go on a worker thread.
 void releaseInBackground(std::shared_ptr<const void> heavy);

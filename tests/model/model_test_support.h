@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/app_model.h"
+#include "model/background.h"
 #include "tests/support/test_home.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,9 @@ protected:
     void TearDown() override
     {
         model.reset();
+        // Workers still writing (a saved scan, a snapshot) finish inside
+        // this test's home, before it goes away.
+        EXPECT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
         // Late results of jobs the model dropped are discarded here.
         QCoreApplication::processEvents();
         TempHomeTest::TearDown();
