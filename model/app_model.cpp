@@ -74,7 +74,6 @@ AppModel::~AppModel()
     if (searchCancel_)
         searchCancel_->cancel();
     scanRun_.reset();
-    releaseInBackground(root_.tree());
     if (theModel == this)
         theModel = nullptr;
 }
@@ -105,6 +104,11 @@ void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider prov
                 ids.insert(*app.bundleID);
         return ids;
     };
+}
+
+void AppModel::releaseEngine(std::shared_ptr<const void> engine)
+{
+    releaseInBackground(std::move(engine));
 }
 
 // ---- Settings-backed and effectful setters ----------------------------------

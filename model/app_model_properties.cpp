@@ -2,6 +2,7 @@
 // notification rule, and QML's converted reads and writes.
 #include "model/app_model.h"
 
+#include "model/background.h"
 #include "model/list_conversion.h"
 
 #include <QTimer>
@@ -115,7 +116,7 @@ void AppModel::setScanGeneration(quint64 value)
 
 void AppModel::setScanner(std::shared_ptr<Scanner> value)
 {
-    storeAlways(scanner_, std::move(value), &AppModel::scannerChanged);
+    storeEngine(scanner_, std::move(value), &AppModel::scannerChanged);
 }
 
 void AppModel::setDrillPath(std::vector<NodeRef> value)
@@ -235,7 +236,7 @@ void AppModel::setSelectedDuplicates(std::set<std::string> value)
 
 void AppModel::setDuplicateFinder(std::shared_ptr<DuplicateFinder> value)
 {
-    storeAlways(duplicateFinder_, std::move(value), &AppModel::duplicateFinderChanged);
+    storeEngine(duplicateFinder_, std::move(value), &AppModel::duplicateFinderChanged);
 }
 
 void AppModel::setDuplicateGeneration(quint64 value)
@@ -270,7 +271,7 @@ void AppModel::setSelectedNodeModules(std::set<std::string> value)
 
 void AppModel::setJunkScanner(std::shared_ptr<DevJunkScanner> value)
 {
-    storeAlways(junkScanner_, std::move(value), &AppModel::junkScannerChanged);
+    storeEngine(junkScanner_, std::move(value), &AppModel::junkScannerChanged);
 }
 
 void AppModel::setJunkGeneration(quint64 value)
@@ -340,7 +341,7 @@ void AppModel::setSelectedSupportItems(std::set<std::string> value)
 
 void AppModel::setAppInventory(std::shared_ptr<AppInventory> value)
 {
-    storeAlways(appInventory_, std::move(value), &AppModel::appInventoryChanged);
+    storeEngine(appInventory_, std::move(value), &AppModel::appInventoryChanged);
 }
 
 void AppModel::setAppsGeneration(quint64 value)
