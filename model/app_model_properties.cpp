@@ -401,7 +401,7 @@ corvalinth::TrashContentsRecord AppModel::qmlTrash() const
     return TrashContentsRecord(trash_);
 }
 
-quint64 AppModel::qmlTrashGeneration() const
+double AppModel::qmlTrashGeneration() const
 {
     return trashGeneration_;
 }
@@ -456,7 +456,7 @@ QStringList AppModel::qmlStalledPaths() const
     return shownTexts(stalledPaths_);
 }
 
-qint64 AppModel::qmlUnreadableCount() const
+double AppModel::qmlUnreadableCount() const
 {
     return unreadableCount_;
 }
@@ -466,7 +466,7 @@ bool AppModel::qmlLastScanWasPartial() const
     return lastScanWasPartial_;
 }
 
-quint64 AppModel::qmlScanGeneration() const
+double AppModel::qmlScanGeneration() const
 {
     return scanGeneration_;
 }
@@ -566,12 +566,12 @@ QVariantList AppModel::qmlSearchResults() const
     return recordList<SearchHitRecord>(searchResults_);
 }
 
-qint64 AppModel::qmlSearchMatchCount() const
+double AppModel::qmlSearchMatchCount() const
 {
     return searchMatchCount_;
 }
 
-qint64 AppModel::qmlSearchMatchBytes() const
+double AppModel::qmlSearchMatchBytes() const
 {
     return searchMatchBytes_;
 }
@@ -601,14 +601,14 @@ corvalinth::DuplicateProgressRecord AppModel::qmlDuplicateProgress() const
     return DuplicateProgressRecord(duplicateProgress_);
 }
 
-qint64 AppModel::qmlDuplicateMinimumSize() const
+double AppModel::qmlDuplicateMinimumSize() const
 {
     return duplicateMinimumSize_;
 }
 
-void AppModel::qmlSetDuplicateMinimumSize(qint64 v)
+void AppModel::qmlSetDuplicateMinimumSize(double v)
 {
-    setDuplicateMinimumSize(v);
+    setDuplicateMinimumSize(static_cast<qint64>(v));
 }
 
 QStringList AppModel::qmlSelectedDuplicates() const
@@ -621,7 +621,7 @@ void AppModel::qmlSetSelectedDuplicates(const QStringList& v)
     setSelectedDuplicates(textSet(v));
 }
 
-quint64 AppModel::qmlDuplicateGeneration() const
+double AppModel::qmlDuplicateGeneration() const
 {
     return duplicateGeneration_;
 }
@@ -656,7 +656,7 @@ void AppModel::qmlSetSelectedNodeModules(const QStringList& v)
     setSelectedNodeModules(textSet(v));
 }
 
-quint64 AppModel::qmlJunkGeneration() const
+double AppModel::qmlJunkGeneration() const
 {
     return junkGeneration_;
 }
@@ -721,7 +721,7 @@ void AppModel::qmlSetSelectedSupportItems(const QStringList& v)
     setSelectedSupportItems(textSet(v));
 }
 
-quint64 AppModel::qmlAppsGeneration() const
+double AppModel::qmlAppsGeneration() const
 {
     return appsGeneration_;
 }
@@ -746,7 +746,7 @@ QVariant AppModel::qmlRemovalProgress() const
     return removalProgress_ ? QVariant::fromValue(*removalProgress_) : QVariant();
 }
 
-quint64 AppModel::qmlRemovalGeneration() const
+double AppModel::qmlRemovalGeneration() const
 {
     return removalGeneration_;
 }
