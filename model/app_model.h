@@ -598,6 +598,7 @@ private:
 
     // Disk facts.
     bool isApplicationActive() const;
+    void measureDisk();
     void watchVolume();
 
     DiskInfo disk_;
