@@ -12,4 +12,5 @@ int junk(int argc, char** argv);
 int dups(int argc, char** argv);
 int apps(int argc, char** argv);
 int monitorSample(int argc, char** argv);
+int modelScan(int argc, char** argv);
 } // namespace corvalinth::bench

@@ -19,6 +19,7 @@ constexpr Command commands[] = {
     {"dups", corvalinth::bench::dups},
     {"apps", corvalinth::bench::apps},
     {"monitor-sample", corvalinth::bench::monitorSample},
+    {"model-scan", corvalinth::bench::modelScan},
 };
 
 void usage()

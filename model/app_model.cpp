@@ -1,6 +1,8 @@
 #include "model/app_model.h"
 
+#include "model/background.h"
 #include "model/scan_run.h"
+#include "platform/session_services.h"
 #include "platform/xdg_paths.h"
 #include "storage/size_format.h"
 
@@ -26,6 +28,13 @@ std::set<std::string> runningBundleIdentifiersNow()
 
 std::unique_ptr<AppModel> AppModel::make()
 {
+    // Long jobs (a scan, a removal) keep the machine from idle sleep while
+    // they run; the engines hold the activity, the program supplies it.
+    static const bool inhibitorInstalled = [] {
+        platform::installIdleInhibitor();
+        return true;
+    }();
+    (void)inhibitorInstalled;
     std::unique_ptr<AppModel> model(new AppModel());
     theModel = model.get();
     return model;
@@ -47,7 +56,9 @@ AppModel* AppModel::instance()
 AppModel::AppModel()
 {
     // The system monitor is made by its own room and handed in later.
-    disk_ = DiskInfo::measure(platform::homeFolder());
+    // The home volume is measured on a worker (a hung mount must not hold
+    // the window); until it answers the disk reads as unknown, zero bytes.
+    disk_ = DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()));
     hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
     scanRootPath_ = platform::homeFolder();
     mapDepth_ = SettingsStore::mapDepth();
@@ -56,8 +67,9 @@ AppModel::AppModel()
     searchCancel_ = std::make_shared<CancelFlag>();
     runningBundleIdentifiers_ = runningBundleIdentifiersNow;
     runningApplications_ = [] { return OwnerCheck::runningApps(); };
-    scanRun_ = std::make_unique<ScanRun>(*this);
     wireDerivedSignals();
+    measureDisk();
+    connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
 }
 
 AppModel::~AppModel()
@@ -95,6 +107,11 @@ void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider prov
                 ids.insert(*app.bundleID);
         return ids;
     };
+}
+
+void AppModel::releaseEngine(std::shared_ptr<const void> engine)
+{
+    releaseInBackground(std::move(engine));
 }
 
 // ---- Settings-backed and effectful setters ----------------------------------
