@@ -48,8 +48,10 @@ bool RemovalRunner::submit(Prepare prepare, std::function<void(const MovedPaths&
         RemovalDecision decision = prepare();
         decision.run.onMoved = std::move(onMoved);
         relay->post([this, decision = std::move(decision)]() mutable {
+            // The run takes over before the preparation ends, so readers never
+            // see an idle moment between the two.
+            apply(std::move(decision));
             setPreparing(false);
-            decide(std::move(decision));
         });
     });
     return true;
@@ -59,6 +61,12 @@ bool RemovalRunner::decide(RemovalDecision decision)
 {
     if (isRemoving())
         return false;
+    apply(std::move(decision));
+    return true;
+}
+
+void RemovalRunner::apply(RemovalDecision decision)
+{
     switch (decision.kind) {
     case RemovalDecision::Kind::nothing:
         break;
@@ -70,7 +78,6 @@ bool RemovalRunner::decide(RemovalDecision decision)
         start(std::move(decision.run));
         break;
     }
-    return true;
 }
 
 void RemovalRunner::start(RemovalRun run)

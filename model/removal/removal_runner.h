@@ -64,6 +64,7 @@ signals:
     void removalFinished();
 
 private:
+    void apply(RemovalDecision decision);
     void start(RemovalRun run);
     void applyProgress(std::uint64_t generation, int done, int total, const std::string& current);
     void finish(Trash::Outcome outcome, const std::function<void(const MovedPaths&)>& onMoved);

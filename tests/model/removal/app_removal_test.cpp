@@ -90,6 +90,10 @@ TEST_F(AppRemovalTest, UninstallIsRefusedUpFrontAndNothingMoves)
     packaged.source = "package";
     InstalledApp self = tool;
     self.isSelf = true;
+    // Its own name, so no other test's running program can be taken for it.
+    InstalledApp busy = tool;
+    busy.bundleID = "tool-refusal-case";
+    busy.bundlePath = plainPath(home() / "bin/tool-refusal-case");
 
     struct Case {
         const char* name;
@@ -100,19 +104,19 @@ TEST_F(AppRemovalTest, UninstallIsRefusedUpFrontAndNothingMoves)
     const Case cases[] = {
         {"package-managed", packaged, false, kSystemAppNotMoved},
         {"itself", self, false, kCannotUninstallItself},
-        {"running", tool, true, runningAppReason(tool, true)},
+        {"running", busy, true, runningAppReason(busy, true)},
     };
     for (const Case& c : cases) {
         // A running copy of the program itself (its executable is the app's path).
         std::unique_ptr<RunningProgram> running;
         if (c.runIt) {
-            running = std::make_unique<RunningProgram>(home() / "bin", "tool");
+            running = std::make_unique<RunningProgram>(home() / "bin", c.app.bundleID);
             ASSERT_TRUE(running->isRunning());
         }
         RemovalDecision d = prepareUninstall(c.app, plainPath(home()), plainPath(applications()), systemRunningApps());
         ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal) << c.name;
         ASSERT_EQ(d.refusal.failed.size(), 1u) << c.name;
-        EXPECT_EQ(d.refusal.failed[0].path, tool.bundlePath) << c.name;
+        EXPECT_EQ(d.refusal.failed[0].path, c.app.bundlePath) << c.name;
         EXPECT_EQ(d.refusal.failed[0].reason, c.reason) << c.name;
         EXPECT_EQ(d.refusal.subject, "Tool") << c.name;
     }

@@ -13,9 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "google-chrome" is one of the names Chrome's processes run under here.
+// Owners and one of the names their processes run under here. Each test
+// runs a different one: the tests of other programs see the same /proc.
 constexpr const char* kChrome = "com.google.Chrome";
 constexpr const char* kChromeProcess = "google-chrome";
+constexpr const char* kBrave = "com.brave.Browser";
+constexpr const char* kBraveProcess = "brave-browser";
+constexpr const char* kSlack = "com.tinyspeck.slackmacgap";
+constexpr const char* kSlackProcess = "slack";
 
 class JunkRemovalTest : public RemovalTest {
 protected:
@@ -88,8 +93,8 @@ TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
 TEST_F(JunkRemovalTest, TwoBlockedCachesMakeACountedSubject)
 {
     DevJunkScanner::Results junk;
-    junk.findings = {cache("a", ".cache/google-chrome", {kChrome}), cache("b", ".config/google-chrome/GrShaderCache", {kChrome})};
-    RunningProgram chrome(home() / "bin", kChromeProcess);
+    junk.findings = {cache("a", ".cache/BraveSoftware", {kBrave}), cache("b", ".config/BraveSoftware/GrShaderCache", {kBrave})};
+    RunningProgram chrome(home() / "bin", kBraveProcess);
     ASSERT_TRUE(chrome.isRunning());
     RemovalDecision d = prepareJunkRemoval(request(junk, {"a", "b"}, {}));
     ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
@@ -100,21 +105,21 @@ TEST_F(JunkRemovalTest, TwoBlockedCachesMakeACountedSubject)
 TEST_F(JunkRemovalTest, AnOwnerStartedDuringTheRunStopsTheLaterItemsItOwns)
 {
     DevJunkScanner::Results junk;
-    junk.findings = {cache("first", ".cache/google-chrome", {kChrome}), cache("pip", ".cache/pip", {}),
-                     cache("later", ".config/google-chrome/ShaderCache", {kChrome})};
+    junk.findings = {cache("first", ".cache/slack", {kSlack}), cache("pip", ".cache/pip", {}),
+                     cache("later", ".config/Slack/Cache", {kSlack})};
     RemovalDecision d = prepareJunkRemoval(request(junk, {"first", "pip", "later"}, {}));
     ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
     EXPECT_EQ(d.run.subject, "3 items");
     std::unique_ptr<RunningProgram> chrome;
     Trash::Outcome o = d.run.work([&](int done, int, const std::string&) {
         if (done == 1)
-            chrome = std::make_unique<RunningProgram>(home() / "bin", kChromeProcess);
+            chrome = std::make_unique<RunningProgram>(home() / "bin", kSlackProcess);
     });
     ASSERT_TRUE(chrome && chrome->isRunning());
     EXPECT_EQ(o.moved, (std::vector<std::string>{junk.findings[0].path, junk.findings[1].path}));
     ASSERT_EQ(o.failed.size(), 1u);
     EXPECT_EQ(o.failed[0].path, junk.findings[2].path);
-    EXPECT_EQ(o.failed[0].reason, std::string(kChrome) + " started while this was running. Nothing was moved.");
+    EXPECT_EQ(o.failed[0].reason, std::string(kSlack) + " started while this was running. Nothing was moved.");
     EXPECT_TRUE(fs::exists(junk.findings[2].path));
 }
 
