@@ -2,7 +2,7 @@
 
 #include "cleanup/duplicate_group.h"
 #include "cleanup/file_stamp.h"
-#include "model/removal/duplicate_removal.h"
+#include "model/app_model.h"
 #include "model/removal/removal_runner.h"
 
 #include <QCoreApplication>
@@ -80,8 +80,10 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     char name[] = "corvalinth-bench";
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
-    RemovalRunner runner;
-    runner.playSound = [] {};
+    auto model = AppModel::make();
+    model->removalRunner().playSound = [] {};
+    model->setDuplicateGroups(std::move(groups));
+    model->setSelectedDuplicates(std::move(selection));
 
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
@@ -93,24 +95,26 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     });
 
     QElapsedTimer clock;
-    QObject::connect(&runner, &RemovalRunner::removalFinished, &app, &QCoreApplication::quit);
+    QObject::connect(model.get(), &AppModel::isRemovingChanged, &app, [&] {
+        if (!model->isRemoving())
+            app.quit();
+    });
     QTimer::singleShot(0, [&] {
         clock.start();
         sinceTick.start();
         ticker.start();
-        runner.submit([groups, selection] { return prepareDuplicateRemoval(groups, selection); },
-                      [&](const MovedPaths& moved) { pruneDuplicateGroups(groups, selection, moved); });
+        model->trashSelectedDuplicates();
     });
     app.exec();
     const double seconds = clock.nsecsElapsed() / 1e9;
     ticker.stop();
 
-    const auto& outcome = runner.lastOutcome();
+    const auto& outcome = model->lastOutcome();
     nlohmann::json out;
     out["items"] = count;
     out["moved"] = outcome ? outcome->moved.size() : 0;
     out["failed"] = outcome ? outcome->failed.size() : 0;
-    out["groupsLeft"] = groups.size();
+    out["groupsLeft"] = model->duplicateGroups().size();
     out["seconds"] = seconds;
     out["microsecondsPerItem"] = seconds * 1e6 / static_cast<double>(count);
     out["longestGuiGapMs"] = longestGap;

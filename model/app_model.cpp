@@ -1,5 +1,7 @@
 #include "model/app_model.h"
 
+#include "model/jobs/gui_relay.h"
+#include "model/removal/removal_runner.h"
 #include "model/scan_run.h"
 #include "platform/xdg_paths.h"
 #include "storage/size_format.h"
@@ -57,7 +59,10 @@ AppModel::AppModel()
     runningBundleIdentifiers_ = runningBundleIdentifiersNow;
     runningApplications_ = [] { return OwnerCheck::runningApps(); };
     scanRun_ = std::make_unique<ScanRun>(*this);
+    removals_ = std::make_unique<RemovalRunner>(*this);
+    jobRelay_ = GuiRelay::create(this);
     wireDerivedSignals();
+    wireCleanupSignals();
 }
 
 AppModel::~AppModel()
@@ -65,6 +70,9 @@ AppModel::~AppModel()
     if (searchCancel_)
         searchCancel_->cancel();
     scanRun_.reset();
+    // Late progress and results of the jobs and removals are dropped from here on.
+    jobRelay_->close();
+    removals_.reset();
     if (theModel == this)
         theModel = nullptr;
 }
@@ -78,7 +86,7 @@ void AppModel::wireDerivedSignals()
         connect(this, source, this, &AppModel::restoredScanNoticeChanged);
     }
     for (auto source : {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged,
-                        &AppModel::isEmptyingTrashChanged})
+                        &AppModel::isEmptyingTrashChanged, &AppModel::removalIsPreparingChanged})
         connect(this, source, this, &AppModel::isRemovingChanged);
     for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
                         &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
@@ -193,7 +201,7 @@ QString AppModel::restoredScanNotice() const
 
 bool AppModel::isRemoving() const
 {
-    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_;
+    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_ || removalIsPreparing_;
 }
 
 // ---- Small operations ------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "model/removal/removal_runner.h"
 
+#include "model/app_model.h"
 #include "platform/session_services.h"
 #include "platform/worker_thread.h"
 
@@ -18,40 +19,27 @@ void onWorker(std::function<void()> work)
 
 } // namespace
 
-RemovalRunner::RemovalRunner(QObject* parent)
-    : QObject(parent), playSound([] { Trash::playMoveSound(); }), relay_(GuiRelay::create(this))
+RemovalRunner::RemovalRunner(AppModel& model)
+    : playSound([] { Trash::playMoveSound(); }), model_(model), relay_(GuiRelay::create(&model))
 {
 }
 
 RemovalRunner::~RemovalRunner() { relay_->close(); }
 
-bool RemovalRunner::isRemoving() const
+bool RemovalRunner::submit(Prepare prepare, Prune onMoved)
 {
-    return progress_.has_value() || removingAppID_.has_value() || emptyingTrash_ || preparing_;
-}
-
-void RemovalRunner::setLastOutcome(std::optional<Trash::Outcome> outcome)
-{
-    // A receipt is a record without value equality for its readers:
-    // every set tells them.
-    lastOutcome_ = std::move(outcome);
-    emit lastOutcomeChanged();
-}
-
-bool RemovalRunner::submit(Prepare prepare, std::function<void(const MovedPaths&)> onMoved)
-{
-    if (isRemoving())
+    if (model_.isRemoving())
         return false;
-    setPreparing(true);
+    model_.setRemovalIsPreparing(true);
     auto relay = relay_;
-    onWorker([relay, prepare = std::move(prepare), onMoved = std::move(onMoved), this]() mutable {
+    onWorker([this, relay, prepare = std::move(prepare), onMoved = std::move(onMoved)]() mutable {
         RemovalDecision decision = prepare();
         decision.run.onMoved = std::move(onMoved);
         relay->post([this, decision = std::move(decision)]() mutable {
-            // The run takes over before the preparation ends, so readers never
-            // see an idle moment between the two.
+            // The run takes over before the preparation ends, so readers
+            // never see an idle moment between the two.
             apply(std::move(decision));
-            setPreparing(false);
+            model_.setRemovalIsPreparing(false);
         });
     });
     return true;
@@ -59,7 +47,7 @@ bool RemovalRunner::submit(Prepare prepare, std::function<void(const MovedPaths&
 
 bool RemovalRunner::decide(RemovalDecision decision)
 {
-    if (isRemoving())
+    if (model_.isRemoving())
         return false;
     apply(std::move(decision));
     return true;
@@ -72,7 +60,7 @@ void RemovalRunner::apply(RemovalDecision decision)
         break;
     case RemovalDecision::Kind::refusal:
         // Nothing moves: no generation, no progress, no sound, no refresh.
-        setLastOutcome(std::move(decision.refusal));
+        model_.setLastOutcome(std::move(decision.refusal));
         break;
     case RemovalDecision::Kind::run:
         start(std::move(decision.run));
@@ -82,16 +70,16 @@ void RemovalRunner::apply(RemovalDecision decision)
 
 void RemovalRunner::start(RemovalRun run)
 {
-    ++generation_;
-    emit removalGenerationChanged();
-    const std::uint64_t generation = generation_;
-    setRemovingAppID(run.removingAppID);
-    setProgress(RemovalProgress{0, run.total, QString(), QString::fromStdString(run.subject)});
-    setLastOutcome(std::nullopt);
+    const quint64 generation = model_.advanceRemovalGeneration();
+    model_.setRemovingAppID(run.removingAppID);
+    model_.setRemovalProgress(RemovalProgress{0, run.total, QString(), QString::fromStdString(run.subject)});
+    model_.setLastOutcome(std::nullopt);
 
     auto relay = relay_;
-    auto onMoved = std::move(run.onMoved);
-    onWorker([this, relay, generation, subject = run.subject, work = std::move(run.work), onMoved]() {
+    onWorker([this, relay, generation, subject = run.subject, work = std::move(run.work),
+              onMoved = std::move(run.onMoved)]() {
+        // Keeps the machine from idle sleep for the whole run, both moves of
+        // an uninstall included.
         platform::ProcessActivity activity("Moving selected files to the Trash");
         Trash::Progress progress = [this, relay, generation](int done, int total, const std::string& current) {
             relay->post([this, generation, done, total, current] { applyProgress(generation, done, total, current); });
@@ -102,35 +90,36 @@ void RemovalRunner::start(RemovalRun run)
     });
 }
 
-void RemovalRunner::applyProgress(std::uint64_t generation, int done, int total, const std::string& current)
+void RemovalRunner::applyProgress(quint64 generation, int done, int total, const std::string& current)
 {
-    if (generation != generation_ || !progress_)
+    const auto& progress = model_.removalProgress();
+    if (generation != model_.removalGeneration() || !progress)
         return;
-    setProgress(RemovalProgress{done, total, QString::fromStdString(current), progress_->subject});
+    model_.setRemovalProgress(RemovalProgress{done, total, QString::fromStdString(current), progress->subject});
 }
 
-void RemovalRunner::finish(Trash::Outcome outcome, const std::function<void(const MovedPaths&)>& onMoved)
+void RemovalRunner::finish(Trash::Outcome outcome, const Prune& onMoved)
 {
-    setRemovingAppID(std::nullopt);
-    setProgress(std::nullopt);
+    model_.setRemovingAppID(std::nullopt);
+    model_.setRemovalProgress(std::nullopt);
     const bool movedAnything = !outcome.moved.empty();
     const MovedPaths moved(outcome.moved.begin(), outcome.moved.end());
-    setLastOutcome(std::move(outcome));
+    model_.setLastOutcome(std::move(outcome));
     if (movedAnything) {
         if (playSound)
             playSound();
+        // The screens animate the rows leaving (or not, with reduced motion).
         if (onMoved)
             onMoved(moved);
     }
-    emit diskRefreshNeeded();
-    emit removalFinished();
+    model_.refreshDisk();
 }
 
 bool RemovalRunner::emptyTrash()
 {
-    if (isRemoving())
+    if (model_.isRemoving())
         return false;
-    setEmptying(true);
+    model_.setIsEmptyingTrash(true);
     auto relay = relay_;
     onWorker([this, relay] {
         Trash::Outcome outcome = Trash::empty();
@@ -142,57 +131,13 @@ bool RemovalRunner::emptyTrash()
 
 void RemovalRunner::finishEmptying(Trash::Outcome outcome)
 {
-    setEmptying(false);
+    model_.setIsEmptyingTrash(false);
     // Emptying an empty Trash shows no receipt, and an older one goes away.
     if (!outcome.moved.empty() || !outcome.failed.empty() || outcome.enumerationError)
-        setLastOutcome(std::move(outcome));
+        model_.setLastOutcome(std::move(outcome));
     else
-        setLastOutcome(std::nullopt);
-    emit diskRefreshNeeded();
-    emit removalFinished();
-}
-
-void RemovalRunner::noteBusyChange(bool before)
-{
-    if (before != isRemoving())
-        emit isRemovingChanged();
-}
-
-void RemovalRunner::setRemovingAppID(std::optional<std::string> id)
-{
-    if (removingAppID_ == id)
-        return;
-    const bool before = isRemoving();
-    removingAppID_ = std::move(id);
-    emit removingAppIDChanged();
-    noteBusyChange(before);
-}
-
-void RemovalRunner::setProgress(std::optional<RemovalProgress> progress)
-{
-    const bool before = isRemoving();
-    progress_ = std::move(progress);
-    emit removalProgressChanged();
-    noteBusyChange(before);
-}
-
-void RemovalRunner::setPreparing(bool preparing)
-{
-    if (preparing_ == preparing)
-        return;
-    const bool before = isRemoving();
-    preparing_ = preparing;
-    noteBusyChange(before);
-}
-
-void RemovalRunner::setEmptying(bool emptying)
-{
-    if (emptyingTrash_ == emptying)
-        return;
-    const bool before = isRemoving();
-    emptyingTrash_ = emptying;
-    emit isEmptyingTrashChanged();
-    noteBusyChange(before);
+        model_.setLastOutcome(std::nullopt);
+    model_.refreshDisk();
 }
 
 } // namespace corvalinth

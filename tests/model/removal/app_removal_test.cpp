@@ -60,13 +60,13 @@ TEST_F(AppRemovalTest, UninstallMovesTheProgramFirstThenItsEntryAndSupportData)
 
     std::vector<InstalledApp> apps = {tool};
     std::vector<std::optional<std::string>> removingDuring;
-    QObject::connect(runner.get(), &RemovalRunner::removalProgressChanged,
-                     [&] { removingDuring.push_back(runner->removingAppID()); });
+    QObject::connect(model.get(), &AppModel::removalProgressChanged,
+                     [&] { removingDuring.push_back(model->removingAppID()); });
     const std::string folder = plainPath(applications());
     submitAndWait([tool, this, folder] { return prepareUninstall(tool, plainPath(home()), folder, systemRunningApps()); },
                   [&](const MovedPaths& moved) { pruneUninstalled(apps, tool.bundlePath, moved); });
 
-    const auto& receipt = *runner->lastOutcome();
+    const auto& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "Tool");
     std::vector<std::string> expected = {tool.bundlePath, plainPath(applications() / "tool.desktop")};
     for (const auto& item : support)
@@ -76,7 +76,7 @@ TEST_F(AppRemovalTest, UninstallMovesTheProgramFirstThenItsEntryAndSupportData)
     EXPECT_TRUE(apps.empty());
     ASSERT_FALSE(removingDuring.empty());
     EXPECT_EQ(removingDuring.front(), tool.bundlePath);
-    EXPECT_FALSE(runner->removingAppID());
+    EXPECT_FALSE(model->removingAppID());
     const auto listed = trashList();
     for (const auto& path : expected)
         EXPECT_TRUE(listed.count(path)) << path;
@@ -163,7 +163,7 @@ TEST_F(AppRemovalTest, ClearingSupportDataMovesOnlyTickedRemovableItems)
     std::vector<InstalledApp> apps = {tool};
     submitAndWait([tool, ticked, this] { return prepareSupportDataRemoval(tool, ticked, plainPath(home()), systemRunningApps()); },
                   [&](const MovedPaths& moved) { pruneSupportItems(apps, tool.bundlePath, ticked, moved); });
-    const auto& receipt = *runner->lastOutcome();
+    const auto& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "Tool data");
     EXPECT_EQ(receipt.moved, (std::vector<std::string>{cache}));
     EXPECT_TRUE(fs::exists(shared.path));
@@ -185,7 +185,7 @@ TEST_F(AppRemovalTest, LeftoversOfAnAppInstalledAgainAreNotMoved)
         return prepareLeftoverRemoval(leftovers, ticked, plainPath(home()), AppInventory::defaultResolver);
     }, [&](const MovedPaths& moved) { pruneLeftovers(leftovers, ticked, moved); });
 
-    const auto& receipt = *runner->lastOutcome();
+    const auto& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "2 leftovers");
     EXPECT_EQ(receipt.moved, (std::vector<std::string>{plainPath(cacheHome() / "org.gone.Other")}));
     ASSERT_EQ(receipt.failed.size(), 1u);

@@ -59,8 +59,8 @@ TEST_F(DuplicateRemovalTest, TickingEveryCopyMovesAllButOneAndTheGroupLeaves)
     submitAndWait([groups, selection] { return prepareDuplicateRemoval(groups, selection); },
                   [&](const MovedPaths& moved) { pruneDuplicateGroups(groups, selection, moved); });
 
-    ASSERT_TRUE(runner->lastOutcome());
-    const Trash::Outcome& receipt = *runner->lastOutcome();
+    ASSERT_TRUE(model->lastOutcome());
+    const Trash::Outcome& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "3 duplicates");
     EXPECT_EQ(receipt.moved, (std::vector<std::string>{first, third, music2}));
     EXPECT_EQ(receipt.reclaimed, 3 * 40'960);
@@ -70,7 +70,6 @@ TEST_F(DuplicateRemovalTest, TickingEveryCopyMovesAllButOneAndTheGroupLeaves)
     EXPECT_TRUE(fs::exists(keeper));
     EXPECT_FALSE(fs::exists(first));
     EXPECT_EQ(soundsPlayed, 1);
-    EXPECT_EQ(diskRefreshes, 1);
 
     // The photos group is down to one copy and leaves; music keeps its two, in order.
     ASSERT_EQ(groups.size(), 1u);
@@ -135,19 +134,18 @@ TEST_F(DuplicateRemovalTest, APlanThatMovesNothingGivesAReceiptWithoutARun)
     const auto files = groups[0].files;
     for (const auto& f : files)
         rewrite(f.path); // every copy changed since the comparison
-    const auto generation = runner->removalGeneration();
+    const auto generation = model->removalGeneration();
     submitAndWait([groups, files] { return prepareDuplicateRemoval(groups, {files[1].path, files[2].path}); });
-    ASSERT_TRUE(runner->lastOutcome());
-    EXPECT_EQ(runner->lastOutcome()->subject, "2 files");
-    EXPECT_TRUE(runner->lastOutcome()->moved.empty());
-    EXPECT_EQ(runner->lastOutcome()->failed.size(), 2u);
-    EXPECT_EQ(runner->removalGeneration(), generation);
+    ASSERT_TRUE(model->lastOutcome());
+    EXPECT_EQ(model->lastOutcome()->subject, "2 files");
+    EXPECT_TRUE(model->lastOutcome()->moved.empty());
+    EXPECT_EQ(model->lastOutcome()->failed.size(), 2u);
+    EXPECT_EQ(model->removalGeneration(), generation);
     EXPECT_EQ(soundsPlayed, 0);
-    EXPECT_EQ(diskRefreshes, 0);
 
     // Nothing ticked at all: nothing happens, and the receipt stays.
     submitAndWait([groups] { return prepareDuplicateRemoval(groups, {}); });
-    EXPECT_EQ(runner->lastOutcome()->subject, "2 files");
+    EXPECT_EQ(model->lastOutcome()->subject, "2 files");
 }
 
 TEST_F(DuplicateRemovalTest, PerCopyChecksInOrder)

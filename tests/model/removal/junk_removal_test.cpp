@@ -68,12 +68,12 @@ TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
     RunningProgram chrome(home() / "bin", kChromeProcess);
     ASSERT_TRUE(chrome.isRunning());
 
-    const auto generation = runner->removalGeneration();
+    const auto generation = model->removalGeneration();
     auto req = request(junk, {"pip", "chrome"}, {junk.nodeModules[0].path});
     submitAndWait([req] { return prepareJunkRemoval(req); });
 
-    ASSERT_TRUE(runner->lastOutcome());
-    const auto& receipt = *runner->lastOutcome();
+    ASSERT_TRUE(model->lastOutcome());
+    const auto& receipt = *model->lastOutcome();
     EXPECT_TRUE(receipt.moved.empty());
     ASSERT_EQ(receipt.failed.size(), 1u);
     EXPECT_EQ(receipt.failed[0].path, junk.findings[1].path);
@@ -84,9 +84,8 @@ TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
     // Nothing moved, not even what no running program owns.
     EXPECT_TRUE(fs::exists(junk.findings[0].path));
     EXPECT_TRUE(fs::exists(junk.nodeModules[0].path));
-    EXPECT_EQ(runner->removalGeneration(), generation);
-    EXPECT_FALSE(runner->removalProgress());
-    EXPECT_EQ(diskRefreshes, 0);
+    EXPECT_EQ(model->removalGeneration(), generation);
+    EXPECT_FALSE(model->removalProgress());
     EXPECT_TRUE(trashList().empty());
 }
 
@@ -141,7 +140,7 @@ TEST_F(JunkRemovalTest, MovesTickedItemsAndClearsEveryTick)
     submitAndWait([req] { return prepareJunkRemoval(req); },
                   [&](const MovedPaths& moved) { pruneJunk(junk, ids, folders, moved); });
 
-    const auto& receipt = *runner->lastOutcome();
+    const auto& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "4 items"); // pip, yarn, tool, app's node_modules; never "linked" or "big"
     EXPECT_EQ(receipt.moved, (std::vector<std::string>{req.junk.findings[0].path, req.junk.candidates[0].path,
                                                        req.junk.nodeModules[1].path}));

@@ -16,15 +16,17 @@ namespace corvalinth::testing {
 void RemovalTest::SetUp()
 {
     TempHomeTest::SetUp();
-    runner = std::make_unique<RemovalRunner>();
+    model = AppModel::make();
+    runner = &model->removalRunner();
     runner->playSound = [this] { ++soundsPlayed; };
-    QObject::connect(runner.get(), &RemovalRunner::diskRefreshNeeded, [this] { ++diskRefreshes; });
 }
 
 void RemovalTest::TearDown()
 {
     waitUntilIdle();
-    runner.reset();
+    runner = nullptr;
+    model.reset();
+    QCoreApplication::processEvents();
     TempHomeTest::TearDown();
 }
 
@@ -32,7 +34,7 @@ bool RemovalTest::waitUntilIdle(int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
-    while (runner && runner->isRemoving()) {
+    while (model && model->isRemoving()) {
         if (timer.elapsed() > milliseconds)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

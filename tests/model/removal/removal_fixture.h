@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/app_model.h"
 #include "model/removal/removal_runner.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
@@ -16,8 +17,8 @@
 
 namespace corvalinth::testing {
 
-// A temporary home with a real Trash in it and a removal runner that never
-// plays a sound (it counts instead).
+// A temporary home with a real Trash in it and a fresh model whose removals
+// never play a sound (they count instead).
 class RemovalTest : public TempHomeTest {
 protected:
     void SetUp() override;
@@ -34,9 +35,9 @@ protected:
     // Restores one trashed item with trash-restore; true when it is back.
     bool trashRestore(const std::string& originalPath);
 
-    std::unique_ptr<RemovalRunner> runner;
+    std::unique_ptr<AppModel> model;
+    RemovalRunner* runner = nullptr;
     int soundsPlayed = 0;
-    int diskRefreshes = 0;
 };
 
 // A real program running under a name of the test's choosing: a copy of

@@ -74,8 +74,8 @@ TEST_F(RemovalRunnerTest, ProgressReadsZeroToTotalAndClearsAtTheEnd)
     std::vector<int> done;
     std::vector<QString> subjects;
     bool clearedAtEnd = false;
-    QObject::connect(runner.get(), &RemovalRunner::removalProgressChanged, [&] {
-        if (auto p = runner->removalProgress()) {
+    QObject::connect(model.get(), &AppModel::removalProgressChanged, [&] {
+        if (auto p = model->removalProgress()) {
             done.push_back(p->done);
             subjects.push_back(p->subject);
             EXPECT_EQ(p->total, 5);
@@ -83,7 +83,8 @@ TEST_F(RemovalRunnerTest, ProgressReadsZeroToTotalAndClearsAtTheEnd)
             clearedAtEnd = true;
         }
     });
-    QSignalSpy busy(runner.get(), &RemovalRunner::isRemovingChanged);
+    std::vector<bool> busy;
+    QObject::connect(model.get(), &AppModel::isRemovingChanged, [&] { busy.push_back(model->isRemoving()); });
     submitAndWait([this, paths] { return moveFiles(paths, "5 files"); });
 
     ASSERT_FALSE(done.empty());
@@ -92,12 +93,15 @@ TEST_F(RemovalRunnerTest, ProgressReadsZeroToTotalAndClearsAtTheEnd)
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_TRUE(std::all_of(subjects.begin(), subjects.end(), [](const QString& s) { return s == "5 files"; }));
     EXPECT_TRUE(clearedAtEnd);
-    EXPECT_FALSE(runner->removalProgress());
-    EXPECT_EQ(runner->lastOutcome()->moved.size(), 5u);
-    EXPECT_EQ(runner->lastOutcome()->subject, "5 files");
+    EXPECT_FALSE(model->removalProgress());
+    EXPECT_EQ(model->lastOutcome()->moved.size(), 5u);
+    EXPECT_EQ(model->lastOutcome()->subject, "5 files");
     EXPECT_EQ(soundsPlayed, 1);
-    EXPECT_EQ(diskRefreshes, 1);
-    EXPECT_EQ(busy.count(), 2); // busy once, idle once
+    // Busy from the request to the receipt, with no idle moment between
+    // the preparation and the run.
+    ASSERT_FALSE(busy.empty());
+    EXPECT_FALSE(busy.back());
+    EXPECT_EQ(std::count(busy.begin(), busy.end(), false), 1);
 }
 
 TEST_F(RemovalRunnerTest, EveryRemovalIsIgnoredWhileAnotherIsOnItsWay)
@@ -125,17 +129,17 @@ TEST_F(RemovalRunnerTest, EveryRemovalIsIgnoredWhileAnotherIsOnItsWay)
     };
     for (const Phase& phase : phases) {
         gate->open = false;
-        runner->setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
+        model->setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
         ASSERT_TRUE(phase.begin()) << phase.name;
-        ASSERT_TRUE(runner->isRemoving()) << phase.name;
-        const auto generation = runner->removalGeneration();
-        const auto receiptBefore = runner->lastOutcome();
+        ASSERT_TRUE(model->isRemoving()) << phase.name;
+        const auto generation = model->removalGeneration();
+        const auto receiptBefore = model->lastOutcome();
         EXPECT_FALSE(runner->submit([this, second] { return moveFiles(second, "second"); }, {})) << phase.name;
         EXPECT_FALSE(runner->decide(RemovalDecision::refuse(Trash::Outcome{{}, {{"/x", "no"}}, "refused", 0, false, {}})))
             << phase.name;
         EXPECT_FALSE(runner->emptyTrash()) << phase.name;
-        EXPECT_EQ(runner->removalGeneration(), generation) << phase.name;
-        EXPECT_EQ(runner->lastOutcome().has_value(), receiptBefore.has_value()) << phase.name;
+        EXPECT_EQ(model->removalGeneration(), generation) << phase.name;
+        EXPECT_EQ(model->lastOutcome().has_value(), receiptBefore.has_value()) << phase.name;
         gate->release();
         ASSERT_TRUE(waitUntilIdle()) << phase.name;
         // The second request never touched its files.
@@ -147,20 +151,19 @@ TEST_F(RemovalRunnerTest, EveryRemovalIsIgnoredWhileAnotherIsOnItsWay)
 
 TEST_F(RemovalRunnerTest, ARefusalLeavesAReceiptAndTouchesNothing)
 {
-    const auto generation = runner->removalGeneration();
-    QSignalSpy progress(runner.get(), &RemovalRunner::removalProgressChanged);
-    QSignalSpy appID(runner.get(), &RemovalRunner::removingAppIDChanged);
+    const auto generation = model->removalGeneration();
+    QSignalSpy progress(model.get(), &AppModel::removalProgressChanged);
+    QSignalSpy appID(model.get(), &AppModel::removingAppIDChanged);
     submitAndWait([] {
         return RemovalDecision::refuse(refusalReceipt({{"/h/app", "Editor or one of its helpers is running."}}, "Editor"));
     });
-    ASSERT_TRUE(runner->lastOutcome());
-    EXPECT_EQ(runner->lastOutcome()->subject, "Editor");
-    EXPECT_EQ(runner->lastOutcome()->failed.size(), 1u);
-    EXPECT_EQ(runner->removalGeneration(), generation);
+    ASSERT_TRUE(model->lastOutcome());
+    EXPECT_EQ(model->lastOutcome()->subject, "Editor");
+    EXPECT_EQ(model->lastOutcome()->failed.size(), 1u);
+    EXPECT_EQ(model->removalGeneration(), generation);
     EXPECT_EQ(progress.count(), 0);
     EXPECT_EQ(appID.count(), 0);
     EXPECT_EQ(soundsPlayed, 0);
-    EXPECT_EQ(diskRefreshes, 0);
 }
 
 TEST_F(RemovalRunnerTest, ARunWhereNothingMovesStillEndsWithAReceipt)
@@ -170,21 +173,19 @@ TEST_F(RemovalRunnerTest, ARunWhereNothingMovesStillEndsWithAReceipt)
         fs::remove(p);
     bool pruned = false;
     submitAndWait([this, paths] { return moveFiles(paths, "2 files"); }, [&](const MovedPaths&) { pruned = true; });
-    EXPECT_TRUE(runner->lastOutcome()->moved.empty());
-    EXPECT_EQ(runner->lastOutcome()->failed.size(), 2u);
+    EXPECT_TRUE(model->lastOutcome()->moved.empty());
+    EXPECT_EQ(model->lastOutcome()->failed.size(), 2u);
     EXPECT_FALSE(pruned);
     EXPECT_EQ(soundsPlayed, 0);
-    EXPECT_EQ(diskRefreshes, 1);
 }
 
 TEST_F(RemovalRunnerTest, EmptyingAnEmptyTrashClearsAnOlderReceipt)
 {
-    runner->setLastOutcome(Trash::Outcome{{"/old"}, {}, "1 duplicate", 10, false, std::nullopt});
+    model->setLastOutcome(Trash::Outcome{{"/old"}, {}, "1 duplicate", 10, false, std::nullopt});
     ASSERT_TRUE(runner->emptyTrash());
-    EXPECT_TRUE(runner->isEmptyingTrash());
+    EXPECT_TRUE(model->isEmptyingTrash());
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_FALSE(runner->lastOutcome());
-    EXPECT_EQ(diskRefreshes, 1);
+    EXPECT_FALSE(model->lastOutcome());
     EXPECT_EQ(soundsPlayed, 0);
 }
 
@@ -197,8 +198,8 @@ TEST_F(RemovalRunnerTest, EmptyingRemovesALinkToAFolderOutsideAndItsTargetSurviv
 
     ASSERT_TRUE(runner->emptyTrash());
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(runner->lastOutcome());
-    const auto& receipt = *runner->lastOutcome();
+    ASSERT_TRUE(model->lastOutcome());
+    const auto& receipt = *model->lastOutcome();
     EXPECT_TRUE(receipt.isPermanent);
     EXPECT_EQ(receipt.subject, "2 items");
     EXPECT_TRUE(receipt.failed.empty());
