@@ -143,13 +143,13 @@ class AppModel : public QObject {
     Q_PROPERTY(bool canRescanJunk READ canRescanJunk NOTIFY canRescanJunkChanged)
     Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
     Q_PROPERTY(qint64 selectedJunkBytes READ selectedJunkBytes NOTIFY selectedJunkBytesChanged)
-    Q_PROPERTY(qint64 duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateSumsChanged)
-    Q_PROPERTY(qint64 duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSumsChanged)
+    Q_PROPERTY(qint64 duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateReclaimableBytesChanged)
+    Q_PROPERTY(qint64 duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSafeBytesChanged)
     Q_PROPERTY(qint64 safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
-    Q_PROPERTY(qint64 selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY leftoverSelectionChanged)
-    Q_PROPERTY(qint64 selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY unclaimedSelectionChanged)
-    Q_PROPERTY(QStringList selectedLeftoverLicences READ qmlSelectedLeftoverLicences NOTIFY leftoverSelectionChanged)
-    Q_PROPERTY(QStringList selectedUnclaimedLicences READ qmlSelectedUnclaimedLicences NOTIFY unclaimedSelectionChanged)
+    Q_PROPERTY(qint64 selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
+    Q_PROPERTY(qint64 selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
+    Q_PROPERTY(QStringList selectedLeftoverLicences READ qmlSelectedLeftoverLicences NOTIFY selectedLeftoverLicencesChanged)
+    Q_PROPERTY(QStringList selectedUnclaimedLicences READ qmlSelectedUnclaimedLicences NOTIFY selectedUnclaimedLicencesChanged)
     Q_PROPERTY(corvalinth::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
     Q_PROPERTY(corvalinth::DiskBandsRecord diskBands READ qmlDiskBands NOTIFY diskBandsChanged)
 
@@ -634,10 +634,13 @@ signals:
     void canRescanJunkChanged();
     void canFindDuplicatesChanged();
     void selectedJunkBytesChanged();
-    void duplicateSumsChanged();
+    void duplicateReclaimableBytesChanged();
+    void duplicateSafeBytesChanged();
     void safeAppSupportBytesChanged();
-    void leftoverSelectionChanged();
-    void unclaimedSelectionChanged();
+    void selectedLeftoverBytesChanged();
+    void selectedUnclaimedBytesChanged();
+    void selectedLeftoverLicencesChanged();
+    void selectedUnclaimedLicencesChanged();
     void reclaimableChanged();
     void diskBandsChanged();
 

@@ -232,10 +232,13 @@ void AppModel::wireCleanupSignals()
     wire({&AppModel::rootChanged, &AppModel::duplicateStateChanged}, &AppModel::canFindDuplicatesChanged);
     wire({&AppModel::junkChanged, &AppModel::selectedJunkChanged, &AppModel::selectedNodeModulesChanged},
          &AppModel::selectedJunkBytesChanged);
-    wire({&AppModel::duplicateGroupsChanged}, &AppModel::duplicateSumsChanged);
+    wire({&AppModel::duplicateGroupsChanged}, &AppModel::duplicateReclaimableBytesChanged);
+    wire({&AppModel::duplicateGroupsChanged}, &AppModel::duplicateSafeBytesChanged);
     wire({&AppModel::appsChanged}, &AppModel::safeAppSupportBytesChanged);
-    wire({&AppModel::leftoversChanged, &AppModel::selectedLeftoversChanged}, &AppModel::leftoverSelectionChanged);
-    wire({&AppModel::unclaimedChanged, &AppModel::selectedUnclaimedChanged}, &AppModel::unclaimedSelectionChanged);
+    for (auto target : {&AppModel::selectedLeftoverBytesChanged, &AppModel::selectedLeftoverLicencesChanged})
+        wire({&AppModel::leftoversChanged, &AppModel::selectedLeftoversChanged}, target);
+    for (auto target : {&AppModel::selectedUnclaimedBytesChanged, &AppModel::selectedUnclaimedLicencesChanged})
+        wire({&AppModel::unclaimedChanged, &AppModel::selectedUnclaimedChanged}, target);
     wire({&AppModel::junkChanged, &AppModel::junkStateChanged, &AppModel::junkMeasuredOnceChanged,
           &AppModel::duplicateGroupsChanged, &AppModel::duplicateStateChanged, &AppModel::leftoversChanged,
           &AppModel::appsStateChanged, &AppModel::appsMeasuredOnceChanged, &AppModel::trashChanged},
