@@ -15,9 +15,20 @@ namespace corvalinth {
 
 // ---- Removals -------------------------------------------------------------------
 
+// Whether any of `paths` is ticked: a flow with nothing ticked does nothing
+// at all, without even a moment of being busy.
+template <typename List, typename Key>
+bool anyTicked(const List& items, const std::set<std::string>& ticked, Key key)
+{
+    for (const auto& item : items)
+        if (ticked.count(key(item)))
+            return true;
+    return false;
+}
+
 void AppModel::trashSelectedDuplicates()
 {
-    if (isRemoving())
+    if (isRemoving() || selectedDuplicates_.empty())
         return;
     removals_->submit([groups = duplicateGroups_, selection = selectedDuplicates_] {
         return prepareDuplicateRemoval(groups, selection);
@@ -32,7 +43,10 @@ void AppModel::trashSelectedDuplicates()
 
 void AppModel::trashSelectedJunk()
 {
-    if (isRemoving())
+    auto id = [](const JunkFinding& f) { return f.removable ? f.id : std::string(); };
+    if (isRemoving()
+        || !(anyTicked(junk_.findings, selectedJunk_, id) || anyTicked(junk_.candidates, selectedJunk_, id)
+             || anyTicked(junk_.nodeModules, selectedNodeModules_, [](const NodeModulesFinding& n) { return n.path; })))
         return;
     JunkRemovalRequest request{junk_, selectedJunk_, selectedNodeModules_, platform::homeFolder(),
                                runningApplications_};
@@ -50,7 +64,7 @@ void AppModel::trashSelectedJunk()
 
 void AppModel::trashSelectedLeftovers()
 {
-    if (isRemoving())
+    if (isRemoving() || !anyTicked(leftovers_, selectedLeftovers_, [](const Leftover& l) { return l.path; }))
         return;
     removals_->submit([items = leftovers_, selected = selectedLeftovers_, home = platform::homeFolder()] {
         return prepareLeftoverRemoval(items, selected, home, AppInventory::defaultResolver);
@@ -65,7 +79,7 @@ void AppModel::trashSelectedLeftovers()
 
 void AppModel::trashSelectedUnclaimed()
 {
-    if (isRemoving())
+    if (isRemoving() || !anyTicked(unclaimed_, selectedUnclaimed_, [](const Leftover& l) { return l.path; }))
         return;
     removals_->submit([items = unclaimed_, selected = selectedUnclaimed_, home = platform::homeFolder()] {
         return prepareUnclaimedRemoval(items, selected, home);
@@ -80,7 +94,7 @@ void AppModel::trashSelectedUnclaimed()
 
 void AppModel::clearSupportData(const InstalledApp& app)
 {
-    if (isRemoving() || app.isSelf)
+    if (isRemoving() || app.isSelf || corvalinth::selectedSupportItems(app, selectedSupportItems_).empty())
         return;
     removals_->submit([app, selected = selectedSupportItems_, home = platform::homeFolder(),
                        running = runningApplications_] {

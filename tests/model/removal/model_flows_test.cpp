@@ -184,4 +184,32 @@ TEST_F(ModelFlowsTest, SupportDataTicksArePreselectedPerTheSettingAndPrunedAfter
     EXPECT_TRUE(model->selectedSupportItems().empty());
 }
 
+TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("pip-cache", cacheHome() / "pip", {})};
+    junk.findings[0].removable = false;
+    model->setJunk(junk);
+    model->setSelectedJunk({"pip-cache"}); // ticked, but it can never move
+    std::vector<Leftover> leftovers(1);
+    leftovers[0].path = "/nowhere";
+    model->setLeftovers(leftovers);
+    model->setUnclaimed(leftovers);
+    InstalledApp app;
+    app.bundlePath = "/nowhere/app";
+
+    int busy = 0;
+    QObject::connect(model.get(), &AppModel::isRemovingChanged, [&] { ++busy; });
+    model->setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
+    model->trashSelectedDuplicates();
+    model->trashSelectedJunk();
+    model->trashSelectedLeftovers();
+    model->trashSelectedUnclaimed();
+    model->clearSupportData(app);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(model->lastOutcome()->subject, "older");
+    EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
+}
+
 } // namespace
