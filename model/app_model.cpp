@@ -1,8 +1,9 @@
 #include "model/app_model.h"
 
-#include "model/jobs/gui_relay.h"
+#include "model/background.h"
 #include "model/removal/removal_runner.h"
 #include "model/scan_run.h"
+#include "platform/session_services.h"
 #include "platform/xdg_paths.h"
 #include "storage/size_format.h"
 
@@ -28,6 +29,13 @@ std::set<std::string> runningBundleIdentifiersNow()
 
 std::unique_ptr<AppModel> AppModel::make()
 {
+    // Long jobs (a scan, a removal) keep the machine from idle sleep while
+    // they run; the engines hold the activity, the program supplies it.
+    static const bool inhibitorInstalled = [] {
+        platform::installIdleInhibitor();
+        return true;
+    }();
+    (void)inhibitorInstalled;
     std::unique_ptr<AppModel> model(new AppModel());
     theModel = model.get();
     return model;
@@ -58,11 +66,10 @@ AppModel::AppModel()
     searchCancel_ = std::make_shared<CancelFlag>();
     runningBundleIdentifiers_ = runningBundleIdentifiersNow;
     runningApplications_ = [] { return OwnerCheck::runningApps(); };
-    scanRun_ = std::make_unique<ScanRun>(*this);
     removals_ = std::make_unique<RemovalRunner>(*this);
-    jobRelay_ = GuiRelay::create(this);
     wireDerivedSignals();
     wireCleanupSignals();
+    connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
 }
 
 AppModel::~AppModel()
@@ -70,9 +77,8 @@ AppModel::~AppModel()
     if (searchCancel_)
         searchCancel_->cancel();
     scanRun_.reset();
-    // Late progress and results of the jobs and removals are dropped from here on.
-    jobRelay_->close();
     removals_.reset();
+    releaseInBackground(root_.tree());
     if (theModel == this)
         theModel = nullptr;
 }

@@ -32,6 +32,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,10 +47,11 @@ class QTimer;
 
 namespace corvalinth {
 
+struct ScanAnalysis;
+struct ScanCache;
 struct SearchTask;
 class ScanRun;
 class RemovalRunner;
-class GuiRelay;
 
 // The one model of the application: all state the screens read, the
 // settings it owns, and the long jobs that fill it. It lives on the GUI
@@ -663,10 +665,21 @@ private:
     }
     quint64 advance(quint64& counter, void (AppModel::*signal)());
 
-    // Jobs (each in its own source file).
-    void applyScanEvents();
+    friend class ScanRun;
     void wireDerivedSignals();
     void wireCleanupSignals();
+
+    // Scan run and restore.
+    void drainScanEvents(quint64 generation);
+    void applyScanAnalysis(quint64 generation, const NodeRef& root, bool isComplete, const ScanProgress& progress,
+                           int problems, const ScanAnalysis& analysis);
+    void writeScanHistory(quint64 generation, const NodeRef& root, int problems, const ScanAnalysis& analysis);
+    void rescanStale(const std::string& rootPath);
+    void applyRestoredScan(const std::shared_ptr<FileTree>& tree, const ScanCache& cache);
+
+    // Disk facts.
+    bool isApplicationActive() const;
+    void watchVolume();
 
     DiskInfo disk_;
     bool hasFullDiskAccess_ = true;
@@ -751,12 +764,15 @@ private:
     RunningApplicationsProvider runningApplications_;
 
     std::unique_ptr<ScanRun> scanRun_;
+    // The scan generation as workers may read it (the history write checks
+    // it right before each file it writes).
+    std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);
     bool removalIsPreparing_ = false;
     std::unique_ptr<RemovalRunner> removals_;
-    // Hands the measuring engines' progress and results to the GUI thread.
-    std::shared_ptr<GuiRelay> jobRelay_;
     std::optional<bool> activeOverride_;
-    bool restoreRunning_ = false;
+    quint64 diskRefreshes_ = 0;
+    bool watchMeasuring_ = false;
+    std::uint64_t searchSerial_ = 0;
 };
 
 } // namespace corvalinth

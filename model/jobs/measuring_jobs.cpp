@@ -40,23 +40,23 @@ void AppModel::measureJunk(bool deep)
     setJunkScanner(engine);
     const quint64 generation = advanceJunkGeneration();
 
-    auto relay = jobRelay_;
-    auto future = engine->scan(deep, [relay, this, generation](const std::string& status) {
-        relay->post([this, generation, status] {
-            if (junkGeneration_ == generation)
-                setJunkStatus(status);
+    QPointer<AppModel> self(this);
+    auto future = engine->scan(deep, [self, generation](const std::string& status) {
+        applyOnGuiThread(self, [generation, status](AppModel& m) {
+            if (m.junkGeneration_ == generation)
+                m.setJunkStatus(status);
         });
     });
-    awaitEngineResult(engine, std::move(future), relay, [this, generation](DevJunkScanner::Results results) {
-        if (junkGeneration_ != generation)
+    awaitEngineResult(self, engine, std::move(future), [generation](AppModel& m, DevJunkScanner::Results results) {
+        if (m.junkGeneration_ != generation)
             return;
         const JunkPreselection ticks = junkPreselection(results, SettingsStore::preselectSafeJunk());
-        setJunk(std::move(results));
-        setJunkState(ScanState::done());
-        setJunkMeasuredOnce(true);
-        setJunkStatus("");
-        setSelectedJunk(ticks.findings);
-        setSelectedNodeModules(ticks.nodeModules);
+        m.setJunk(std::move(results));
+        m.setJunkState(ScanState::done());
+        m.setJunkMeasuredOnce(true);
+        m.setJunkStatus("");
+        m.setSelectedJunk(ticks.findings);
+        m.setSelectedNodeModules(ticks.nodeModules);
     });
 }
 
@@ -78,19 +78,19 @@ void AppModel::findDuplicates()
 
     // The comparison keeps the tree alive for as long as it reads it.
     auto tree = std::const_pointer_cast<FileTree>(root_.tree());
-    auto relay = jobRelay_;
-    auto future = engine->find(tree, root_.node(), minimumSize, [relay, this, generation](const DuplicateProgress& p) {
-        relay->post([this, generation, p] {
-            if (duplicateGeneration_ == generation)
-                setDuplicateProgress(p);
+    QPointer<AppModel> self(this);
+    auto future = engine->find(tree, root_.node(), minimumSize, [self, generation](const DuplicateProgress& p) {
+        applyOnGuiThread(self, [generation, p](AppModel& m) {
+            if (m.duplicateGeneration_ == generation)
+                m.setDuplicateProgress(p);
         });
     });
-    awaitEngineResult(engine, std::move(future), relay, [this, generation](std::vector<DuplicateGroup> groups) {
-        if (duplicateGeneration_ != generation)
+    awaitEngineResult(self, engine, std::move(future), [generation](AppModel& m, std::vector<DuplicateGroup> groups) {
+        if (m.duplicateGeneration_ != generation)
             return;
         // Nothing is ticked in advance.
-        setDuplicateGroups(std::move(groups));
-        setDuplicateState(ScanState::done());
+        m.setDuplicateGroups(std::move(groups));
+        m.setDuplicateState(ScanState::done());
     });
 }
 
@@ -105,25 +105,25 @@ void AppModel::scanApps()
     setAppInventory(engine);
     const quint64 generation = advanceAppsGeneration();
 
-    auto relay = jobRelay_;
-    auto future = engine->scan([relay, this, generation](const AppScanProgress& p) {
-        relay->post([this, generation, p] {
-            if (appsGeneration_ == generation)
-                setAppsProgress(p);
+    QPointer<AppModel> self(this);
+    auto future = engine->scan([self, generation](const AppScanProgress& p) {
+        applyOnGuiThread(self, [generation, p](AppModel& m) {
+            if (m.appsGeneration_ == generation)
+                m.setAppsProgress(p);
         });
     });
-    awaitEngineResult(engine, std::move(future), relay, [this, generation](AppInventory::Inventory inventory) {
-        if (appsGeneration_ != generation)
+    awaitEngineResult(self, engine, std::move(future), [generation](AppModel& m, AppInventory::Inventory inventory) {
+        if (m.appsGeneration_ != generation)
             return;
         // Support items are ticked only when one application's detail opens.
-        setApps(std::move(inventory.apps));
-        setLeftovers(std::move(inventory.leftovers));
-        setUnclaimed(std::move(inventory.unclaimed));
-        setAppSearchWasComplete(inventory.searchedEverywhere);
-        setAppIcons(std::move(inventory.icons));
-        setAppsState(ScanState::done());
-        setAppsMeasuredOnce(true);
-        setAppsProgress(AppScanProgress{});
+        m.setApps(std::move(inventory.apps));
+        m.setLeftovers(std::move(inventory.leftovers));
+        m.setUnclaimed(std::move(inventory.unclaimed));
+        m.setAppSearchWasComplete(inventory.searchedEverywhere);
+        m.setAppIcons(std::move(inventory.icons));
+        m.setAppsState(ScanState::done());
+        m.setAppsMeasuredOnce(true);
+        m.setAppsProgress(AppScanProgress{});
     });
 }
 

@@ -1,45 +1,33 @@
 #include "model/removal/removal_runner.h"
 
 #include "model/app_model.h"
+#include "model/background.h"
 #include "platform/session_services.h"
-#include "platform/worker_thread.h"
+
+#include <QPointer>
 
 namespace corvalinth {
 
-namespace {
+// The work of a removal (reading and changing the disk) runs in the
+// background; what it reports is applied on the GUI thread, and only while
+// the model exists. The runner belongs to the model, so it lives as long.
 
-// Work that reads or changes the disk goes to a thread of its own; only
-// when no thread can be made does it run here.
-void onWorker(std::function<void()> work)
-{
-    auto shared = std::make_shared<std::function<void()>>(std::move(work));
-    if (!platform::startWorkerThread([shared] { (*shared)(); }))
-        (*shared)();
-}
-
-} // namespace
-
-RemovalRunner::RemovalRunner(AppModel& model)
-    : playSound([] { Trash::playMoveSound(); }), model_(model), relay_(GuiRelay::create(&model))
-{
-}
-
-RemovalRunner::~RemovalRunner() { relay_->close(); }
+RemovalRunner::RemovalRunner(AppModel& model) : playSound([] { Trash::playMoveSound(); }), model_(model) {}
 
 bool RemovalRunner::submit(Prepare prepare, Prune onMoved)
 {
     if (model_.isRemoving())
         return false;
     model_.setRemovalIsPreparing(true);
-    auto relay = relay_;
-    onWorker([this, relay, prepare = std::move(prepare), onMoved = std::move(onMoved)]() mutable {
+    QPointer<AppModel> model(&model_);
+    runInBackground([model, prepare = std::move(prepare), onMoved = std::move(onMoved)]() mutable {
         RemovalDecision decision = prepare();
         decision.run.onMoved = std::move(onMoved);
-        relay->post([this, decision = std::move(decision)]() mutable {
+        applyOnGuiThread(model, [decision = std::move(decision)](AppModel& m) mutable {
             // The run takes over before the preparation ends, so readers
             // never see an idle moment between the two.
-            apply(std::move(decision));
-            model_.setRemovalIsPreparing(false);
+            m.removalRunner().apply(std::move(decision));
+            m.setRemovalIsPreparing(false);
         });
     });
     return true;
@@ -75,18 +63,22 @@ void RemovalRunner::start(RemovalRun run)
     model_.setRemovalProgress(RemovalProgress{0, run.total, QString(), QString::fromStdString(run.subject)});
     model_.setLastOutcome(std::nullopt);
 
-    auto relay = relay_;
-    onWorker([this, relay, generation, subject = run.subject, work = std::move(run.work),
-              onMoved = std::move(run.onMoved)]() {
+    QPointer<AppModel> model(&model_);
+    runInBackground([model, generation, subject = run.subject, work = std::move(run.work),
+                     onMoved = std::move(run.onMoved)]() {
         // Keeps the machine from idle sleep for the whole run, both moves of
         // an uninstall included.
         platform::ProcessActivity activity("Moving selected files to the Trash");
-        Trash::Progress progress = [this, relay, generation](int done, int total, const std::string& current) {
-            relay->post([this, generation, done, total, current] { applyProgress(generation, done, total, current); });
+        Trash::Progress progress = [model, generation](int done, int total, const std::string& current) {
+            applyOnGuiThread(model, [generation, done, total, current](AppModel& m) {
+                m.removalRunner().applyProgress(generation, done, total, current);
+            });
         };
         Trash::Outcome outcome = work ? work(progress) : Trash::Outcome{};
         outcome.subject = subject;
-        relay->post([this, outcome = std::move(outcome), onMoved]() mutable { finish(std::move(outcome), onMoved); });
+        applyOnGuiThread(model, [outcome = std::move(outcome), onMoved](AppModel& m) mutable {
+            m.removalRunner().finish(std::move(outcome), onMoved);
+        });
     });
 }
 
@@ -120,11 +112,13 @@ bool RemovalRunner::emptyTrash()
     if (model_.isRemoving())
         return false;
     model_.setIsEmptyingTrash(true);
-    auto relay = relay_;
-    onWorker([this, relay] {
+    QPointer<AppModel> model(&model_);
+    runInBackground([model] {
         Trash::Outcome outcome = Trash::empty();
         outcome.subject = countedNoun(outcome.moved.size(), "item");
-        relay->post([this, outcome = std::move(outcome)]() mutable { finishEmptying(std::move(outcome)); });
+        applyOnGuiThread(model, [outcome = std::move(outcome)](AppModel& m) mutable {
+            m.removalRunner().finishEmptying(std::move(outcome));
+        });
     });
     return true;
 }

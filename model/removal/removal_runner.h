@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/jobs/gui_relay.h"
 #include "model/removal/removal_run.h"
+
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,6 @@ class AppModel;
 class RemovalRunner {
 public:
     explicit RemovalRunner(AppModel& model);
-    ~RemovalRunner();
     RemovalRunner(const RemovalRunner&) = delete;
     RemovalRunner& operator=(const RemovalRunner&) = delete;
 
@@ -45,7 +45,6 @@ private:
     void finishEmptying(Trash::Outcome outcome);
 
     AppModel& model_;
-    std::shared_ptr<GuiRelay> relay_;
 };
 
 } // namespace corvalinth
