@@ -15,33 +15,23 @@ namespace corvalinth::testing {
 
 void RemovalTest::SetUp()
 {
-    TempHomeTest::SetUp();
-    model = AppModel::make();
+    ModelTest::SetUp();
     runner = &model->removalRunner();
     runner->playSound = [this] { ++soundsPlayed; };
 }
 
 void RemovalTest::TearDown()
 {
-    waitUntilIdle();
+    EXPECT_TRUE(waitUntilIdle());
     runner = nullptr;
-    model.reset();
-    QCoreApplication::processEvents();
-    TempHomeTest::TearDown();
+    ModelTest::TearDown();
 }
 
 bool RemovalTest::waitUntilIdle(int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (model && model->isRemoving()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const bool idle = waitUntil([this] { return !model || !model->isRemoving(); }, std::chrono::milliseconds(milliseconds));
     QCoreApplication::processEvents();
-    return true;
+    return idle;
 }
 
 void RemovalTest::submitAndWait(RemovalRunner::Prepare prepare, std::function<void(const MovedPaths&)> onMoved)

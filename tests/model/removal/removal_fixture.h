@@ -2,8 +2,8 @@
 
 #include "model/app_model.h"
 #include "model/removal/removal_runner.h"
+#include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
-#include "tests/support/test_home.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +19,7 @@ namespace corvalinth::testing {
 
 // A temporary home with a real Trash in it and a fresh model whose removals
 // never play a sound (they count instead).
-class RemovalTest : public TempHomeTest {
+class RemovalTest : public ModelTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -35,7 +35,6 @@ protected:
     // Restores one trashed item with trash-restore; true when it is back.
     bool trashRestore(const std::string& originalPath);
 
-    std::unique_ptr<AppModel> model;
     RemovalRunner* runner = nullptr;
     int soundsPlayed = 0;
 };

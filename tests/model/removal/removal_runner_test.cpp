@@ -6,9 +6,7 @@
 
 #include <QSignalSpy>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 
 using namespace corvalinth;
 using namespace corvalinth::testing;
@@ -46,25 +44,6 @@ protected:
         make(trash / "files" / name);
         writeText(trash / "info" / (name + ".trashinfo"),
                   "[Trash Info]\nPath=" + plainPath(home() / name) + "\nDeletionDate=2026-12-01T10:00:00\n");
-    }
-};
-
-// A run whose work waits until the test lets it go, so the test can act
-// while it is on its way.
-struct Gate {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool open = false;
-    void release()
-    {
-        std::lock_guard g(lock);
-        open = true;
-        changed.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock g(lock);
-        changed.wait(g, [this] { return open; });
     }
 };
 
