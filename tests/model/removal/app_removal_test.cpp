@@ -175,23 +175,35 @@ TEST_F(AppRemovalTest, LeftoversOfAnAppInstalledAgainAreNotMoved)
 {
     std::vector<Leftover> leftovers = {leftover(configHome() / "org.gone.App", "org.gone.App"),
                                        leftover(cacheHome() / "org.gone.Other", "org.gone.Other"),
+                                       leftover(stateHome() / "org.gone.Late", "org.gone.Late"),
                                        leftover(dataHome() / "org.gone.Group", "org.gone.Group", "Group Container")};
-    std::set<std::string> ticked = {leftovers[0].path, leftovers[1].path, leftovers[2].path};
-    EXPECT_EQ(selectedLeftoverBytes(leftovers, ticked, true), leftovers[0].size + leftovers[1].size);
+    std::set<std::string> ticked;
+    for (const auto& l : leftovers)
+        ticked.insert(l.path);
+    EXPECT_EQ(selectedLeftoverBytes(leftovers, ticked, true), leftovers[0].size + leftovers[1].size + leftovers[2].size);
 
-    // Installed again after it was measured.
+    // Installed again after it was measured, before the removal starts…
     writeText(applications() / "org.gone.App.desktop", desktopEntryText("Gone", "/bin/true"));
-    submitAndWait([leftovers, ticked, this] {
-        return prepareLeftoverRemoval(leftovers, ticked, plainPath(home()), AppInventory::defaultResolver);
-    }, [&](const MovedPaths& moved) { pruneLeftovers(leftovers, ticked, moved); });
+    RemovalDecision d = prepareLeftoverRemoval(leftovers, ticked, plainPath(home()), AppInventory::defaultResolver);
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
+    EXPECT_EQ(d.run.subject, "3 leftovers");
+    // …and another one while the run is on its way, just before its turn.
+    Trash::Outcome o = d.run.work([&](int done, int, const std::string&) {
+        if (done == 2)
+            writeText(applications() / "org.gone.Late.desktop", desktopEntryText("Late", "/bin/true"));
+    });
+    EXPECT_EQ(o.moved, (std::vector<std::string>{leftovers[1].path}));
+    ASSERT_EQ(o.failed.size(), 2u);
+    EXPECT_EQ(o.failed[0].reason, "org.gone.App is installed again. Nothing was moved.");
+    EXPECT_EQ(o.failed[1].reason, "org.gone.Late is installed again. Nothing was moved.");
+    EXPECT_TRUE(fs::exists(configHome() / "org.gone.App") && fs::exists(stateHome() / "org.gone.Late"));
+    EXPECT_TRUE(fs::exists(dataHome() / "org.gone.Group")); // never part of the removal
 
-    const auto& receipt = *model->lastOutcome();
-    EXPECT_EQ(receipt.subject, "2 leftovers");
-    EXPECT_EQ(receipt.moved, (std::vector<std::string>{plainPath(cacheHome() / "org.gone.Other")}));
-    ASSERT_EQ(receipt.failed.size(), 1u);
-    EXPECT_EQ(receipt.failed[0].reason, "org.gone.App is installed again. Nothing was moved.");
-    EXPECT_TRUE(fs::exists(configHome() / "org.gone.App") && fs::exists(dataHome() / "org.gone.Group"));
-    EXPECT_EQ(leftovers.size(), 2u);
+    MovedPaths moved(o.moved.begin(), o.moved.end());
+    pruneLeftovers(leftovers, ticked, moved);
+    EXPECT_EQ(leftovers.size(), 3u);
+    EXPECT_FALSE(ticked.count(plainPath(cacheHome() / "org.gone.Other")));
+    EXPECT_TRUE(trashList().count(plainPath(cacheHome() / "org.gone.Other")));
 }
 
 TEST_F(AppRemovalTest, UnclaimedFoldersGoThroughTheIdentityCheck)
