@@ -147,6 +147,26 @@ TEST_F(AppRemovalTest, ABundleThatDoesNotMoveLeavesEverySupportItem)
     EXPECT_TRUE(fs::exists(home() / "bin/tool") && fs::exists(configHome() / "tool/settings.ini"));
 }
 
+TEST_F(AppRemovalTest, AnAppWithoutSupportDataMovesAloneOneOfOne)
+{
+    InstalledApp app;
+    app.name = "Solo";
+    app.bundleID = "solo-uninstall-case";
+    app.bundlePath = plainPath(home() / "Apps/Solo.AppImage");
+    writeFile(app.bundlePath, 30'000, 1);
+    app.bundleIdentity = FileIdentity::of(app.bundlePath);
+    app.bundleSize = 32'768;
+    RemovalDecision d = prepareUninstall(app, plainPath(home()), plainPath(applications()), systemRunningApps());
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
+    EXPECT_EQ(d.run.total, 1);
+    EXPECT_EQ(d.run.removingAppID, app.bundlePath);
+    std::vector<std::pair<int, int>> progress;
+    Trash::Outcome o = d.run.work([&](int done, int total, const std::string&) { progress.emplace_back(done, total); });
+    EXPECT_EQ(o.moved, (std::vector<std::string>{app.bundlePath}));
+    EXPECT_EQ(o.reclaimed, 32'768);
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+}
+
 TEST_F(AppRemovalTest, ClearingSupportDataMovesOnlyTickedRemovableItems)
 {
     InstalledApp tool = installTool();
