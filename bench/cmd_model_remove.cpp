@@ -115,6 +115,8 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     out["moved"] = outcome ? outcome->moved.size() : 0;
     out["failed"] = outcome ? outcome->failed.size() : 0;
     out["groupsLeft"] = model->duplicateGroups().size();
+    if (outcome && !outcome->failed.empty())
+        out["firstFailure"] = outcome->failed.front().reason;
     out["seconds"] = seconds;
     out["microsecondsPerItem"] = seconds * 1e6 / static_cast<double>(count);
     out["longestGuiGapMs"] = longestGap;

@@ -78,7 +78,6 @@ AppModel::~AppModel()
         searchCancel_->cancel();
     scanRun_.reset();
     removals_.reset();
-    releaseInBackground(root_.tree());
     if (theModel == this)
         theModel = nullptr;
 }
@@ -109,6 +108,11 @@ void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider prov
                 ids.insert(*app.bundleID);
         return ids;
     };
+}
+
+void AppModel::releaseEngine(std::shared_ptr<const void> engine)
+{
+    releaseInBackground(std::move(engine));
 }
 
 // ---- Settings-backed and effectful setters ----------------------------------

@@ -75,7 +75,7 @@ class AppModel : public QObject {
     Q_PROPERTY(QStringList blockedLocations READ qmlBlockedLocations NOTIFY blockedLocationsChanged)
     Q_PROPERTY(QStringList unmeasuredVolumes READ qmlUnmeasuredVolumes NOTIFY unmeasuredVolumesChanged)
     Q_PROPERTY(corvalinth::TrashContentsRecord trash READ qmlTrash NOTIFY trashChanged)
-    Q_PROPERTY(quint64 trashGeneration READ qmlTrashGeneration NOTIFY trashGenerationChanged)
+    Q_PROPERTY(double trashGeneration READ qmlTrashGeneration NOTIFY trashGenerationChanged)
     Q_PROPERTY(bool isEmptyingTrash READ qmlIsEmptyingTrash NOTIFY isEmptyingTrashChanged)
     Q_PROPERTY(corvalinth::Pane::Value pane READ qmlPane WRITE qmlSetPane NOTIFY paneChanged)
     Q_PROPERTY(corvalinth::ScanState scanState READ qmlScanState NOTIFY scanStateChanged)
@@ -85,9 +85,9 @@ class AppModel : public QObject {
     Q_PROPERTY(QDateTime restoredFrom READ qmlRestoredFrom NOTIFY restoredFromChanged)
     Q_PROPERTY(bool restoredIsPartial READ qmlRestoredIsPartial NOTIFY restoredIsPartialChanged)
     Q_PROPERTY(QStringList stalledPaths READ qmlStalledPaths NOTIFY stalledPathsChanged)
-    Q_PROPERTY(qint64 unreadableCount READ qmlUnreadableCount NOTIFY unreadableCountChanged)
+    Q_PROPERTY(double unreadableCount READ qmlUnreadableCount NOTIFY unreadableCountChanged)
     Q_PROPERTY(bool lastScanWasPartial READ qmlLastScanWasPartial NOTIFY lastScanWasPartialChanged)
-    Q_PROPERTY(quint64 scanGeneration READ qmlScanGeneration NOTIFY scanGenerationChanged)
+    Q_PROPERTY(double scanGeneration READ qmlScanGeneration NOTIFY scanGenerationChanged)
     Q_PROPERTY(QVariantList drillPath READ qmlDrillPath NOTIFY drillPathChanged)
     Q_PROPERTY(corvalinth::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY selectedNodeChanged)
     Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
@@ -103,20 +103,20 @@ class AppModel : public QObject {
     Q_PROPERTY(corvalinth::SearchQueryRecord searchQuery READ qmlSearchQuery WRITE qmlSetSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool searchInCurrentFolder READ qmlSearchInCurrentFolder WRITE qmlSetSearchInCurrentFolder NOTIFY searchInCurrentFolderChanged)
     Q_PROPERTY(QVariantList searchResults READ qmlSearchResults NOTIFY searchResultsChanged)
-    Q_PROPERTY(qint64 searchMatchCount READ qmlSearchMatchCount NOTIFY searchMatchCountChanged)
-    Q_PROPERTY(qint64 searchMatchBytes READ qmlSearchMatchBytes NOTIFY searchMatchBytesChanged)
+    Q_PROPERTY(double searchMatchCount READ qmlSearchMatchCount NOTIFY searchMatchCountChanged)
+    Q_PROPERTY(double searchMatchBytes READ qmlSearchMatchBytes NOTIFY searchMatchBytesChanged)
     Q_PROPERTY(bool isSearching READ qmlIsSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(int searchFocusRequests READ qmlSearchFocusRequests WRITE qmlSetSearchFocusRequests NOTIFY searchFocusRequestsChanged)
     Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
     Q_PROPERTY(corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
-    Q_PROPERTY(qint64 duplicateMinimumSize READ qmlDuplicateMinimumSize WRITE qmlSetDuplicateMinimumSize NOTIFY duplicateMinimumSizeChanged)
+    Q_PROPERTY(double duplicateMinimumSize READ qmlDuplicateMinimumSize WRITE qmlSetDuplicateMinimumSize NOTIFY duplicateMinimumSizeChanged)
     Q_PROPERTY(QStringList selectedDuplicates READ qmlSelectedDuplicates WRITE qmlSetSelectedDuplicates NOTIFY selectedDuplicatesChanged)
-    Q_PROPERTY(quint64 duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
+    Q_PROPERTY(double duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
     Q_PROPERTY(corvalinth::ScanState junkState READ qmlJunkState NOTIFY junkStateChanged)
     Q_PROPERTY(QString junkStatus READ qmlJunkStatus NOTIFY junkStatusChanged)
     Q_PROPERTY(QStringList selectedJunk READ qmlSelectedJunk WRITE qmlSetSelectedJunk NOTIFY selectedJunkChanged)
     Q_PROPERTY(QStringList selectedNodeModules READ qmlSelectedNodeModules WRITE qmlSetSelectedNodeModules NOTIFY selectedNodeModulesChanged)
-    Q_PROPERTY(quint64 junkGeneration READ qmlJunkGeneration NOTIFY junkGenerationChanged)
+    Q_PROPERTY(double junkGeneration READ qmlJunkGeneration NOTIFY junkGenerationChanged)
     Q_PROPERTY(bool junkMeasuredOnce READ qmlJunkMeasuredOnce NOTIFY junkMeasuredOnceChanged)
     Q_PROPERTY(bool junkScanIsDeep READ qmlJunkScanIsDeep NOTIFY junkScanIsDeepChanged)
     Q_PROPERTY(bool appSearchWasComplete READ qmlAppSearchWasComplete NOTIFY appSearchWasCompleteChanged)
@@ -126,16 +126,16 @@ class AppModel : public QObject {
     Q_PROPERTY(QStringList selectedLeftovers READ qmlSelectedLeftovers WRITE qmlSetSelectedLeftovers NOTIFY selectedLeftoversChanged)
     Q_PROPERTY(QStringList selectedUnclaimed READ qmlSelectedUnclaimed WRITE qmlSetSelectedUnclaimed NOTIFY selectedUnclaimedChanged)
     Q_PROPERTY(QStringList selectedSupportItems READ qmlSelectedSupportItems WRITE qmlSetSelectedSupportItems NOTIFY selectedSupportItemsChanged)
-    Q_PROPERTY(quint64 appsGeneration READ qmlAppsGeneration NOTIFY appsGenerationChanged)
+    Q_PROPERTY(double appsGeneration READ qmlAppsGeneration NOTIFY appsGenerationChanged)
     Q_PROPERTY(bool appsMeasuredOnce READ qmlAppsMeasuredOnce NOTIFY appsMeasuredOnceChanged)
     Q_PROPERTY(QVariant lastOutcome READ qmlLastOutcome NOTIFY lastOutcomeChanged)
     Q_PROPERTY(QString removingAppID READ qmlRemovingAppID NOTIFY removingAppIDChanged)
     Q_PROPERTY(QVariant removalProgress READ qmlRemovalProgress NOTIFY removalProgressChanged)
-    Q_PROPERTY(quint64 removalGeneration READ qmlRemovalGeneration NOTIFY removalGenerationChanged)
+    Q_PROPERTY(double removalGeneration READ qmlRemovalGeneration NOTIFY removalGenerationChanged)
 
     // Derived values, each updated with the properties it is made from.
     Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder NOTIFY currentFolderChanged)
-    Q_PROPERTY(qint64 restoredItemCount READ restoredItemCount NOTIFY restoredItemCountChanged)
+    Q_PROPERTY(double restoredItemCount READ qmlRestoredItemCount NOTIFY restoredItemCountChanged)
     Q_PROPERTY(QString restoredScanNotice READ restoredScanNotice NOTIFY restoredScanNoticeChanged)
     Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
     Q_PROPERTY(QVariantList arrivalFiles READ qmlArrivalFiles NOTIFY arrivalFilesChanged)
@@ -366,6 +366,7 @@ public:
     // 0 without a tree; for a partial restored tree the nodes below the root,
     // else the root's file count.
     qint64 restoredItemCount() const;
+    double qmlRestoredItemCount() const { return static_cast<double>(restoredItemCount()); }
     // The notice shown over a restored tree that kept only its largest items.
     QString restoredScanNotice() const;
     bool isRemoving() const;
@@ -475,7 +476,7 @@ public:
     QStringList qmlBlockedLocations() const;
     QStringList qmlUnmeasuredVolumes() const;
     corvalinth::TrashContentsRecord qmlTrash() const;
-    quint64 qmlTrashGeneration() const;
+    double qmlTrashGeneration() const;
     bool qmlIsEmptyingTrash() const;
     corvalinth::Pane::Value qmlPane() const;
     void qmlSetPane(corvalinth::Pane::Value v);
@@ -486,9 +487,9 @@ public:
     QDateTime qmlRestoredFrom() const;
     bool qmlRestoredIsPartial() const;
     QStringList qmlStalledPaths() const;
-    qint64 qmlUnreadableCount() const;
+    double qmlUnreadableCount() const;
     bool qmlLastScanWasPartial() const;
-    quint64 qmlScanGeneration() const;
+    double qmlScanGeneration() const;
     QVariantList qmlDrillPath() const;
     corvalinth::NodeRef qmlSelectedNode() const;
     void qmlSetSelectedNode(const corvalinth::NodeRef& v);
@@ -509,25 +510,25 @@ public:
     bool qmlSearchInCurrentFolder() const;
     void qmlSetSearchInCurrentFolder(bool v);
     QVariantList qmlSearchResults() const;
-    qint64 qmlSearchMatchCount() const;
-    qint64 qmlSearchMatchBytes() const;
+    double qmlSearchMatchCount() const;
+    double qmlSearchMatchBytes() const;
     bool qmlIsSearching() const;
     int qmlSearchFocusRequests() const;
     void qmlSetSearchFocusRequests(int v);
     corvalinth::ScanState qmlDuplicateState() const;
     corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
-    qint64 qmlDuplicateMinimumSize() const;
-    void qmlSetDuplicateMinimumSize(qint64 v);
+    double qmlDuplicateMinimumSize() const;
+    void qmlSetDuplicateMinimumSize(double v);
     QStringList qmlSelectedDuplicates() const;
     void qmlSetSelectedDuplicates(const QStringList& v);
-    quint64 qmlDuplicateGeneration() const;
+    double qmlDuplicateGeneration() const;
     corvalinth::ScanState qmlJunkState() const;
     QString qmlJunkStatus() const;
     QStringList qmlSelectedJunk() const;
     void qmlSetSelectedJunk(const QStringList& v);
     QStringList qmlSelectedNodeModules() const;
     void qmlSetSelectedNodeModules(const QStringList& v);
-    quint64 qmlJunkGeneration() const;
+    double qmlJunkGeneration() const;
     bool qmlJunkMeasuredOnce() const;
     bool qmlJunkScanIsDeep() const;
     bool qmlAppSearchWasComplete() const;
@@ -540,12 +541,12 @@ public:
     void qmlSetSelectedUnclaimed(const QStringList& v);
     QStringList qmlSelectedSupportItems() const;
     void qmlSetSelectedSupportItems(const QStringList& v);
-    quint64 qmlAppsGeneration() const;
+    double qmlAppsGeneration() const;
     bool qmlAppsMeasuredOnce() const;
     QVariant qmlLastOutcome() const;
     QString qmlRemovingAppID() const;
     QVariant qmlRemovalProgress() const;
-    quint64 qmlRemovalGeneration() const;
+    double qmlRemovalGeneration() const;
 
 signals:
     void diskChanged();
@@ -663,6 +664,17 @@ private:
         field = std::move(value);
         emit(this->*signal)();
     }
+    // An engine's destructor may wait for its threads: the one replaced is
+    // let go on a worker, never on the GUI thread.
+    template <class T, class Signal>
+    void storeEngine(std::shared_ptr<T>& field, std::shared_ptr<T> value, Signal signal)
+    {
+        std::shared_ptr<T> old = std::move(field);
+        field = std::move(value);
+        emit(this->*signal)();
+        releaseEngine(std::move(old));
+    }
+    static void releaseEngine(std::shared_ptr<const void> engine);
     quint64 advance(quint64& counter, void (AppModel::*signal)());
 
     friend class ScanRun;

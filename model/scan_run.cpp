@@ -134,6 +134,7 @@ void ScanRun::finish(ScanEvent event)
     }
     const bool isComplete = event.isComplete;
     model_.setLastScanWasPartial(!isComplete);
+    releaseInBackground(std::make_shared<ArrivalReport>(std::move(model_.arrivals_)));
     model_.setArrivals(ArrivalReport::fromScan(event.tree, scanner_->arrivalFiles(), scanner_->arrivalsCapped(),
                                                scanner_->arrivalCutoffs()));
     model_.setArrivalTotals(root->arrivals());
@@ -178,10 +179,13 @@ void AppModel::startScan(std::optional<std::string> path)
     setSearchTask(nullptr);
     setIsSearching(false);
 
-    releaseInBackground(root_.tree());
-    setRoot(NodeRef());
+    // The old tree (millions of nodes, perhaps) is freed on a worker, once
+    // the model's own handles on it are gone.
     setDrillPath({});
     setSelectedNode(NodeRef());
+    std::shared_ptr<const void> oldTree = root_.tree();
+    setRoot(NodeRef());
+    releaseInBackground(std::move(oldTree));
     setStalledPaths({});
     setUnreadableCount(0);
     setLastScanWasPartial(false);

@@ -6,21 +6,6 @@
 
 namespace corvalinth {
 
-namespace {
-
-FileIdentity identityOf(const FileStamp& stamp)
-{
-    FileIdentity id;
-    id.device = stamp.device;
-    id.inode = stamp.inode;
-    id.hasBirthTime = stamp.bornSeconds != 0 || stamp.bornNanoseconds != 0;
-    id.birthSeconds = stamp.bornSeconds;
-    id.birthNanoseconds = static_cast<std::uint32_t>(stamp.bornNanoseconds);
-    return id;
-}
-
-} // namespace
-
 RemovalDecision prepareDuplicateRemoval(const std::vector<DuplicateGroup>& groups,
                                         const std::set<std::string>& selection)
 {
@@ -36,24 +21,24 @@ RemovalDecision prepareDuplicateRemoval(const std::vector<DuplicateGroup>& group
         return RemovalDecision::refuse(refusalReceipt(std::move(skipped), countedNoun(count, "file")));
     }
 
+    // The identity of each copy is taken now, right after the plan found it
+    // unchanged since the comparison. At its turn the copy must still match
+    // its stamp (the per-copy test) and the move re-checks this identity on
+    // descriptors, so nothing put in its place after the test can be moved.
+    std::vector<Trash::Item> items;
+    items.reserve(plan.paths.size());
+    for (const auto& path : plan.paths) {
+        auto bytes = plan.bytes.find(path);
+        items.push_back({path, platform::parentFolder(Trash::standardizedPath(path)), FileIdentity::of(path),
+                         bytes == plan.bytes.end() ? 0 : bytes->second});
+    }
+
     RemovalRun run;
     run.subject = countedNoun(plan.paths.size(), "duplicate");
     run.total = static_cast<int>(plan.paths.size());
     auto shared = std::make_shared<DuplicateRemovalPlan>(std::move(plan));
-    run.work = [shared, skipped = std::move(skipped)](const Trash::Progress& progress) {
+    run.work = [shared, items = std::move(items), skipped = std::move(skipped)](const Trash::Progress& progress) {
         const DuplicateRemovalPlan& p = *shared;
-        // The move re-checks each copy on descriptors against the identity of
-        // the very file that was compared, so nothing put in its place after
-        // the stamp test can be moved instead.
-        std::vector<Trash::Item> items;
-        items.reserve(p.paths.size());
-        for (const auto& path : p.paths) {
-            auto stamp = p.stamps.find(path);
-            auto bytes = p.bytes.find(path);
-            items.push_back({path, platform::parentFolder(Trash::standardizedPath(path)),
-                             stamp == p.stamps.end() ? std::nullopt : std::optional(identityOf(stamp->second)),
-                             bytes == p.bytes.end() ? 0 : bytes->second});
-        }
         Trash::Outcome outcome = Trash::move(items, progress, [&p](const std::string& path) {
             return verifyDuplicateBeforeMove(path, p.stamps, p.keptAgainst);
         });

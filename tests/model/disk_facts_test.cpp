@@ -24,13 +24,21 @@ TEST_F(DiskFactsTest, RootCapacityAgreesWithDfWithinOneBlock)
     struct statvfs facts {};
     ASSERT_EQ(statvfs("/", &facts), 0);
     const auto block = static_cast<qint64>(facts.f_frsize);
+    auto df = [] {
+        std::istringstream text(runCommand("df -B1 --output=size,avail / | tail -n 1"));
+        std::pair<qint64, qint64> sizeAndAvailable{0, 0};
+        text >> sizeAndAvailable.first >> sizeAndAvailable.second;
+        return sizeAndAvailable;
+    };
+    // Other programs write to this disk meanwhile: compare with the readings
+    // taken just before and just after.
+    const auto before = df();
     const DiskInfo disk = DiskInfo::measure("/");
-    std::istringstream df(runCommand("df -B1 --output=size,avail / | tail -n 1"));
-    qint64 size = 0, avail = 0;
-    df >> size >> avail;
-    ASSERT_GT(size, 0);
-    EXPECT_LE(std::llabs(disk.total() - size), block);
-    EXPECT_LE(std::llabs(disk.available() - avail), block);
+    const auto after = df();
+    ASSERT_GT(before.first, 0);
+    EXPECT_LE(std::llabs(disk.total() - before.first), block);
+    EXPECT_GE(disk.available(), std::min(before.second, after.second) - block);
+    EXPECT_LE(disk.available(), std::max(before.second, after.second) + block);
     EXPECT_EQ(disk.measuredAt(), "/");
     EXPECT_FALSE(disk.volumeName().isEmpty());
 }
