@@ -13,4 +13,5 @@ int dups(int argc, char** argv);
 int apps(int argc, char** argv);
 int monitorSample(int argc, char** argv);
 int modelScan(int argc, char** argv);
+int modelRemove(int argc, char** argv);
 } // namespace corvalinth::bench

@@ -20,6 +20,7 @@ constexpr Command commands[] = {
     {"apps", corvalinth::bench::apps},
     {"monitor-sample", corvalinth::bench::monitorSample},
     {"model-scan", corvalinth::bench::modelScan},
+    {"model-remove", corvalinth::bench::modelRemove},
 };
 
 void usage()
