@@ -1,0 +1,149 @@
+#include "app/shell.h"
+
+#include "app/opened_folders.h"
+#include "app/report_saving.h"
+#include "cleanup/diagnostic_report.h"
+#include "platform/desktop_launch.h"
+#include "platform/xdg_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSettings>
+
+namespace corvalinth::shell {
+
+namespace {
+Shell* theShell = nullptr;
+
+const char* const kWholeDiskKey = "scanWholeDiskByDefault";
+const char* const kPreselectKey = "preselectSafeJunk";
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+} // namespace
+
+Shell::Shell(ReleaseInfo release, QString openedFolder, QObject* parent)
+    : QObject(parent), release_(std::move(release)), openedFolder_(std::move(openedFolder))
+{
+    theShell = this;
+}
+
+Shell::~Shell()
+{
+    if (theShell == this)
+        theShell = nullptr;
+}
+
+Shell* Shell::create(QQmlEngine*, QJSEngine*)
+{
+    Q_ASSERT(theShell);
+    QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
+    return theShell;
+}
+
+QString Shell::shortVersion() const { return fromStd(release_.shortVersion()); }
+
+QString Shell::versionText() const
+{
+    return fromStd(release_.shortVersion() + " (" + release_.buildNumber() + ")");
+}
+
+QString Shell::aboutCredits() const { return fromStd(release_.aboutCredits()); }
+
+QString Shell::homeFolder() const { return fromStd(platform::homeFolder()); }
+
+QUrl Shell::desktopFolder() const
+{
+    const std::string desktop = platform::userFolder("DESKTOP");
+    if (!desktop.empty() && QFileInfo(fromStd(desktop)).isDir())
+        return QUrl::fromLocalFile(fromStd(desktop));
+    return QUrl::fromLocalFile(homeFolder());
+}
+
+bool Shell::wholeDiskByDefault() const { return QSettings().value(kWholeDiskKey, false).toBool(); }
+
+void Shell::setWholeDiskByDefault(bool on)
+{
+    QSettings().setValue(kWholeDiskKey, on);
+    emit settingsChanged();
+}
+
+bool Shell::preselectSafeJunk() const { return QSettings().value(kPreselectKey, true).toBool(); }
+
+void Shell::setPreselectSafeJunk(bool on)
+{
+    QSettings().setValue(kPreselectKey, on);
+    emit settingsChanged();
+}
+
+QString Shell::defaultScanPath() const { return wholeDiskByDefault() ? QStringLiteral("/") : homeFolder(); }
+
+void Shell::checkForNewerVersion()
+{
+    release_.checkForNewerVersion();
+    emit aboutCreditsChanged();
+}
+
+void Shell::reportProblem() { release_.reportProblem(); }
+
+void Shell::openPrivacy() { platform::openWithDesktop(release_.privacyURL().text); }
+
+void Shell::openTrash()
+{
+    // The desktop's own Trash view where it has one, else the folder itself.
+    if (!platform::openWithDesktop("trash:///"))
+        platform::openWithDesktop(platform::fileLink(platform::joinPath(platform::dataHome(), "Trash/files")));
+}
+
+QString Shell::firstFolder(const QVariantList& urls) const
+{
+    std::vector<std::string> paths;
+    for (const QVariant& value : urls) {
+        const QUrl url = value.toUrl();
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    }
+    if (auto folder = shell::firstFolder(paths))
+        return fromStd(*folder);
+    return {};
+}
+
+void Shell::prepareReport()
+{
+    if (preparingReport_)
+        return;
+    preparingReport_ = true;
+    emit preparingReportChanged();
+    QPointer<Shell> self(this);
+    DiagnosticReport::text(release_, [self](std::string text) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, text = std::move(text)] {
+                if (!self)
+                    return;
+                self->preparingReport_ = false;
+                emit self->preparingReportChanged();
+                emit self->reportReady(fromStd(text));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QVariantMap Shell::saveReport(const QUrl& destination, const QString& text)
+{
+    const std::string path = destination.toLocalFile().toStdString();
+    if (path.empty())
+        return {{"saved", false}, {"title", tr("The report couldn\u2019t be saved.")},
+                {"explanation", tr("Choose a folder on this computer.")}};
+    if (auto failure = shell::saveReport(path, text.toStdString()))
+        return {{"saved", false}, {"title", fromStd(failure->title)}, {"explanation", fromStd(failure->explanation)}};
+    platform::showItemInFileManager(path);
+    return {{"saved", true}};
+}
+
+void Shell::quit() { QCoreApplication::exit(0); }
+
+} // namespace corvalinth::shell
