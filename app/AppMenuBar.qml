@@ -1,16 +1,123 @@
 import QtQuick
 import QtQuick.Controls
+import Corvalinth.App
+import Corvalinth.Model
 
+// The menus and their keyboard shortcuts. Every item acts through the model
+// or the shell; the menus keep no state.
 MenuBar {
     id: bar
+
+    required property bool sidebarShown
+
+    signal toggleSidebar()
     signal quitRequested()
+    signal settingsRequested()
+    signal aboutRequested()
+    signal chooseFolderRequested()
 
     Menu {
-        title: qsTr("&File")
+        title: qsTr("File")
+        Action {
+            text: qsTr("Preferences…")
+            shortcut: "Ctrl+,"
+            onTriggered: bar.settingsRequested()
+        }
+        MenuSeparator {}
         Action {
             text: qsTr("Quit")
             shortcut: "Ctrl+Q"
             onTriggered: bar.quitRequested()
+        }
+    }
+
+    Menu {
+        id: viewMenu
+        title: qsTr("View")
+        Action {
+            text: bar.sidebarShown ? qsTr("Hide Sidebar") : qsTr("Show Sidebar")
+            onTriggered: bar.toggleSidebar()
+        }
+        MenuSeparator {}
+
+        // One item per pane, in the panes' order, Ctrl+1 to Ctrl+7.
+        Instantiator {
+            model: WindowFacts.panes
+            delegate: MenuItem {
+                required property var modelData
+                action: Action {
+                    text: modelData.title
+                    checkable: true
+                    checked: AppModel.pane === modelData.value
+                    shortcut: "Ctrl+" + (modelData.value + 1)
+                    onTriggered: AppModel.pane = modelData.value
+                }
+            }
+            onObjectAdded: (index, object) => viewMenu.insertItem(2 + index, object as MenuItem)
+            onObjectRemoved: (index, object) => viewMenu.removeItem(object as MenuItem)
+        }
+    }
+
+    Menu {
+        title: qsTr("Scan")
+        Action {
+            text: qsTr("Scan Default Location")
+            shortcut: "Ctrl+R"
+            onTriggered: AppModel.startScan(Shell.defaultScanPath())
+        }
+        Action {
+            text: qsTr("Scan Whole Disk")
+            shortcut: "Ctrl+Shift+D"
+            onTriggered: AppModel.startScan("/")
+        }
+        Action {
+            text: qsTr("Choose Folder…")
+            shortcut: "Ctrl+O"
+            onTriggered: bar.chooseFolderRequested()
+        }
+        MenuSeparator {}
+        Action {
+            text: qsTr("Stop")
+            shortcut: "Ctrl+."
+            enabled: AppModel.scanState.isScanning
+            onTriggered: AppModel.cancelScan()
+        }
+        MenuSeparator {}
+        Action {
+            text: qsTr("Find…")
+            shortcut: "Ctrl+F"
+            onTriggered: AppModel.requestSearchFocus()
+        }
+        Action {
+            text: qsTr("Open Trash in File Manager")
+            shortcut: "Ctrl+Shift+T"
+            onTriggered: Shell.openTrash()
+        }
+    }
+
+    Menu {
+        title: qsTr("Help")
+        Action {
+            text: qsTr("Release Notes…")
+            onTriggered: Shell.checkForNewerVersion()
+        }
+        Action {
+            text: qsTr("Report a Problem…")
+            onTriggered: Shell.reportProblem()
+        }
+        MenuSeparator {}
+        Action {
+            text: qsTr("Privacy…")
+            onTriggered: Shell.openPrivacy()
+        }
+        MenuSeparator {}
+        Action {
+            text: qsTr("Check for a Newer Version…")
+            onTriggered: Shell.checkForNewerVersion()
+        }
+        Action {
+            text: qsTr("About Corvalinth")
+            onTriggered: bar.aboutRequested()
         }
     }
 }

@@ -6,6 +6,10 @@
 
 namespace corvalinth::shell {
 
+namespace {
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); }
+} // namespace
+
 ScreenCatalogue::ScreenCatalogue(QQmlEngine* engine) : QObject(engine), engine_(engine) {}
 
 ScreenCatalogue* ScreenCatalogue::create(QQmlEngine* engine, QJSEngine*)
@@ -17,30 +21,30 @@ ScreenCatalogue* ScreenCatalogue::create(QQmlEngine* engine, QJSEngine*)
 
 QQmlComponent* ScreenCatalogue::screen(const QString& pane)
 {
-    if (auto found = components_.value(pane))
-        return found;
-    if (missing_.value(pane))
-        return nullptr;
-    for (const PaneEntry& entry : kPanes) {
-        if (QString::fromUtf8(entry.raw.data(), qsizetype(entry.raw.size())) != pane)
-            continue;
-        // Compiled once: asking the module for the type tells whether the
-        // screen exists without a warning when it does not.
-        const QByteArray source = "import " + QByteArray(entry.screenModule.data(), qsizetype(entry.screenModule.size())) +
-                                  "\n" + QByteArray(entry.screenType.data(), qsizetype(entry.screenType.size())) + " {}\n";
-        auto* component = new QQmlComponent(engine_, this);
-        component->setData(source, QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/screen-") + pane + ".qml"));
-        if (component->isError()) {
-            delete component;
-            missing_.insert(pane, true);
-            return nullptr;
-        }
-        QQmlEngine::setObjectOwnership(component, QQmlEngine::CppOwnership);
-        components_.insert(pane, component);
-        return component;
-    }
-    missing_.insert(pane, true);
+    for (const PaneEntry& entry : kPanes)
+        if (text(entry.raw) == pane)
+            return component(text(entry.screenModule), text(entry.screenType));
     return nullptr;
+}
+
+QQmlComponent* ScreenCatalogue::component(const QString& module, const QString& type)
+{
+    const QString key = module + QLatin1Char('/') + type;
+    if (auto found = components_.find(key); found != components_.end())
+        return found.value();
+    // Compiled once: a document that only names the type tells whether the
+    // module holds it, without a warning when it does not.
+    auto* made = new QQmlComponent(engine_, this);
+    made->setData(("import " + module + "\n" + type + " {}\n").toUtf8(),
+                  QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/") + type + QStringLiteral("Slot.qml")));
+    if (made->isError()) {
+        delete made;
+        made = nullptr;
+    } else {
+        QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
+    }
+    components_.insert(key, made);
+    return made;
 }
 
 } // namespace corvalinth::shell

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,12 +24,14 @@ public:
 
     // The screen of the pane (raw name), or null while there is none.
     Q_INVOKABLE QQmlComponent* screen(const QString& pane);
+    // Any type of a module by name, or null while the module has none. The
+    // type is created without inputs: it must need no required property.
+    Q_INVOKABLE QQmlComponent* component(const QString& module, const QString& type);
 
 private:
     explicit ScreenCatalogue(QQmlEngine* engine);
     QQmlEngine* engine_;
-    QHash<QString, QPointer<QQmlComponent>> components_;
-    QHash<QString, bool> missing_;
+    QHash<QString, QQmlComponent*> components_; // by "module/type"; null: the module has no such type
 };
 
 } // namespace corvalinth::shell

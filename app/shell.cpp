@@ -3,6 +3,10 @@
 #include "app/opened_folders.h"
 #include "app/report_saving.h"
 #include "cleanup/diagnostic_report.h"
+#include "model/app_model.h"
+#include "model/settings_store.h"
+#include "storage/owner_check.h"
+#include "storage/size_format.h"
 #include "platform/desktop_launch.h"
 #include "platform/xdg_paths.h"
 
@@ -12,21 +16,19 @@
 #include <QJSEngine>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSettings>
+#include <QThreadPool>
 
 namespace corvalinth::shell {
 
 namespace {
 Shell* theShell = nullptr;
 
-const char* const kWholeDiskKey = "scanWholeDiskByDefault";
-const char* const kPreselectKey = "preselectSafeJunk";
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 } // namespace
 
-Shell::Shell(ReleaseInfo release, QString openedFolder, QObject* parent)
-    : QObject(parent), release_(std::move(release)), openedFolder_(std::move(openedFolder))
+Shell::Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent)
+    : QObject(parent), release_(std::move(release)), model_(model), openedFolder_(std::move(openedFolder))
 {
     theShell = this;
 }
@@ -63,21 +65,23 @@ QUrl Shell::desktopFolder() const
     return QUrl::fromLocalFile(homeFolder());
 }
 
-bool Shell::wholeDiskByDefault() const { return QSettings().value(kWholeDiskKey, false).toBool(); }
+bool Shell::wholeDiskByDefault() const { return SettingsStore::scanWholeDiskByDefault(); }
 
 void Shell::setWholeDiskByDefault(bool on)
 {
-    QSettings().setValue(kWholeDiskKey, on);
+    SettingsStore::setValue(SettingsStore::kScanWholeDiskByDefault, on);
     emit settingsChanged();
 }
 
-bool Shell::preselectSafeJunk() const { return QSettings().value(kPreselectKey, true).toBool(); }
+bool Shell::preselectSafeJunk() const { return SettingsStore::preselectSafeJunk(); }
 
 void Shell::setPreselectSafeJunk(bool on)
 {
-    QSettings().setValue(kPreselectKey, on);
+    SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, on);
     emit settingsChanged();
 }
+
+QString Shell::bytesText(qint64 bytes) const { return fromStd(formatBytes(bytes)); }
 
 QString Shell::defaultScanPath() const { return wholeDiskByDefault() ? QStringLiteral("/") : homeFolder(); }
 
@@ -143,6 +147,48 @@ QVariantMap Shell::saveReport(const QUrl& destination, const QString& text)
     platform::showItemInFileManager(path);
     return {{"saved", true}};
 }
+
+void Shell::startUp()
+{
+    if (startedUp_)
+        return;
+    startedUp_ = true;
+    model_.refreshDisk();
+    model_.startDiskMonitor();
+    // Opening protected folders may wait on the disk: never on this thread.
+    QPointer<AppModel> model(&model_);
+    QThreadPool::globalInstance()->start([model] {
+        std::vector<std::string> blocked = OwnerCheck::unreadableProtectedFolders();
+        QMetaObject::invokeMethod(
+            qApp,
+            [model, blocked = std::move(blocked)]() mutable {
+                if (model)
+                    model->setBlockedLocations(std::move(blocked));
+            },
+            Qt::QueuedConnection);
+    });
+    model_.restoreLastScanIfNeeded();
+    if (model_.junkState().isIdle())
+        QMetaObject::invokeMethod(&model_, "measureJunk", Q_ARG(bool, false));
+    if (!openedFolder_.isEmpty())
+        model_.startScan(openedFolder_);
+}
+
+void Shell::clearLenses() { model_.setMapFilters({}); }
+
+void Shell::runToolbarAction(const QString& kind)
+{
+    if (kind == QLatin1String("compareAgain"))
+        QMetaObject::invokeMethod(&model_, "findDuplicates");
+    else if (kind == QLatin1String("stopApps"))
+        QMetaObject::invokeMethod(&model_, "cancelAppScan");
+    else if (kind == QLatin1String("rescanApps"))
+        QMetaObject::invokeMethod(&model_, "scanApps");
+    else if (kind == QLatin1String("rescanJunk")) // the deep pass with cache discovery
+        QMetaObject::invokeMethod(&model_, "measureJunk", Q_ARG(bool, true));
+}
+
+bool Shell::mayQuit() const { return !model_.isRemoving(); }
 
 void Shell::quit() { QCoreApplication::exit(0); }
 

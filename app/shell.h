@@ -12,6 +12,10 @@
 class QQmlEngine;
 class QJSEngine;
 
+namespace corvalinth {
+class AppModel;
+}
+
 namespace corvalinth::shell {
 
 // What the window needs of the program beyond the model: its release facts,
@@ -36,7 +40,7 @@ class Shell : public QObject {
     Q_PROPERTY(QString openedFolder READ openedFolder CONSTANT)
 
 public:
-    Shell(ReleaseInfo release, QString openedFolder, QObject* parent = nullptr);
+    Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent = nullptr);
     ~Shell() override;
 
     // The instance main() made; QML gets this one.
@@ -66,6 +70,12 @@ public:
     Q_INVOKABLE void openPrivacy();
     Q_INVOKABLE void openTrash();
 
+    // A size as every screen writes it ("10 MB").
+    Q_INVOKABLE QString bytesText(qint64 bytes) const;
+
+    // The file-system path of a local file link.
+    Q_INVOKABLE QString localPath(const QUrl& url) const { return url.toLocalFile(); }
+
     // The first dropped item that is a folder; empty when none is.
     Q_INVOKABLE QString firstFolder(const QVariantList& urls) const;
 
@@ -77,7 +87,23 @@ public:
     // {saved: false, title, explanation}.
     Q_INVOKABLE QVariantMap saveReport(const QUrl& destination, const QString& text);
 
-    // Ends the program with status 0 (the quit guard has already been asked).
+    // The main window's start-up, once when it is first shown: the disk
+    // facts, the disk watch, the protected-folder probe (off this thread),
+    // the restore of the last scan and the quick cache measurement; then the
+    // folder the program was opened with is scanned.
+    Q_INVOKABLE void startUp();
+
+    // Turns every storage-map lens off at once.
+    Q_INVOKABLE void clearLenses();
+
+    // The toolbar's pane action ("compareAgain", "stopApps", "rescanApps",
+    // "rescanJunk") on the model.
+    Q_INVOKABLE void runToolbarAction(const QString& kind);
+
+    // Quit and closing the main window: true when the program may end now
+    // (no removal or Trash emptying runs); the window then calls quit().
+    Q_INVOKABLE bool mayQuit() const;
+    // Ends the program with status 0.
     Q_INVOKABLE void quit();
 
 signals:
@@ -88,6 +114,8 @@ signals:
 
 private:
     ReleaseInfo release_;
+    AppModel& model_;
+    bool startedUp_ = false;
     QString openedFolder_;
     bool preparingReport_ = false;
 };
