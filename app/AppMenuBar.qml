@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Corvalinth.App
+import Corvalinth.Kit
 import Corvalinth.Model
 
 // The menus and their keyboard shortcuts. Every item acts through the model
@@ -15,6 +16,32 @@ MenuBar {
     signal settingsRequested()
     signal aboutRequested()
     signal chooseFolderRequested()
+
+    background: Rectangle {
+        implicitHeight: 30
+        color: Theme.sidebarSurface
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: Theme.hairlineWidth
+            color: Theme.hairline
+        }
+    }
+    delegate: MenuBarItem {
+        id: item
+        contentItem: Text {
+            text: item.text
+            textFormat: Text.PlainText
+            font: Theme.bodyFont
+            color: Theme.textPrimary
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            color: item.highlighted ? Theme.subtleFill : "transparent"
+        }
+    }
 
     Menu {
         title: qsTr("File")

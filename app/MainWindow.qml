@@ -22,7 +22,6 @@ ApplicationWindow {
     title: WindowFacts.title
     color: Theme.windowBackground
     palette.highlight: Theme.accent
-    palette.accent: Theme.accent
 
     function requestQuit() {
         if (Shell.mayQuit())
@@ -41,12 +40,6 @@ ApplicationWindow {
         onQuitRequested: window.requestQuit()
         onSettingsRequested: settingsWindow.present()
         onAboutRequested: aboutDialog.open()
-        onChooseFolderRequested: window.chooseFolder()
-    }
-
-    header: WindowToolBar {
-        sidebarShown: window.sidebarShown
-        onToggleSidebar: window.sidebarShown = !window.sidebarShown
         onChooseFolderRequested: window.chooseFolder()
     }
 
@@ -84,12 +77,24 @@ ApplicationWindow {
                 Layout.fillHeight: true
             }
 
-            DetailPane {
+            ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.minimumWidth: 640
-                Layout.minimumHeight: 460
-                onChooseFolderRequested: window.chooseFolder()
+                spacing: 0
+
+                WindowToolBar {
+                    Layout.fillWidth: true
+                    sidebarShown: window.sidebarShown
+                    onToggleSidebar: window.sidebarShown = !window.sidebarShown
+                    onChooseFolderRequested: window.chooseFolder()
+                }
+                DetailPane {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumWidth: 640
+                    Layout.minimumHeight: 460
+                    onChooseFolderRequested: window.chooseFolder()
+                }
             }
         }
     }
@@ -107,6 +112,7 @@ ApplicationWindow {
 
     QuitGuardDialog {
         id: quitGuard
+        objectName: "quitGuard"
     }
 
     AboutDialog {

@@ -17,11 +17,17 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        ProductLockup {
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
-            Layout.topMargin: 14
-            Layout.bottomMargin: 14
+        // As tall as the toolbar beside it, so the header lines up with the title.
+        Item {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+            implicitHeight: 52
+
+            ProductLockup {
+                anchors.left: parent.left
+                anchors.leftMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
 
         Flickable {
@@ -71,9 +77,11 @@ Rectangle {
                     }
                 }
 
-                Lenses {
+                Loader {
                     Layout.fillWidth: true
-                    visible: AppModel.pane === Pane.Treemap
+                    active: AppModel.pane === Pane.Treemap
+                    visible: active
+                    sourceComponent: Lenses {}
                 }
             }
         }

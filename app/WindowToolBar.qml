@@ -39,6 +39,7 @@ Rectangle {
             display: AbstractButton.IconOnly
             text: toolbar.sidebarShown ? qsTr("Hide Sidebar") : qsTr("Show Sidebar")
             icon.source: Theme.symbolSource("list.bullet", Theme.textSecondary)
+            icon.color: Theme.textSecondary
             icon.width: 16
             icon.height: 16
             ToolTip.visible: hovered
@@ -46,6 +47,12 @@ Rectangle {
             ToolTip.delay: 600
             Accessible.name: text
             onClicked: toolbar.toggleSidebar()
+            background: Rectangle {
+                implicitWidth: 28
+                implicitHeight: 28
+                radius: 6
+                color: sidebarToggle.pressed ? Theme.pressedFill : (sidebarToggle.hovered ? Theme.subtleFill : "transparent")
+            }
         }
 
         ColumnLayout {

@@ -2,6 +2,8 @@
 #include "app/opened_folders.h"
 #include "app/release_settings_values.h"
 #include "app/shell.h"
+#include "kit/install_kit.h"
+#include "model/app_model.h"
 #include "platform/xdg_paths.h"
 
 #include <QGuiApplication>
@@ -9,6 +11,8 @@
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickStyle>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -62,10 +66,15 @@ int main(int argc, char** argv)
     // The kit restyles the Basic controls; no platform style decides a colour.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    corvalinth::shell::Shell shell(release, folderFromArguments(arguments));
+    // The settings' registered defaults are answered on read by the settings
+    // store and never written. The model exists before any QML loads, and
+    // reads the map depth and the comparison floor once, here.
+    std::unique_ptr<corvalinth::AppModel> model = corvalinth::AppModel::make();
+    corvalinth::shell::Shell shell(release, *model, folderFromArguments(arguments));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    corvalinth::kit::installKit(engine);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

@@ -37,7 +37,7 @@ QQmlComponent* ScreenCatalogue::component(const QString& module, const QString& 
     auto* made = new QQmlComponent(engine_, this);
     made->setData(("import " + module + "\n" + type + " {}\n").toUtf8(),
                   QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/") + type + QStringLiteral("Slot.qml")));
-    if (made->isError()) {
+    if (made->status() != QQmlComponent::Ready) {
         delete made;
         made = nullptr;
     } else {

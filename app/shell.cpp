@@ -25,6 +25,15 @@ Shell* theShell = nullptr;
 
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// Calls a model operation by name when the model has it; the measuring jobs
+// join the model in stages, and a missing one is simply not run.
+template <typename... Args>
+void invokeIfPresent(QObject& target, const char* name, const char* signature, Args... args)
+{
+    if (target.metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0)
+        QMetaObject::invokeMethod(&target, name, args...);
+}
 } // namespace
 
 Shell::Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent)
@@ -169,7 +178,7 @@ void Shell::startUp()
     });
     model_.restoreLastScanIfNeeded();
     if (model_.junkState().isIdle())
-        QMetaObject::invokeMethod(&model_, "measureJunk", Q_ARG(bool, false));
+        invokeIfPresent(model_, "measureJunk", "measureJunk(bool)", Q_ARG(bool, false));
     if (!openedFolder_.isEmpty())
         model_.startScan(openedFolder_);
 }
@@ -179,17 +188,21 @@ void Shell::clearLenses() { model_.setMapFilters({}); }
 void Shell::runToolbarAction(const QString& kind)
 {
     if (kind == QLatin1String("compareAgain"))
-        QMetaObject::invokeMethod(&model_, "findDuplicates");
+        invokeIfPresent(model_, "findDuplicates", "findDuplicates()");
     else if (kind == QLatin1String("stopApps"))
-        QMetaObject::invokeMethod(&model_, "cancelAppScan");
+        invokeIfPresent(model_, "cancelAppScan", "cancelAppScan()");
     else if (kind == QLatin1String("rescanApps"))
-        QMetaObject::invokeMethod(&model_, "scanApps");
+        invokeIfPresent(model_, "scanApps", "scanApps()");
     else if (kind == QLatin1String("rescanJunk")) // the deep pass with cache discovery
-        QMetaObject::invokeMethod(&model_, "measureJunk", Q_ARG(bool, true));
+        invokeIfPresent(model_, "measureJunk", "measureJunk(bool)", Q_ARG(bool, true));
 }
 
 bool Shell::mayQuit() const { return !model_.isRemoving(); }
 
-void Shell::quit() { QCoreApplication::exit(0); }
+void Shell::quit()
+{
+    emit quitting();
+    QCoreApplication::exit(0);
+}
 
 } // namespace corvalinth::shell

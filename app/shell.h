@@ -111,6 +111,8 @@ signals:
     void aboutCreditsChanged();
     void preparingReportChanged();
     void reportReady(const QString& text);
+    // The program is about to end (Quit, or the main window closed).
+    void quitting();
 
 private:
     ReleaseInfo release_;

@@ -67,12 +67,10 @@ QVariantList section(const std::array<std::string_view, N>& raws)
 }
 } // namespace
 
-WindowFacts* WindowFacts::create(QQmlEngine*, QJSEngine*)
+WindowFacts* WindowFacts::create(QQmlEngine* engine, QJSEngine*)
 {
-    // One per process, owned by the model it describes.
-    static WindowFacts* facts = nullptr;
-    if (!facts)
-        facts = new WindowFacts(*AppModel::instance(), AppModel::instance());
+    // One per engine (QML asks once), describing the application's model.
+    auto* facts = new WindowFacts(*AppModel::instance(), engine);
     QJSEngine::setObjectOwnership(facts, QJSEngine::CppOwnership);
     return facts;
 }

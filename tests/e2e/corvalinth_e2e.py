@@ -43,6 +43,15 @@ def _atspi():
     return pyatspi
 
 
+def _start_portal(appearance):
+    """The settings-portal stand-in; returns once it owns its bus name."""
+    stub = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "portal_stub.py"),
+                             appearance], stdout=subprocess.PIPE, text=True)
+    if stub.stdout.readline().strip() != "ready":
+        raise AssertionError("the settings portal stand-in did not start")
+    return stub
+
+
 def program_path():
     return os.environ.get("CORVALINTH_PROGRAM", "build/app/corvalinth")
 
@@ -76,8 +85,13 @@ def make_home(root):
 class Program:
     """One run of the program in its own temporary home."""
 
-    def __init__(self, args=(), home=None, environment=None, width=1160, height=780):
+    def __init__(self, args=(), home=None, environment=None, width=1160, height=780, appearance=None):
+        """`appearance` "dark" or "light" answers the program's question to the
+        desktop's settings portal; None leaves the portal out (light)."""
         self.pyatspi = _atspi()
+        self.portal = None
+        if appearance:
+            self.portal = _start_portal(appearance)
         self._own_home = home is None
         self.home = home or tempfile.mkdtemp(prefix="corvalinth-e2e-")
         if self._own_home:
@@ -160,6 +174,9 @@ class Program:
                 self.process.kill()
                 self.process.wait()
         self._log.close()
+        if self.portal is not None:
+            self.portal.terminate()
+            self.portal.wait()
         if self._own_home:
             subprocess.run(["chmod", "-R", "u+rwX", self.home], capture_output=True)
             shutil.rmtree(self.home, ignore_errors=True)
