@@ -71,13 +71,12 @@ MenuBar {
         Instantiator {
             model: WindowFacts.panes
             delegate: MenuItem {
+                id: paneItem
                 required property var modelData
                 action: Action {
-                    text: modelData.title
-                    checkable: true
-                    checked: AppModel.pane === modelData.value
-                    shortcut: "Ctrl+" + (modelData.value + 1)
-                    onTriggered: AppModel.pane = modelData.value
+                    text: paneItem.modelData.title
+                    shortcut: "Ctrl+" + (paneItem.modelData.value + 1)
+                    onTriggered: AppModel.pane = paneItem.modelData.value
                 }
             }
             onObjectAdded: (index, object) => viewMenu.insertItem(2 + index, object as MenuItem)
@@ -106,7 +105,7 @@ MenuBar {
         Action {
             text: qsTr("Stop")
             shortcut: "Ctrl+."
-            enabled: AppModel.scanState.isScanning
+            enabled: WindowFacts.scanning
             onTriggered: AppModel.cancelScan()
         }
         MenuSeparator {}

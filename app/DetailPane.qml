@@ -8,7 +8,6 @@ import Corvalinth.Model
 Item {
     id: detail
 
-    signal chooseFolderRequested()
 
     readonly property string pane: WindowFacts.pane
     property bool dropTargeted: false
@@ -23,21 +22,21 @@ Item {
         anchors.fill: parent
         // The storage map has states of its own; every other pane shows its
         // screen, or the empty state while its screen is not built.
-        sourceComponent: detail.pane === "treemap" ? mapPane
-                         : (ScreenCatalogue.screen(detail.pane) ?? notBuilt)
-    }
-
-    Component {
-        id: mapPane
-        MapPane {
-            onChooseFolderRequested: detail.chooseFolderRequested()
+        sourceComponent: {
+            if (detail.pane === "treemap")
+                return detail.mapPane
+            const built = ScreenCatalogue.screen(detail.pane)
+            return built ? built : detail.notBuilt
         }
     }
 
-    Component {
-        id: notBuilt
+    property Component mapPane: Component {
+        MapPane {}
+    }
+
+    property Component notBuilt: Component {
         PaneEmptyState {
-            symbol: WindowFacts.panes[WindowFacts.paneValue(detail.pane)]?.symbol ?? ""
+            symbol: WindowFacts.symbol
             title: WindowFacts.title
             message: qsTr("This screen is not part of this build yet.")
         }

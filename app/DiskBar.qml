@@ -10,9 +10,9 @@ Item {
     implicitHeight: 5
     readonly property real total: Math.max(WindowFacts.diskTotal, 1)
     readonly property var parts: [
-        { label: qsTr("Used"), bytes: WindowFacts.diskUsed, color: WindowFacts.lowOnSpace ? Theme.danger : Theme.textQuaternary },
-        { label: qsTr("Can be freed"), bytes: WindowFacts.diskFreeable, color: Theme.accent },
-        { label: qsTr("Free"), bytes: WindowFacts.diskFree, color: Theme.hairline }
+        { label: qsTr("Used"), share: WindowFacts.diskUsed / total, color: WindowFacts.lowOnSpace ? Theme.danger : Theme.textQuaternary },
+        { label: qsTr("Can be freed"), share: WindowFacts.diskFreeable / total, color: Theme.accent },
+        { label: qsTr("Free"), share: WindowFacts.diskFree / total, color: Theme.hairline }
     ]
     Accessible.role: Accessible.Indicator
     Accessible.name: WindowFacts.shareHelp
@@ -30,11 +30,12 @@ Item {
             Repeater {
                 model: bar.parts
                 delegate: Rectangle {
+                    id: part
                     required property var modelData
-                    width: Math.max(0, bar.width * modelData.bytes / bar.total - 1.5)
-                    height: bar.height
-                    visible: modelData.bytes > 0
-                    color: modelData.color
+                    width: Math.max(0, (part.parent?.width ?? 0) * part.modelData.share - 1.5)
+                    height: part.parent?.height ?? 0
+                    visible: part.modelData.share > 0
+                    color: part.modelData.color
                 }
             }
         }

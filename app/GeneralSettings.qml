@@ -97,10 +97,10 @@ ColumnLayout {
                 Layout.preferredWidth: 190
                 model: general.floors
                 textRole: "text"
-                currentIndex: general.indexOf(general.floors, AppModel.duplicateMinimumSize)
-                displayText: currentIndex >= 0 ? currentText : Shell.bytesText(AppModel.duplicateMinimumSize)
+                currentIndex: general.indexOf(general.floors, Shell.duplicateMinimumSize)
+                displayText: currentIndex >= 0 ? currentText : Shell.bytesText(Shell.duplicateMinimumSize)
                 Accessible.name: qsTr("Compare files of at least: %1").arg(displayText)
-                onActivated: index => AppModel.duplicateMinimumSize = general.floors[index].value
+                onActivated: index => Shell.duplicateMinimumSize = general.floors[index].value
             }
         }
         SettingsCaption {

@@ -93,7 +93,6 @@ ApplicationWindow {
                     Layout.fillHeight: true
                     Layout.minimumWidth: 640
                     Layout.minimumHeight: 460
-                    onChooseFolderRequested: window.chooseFolder()
                 }
             }
         }
@@ -105,8 +104,9 @@ ApplicationWindow {
         acceptLabel: qsTr("Scan")
         currentFolder: "file://" + Shell.homeFolder
         onAccepted: {
-            if (selectedFolder.toString().length > 0)
-                AppModel.startScan(Shell.localPath(selectedFolder))
+            const path = Shell.localPath(folderDialog.selectedFolder)
+            if (path.length > 0)
+                AppModel.startScan(path)
         }
     }
 

@@ -9,17 +9,18 @@ import Corvalinth.Model
 Item {
     id: pane
 
-    signal chooseFolderRequested()
-
     Loader {
         anchors.fill: parent
-        sourceComponent: !AppModel.root.isNull ? (ScreenCatalogue.screen("treemap") ?? mapNotBuilt)
-                         : AppModel.scanState.isScanning ? scanning
-                         : empty
+        sourceComponent: {
+            if (!AppModel.root.isNull) {
+                const built = ScreenCatalogue.screen("treemap")
+                return built ? built : pane.mapNotBuilt
+            }
+            return WindowFacts.scanning ? pane.progressCard : pane.empty
+        }
     }
 
-    Component {
-        id: scanning
+    property Component progressCard: Component {
         Item {
             ScanProgressPanel {
                 anchors.centerIn: parent
@@ -28,8 +29,7 @@ Item {
         }
     }
 
-    Component {
-        id: empty
+    property Component empty: Component {
         PaneEmptyState {
             symbol: "square.grid.3x3.topleft.filled"
             title: qsTr("No map yet")
@@ -42,8 +42,7 @@ Item {
         }
     }
 
-    Component {
-        id: mapNotBuilt
+    property Component mapNotBuilt: Component {
         PaneEmptyState {
             symbol: "square.grid.3x3.topleft.filled"
             title: qsTr("Storage Map")

@@ -24,10 +24,16 @@ Dialog {
         Accessible.name: text
     }
 
-    footer: DialogButtonBox {
+    footer: Item {
+        implicitHeight: continueButton.implicitHeight + 24
+
         Button {
+            id: continueButton
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Continue Removal")
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            onClicked: guard.accept()
         }
     }
 }

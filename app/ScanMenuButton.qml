@@ -14,13 +14,13 @@ Item {
 
     readonly property bool wholeDisk: Shell.wholeDiskByDefault
 
-    implicitWidth: AppModel.scanState.isScanning ? stop.implicitWidth : measure.implicitWidth + more.implicitWidth + 2
+    implicitWidth: WindowFacts.scanning ? stop.implicitWidth : measure.implicitWidth + more.implicitWidth + 2
     implicitHeight: 28
 
     QuietButton {
         id: stop
         anchors.verticalCenter: parent.verticalCenter
-        visible: AppModel.scanState.isScanning
+        visible: WindowFacts.scanning
         text: qsTr("Stop")
         symbol: "stop.circle"
         ToolTip.visible: hovered
@@ -31,7 +31,7 @@ Item {
 
     Row {
         anchors.verticalCenter: parent.verticalCenter
-        visible: !AppModel.scanState.isScanning
+        visible: !WindowFacts.scanning
         spacing: 2
 
         QuietButton {

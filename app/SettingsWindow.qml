@@ -24,7 +24,7 @@ Window {
     flags: Qt.Dialog
 
     Shortcut {
-        sequences: [StandardKey.Close, "Escape"]
+        sequences: ["Ctrl+W", "Escape"]
         onActivated: settings.close()
     }
 

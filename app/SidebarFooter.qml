@@ -72,7 +72,7 @@ ColumnLayout {
         Layout.leftMargin: 14
         Layout.rightMargin: 14
         Layout.topMargin: 2
-        visible: AppModel.scanState.isScanning
+        visible: WindowFacts.scanning
         spacing: 6
 
         BusyIndicator {

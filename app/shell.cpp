@@ -40,6 +40,7 @@ Shell::Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject
     : QObject(parent), release_(std::move(release)), model_(model), openedFolder_(std::move(openedFolder))
 {
     theShell = this;
+    connect(&model_, &AppModel::duplicateMinimumSizeChanged, this, &Shell::duplicateMinimumSizeChanged);
 }
 
 Shell::~Shell()
@@ -89,6 +90,10 @@ void Shell::setPreselectSafeJunk(bool on)
     SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, on);
     emit settingsChanged();
 }
+
+double Shell::duplicateMinimumSize() const { return double(model_.duplicateMinimumSize()); }
+
+void Shell::setDuplicateMinimumSize(double bytes) { model_.setDuplicateMinimumSize(qint64(bytes)); }
 
 QString Shell::bytesText(qint64 bytes) const { return fromStd(formatBytes(bytes)); }
 

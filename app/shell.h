@@ -38,6 +38,8 @@ class Shell : public QObject {
     Q_PROPERTY(bool preselectSafeJunk READ preselectSafeJunk WRITE setPreselectSafeJunk NOTIFY settingsChanged)
     Q_PROPERTY(bool preparingReport READ preparingReport NOTIFY preparingReportChanged)
     Q_PROPERTY(QString openedFolder READ openedFolder CONSTANT)
+    Q_PROPERTY(double duplicateMinimumSize READ duplicateMinimumSize WRITE setDuplicateMinimumSize NOTIFY
+                   duplicateMinimumSizeChanged)
 
 public:
     Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent = nullptr);
@@ -61,6 +63,10 @@ public:
     void setWholeDiskByDefault(bool on);
     bool preselectSafeJunk() const;
     void setPreselectSafeJunk(bool on);
+
+    // The comparison floor, through the model (which stores the setting).
+    double duplicateMinimumSize() const;
+    void setDuplicateMinimumSize(double bytes);
 
     // What "Scan Default Location" measures right now: "/" or the home folder.
     Q_INVOKABLE QString defaultScanPath() const;
@@ -108,6 +114,7 @@ public:
 
 signals:
     void settingsChanged();
+    void duplicateMinimumSizeChanged();
     void aboutCreditsChanged();
     void preparingReportChanged();
     void reportReady(const QString& text);

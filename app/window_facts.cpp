@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QMetaMethod>
 
 namespace corvalinth::shell {
@@ -70,7 +71,7 @@ QVariantList section(const std::array<std::string_view, N>& raws)
 WindowFacts* WindowFacts::create(QQmlEngine* engine, QJSEngine*)
 {
     // One per engine (QML asks once), describing the application's model.
-    auto* facts = new WindowFacts(*AppModel::instance(), engine);
+    auto* facts = new WindowFacts(*AppModel::instance(), static_cast<QObject*>(engine));
     QJSEngine::setObjectOwnership(facts, QJSEngine::CppOwnership);
     return facts;
 }
@@ -128,6 +129,14 @@ QString WindowFacts::title() const
     const PaneEntry* entry = entryOf(Pane::rawValue(model_.pane()));
     return entry ? text(entry->title) : QString();
 }
+
+QString WindowFacts::symbol() const
+{
+    const PaneEntry* entry = entryOf(Pane::rawValue(model_.pane()));
+    return entry ? text(entry->symbol) : QString();
+}
+
+bool WindowFacts::scanning() const { return model_.scanState().isScanning(); }
 
 QString WindowFacts::subtitle() const
 {

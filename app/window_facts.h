@@ -31,6 +31,8 @@ class WindowFacts : public QObject {
 
     Q_PROPERTY(QString pane READ pane NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QVariantMap badges READ badges NOTIFY changed)
 
@@ -68,6 +70,8 @@ public:
 
     QString pane() const;
     QString title() const;
+    QString symbol() const;
+    bool scanning() const;
     QString subtitle() const;
     QVariantMap badges() const;
 

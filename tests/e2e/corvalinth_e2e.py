@@ -52,6 +52,42 @@ def _start_portal(appearance):
     return stub
 
 
+def _send_delete_window(window):
+    """Sends WM_DELETE_WINDOW to an X window through libX11."""
+    import ctypes
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the X display")
+    event = Event()
+    event.message.type = 33  # ClientMessage
+    event.message.window = window
+    event.message.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.message.format = 32
+    event.message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.message.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
 def program_path():
     return os.environ.get("CORVALINTH_PROGRAM", "build/app/corvalinth")
 
@@ -190,6 +226,12 @@ class Program:
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window_id], check=False, timeout=5)
         time.sleep(0.4)
 
+    def close_window(self):
+        """Asks the main window to close, as a window manager's close button
+        does (WM_DELETE_WINDOW)."""
+        _send_delete_window(int(self.window_id))
+        time.sleep(0.3)
+
     def screenshot(self, name):
         """Saves the main window as <shots>/<name>.png and returns the path."""
         path = os.path.join(shots_folder(), name + ".png")
@@ -268,6 +310,34 @@ class Program:
             time.sleep(0.2)
         raise AssertionError(f"timed out waiting for {what}; showing: {self.describe()}")
 
+    def described(self, description, timeout=10):
+        """The showing accessible whose description is exactly this (the
+        window's title and subtitle carry "Window title", "Window subtitle")."""
+        deadline = time.time() + timeout
+        while True:
+            for node in self._walk(self.app):
+                try:
+                    if node.description == description and node.getState().contains(self.pyatspi.STATE_SHOWING):
+                        return node
+                except Exception:
+                    continue
+            if time.time() > deadline:
+                raise AssertionError(f"nothing described {description!r}; showing: {self.describe()}")
+            time.sleep(0.2)
+
+    def title(self):
+        return self.described("Window title").name
+
+    def subtitle(self, timeout=10):
+        """The window's subtitle, or "" when none shows."""
+        try:
+            return self.described("Window subtitle", timeout=timeout).name
+        except AssertionError:
+            return ""
+
+    def wait_for_subtitle(self, predicate, timeout=20, what="the subtitle"):
+        self.wait_for(lambda: predicate(self.subtitle(timeout=0)), timeout, what)
+
     def wait_for_text(self, text, role="label", timeout=10):
         """Waits until a showing accessible of `role` has exactly this name."""
         self.wait_for(lambda: self.exists(role, text), timeout, f"{role} {text!r}")
@@ -306,6 +376,14 @@ class Program:
     def settings_file(self):
         return os.path.join(self.home, ".config", "Vestrami", "Corvalinth.conf")
 
+    def settings_text(self):
+        """What the settings file holds ("" while there is none)."""
+        try:
+            with open(self.settings_file()) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
 
 class ProgramTest(unittest.TestCase):
     """Stops every program a test started, and names the log on failure."""
@@ -319,7 +397,7 @@ class ProgramTest(unittest.TestCase):
         return program
 
     def tearDown(self):
-        for program in self._programs:
+        for program in reversed(self._programs):
             outcome = getattr(self, "_outcome", None)
             failed = outcome is not None and any(error for _, error in getattr(outcome, "errors", []) or [])
             if failed:

@@ -9,4 +9,4 @@ here="$(cd "$(dirname "$0")" && pwd)"
 export PYTHONPATH="$here${PYTHONPATH:+:$PYTHONPATH}"
 export PYTHONDONTWRITEBYTECODE=1
 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
-    dbus-run-session -- /usr/bin/python3 "$@"
+    dbus-run-session -- /usr/bin/python3 -W ignore "$@"
