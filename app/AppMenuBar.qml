@@ -29,6 +29,19 @@ MenuBar {
             color: Theme.hairline
         }
     }
+    component AppMenu: Menu {
+        delegate: Component {
+            ShortcutMenuItem {}
+        }
+        background: Rectangle {
+            implicitWidth: 300
+            color: Theme.raisedSurface
+            border.width: Theme.hairlineWidth
+            border.color: Theme.strongHairline
+            radius: 6
+        }
+    }
+
     delegate: MenuBarItem {
         id: item
         contentItem: Text {
@@ -43,7 +56,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    AppMenu {
         title: qsTr("File")
         Action {
             text: qsTr("Preferences…")
@@ -58,7 +71,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    AppMenu {
         id: viewMenu
         title: qsTr("View")
         Action {
@@ -70,7 +83,7 @@ MenuBar {
         // One item per pane, in the panes' order, Ctrl+1 to Ctrl+7.
         Instantiator {
             model: WindowFacts.panes
-            delegate: MenuItem {
+            delegate: ShortcutMenuItem {
                 id: paneItem
                 required property var modelData
                 action: Action {
@@ -79,12 +92,12 @@ MenuBar {
                     onTriggered: AppModel.pane = paneItem.modelData.value
                 }
             }
-            onObjectAdded: (index, object) => viewMenu.insertItem(2 + index, object as MenuItem)
-            onObjectRemoved: (index, object) => viewMenu.removeItem(object as MenuItem)
+            onObjectAdded: (index, object) => viewMenu.insertItem(2 + index, object as ShortcutMenuItem)
+            onObjectRemoved: (index, object) => viewMenu.removeItem(object as ShortcutMenuItem)
         }
     }
 
-    Menu {
+    AppMenu {
         title: qsTr("Scan")
         Action {
             text: qsTr("Scan Default Location")
@@ -121,7 +134,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    AppMenu {
         title: qsTr("Help")
         Action {
             text: qsTr("Release Notes…")

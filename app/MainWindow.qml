@@ -21,7 +21,6 @@ ApplicationWindow {
     visible: true
     title: WindowFacts.title
     color: Theme.windowBackground
-    palette.highlight: Theme.accent
 
     function requestQuit() {
         if (Shell.mayQuit())

@@ -6,7 +6,7 @@ import Corvalinth.Kit
 
 // The settings window: the four settings, and the About page with the
 // diagnostic report.
-Window {
+ApplicationWindow {
     id: settings
 
     function present() {
@@ -36,13 +36,25 @@ Window {
         TabBar {
             id: tabs
             Layout.fillWidth: true
-            TabButton {
-                text: qsTr("General")
-                icon.source: Theme.symbolSource("gearshape", Theme.textSecondary)
+            background: Rectangle {
+                color: Theme.sidebarSurface
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: Theme.hairlineWidth
+                    color: Theme.hairline
+                }
             }
-            TabButton {
+
+            SettingsTab {
+                text: qsTr("General")
+                symbol: "gearshape"
+            }
+            SettingsTab {
                 text: qsTr("About")
-                icon.source: Theme.symbolSource("info.circle", Theme.textSecondary)
+                symbol: "info.circle"
             }
         }
 

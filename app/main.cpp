@@ -2,6 +2,7 @@
 #include "app/opened_folders.h"
 #include "app/release_settings_values.h"
 #include "app/shell.h"
+#include "app/theme_palette.h"
 #include "kit/install_kit.h"
 #include "model/app_model.h"
 #include "platform/xdg_paths.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     corvalinth::kit::installKit(engine);
+    corvalinth::shell::followThemeWithPalette();
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

@@ -16,6 +16,7 @@
 #include <QJSEngine>
 #include <QMetaObject>
 #include <QPointer>
+#include <QKeySequence>
 #include <QThreadPool>
 
 namespace corvalinth::shell {
@@ -94,6 +95,13 @@ void Shell::setPreselectSafeJunk(bool on)
 double Shell::duplicateMinimumSize() const { return double(model_.duplicateMinimumSize()); }
 
 void Shell::setDuplicateMinimumSize(double bytes) { model_.setDuplicateMinimumSize(qint64(bytes)); }
+
+QString Shell::shortcutText(const QVariant& sequence) const
+{
+    if (sequence.canConvert<QKeySequence>() && sequence.metaType().id() == QMetaType::QKeySequence)
+        return sequence.value<QKeySequence>().toString(QKeySequence::NativeText);
+    return QKeySequence(sequence.toString()).toString(QKeySequence::NativeText);
+}
 
 QString Shell::bytesText(qint64 bytes) const { return fromStd(formatBytes(bytes)); }
 

@@ -79,6 +79,9 @@ public:
     // A size as every screen writes it ("10 MB").
     Q_INVOKABLE QString bytesText(qint64 bytes) const;
 
+    // A shortcut as the menus show it ("Ctrl+Shift+D").
+    Q_INVOKABLE QString shortcutText(const QVariant& sequence) const;
+
     // The file-system path of a local file link.
     Q_INVOKABLE QString localPath(const QUrl& url) const { return url.toLocalFile(); }
 

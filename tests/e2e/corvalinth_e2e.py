@@ -213,6 +213,7 @@ class Program:
         if self.portal is not None:
             self.portal.terminate()
             self.portal.wait()
+            self.portal = None
         if self._own_home:
             subprocess.run(["chmod", "-R", "u+rwX", self.home], capture_output=True)
             shutil.rmtree(self.home, ignore_errors=True)
@@ -225,6 +226,17 @@ class Program:
                        check=False, timeout=5)
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window_id], check=False, timeout=5)
         time.sleep(0.4)
+
+    def refresh(self):
+        """Makes the window draw itself anew (without a window manager, what
+        another window covered stays black until the next frame)."""
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", self.window_id], capture_output=True,
+                                  text=True).stdout
+        size = geometry.split("Geometry:")[-1].strip().split("x")
+        width, height = int(size[0]), int(size[1])
+        subprocess.run(["xdotool", "windowsize", "--sync", self.window_id, str(width - 1), str(height)], check=False,
+                       timeout=5)
+        self.resize(width, height)
 
     def close_window(self):
         """Asks the main window to close, as a window manager's close button

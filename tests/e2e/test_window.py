@@ -73,6 +73,7 @@ class MainWindowTest(ProgramTest):
         app.wait_for(lambda: "scanWholeDiskByDefault=true" in app.settings_text(),
                      what="the setting stored")
         app.key("Escape")
+        app.refresh()
         app.key("ctrl+1")
         app.key("ctrl+r")
         app.wait_for_subtitle(lambda text: text == "Measuring the whole disk\u2026", what="the whole-disk scan")
