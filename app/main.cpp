@@ -2,6 +2,7 @@
 #include "app/opened_folders.h"
 #include "app/release_settings_values.h"
 #include "app/shell.h"
+#include "app/startup_trace.h"
 #include "app/theme_palette.h"
 #include "kit/install_kit.h"
 #include "model/app_model.h"
@@ -12,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 #include <memory>
 
@@ -81,5 +83,8 @@ int main(int argc, char** argv)
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/MainWindow.qml")));
+    if (!engine.rootObjects().isEmpty())
+        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()))
+            corvalinth::shell::traceStartUp(*window);
     return app.exec();
 }
