@@ -1,6 +1,7 @@
 #include "bench/map/map_bench_commands.h"
 #include "bench/map/synthetic_trees.h"
 
+#include "kit/theme/theme.h"
 #include "screens/understand/map/map_canvas.h"
 #include "screens/understand/map/map_painter.h"
 #include "screens/understand/map/tile_cache.h"
@@ -53,7 +54,8 @@ int mapPaint(int argc, char** argv)
     auto tree = treeForTiles(wanted);
     TreemapCache cache;
     const auto& tiles = cache.tiles(tree, tree->root(), 1200, 800, 2);
-    const MapStyle style = MapStyle::standard(dark);
+    kit::Theme::instance()->appearance().forceLook(dark ? kit::Look::dark : kit::Look::light);
+    const MapStyle style = MapStyle::fromTheme(*kit::Theme::instance());
     const MapScene scene{&tiles, nullptr, {}, &style};
     QImage image;
     const Timings t = timeRuns(repeat, [&] { image = mapdraw::renderTiles(scene, 1200, 800, ratio); });
@@ -77,7 +79,7 @@ int mapHover(int argc, char** argv)
     window.resize(1200, 800);
     auto* canvas = new MapCanvas(window.contentItem());
     canvas->setSize(QSizeF(1200, 800));
-    canvas->setFolder(MapNode(tree, tree->root()));
+    canvas->setFolder(NodeRef(tree, tree->root()));
     window.show();
     auto waitFrame = [&] {
         QEventLoop loop;

@@ -34,7 +34,7 @@ public:
     {
         if (!isValid())
             return {};
-        const MapNode node = canvas_->accessibleChild(index_);
+        const NodeRef node = canvas_->accessibleChild(index_);
         switch (t) {
         case QAccessible::Name:
             return canvas_->accessibleDescription(index_);

@@ -3,6 +3,7 @@
 #include "screens/understand/map/map_accessibility.h"
 #include "screens/understand/map/map_painter.h"
 #include "screens/understand/map/map_texts.h"
+#include "kit/theme/theme.h"
 #include "storage/file_tree.h"
 
 #include <QAccessible>
@@ -17,8 +18,20 @@ namespace {
 constexpr int kAccessibleTiles = 25;
 }
 
-MapCanvas::MapCanvas(QQuickItem* parent) : QQuickPaintedItem(parent), style_(MapStyle::standard(false))
+namespace {
+// Handles are equal when they name the same node; a new tree may hold a node
+// at the address of a freed one, so the canvas compares the trees as well.
+bool sameNode(const NodeRef& a, const NodeRef& b)
 {
+    return a.node() == b.node() && a.tree() == b.tree();
+}
+} // namespace
+
+MapCanvas::MapCanvas(QQuickItem* parent)
+    : QQuickPaintedItem(parent), style_(MapStyle::fromTheme(*kit::Theme::instance()))
+{
+    connect(kit::Theme::instance(), &kit::Theme::lookChanged, this,
+            [this] { setStyle(MapStyle::fromTheme(*kit::Theme::instance())); });
     installMapAccessibility();
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
@@ -28,9 +41,9 @@ MapCanvas::MapCanvas(QQuickItem* parent) : QQuickPaintedItem(parent), style_(Map
 
 MapCanvas::~MapCanvas() = default;
 
-void MapCanvas::setFolder(const MapNode& folder)
+void MapCanvas::setFolder(const NodeRef& folder)
 {
-    if (folder == folder_)
+    if (sameNode(folder, folder_))
         return;
     folder_ = folder;
     setHovered({});
@@ -39,9 +52,9 @@ void MapCanvas::setFolder(const MapNode& folder)
     notifyAccessibility();
 }
 
-void MapCanvas::setPinned(const MapNode& node)
+void MapCanvas::setPinned(const NodeRef& node)
 {
-    if (node == pinned_)
+    if (sameNode(node, pinned_))
         return;
     pinned_ = node;
     invalidateBase();
@@ -80,20 +93,10 @@ void MapCanvas::setLenses(const QStringList& rawValues)
     emit lensesChanged();
 }
 
-void MapCanvas::setDark(bool dark)
-{
-    if (dark == style_.dark)
-        return;
-    setStyle(MapStyle::standard(dark));
-}
-
 void MapCanvas::setStyle(const MapStyle& style)
 {
-    const bool darkChanges = style.dark != style_.dark;
     style_ = style;
     invalidateBase();
-    if (darkChanges)
-        emit darkChanged();
 }
 
 QString MapCanvas::accessibleLabel() const
@@ -101,17 +104,17 @@ QString MapCanvas::accessibleLabel() const
     return maptext::canvasLabel(folder_.node());
 }
 
-MapNode MapCanvas::nodeAt(double x, double y) const
+NodeRef MapCanvas::nodeAt(double x, double y) const
 {
-    if (!folder_.valid())
+    if (folder_.isNull())
         return {};
     const treemap::Tile* tile = cache_.hitTest(x, y);
-    return tile ? folder_.sibling(tile->node) : MapNode();
+    return tile ? folder_.sibling(tile->node) : NodeRef();
 }
 
 void MapCanvas::hoverAt(std::optional<QPointF> point)
 {
-    setHovered(point ? nodeAt(point->x(), point->y()) : MapNode());
+    setHovered(point ? nodeAt(point->x(), point->y()) : NodeRef());
 }
 
 void MapCanvas::tapAt(QPointF point)
@@ -119,13 +122,13 @@ void MapCanvas::tapAt(QPointF point)
     emit pinRequested(nodeAt(point.x(), point.y()));
 }
 
-void MapCanvas::setHovered(const MapNode& node)
+void MapCanvas::setHovered(const NodeRef& node)
 {
-    if (node == hovered_)
+    if (sameNode(node, hovered_))
         return;
     hovered_ = node;
     emit hoveredChanged();
-    if (!pinned_.valid())
+    if (pinned_.isNull())
         emit menuTargetChanged();
     guiFrame_.hover = hoverRing();
     update(); // the base layer stays as it is
@@ -133,7 +136,7 @@ void MapCanvas::setHovered(const MapNode& node)
 
 std::optional<MapCanvas::HoverRing> MapCanvas::hoverRing() const
 {
-    if (pinned_.valid() || !hovered_.valid() || mapdraw::isUnreadable(*hovered_.node()))
+    if (!pinned_.isNull() || hovered_.isNull() || mapdraw::isUnreadable(*hovered_.node()))
         return std::nullopt;
     for (const treemap::Tile& tile : cache_.current())
         if (tile.node == hovered_.node())
@@ -154,7 +157,7 @@ double MapCanvas::pixelRatio() const
 
 QImage MapCanvas::renderBaseLayer(double ratio)
 {
-    if (!folder_.valid())
+    if (folder_.isNull())
         return {};
     const auto& tiles = cache_.tiles(folder_.tree(), folder_.node(), width(), height(), depth_);
     MapScene scene{&tiles, pinned_.node(), lenses_, &style_};
@@ -164,7 +167,7 @@ QImage MapCanvas::renderBaseLayer(double ratio)
 void MapCanvas::refreshLayout()
 {
     const double ratio = pixelRatio();
-    if (!folder_.valid()) {
+    if (folder_.isNull()) {
         if (!base_.isNull() || baseDirty_) {
             base_ = {};
             baseDirty_ = false;
@@ -256,12 +259,12 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 int MapCanvas::accessibleChildCount() const
 {
-    if (!folder_.valid())
+    if (folder_.isNull())
         return 0;
     return static_cast<int>(std::min<std::size_t>(folder_.node()->children().size(), kAccessibleTiles));
 }
 
-MapNode MapCanvas::accessibleChild(int index) const
+NodeRef MapCanvas::accessibleChild(int index) const
 {
     if (index < 0 || index >= accessibleChildCount())
         return {};
@@ -270,23 +273,23 @@ MapNode MapCanvas::accessibleChild(int index) const
 
 QString MapCanvas::accessibleDescription(int index) const
 {
-    const MapNode child = accessibleChild(index);
-    return child.valid() ? maptext::accessibilityDescription(*child.node(), *folder_.node()) : QString();
+    const NodeRef child = accessibleChild(index);
+    return !child.isNull() ? maptext::accessibilityDescription(*child.node(), *folder_.node()) : QString();
 }
 
 void MapCanvas::activateAccessibleChild(int index)
 {
-    const MapNode child = accessibleChild(index);
-    if (child.valid())
+    const NodeRef child = accessibleChild(index);
+    if (!child.isNull())
         emit pinRequested(child);
 }
 
 void MapCanvas::openAccessibleChild(int index)
 {
-    const MapNode child = accessibleChild(index);
-    if (!child.valid())
+    const NodeRef child = accessibleChild(index);
+    if (child.isNull())
         return;
-    if (child.isDirectory() && child.hasChildren())
+    if (child.isDirectory() && child.childCount() > 0)
         emit drillRequested(child);
     else
         emit revealRequested(child);
@@ -294,8 +297,8 @@ void MapCanvas::openAccessibleChild(int index)
 
 QRect MapCanvas::accessibleChildScreenRect(int index) const
 {
-    const MapNode child = accessibleChild(index);
-    if (!child.valid() || !window())
+    const NodeRef child = accessibleChild(index);
+    if (child.isNull() || !window())
         return {};
     for (const treemap::Tile& tile : cache_.current())
         if (tile.node == child.node() && tile.depth == 0) {

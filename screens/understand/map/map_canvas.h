@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/understand/map/map_node.h"
+#include "model/node_ref.h"
 #include "screens/understand/map/map_style.h"
 #include "screens/understand/map/tile_cache.h"
 #include "storage/map_filter.h"
@@ -21,13 +21,12 @@ namespace corvalinth {
 class MapCanvas : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corvalinth::MapNode folder READ folder WRITE setFolder NOTIFY folderChanged)
-    Q_PROPERTY(corvalinth::MapNode pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
-    Q_PROPERTY(corvalinth::MapNode hovered READ hovered NOTIFY hoveredChanged)
-    Q_PROPERTY(corvalinth::MapNode menuTarget READ menuTarget NOTIFY menuTargetChanged)
+    Q_PROPERTY(corvalinth::NodeRef folder READ folder WRITE setFolder NOTIFY folderChanged)
+    Q_PROPERTY(corvalinth::NodeRef pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
+    Q_PROPERTY(corvalinth::NodeRef hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(corvalinth::NodeRef menuTarget READ menuTarget NOTIFY menuTargetChanged)
     Q_PROPERTY(int depth READ depth WRITE setDepth NOTIFY depthChanged)
     Q_PROPERTY(QStringList lenses READ lenses WRITE setLenses NOTIFY lensesChanged)
-    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
     Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY folderChanged)
     Q_PROPERTY(int baseLayerRepaints READ baseLayerRepaints NOTIFY baseLayerRepaintsChanged)
     Q_PROPERTY(int tileCount READ tileCount NOTIFY baseLayerRepaintsChanged)
@@ -36,18 +35,17 @@ public:
     explicit MapCanvas(QQuickItem* parent = nullptr);
     ~MapCanvas() override;
 
-    MapNode folder() const { return folder_; }
-    void setFolder(const MapNode& folder);
-    MapNode pinned() const { return pinned_; }
-    void setPinned(const MapNode& node);
-    MapNode hovered() const { return hovered_; }
-    MapNode menuTarget() const { return pinned_.valid() ? pinned_ : hovered_; }
+    NodeRef folder() const { return folder_; }
+    void setFolder(const NodeRef& folder);
+    NodeRef pinned() const { return pinned_; }
+    void setPinned(const NodeRef& node);
+    NodeRef hovered() const { return hovered_; }
+    NodeRef menuTarget() const { return !pinned_.isNull() ? pinned_ : hovered_; }
     int depth() const { return depth_; }
     void setDepth(int depth);
     QStringList lenses() const;
     void setLenses(const QStringList& rawValues);
-    bool dark() const { return style_.dark; }
-    void setDark(bool dark);
+    // The canvas follows the kit's theme; a style set here lasts until the look changes.
     void setStyle(const MapStyle& style);
     const MapStyle& style() const { return style_; }
     QString accessibleLabel() const;
@@ -56,14 +54,14 @@ public:
     const TreemapCache& cache() const { return cache_; }
 
     // The node under a point of the canvas (an empty handle over no tile).
-    Q_INVOKABLE corvalinth::MapNode nodeAt(double x, double y) const;
+    Q_INVOKABLE corvalinth::NodeRef nodeAt(double x, double y) const;
     // Hover and click as the pointer delivers them; public for the accessibility layer and tests.
     void hoverAt(std::optional<QPointF> point);
     void tapAt(QPointF point);
 
     // The accessible elements: the first 25 children of the folder on display.
     int accessibleChildCount() const;
-    MapNode accessibleChild(int index) const;
+    NodeRef accessibleChild(int index) const;
     QString accessibleDescription(int index) const;
     // The element's default action pins its node; "Open" drills into a
     // folder with children and shows anything else in its folder.
@@ -85,12 +83,11 @@ signals:
     void menuTargetChanged();
     void depthChanged();
     void lensesChanged();
-    void darkChanged();
     void baseLayerRepaintsChanged();
     // A click: pin this node (an empty handle unpins). Sent on every click.
-    void pinRequested(corvalinth::MapNode node);
-    void drillRequested(corvalinth::MapNode node);
-    void revealRequested(corvalinth::MapNode node);
+    void pinRequested(corvalinth::NodeRef node);
+    void drillRequested(corvalinth::NodeRef node);
+    void revealRequested(corvalinth::NodeRef node);
     // A secondary click at a point of the canvas; the menu acts on `menuTarget`.
     void contextMenuRequested(double x, double y);
 
@@ -119,14 +116,14 @@ private:
 
     void invalidateBase();
     void refreshLayout();
-    void setHovered(const MapNode& node);
+    void setHovered(const NodeRef& node);
     std::optional<HoverRing> hoverRing() const;
     void notifyAccessibility();
     double pixelRatio() const;
 
-    MapNode folder_;
-    MapNode pinned_;
-    MapNode hovered_;
+    NodeRef folder_;
+    NodeRef pinned_;
+    NodeRef hovered_;
     int depth_ = 2;
     MapFilterSet lenses_;
     MapStyle style_;

@@ -6,26 +6,29 @@
 #include <QFont>
 
 #include <array>
+#include <cstdint>
 
 namespace corvalinth {
 
-// The colours and fonts the storage map is drawn with, resolved for one
-// appearance. Built from the kit's theme by the screen; the canvas only
-// reads it, so it can also be drawn on its own in tests and benchmarks.
+namespace kit {
+class Theme;
+}
+
+// The theme's colours and fonts the storage map is drawn with, resolved for
+// one look, so drawing never goes back to the theme tile by tile.
 struct MapStyle {
-    bool dark = false;
+    std::array<QColor, 4> containerWells; // by depth, 0...3
     QColor raisedSurface;
     QColor pressedFill;
     QColor strongHairline;
     QColor textPrimary;
     QColor textTertiary;
     QColor accent;
-    QColor deepBackground;
     std::array<QColor, kFileKindCount> kindColors;
     QFont captionStrongFont; // container names
     QFont digitsCaptionFont; // sizes and counts
     QFont smallCapsFont;     // the lock mark
-    QFont tileNameFont;      // file tile names; 12 on wide tiles, 11 on narrower ones
+    QFont tileNameFont;      // file tile names, semibold; 12 on wide tiles, 11 on narrower ones
 
     // The container fill at a nesting depth (clamped to 0...3).
     QColor containerWell(std::int64_t depth) const;
@@ -33,8 +36,7 @@ struct MapStyle {
     // The kind's colour with red, green and blue multiplied by the factor, alpha 1.
     QColor kindColor(FileKind kind, double factor) const;
 
-    // The theme's values for the light and the dark appearance.
-    static MapStyle standard(bool dark);
+    static MapStyle fromTheme(const kit::Theme& theme);
 };
 
 } // namespace corvalinth

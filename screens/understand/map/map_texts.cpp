@@ -1,13 +1,20 @@
 #include "screens/understand/map/map_texts.h"
 
-#include "screens/understand/map/map_node.h"
 #include "storage/file_tree.h"
 #include "storage/size_format.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace corvalinth::maptext {
+namespace corvalinth {
+
+QString nodeName(const FileNode& node)
+{
+    const std::string_view n = node.name();
+    return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+}
+
+namespace maptext {
 
 QString accessibilityDescription(const FileNode& node, const FileNode& folder)
 {
@@ -53,4 +60,5 @@ QString headerHint(bool listMode)
     return listMode ? QStringLiteral("Right-click a row for options") : QStringLiteral("Right-click a tile for options");
 }
 
-} // namespace corvalinth::maptext
+} // namespace maptext
+} // namespace corvalinth

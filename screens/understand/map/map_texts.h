@@ -11,6 +11,9 @@ namespace corvalinth {
 
 class FileNode;
 
+// A node's name as the tree keeps it (bytes, shown as UTF-8).
+QString nodeName(const FileNode& node);
+
 // The words the storage map speaks and shows.
 namespace maptext {
 

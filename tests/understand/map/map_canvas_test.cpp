@@ -24,7 +24,7 @@ struct ShownCanvas {
         window.resize(800, 500);
         canvas = new MapCanvas(window.contentItem());
         canvas->setSize(QSizeF(800, 500));
-        canvas->setFolder(MapNode(fixture.tree, fixture.root));
+        canvas->setFolder(NodeRef(fixture.tree, fixture.root));
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.grabWindow(); // lays out and paints once
@@ -65,7 +65,7 @@ TEST(MapCanvas, hoverRepaintsOnlyTheOverlay)
 
     // Leaving the canvas clears the hover.
     shown.canvas->hoverAt(std::nullopt);
-    EXPECT_FALSE(shown.canvas->hovered().valid());
+    EXPECT_TRUE(shown.canvas->hovered().isNull());
 
     // A lens or a pin redraws the base once each.
     shown.canvas->setLenses({QStringLiteral("media")});
@@ -85,13 +85,13 @@ TEST(MapCanvas, clicksAskToPinTheInnermostTileOrNothing)
     QTest::mouseClick(&shown.window, Qt::LeftButton, {}, QPoint(static_cast<int>(videos.x + 10), static_cast<int>(videos.y + 8)));
     QTest::mouseClick(&shown.window, Qt::LeftButton, {}, QPoint(1, 1)); // the gap at the corner
     ASSERT_EQ(pins.size(), 3);
-    EXPECT_EQ(pins[0][0].value<MapNode>().name(), "trip.mp4");
-    EXPECT_EQ(pins[1][0].value<MapNode>().name(), "Videos");
-    EXPECT_FALSE(pins[2][0].value<MapNode>().valid());
+    EXPECT_EQ(pins[0][0].value<NodeRef>().name(), "trip.mp4");
+    EXPECT_EQ(pins[1][0].value<NodeRef>().name(), "Videos");
+    EXPECT_TRUE(pins[2][0].value<NodeRef>().isNull());
 
     // A secondary click asks for the menu; with a pin it acts on the pin.
     QSignalSpy menus(shown.canvas, &MapCanvas::contextMenuRequested);
-    shown.canvas->setPinned(pins[0][0].value<MapNode>());
+    shown.canvas->setPinned(pins[0][0].value<NodeRef>());
     QTest::mouseClick(&shown.window, Qt::RightButton, {}, shown.centreOf("backup.zip"));
     EXPECT_EQ(menus.size(), 1);
     EXPECT_EQ(shown.canvas->menuTarget().name(), "trip.mp4");
@@ -103,7 +103,7 @@ TEST(MapCanvas, withoutAFolderItDrawsNothing)
     EXPECT_EQ(canvas.accessibleLabel(), "Storage map of nothing");
     EXPECT_EQ(canvas.accessibleChildCount(), 0);
     EXPECT_TRUE(canvas.renderBaseLayer(1).isNull());
-    EXPECT_FALSE(canvas.nodeAt(5, 5).valid());
+    EXPECT_TRUE(canvas.nodeAt(5, 5).isNull());
 }
 
 // Thirty children: twenty-five elements, the biggest, each a button whose
@@ -117,7 +117,7 @@ TEST(MapCanvasAccessibility, topLevelTilesAsElements)
     auto tree = b.finish();
     MapCanvas canvas;
     canvas.setSize(QSizeF(600, 400));
-    canvas.setFolder(MapNode(tree, b.root()));
+    canvas.setFolder(NodeRef(tree, b.root()));
 
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&canvas);
     ASSERT_NE(iface, nullptr);
@@ -147,11 +147,11 @@ TEST(MapCanvasAccessibility, topLevelTilesAsElements)
     folderActions->doAction("Open");
     fileActions->doAction("Show in Folder");
     ASSERT_EQ(pins.size(), 1);
-    EXPECT_EQ(pins[0][0].value<MapNode>().name(), "Movies");
+    EXPECT_EQ(pins[0][0].value<NodeRef>().name(), "Movies");
     ASSERT_EQ(drills.size(), 1);
-    EXPECT_EQ(drills[0][0].value<MapNode>().name(), "Movies");
+    EXPECT_EQ(drills[0][0].value<NodeRef>().name(), "Movies");
     ASSERT_EQ(reveals.size(), 1);
-    EXPECT_EQ(reveals[0][0].value<MapNode>().name(), "file0.pdf");
+    EXPECT_EQ(reveals[0][0].value<NodeRef>().name(), "file0.pdf");
 }
 
 TEST(MapCanvasAccessibility, openOnAFolderWithoutChildrenReveals)
@@ -161,7 +161,7 @@ TEST(MapCanvasAccessibility, openOnAFolderWithoutChildrenReveals)
     b.file("x.bin", 0);
     auto tree = b.finish();
     MapCanvas canvas;
-    canvas.setFolder(MapNode(tree, b.root()));
+    canvas.setFolder(NodeRef(tree, b.root()));
     QSignalSpy drills(&canvas, &MapCanvas::drillRequested);
     QSignalSpy reveals(&canvas, &MapCanvas::revealRequested);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&canvas);

@@ -1,3 +1,4 @@
+#include "kit/theme/theme.h"
 #include "screens/understand/map/map_painter.h"
 #include "screens/understand/map/tile_cache.h"
 #include "tests/understand/map/map_fixture.h"
@@ -58,7 +59,9 @@ TEST_P(MapDrawing, pixelProbes)
 {
     const Look look = GetParam();
     auto fixture = testing::mapFixture();
-    const MapStyle style = MapStyle::standard(look.dark);
+    kit::Theme::instance()->appearance().forceLook(look.dark ? kit::Look::dark : kit::Look::light);
+    const MapStyle style = MapStyle::fromTheme(*kit::Theme::instance());
+    kit::Theme::instance()->appearance().forceLook(std::nullopt);
     TreemapCache cache;
     const auto& tiles = cache.tiles(fixture.tree, fixture.root, 800, 500, 2);
     const auto* big = tileNamed(tiles, "big.mp4");
