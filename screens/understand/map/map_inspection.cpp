@@ -1,5 +1,7 @@
 #include "screens/understand/map/map_inspection.h"
 
+#include "model/app_model.h"
+
 #include "screens/understand/map/map_painter.h"
 #include "screens/understand/map/map_texts.h"
 #include "storage/size_format.h"
@@ -80,7 +82,16 @@ QString problemText(const ScanProblem& problem)
                                                                 : QStringLiteral(" — skipped, so totals exclude it"));
 }
 
-MapInspection::MapInspection(QObject* parent) : QObject(parent) {}
+MapInspection::MapInspection(QObject* parent) : QObject(parent)
+{
+    // The model's count is a 64-bit property QML tooling cannot type, so it
+    // is followed here rather than bound in QML.
+    if (AppModel* model = AppModel::instance()) {
+        unreadableCount_ = model->unreadableCount();
+        connect(model, &AppModel::unreadableCountChanged, this,
+                [this, model] { setUnreadableCount(model->unreadableCount()); });
+    }
+}
 
 #define CORVALINTH_INSPECTION_SETTER(Name, member, Type)                                                              \
     void MapInspection::Name(Type v)                                                                                   \

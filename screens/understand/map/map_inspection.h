@@ -34,9 +34,10 @@ class MapInspection : public QObject {
     Q_PROPERTY(corvalinth::NodeRef root READ root WRITE setRoot NOTIFY inputsChanged)
     Q_PROPERTY(QString scanRootPath READ scanRootPath WRITE setScanRootPath NOTIFY inputsChanged)
     Q_PROPERTY(bool restoredIsPartial READ restoredIsPartial WRITE setRestoredIsPartial NOTIFY inputsChanged)
-    Q_PROPERTY(qint64 unreadableCount READ unreadableCount WRITE setUnreadableCount NOTIFY inputsChanged)
+    // Follows the model's count by itself; tests set it.
+    Q_PROPERTY(double unreadableCount READ unreadableCountAsReal WRITE setUnreadableCountAsReal NOTIFY inputsChanged)
     // The bytes the system reports in use on the scanned volume; below 0 while not known.
-    Q_PROPERTY(qint64 usedBytes READ usedBytes WRITE setUsedBytes NOTIFY inputsChanged)
+    Q_PROPERTY(double usedBytes READ usedBytesAsReal WRITE setUsedBytesAsReal NOTIFY inputsChanged)
 
     // Outputs.
     Q_PROPERTY(bool hasNode READ hasNode NOTIFY inputsChanged)
@@ -72,6 +73,11 @@ public:
     void setUnreadableCount(qint64 v);
     qint64 usedBytes() const { return usedBytes_; }
     void setUsedBytes(qint64 v);
+    // QML's numbers are doubles.
+    double unreadableCountAsReal() const { return static_cast<double>(unreadableCount_); }
+    void setUnreadableCountAsReal(double v) { setUnreadableCount(static_cast<qint64>(v)); }
+    double usedBytesAsReal() const { return static_cast<double>(usedBytes_); }
+    void setUsedBytesAsReal(double v) { setUsedBytes(static_cast<qint64>(v)); }
 
     bool hasNode() const { return !node_.isNull(); }
     QString title() const { return node_.name(); }
