@@ -1,5 +1,6 @@
 #include "cleanup/diagnostic_report.h"
 #include "platform/xdg_paths.h"
+#include "tests/support/saved_environment.h"
 #include "tests/support/test_home.h"
 
 #include <condition_variable>
@@ -280,6 +281,7 @@ TEST_F(DiagnosticReportText, LanguageAndRegionComeFromTheLocaleSettings)
         {nullptr, nullptr, nullptr, "C.UTF-8", "? / ?"},
         {nullptr, nullptr, nullptr, nullptr, "? / ?"},
     };
+    const corvalinth::testing::SavedEnvironment saved{CORVALINTH_LOCALE_VARIABLES};
     for (const auto& c : cases) {
         auto set = [](const char* name, const char* value) {
             if (value)
