@@ -94,6 +94,12 @@ SupportItem AppInventory::measureSupportItem(const std::string& path, const std:
     auto [tier, consequence] = SupportItem::tierAndConsequence(category, item.licences);
     item.tier = tier;
     item.consequence = consequence;
+    // A location the catalogue knows (a browser's or a player's cache) costs
+    // what the catalogue says, whatever its category would suggest.
+    if (auto verdict = catalogueVerdict(path, item.licences)) {
+        item.tier = verdict->first;
+        item.consequence = verdict->second;
+    }
     return item;
 }
 
@@ -186,10 +192,6 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             auto item = measureSupportItem(path, extra.category, true);
             if (item.size == 0 && item.unreadable == 0)
                 continue;
-            if (auto verdict = catalogueVerdict(path, item.licences)) {
-                item.tier = verdict->first;
-                item.consequence = verdict->second;
-            }
             if (extraUsers[path] > 1)
                 item.claimants = extraUsers[path];
             indexed.insert(path);

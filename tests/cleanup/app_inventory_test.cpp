@@ -422,3 +422,46 @@ TEST_F(AppInventoryTest, AFolderTwoInstalledBrowsersShareIsOfferedWithNeither)
     }
     EXPECT_GE(listed, 1);
 }
+
+// A support folder that is a catalogue location takes the catalogue's tier
+// and sentence rather than its category's, so a browser's or a player's
+// cache is not offered as "Safe" nor ticked in advance.
+TEST_F(AppInventoryTest, SupportFoldersThatAreCatalogueLocationsTakeTheCatalogueVerdict)
+{
+    struct Case {
+        const char* desktopID;
+        const char* name;
+        const char* folder;
+        const char* row;
+    } cases[] = {
+        {"spotify", "Spotify", "spotify", "spotify-cache"},
+        {"google-chrome", "Google Chrome", "google-chrome", "chrome-cache"},
+        {"microsoft-edge", "Microsoft Edge", "microsoft-edge", "edge-cache"},
+    };
+    for (const auto& c : cases) {
+        writeText(apps() / (std::string(c.desktopID) + ".desktop"), desktopEntryText(c.name, "true"));
+        writeFile(cacheHome() / c.folder / "Default/Cache/data_0", 30'000);
+    }
+    writeText(apps() / "org.acme.Notes.desktop", desktopEntryText("Notes", "true"));
+    writeFile(cacheHome() / "org.acme.Notes/blob", 20'000); // the control: no row, so a safe cache
+
+    auto inv = scan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktopID);
+        const InstalledApp* app = findApp(inv, c.desktopID);
+        ASSERT_NE(app, nullptr);
+        const SupportItem* item = findItem(*app, cacheHome() / c.folder);
+        ASSERT_NE(item, nullptr);
+        const JunkEntry* row = catalogueEntry(c.row);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->tier, JunkTier::safe);
+        EXPECT_EQ(item->category, "Caches");
+        EXPECT_EQ(item->tier, row->tier);
+        EXPECT_EQ(item->consequence, row->consequence);
+        EXPECT_TRUE(app->preselectedSupportItems().empty());
+    }
+    const InstalledApp* notes = findApp(inv, "org.acme.Notes");
+    ASSERT_NE(notes, nullptr);
+    ASSERT_EQ(notes->preselectedSupportItems().size(), 1u);
+    EXPECT_EQ(notes->preselectedSupportItems()[0].tier, JunkTier::safe);
+}
