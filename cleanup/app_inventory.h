@@ -141,6 +141,7 @@ public:
     std::vector<Leftover> leftovers(const std::set<std::string>& installedIDs);
     static std::set<std::string> claimedNames(const std::vector<InstalledApp>& apps);
     std::vector<Leftover> unclaimedFolders(const std::set<std::string>& claimedNames);
+    // The path is a catalogue location, lies inside one or holds one.
     bool isInsideCatalogueLocation(const std::string& path) const;
     static const std::set<std::string>& unclaimedSkipNames();
 

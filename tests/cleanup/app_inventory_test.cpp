@@ -147,6 +147,30 @@ TEST_F(AppInventoryTest, DesktopAndUserStoresAreNeverOffered)
     EXPECT_TRUE(inv.leftovers.empty());
 }
 
+// Unclaimed folders leave out what the developer-cache finder already
+// offers (a catalogue location and the folder holding one) and folders named
+// like a program on the search path (ignoring case).
+TEST_F(AppInventoryTest, UnclaimedFoldersLeaveOutCatalogueLocationsAndProgramsOnThePath)
+{
+    allocateFile(dataHome() / "pnpm/store/v3/blob", 60000000);
+    allocateFile(dataHome() / "nvim/lazy/blob", 60000000);
+    allocateFile(configHome() / "Tool/blob", 60000000);
+    allocateFile(dataHome() / "Oldthing/blob", 60000000); // the control: nothing claims it
+    const fs::path bin = home() / "bin";
+    for (const char* program : {"nvim", "tool"}) {
+        writeText(bin / program, "#!/bin/sh\n");
+        fs::permissions(bin / program, fs::perms::owner_all);
+    }
+    const char* savedPath = std::getenv("PATH");
+    const std::string saved = savedPath ? savedPath : "";
+    setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
+    auto inv = scan();
+    setenv("PATH", saved.c_str(), 1);
+
+    ASSERT_EQ(inv.unclaimed.size(), 1u);
+    EXPECT_EQ(inv.unclaimed[0].path, (dataHome() / "Oldthing").string());
+}
+
 TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
 {
     writeText(apps() / "org.acme.Notes.desktop", desktopEntryText("Notes", "true", "Icon=org.acme.Notes\n"));
