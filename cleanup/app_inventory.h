@@ -60,13 +60,18 @@ public:
         platform::RegisteredApp app;
         std::string displayName;
         std::string executableName; // empty when the program is a generic launcher
+        std::string windowClass;    // StartupWMClass; empty when none (or sandboxed)
         std::string containerKey;   // Flatpak id or snap name; empty otherwise
     };
 
-    // Two indexes of one reading of every location.
+    // Indexes of one reading of every location. Names (display name,
+    // window class, program) match exactly; a folder that only matches a
+    // program name ignoring ASCII case (~/.config/Slack for "slack") is
+    // kept under the lower-cased program name.
     struct SupportIndex {
         std::map<std::string, std::vector<SupportItem>> byBundleID;
         std::map<std::string, std::vector<SupportItem>> byName;
+        std::map<std::string, std::vector<SupportItem>> byProgram;
         std::map<std::string, std::vector<SupportItem>> byContainer;
     };
 
@@ -130,7 +135,8 @@ public:
     static std::vector<SupportItem> markShared(std::vector<SupportItem> items, const std::string& key,
                                                const std::map<std::string, int>& claimCounts);
     // Claim counts of a set of candidates (by identifier, display name,
-    // program name and container key).
+    // window class, program name exactly and ignoring case, and container
+    // key).
     static std::map<std::string, int> claimCounts(const std::vector<Candidate>& candidates);
     std::optional<std::pair<JunkTier, std::string>> catalogueVerdict(const std::string& path,
                                                                      const std::vector<std::string>& licences) const;

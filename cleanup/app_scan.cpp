@@ -159,6 +159,8 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
         if (!sandboxed && !program.empty() && !isGenericLauncher(program))
             c.executableName = program;
+        if (!sandboxed)
+            c.windowClass = app.windowClass;
         c.containerKey = !app.flatpakID.empty() ? app.flatpakID : app.snapName;
         out.push_back(std::move(c));
     }

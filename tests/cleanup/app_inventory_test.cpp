@@ -489,3 +489,48 @@ TEST_F(AppInventoryTest, SupportFoldersThatAreCatalogueLocationsTakeTheCatalogue
     ASSERT_EQ(notes->preselectedSupportItems().size(), 1u);
     EXPECT_EQ(notes->preselectedSupportItems()[0].tier, JunkTier::safe);
 }
+
+// Support folders named after the program ignoring ASCII case, or after the
+// entry's window class, belong to the app; the display name must match
+// exactly.
+TEST_F(AppInventoryTest, SupportFoldersMatchTheProgramIgnoringCaseAndTheWindowClass)
+{
+    const fs::path bin = home() / "bin";
+    for (const char* program : {"slack", "wr", "notesd"}) {
+        writeText(bin / program, "#!/bin/sh\n");
+        fs::permissions(bin / program, fs::perms::owner_all);
+    }
+    writeText(apps() / "com.slack.desktop", desktopEntryText("Slack Chat", (bin / "slack").string()));
+    writeText(apps() / "org.acme.Writer.desktop",
+              desktopEntryText("Writer", (bin / "wr").string() + " %U", "StartupWMClass=WriterPro\n"));
+    writeText(apps() / "org.acme.Notes.desktop", desktopEntryText("Notes", (bin / "notesd").string()));
+    struct Case {
+        fs::path folder;
+        const char* owner; // nullptr: nobody's
+    } cases[] = {
+        {configHome() / "Slack", "com.slack"},
+        {cacheHome() / "SLACK", "com.slack"},
+        {configHome() / "WriterPro", "org.acme.Writer"},
+        {configHome() / "writerpro", nullptr}, // the window class matches exactly
+        {dataHome() / "NotesD", "org.acme.Notes"},
+        {dataHome() / "notes", nullptr}, // the display name matches exactly
+    };
+    for (const auto& c : cases)
+        writeFile(c.folder / "blob", 20'000);
+
+    auto inv = scan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        for (const char* id : {"com.slack", "org.acme.Writer", "org.acme.Notes"}) {
+            const InstalledApp* app = findApp(inv, id);
+            ASSERT_NE(app, nullptr) << id;
+            const SupportItem* item = findItem(*app, c.folder);
+            if (c.owner && std::string(c.owner) == id) {
+                ASSERT_NE(item, nullptr) << id;
+                EXPECT_EQ(item->claimants, 1);
+            } else {
+                EXPECT_EQ(item, nullptr) << id;
+            }
+        }
+    }
+}
