@@ -80,15 +80,21 @@ public:
 
     AppInventory(Locations locations, platform::RegistryLocations registry, std::string ownBundleID,
                  std::string ownSupportFolder, Resolver resolvesInstalledApp);
-    // As the model and the report build it: this user's folders, this
-    // program's id and folder, and the default resolver.
-    static std::unique_ptr<AppInventory> makeDefault();
+    // As the model builds it: this user's folders, this program's folder,
+    // the application id the release is configured with (empty: the
+    // built-in one) and the cached resolver over the user's registry.
+    static std::unique_ptr<AppInventory> makeDefault(const std::string& ownBundleID);
+    // Answers "is this installed?" from one listing of the desktop entries
+    // in `where`, made at the first question (the other places an app can
+    // be installed are still looked up per question).
+    static Resolver cachedResolver(platform::RegistryLocations where);
     // Waits for a running scan after asking it to stop.
     ~AppInventory();
     AppInventory(const AppInventory&) = delete;
     AppInventory& operator=(const AppInventory&) = delete;
 
-    // Whether anything with this id is installed anywhere the desktop knows.
+    // Whether anything with this id is installed anywhere the desktop knows
+    // (lists the desktop entries anew on every question).
     static bool defaultResolver(const std::string& bundleID);
 
     // Where running applications come from: the user's processes in /proc

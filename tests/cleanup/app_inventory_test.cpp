@@ -534,3 +534,24 @@ TEST_F(AppInventoryTest, SupportFoldersMatchTheProgramIgnoringCaseAndTheWindowCl
         }
     }
 }
+
+// The inventory the model makes knows this program by the application id
+// the release is configured with; an empty id means the built-in one.
+TEST_F(AppInventoryTest, TheDefaultInventoryKnowsItselfByTheConfiguredId)
+{
+    writeText(apps() / "org.example.Custom.desktop", desktopEntryText("Custom Build", "true"));
+    writeText(apps() / "com.vestrami.orbit.desktop", desktopEntryText("Corvalinth", "true"));
+    struct Case {
+        std::string configured;
+        const char* self;
+    } cases[] = {{"org.example.Custom", "org.example.Custom"}, {"", "com.vestrami.orbit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured);
+        auto inv = AppInventory::makeDefault(c.configured)->scan({}).get();
+        for (const char* id : {"org.example.Custom", "com.vestrami.orbit"}) {
+            const InstalledApp* app = findApp(inv, id);
+            ASSERT_NE(app, nullptr) << id;
+            EXPECT_EQ(app->isSelf, std::string(id) == c.self) << id;
+        }
+    }
+}
