@@ -83,7 +83,7 @@ public:
     // As the model builds it: this user's folders, this program's folder,
     // the application id the release is configured with (empty: the
     // built-in one) and the cached resolver over the user's registry.
-    static std::unique_ptr<AppInventory> makeDefault(const std::string& ownBundleID);
+    static std::unique_ptr<AppInventory> makeDefault(const std::string& ownBundleID = {});
     // Answers "is this installed?" from one listing of the desktop entries
     // in `where`, made at the first question (the other places an app can
     // be installed are still looked up per question).

@@ -6,7 +6,7 @@
 
 namespace corvalinth {
 
-// This process's mount table, read once through libmount, so the scanner can
+// This process's mount table, read once, so the scanner can
 // tell another mount of the same file system (a Btrfs subvolume mounted on
 // its own, a bind mount) from another file system.
 class MountTable {

@@ -1,6 +1,8 @@
 #include "storage/trash.h"
 #include "platform/path_text.h"
 
+#include "platform/mount_table.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +18,7 @@ namespace corvalinth {
 
 namespace {
 
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_NLINK | STATX_INO | STATX_BLOCKS;
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MNT_ID;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 // Opens a folder for listing without following a link and, where the kernel
@@ -142,6 +144,12 @@ struct Walker {
                 into.cancelled = true;
                 break;
             }
+            // What is mounted below the item (another disk, or a bind mount
+            // of part of this one) is not the item's: it neither moves nor
+            // goes when the item does.
+            if (platform::isMountRoot(cst.stx_attributes, cst.stx_attributes_mask, cst.stx_mnt_id, st.stx_mnt_id)
+                || makedev(cst.stx_dev_major, cst.stx_dev_minor) != makedev(st.stx_dev_major, st.stx_dev_minor))
+                continue;
             if (S_ISDIR(cst.stx_mode))
                 frame.names.emplace_back(childName);
             else

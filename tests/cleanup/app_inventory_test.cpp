@@ -280,16 +280,18 @@ TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
 
 TEST_F(AppInventoryTest, PackageManagedAppIsASystemAppAndNeverRemovable)
 {
-    if (!fs::exists("/usr/share/applications/vim.desktop") || !fs::exists("/var/lib/dpkg/info")
-        || platform::findProgram("vim").empty())
-        GTEST_SKIP() << "no packaged desktop entry on this machine";
+    // ImageMagick's viewer: scripts/packages.txt installs it on every machine
+    // the tests run on, so this never skips.
+    ASSERT_TRUE(fs::exists("/usr/share/applications/display-im6.q16.desktop") && fs::exists("/var/lib/dpkg/info")
+                && !platform::findProgram("display-im6.q16").empty())
+        << "the imagemagick package of scripts/packages.txt is missing";
     setenv("XDG_DATA_DIRS", "/usr/share", 1);
     writeFile(home() / "Apps/Tool.AppImage", 50000);
     ::chmod((home() / "Apps/Tool.AppImage").c_str(), 0755);
     writeText(apps() / "tool.desktop", desktopEntryText("Tool", (home() / "Apps/Tool.AppImage").string()));
 
     auto inv = scan();
-    const InstalledApp* vim = findApp(inv, "vim");
+    const InstalledApp* vim = findApp(inv, "display-im6.q16");
     ASSERT_NE(vim, nullptr);
     EXPECT_EQ(vim->source, "package");
     EXPECT_TRUE(vim->isSystemApp);

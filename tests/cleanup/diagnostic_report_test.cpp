@@ -1,6 +1,7 @@
 #include "cleanup/diagnostic_report.h"
 #include "platform/xdg_paths.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/saved_environment.h"
 #include "tests/support/test_home.h"
 
 #include <condition_variable>
@@ -281,6 +282,7 @@ TEST_F(DiagnosticReportText, LanguageAndRegionComeFromTheLocaleSettings)
         {nullptr, nullptr, nullptr, "C.UTF-8", "? / ?"},
         {nullptr, nullptr, nullptr, nullptr, "? / ?"},
     };
+    const corvalinth::testing::SavedEnvironment saved{CORVALINTH_LOCALE_VARIABLES};
     for (const auto& c : cases) {
         auto set = [](const char* name, const char* value) {
             if (value)

@@ -1,7 +1,9 @@
 #include "storage/trash.h"
 #include "tests/storage/trash_test_support.h"
+#include "tests/support/bind_mount.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,30 @@ TEST_F(MeasureTest, MatchesFindTotalAndNeverFollowsLinks)
     EXPECT_LT(link.bytes, 5'000'000);
     ASSERT_TRUE(link.identity.has_value());
     EXPECT_EQ(link.identity->inode, st.st_ino);
+}
+
+TEST_F(MeasureTest, WhatIsMountedBelowAnItemIsNotItsOwn)
+{
+    // Neither another disk nor a bind mount of part of this one moves or
+    // goes with the item, so neither counts.
+    TempFolder outside;
+    writeFile(outside.path() / "big.bin", 3'000'000, 1);
+    fs::path item = home() / "item";
+    writeFile(item / "own.bin", 40'000, 2);
+    fs::create_directories(item / "sub" / "disk");
+    fs::create_directories(item / "door");
+    writeText(item / "file-door", "");
+    TmpfsMount disk(item / "sub" / "disk", "8m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount here";
+    writeFile(item / "sub" / "disk" / "on-disk.bin", 2'000'000, 3);
+    BindMount door(outside.path(), item / "door");
+    BindMount fileDoor(outside.path() / "big.bin", item / "file-door");
+    ASSERT_TRUE(door.mounted() && fileDoor.mounted());
+
+    struct stat st {};
+    ASSERT_EQ(lstat((item / "own.bin").c_str(), &st), 0);
+    EXPECT_EQ(Trash::measure(item.string()), static_cast<std::int64_t>(st.st_blocks) * 512);
 }
 
 TEST_F(MeasureTest, PathsLongerThanTheKernelTakesInOnePiece)

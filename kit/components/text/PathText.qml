@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvalinth.Kit
+
+// A path on one line, the home folder written "~", an optional suffix after
+// " · ", shortened in the middle so its start and end stay visible. The
+// tooltip shows the path alone.
+Text {
+    id: pathText
+
+    required property string path
+    property string suffix: ""
+
+    text: KitFormat.pathWithSuffix(path, suffix)
+    textFormat: Text.PlainText
+    font: Theme.captionFont
+    color: Theme.textTertiary
+    elide: Text.ElideMiddle
+    maximumLineCount: 1
+    wrapMode: Text.NoWrap
+    Accessible.name: KitFormat.tildePath(path)
+
+    HoverHandler {
+        id: hover
+    }
+    ToolTip.visible: hover.hovered
+    ToolTip.delay: 600
+    ToolTip.text: KitFormat.tildePath(path)
+}

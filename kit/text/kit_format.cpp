@@ -1,0 +1,56 @@
+#include "kit/text/kit_format.h"
+
+#include "storage/size_format.h"
+
+#include <QDir>
+
+namespace corvalinth::kit {
+
+KitFormat::KitFormat(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QString KitFormat::bytes(qint64 bytes)
+{
+    return QString::fromStdString(formatBytes(bytes));
+}
+
+QString KitFormat::count(qint64 value)
+{
+    return QString::fromStdString(formatCount(value));
+}
+
+QString tildePath(const QString& path, const QString& home)
+{
+    QString base = home;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.isEmpty() || base == QLatin1String("/"))
+        return path;
+    if (path == base)
+        return QStringLiteral("~");
+    if (path.startsWith(base + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(base.size());
+    return path;
+}
+
+QString KitFormat::tildePath(const QString& path)
+{
+    return kit::tildePath(path, QDir::homePath());
+}
+
+QString KitFormat::pathWithSuffix(const QString& path, const QString& suffix)
+{
+    const QString shown = tildePath(path);
+    if (suffix.isEmpty())
+        return shown;
+    return shown + QStringLiteral(" \u00B7 ") + suffix;
+}
+
+QString KitFormat::upper(const QString& text)
+{
+    return text.toUpper();
+}
+
+} // namespace corvalinth::kit

@@ -1,0 +1,211 @@
+#include "model/app_model.h"
+
+#include "model/scan_run.h"
+#include "platform/xdg_paths.h"
+#include "storage/size_format.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QTimer>
+
+namespace corvalinth {
+namespace {
+
+AppModel* theModel = nullptr;
+
+std::set<std::string> runningBundleIdentifiersNow()
+{
+    std::set<std::string> ids;
+    for (const auto& app : OwnerCheck::runningApps())
+        if (app.bundleID)
+            ids.insert(*app.bundleID);
+    return ids;
+}
+
+} // namespace
+
+std::unique_ptr<AppModel> AppModel::make()
+{
+    std::unique_ptr<AppModel> model(new AppModel());
+    theModel = model.get();
+    return model;
+}
+
+AppModel* AppModel::create(QQmlEngine*, QJSEngine*)
+{
+    // The model belongs to the application, never to a QML engine.
+    if (theModel)
+        QJSEngine::setObjectOwnership(theModel, QJSEngine::CppOwnership);
+    return theModel;
+}
+
+AppModel* AppModel::instance()
+{
+    return theModel;
+}
+
+AppModel::AppModel()
+{
+    // The system monitor is made by its own room and handed in later.
+    disk_ = DiskInfo::measure(platform::homeFolder());
+    hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
+    scanRootPath_ = platform::homeFolder();
+    mapDepth_ = SettingsStore::mapDepth();
+    restoredArrivalCutoffs_ = ArrivalCutoffs::current();
+    duplicateMinimumSize_ = SettingsStore::duplicateMinimumSize();
+    searchCancel_ = std::make_shared<CancelFlag>();
+    runningBundleIdentifiers_ = runningBundleIdentifiersNow;
+    runningApplications_ = [] { return OwnerCheck::runningApps(); };
+    scanRun_ = std::make_unique<ScanRun>(*this);
+    wireDerivedSignals();
+}
+
+AppModel::~AppModel()
+{
+    if (searchCancel_)
+        searchCancel_->cancel();
+    scanRun_.reset();
+    if (theModel == this)
+        theModel = nullptr;
+}
+
+void AppModel::wireDerivedSignals()
+{
+    connect(this, &AppModel::rootChanged, this, &AppModel::currentFolderChanged);
+    connect(this, &AppModel::drillPathChanged, this, &AppModel::currentFolderChanged);
+    for (auto source : {&AppModel::rootChanged, &AppModel::restoredIsPartialChanged}) {
+        connect(this, source, this, &AppModel::restoredItemCountChanged);
+        connect(this, source, this, &AppModel::restoredScanNoticeChanged);
+    }
+    for (auto source : {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged,
+                        &AppModel::isEmptyingTrashChanged})
+        connect(this, source, this, &AppModel::isRemovingChanged);
+    for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
+                        &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
+        connect(this, source, this, &AppModel::arrivalFilesChanged);
+}
+
+void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider provider)
+{
+    runningApplications_ = provider;
+    runningBundleIdentifiers_ = [provider] {
+        std::set<std::string> ids;
+        for (const auto& app : provider())
+            if (app.bundleID)
+                ids.insert(*app.bundleID);
+        return ids;
+    };
+}
+
+// ---- Settings-backed and effectful setters ----------------------------------
+
+void AppModel::setMapDepth(int value)
+{
+    value = SettingsStore::clampMapDepth(value);
+    SettingsStore::setValue(SettingsStore::kMapDepth, value);
+    storeOnChange(mapDepth_, value, &AppModel::mapDepthChanged);
+}
+
+void AppModel::setDuplicateMinimumSize(qint64 value)
+{
+    value = SettingsStore::clampDuplicateMinimumSize(value);
+    SettingsStore::setValue(SettingsStore::kDuplicateMinimumSize, QVariant::fromValue<qint64>(value));
+    storeOnChange(duplicateMinimumSize_, value, &AppModel::duplicateMinimumSizeChanged);
+}
+
+void AppModel::setArrivalWindow(ArrivalWindow value)
+{
+    if (arrivalWindow_ == value)
+        return;
+    arrivalWindow_ = value;
+    emit arrivalWindowChanged();
+    refreshArrivalFolders();
+}
+
+void AppModel::qmlSetArrivalWindow(const QString& v)
+{
+    if (auto window = arrivalWindowFromRawValue(v.toStdString()))
+        setArrivalWindow(*window);
+}
+
+void AppModel::setSearchQuery(SearchQuery value)
+{
+    if (searchQuery_ == value)
+        return;
+    searchQuery_ = std::move(value);
+    emit searchQueryChanged();
+    runSearch();
+}
+
+void AppModel::setSearchInCurrentFolder(bool value)
+{
+    if (searchInCurrentFolder_ == value)
+        return;
+    searchInCurrentFolder_ = value;
+    emit searchInCurrentFolderChanged();
+    runSearch();
+}
+
+// ---- Generation counters -----------------------------------------------------
+
+quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
+{
+    ++counter;
+    emit(this->*signal)();
+    return counter;
+}
+
+quint64 AppModel::advanceTrashGeneration() { return advance(trashGeneration_, &AppModel::trashGenerationChanged); }
+quint64 AppModel::advanceScanGeneration() { return advance(scanGeneration_, &AppModel::scanGenerationChanged); }
+quint64 AppModel::advanceDuplicateGeneration()
+{
+    return advance(duplicateGeneration_, &AppModel::duplicateGenerationChanged);
+}
+quint64 AppModel::advanceJunkGeneration() { return advance(junkGeneration_, &AppModel::junkGenerationChanged); }
+quint64 AppModel::advanceAppsGeneration() { return advance(appsGeneration_, &AppModel::appsGenerationChanged); }
+quint64 AppModel::advanceRemovalGeneration()
+{
+    return advance(removalGeneration_, &AppModel::removalGenerationChanged);
+}
+
+// ---- Derived values ------------------------------------------------------------
+
+NodeRef AppModel::currentFolder() const
+{
+    return drillPath_.empty() ? root_ : drillPath_.back();
+}
+
+qint64 AppModel::restoredItemCount() const
+{
+    if (!root_)
+        return 0;
+    return restoredIsPartial_ ? root_->descendantCount() : root_->storedFileCount();
+}
+
+QString AppModel::restoredScanNotice() const
+{
+    if (!restoredIsPartial_)
+        return {};
+    return QStringLiteral("This is a restored scan holding the largest %1 items, not the whole tree \u2014 measure "
+                          "again to include everything.")
+        .arg(shownText(formatCount(restoredItemCount())));
+}
+
+bool AppModel::isRemoving() const
+{
+    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_;
+}
+
+// ---- Small operations ------------------------------------------------------------
+
+void AppModel::requestSearchFocus()
+{
+    setSearchFocusRequests(searchFocusRequests_ + 1);
+}
+
+void AppModel::clearLastOutcome()
+{
+    setLastOutcome(std::nullopt);
+}
+
+} // namespace corvalinth

@@ -1,0 +1,664 @@
+#pragma once
+
+#include "cleanup/app_inventory.h"
+#include "cleanup/app_records.h"
+#include "cleanup/dev_junk_scanner.h"
+#include "cleanup/duplicate_finder.h"
+#include "cleanup/duplicate_group.h"
+#include "model/disk_info.h"
+#include "model/node_ref.h"
+#include "model/pane.h"
+#include "model/arrival_records.h"
+#include "model/job_records.h"
+#include "model/scan_records.h"
+#include "model/search_records.h"
+#include "model/scan_state.h"
+#include "model/settings_store.h"
+#include "storage/arrival_report.h"
+#include "storage/arrival_report_rollup.h"
+#include "storage/cancel_flag.h"
+#include "storage/growth.h"
+#include "storage/map_filter.h"
+#include "storage/owner_check.h"
+#include "storage/scanner.h"
+#include "storage/search_query.h"
+#include "storage/trash.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QJSEngine;
+class QQmlEngine;
+class QTimer;
+
+namespace corvalinth {
+
+struct SearchTask;
+class ScanRun;
+
+// The one model of the application: all state the screens read, the
+// settings it owns, and the long jobs that fill it. It lives on the GUI
+// thread; background work returns values that are applied here, and only
+// while the generation counter the job captured at its start is current.
+//
+// Every stored property has its own change signal. "On change" properties
+// (values with equality: flags, numbers, texts, sets, small records, task
+// handles by identity) notify only when the stored value really changes;
+// the others (the tree, nodes, lists of records, progress records, receipts,
+// engine references) notify on every set. QML reads the same properties
+// through converted copies (records as value types, lists of records as
+// lists of value types).
+class AppModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(corvalinth::DiskInfo disk READ qmlDisk NOTIFY diskChanged)
+    Q_PROPERTY(bool hasFullDiskAccess READ qmlHasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
+    Q_PROPERTY(QStringList blockedLocations READ qmlBlockedLocations NOTIFY blockedLocationsChanged)
+    Q_PROPERTY(QStringList unmeasuredVolumes READ qmlUnmeasuredVolumes NOTIFY unmeasuredVolumesChanged)
+    Q_PROPERTY(corvalinth::TrashContentsRecord trash READ qmlTrash NOTIFY trashChanged)
+    Q_PROPERTY(quint64 trashGeneration READ qmlTrashGeneration NOTIFY trashGenerationChanged)
+    Q_PROPERTY(bool isEmptyingTrash READ qmlIsEmptyingTrash NOTIFY isEmptyingTrashChanged)
+    Q_PROPERTY(corvalinth::Pane::Value pane READ qmlPane WRITE qmlSetPane NOTIFY paneChanged)
+    Q_PROPERTY(corvalinth::ScanState scanState READ qmlScanState NOTIFY scanStateChanged)
+    Q_PROPERTY(corvalinth::ScanProgressRecord progress READ qmlProgress NOTIFY progressChanged)
+    Q_PROPERTY(corvalinth::NodeRef root READ qmlRoot NOTIFY rootChanged)
+    Q_PROPERTY(QString scanRootPath READ qmlScanRootPath NOTIFY scanRootPathChanged)
+    Q_PROPERTY(QDateTime restoredFrom READ qmlRestoredFrom NOTIFY restoredFromChanged)
+    Q_PROPERTY(bool restoredIsPartial READ qmlRestoredIsPartial NOTIFY restoredIsPartialChanged)
+    Q_PROPERTY(QStringList stalledPaths READ qmlStalledPaths NOTIFY stalledPathsChanged)
+    Q_PROPERTY(qint64 unreadableCount READ qmlUnreadableCount NOTIFY unreadableCountChanged)
+    Q_PROPERTY(bool lastScanWasPartial READ qmlLastScanWasPartial NOTIFY lastScanWasPartialChanged)
+    Q_PROPERTY(quint64 scanGeneration READ qmlScanGeneration NOTIFY scanGenerationChanged)
+    Q_PROPERTY(QVariantList drillPath READ qmlDrillPath NOTIFY drillPathChanged)
+    Q_PROPERTY(corvalinth::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY selectedNodeChanged)
+    Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
+    Q_PROPERTY(int mapDepth READ qmlMapDepth WRITE qmlSetMapDepth NOTIFY mapDepthChanged)
+    Q_PROPERTY(QVariantList growth READ qmlGrowth NOTIFY growthChanged)
+    Q_PROPERTY(QDateTime growthSince READ qmlGrowthSince NOTIFY growthSinceChanged)
+    Q_PROPERTY(bool growthCoverageChanged READ qmlGrowthCoverageChanged NOTIFY growthCoverageChangedChanged)
+    Q_PROPERTY(corvalinth::ArrivalsRecord arrivalTotals READ qmlArrivalTotals NOTIFY arrivalTotalsChanged)
+    Q_PROPERTY(QVariantList arrivalFolders READ qmlArrivalFolders NOTIFY arrivalFoldersChanged)
+    Q_PROPERTY(QString arrivalWindow READ qmlArrivalWindow WRITE qmlSetArrivalWindow NOTIFY arrivalWindowChanged)
+    Q_PROPERTY(QDateTime arrivalsAsOf READ qmlArrivalsAsOf NOTIFY arrivalsAsOfChanged)
+    Q_PROPERTY(QVariantList restoredArrivalFiles READ qmlRestoredArrivalFiles NOTIFY restoredArrivalFilesChanged)
+    Q_PROPERTY(corvalinth::SearchQueryRecord searchQuery READ qmlSearchQuery WRITE qmlSetSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool searchInCurrentFolder READ qmlSearchInCurrentFolder WRITE qmlSetSearchInCurrentFolder NOTIFY searchInCurrentFolderChanged)
+    Q_PROPERTY(QVariantList searchResults READ qmlSearchResults NOTIFY searchResultsChanged)
+    Q_PROPERTY(qint64 searchMatchCount READ qmlSearchMatchCount NOTIFY searchMatchCountChanged)
+    Q_PROPERTY(qint64 searchMatchBytes READ qmlSearchMatchBytes NOTIFY searchMatchBytesChanged)
+    Q_PROPERTY(bool isSearching READ qmlIsSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(int searchFocusRequests READ qmlSearchFocusRequests WRITE qmlSetSearchFocusRequests NOTIFY searchFocusRequestsChanged)
+    Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
+    Q_PROPERTY(corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
+    Q_PROPERTY(qint64 duplicateMinimumSize READ qmlDuplicateMinimumSize WRITE qmlSetDuplicateMinimumSize NOTIFY duplicateMinimumSizeChanged)
+    Q_PROPERTY(QStringList selectedDuplicates READ qmlSelectedDuplicates WRITE qmlSetSelectedDuplicates NOTIFY selectedDuplicatesChanged)
+    Q_PROPERTY(quint64 duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
+    Q_PROPERTY(corvalinth::ScanState junkState READ qmlJunkState NOTIFY junkStateChanged)
+    Q_PROPERTY(QString junkStatus READ qmlJunkStatus NOTIFY junkStatusChanged)
+    Q_PROPERTY(QStringList selectedJunk READ qmlSelectedJunk WRITE qmlSetSelectedJunk NOTIFY selectedJunkChanged)
+    Q_PROPERTY(QStringList selectedNodeModules READ qmlSelectedNodeModules WRITE qmlSetSelectedNodeModules NOTIFY selectedNodeModulesChanged)
+    Q_PROPERTY(quint64 junkGeneration READ qmlJunkGeneration NOTIFY junkGenerationChanged)
+    Q_PROPERTY(bool junkMeasuredOnce READ qmlJunkMeasuredOnce NOTIFY junkMeasuredOnceChanged)
+    Q_PROPERTY(bool junkScanIsDeep READ qmlJunkScanIsDeep NOTIFY junkScanIsDeepChanged)
+    Q_PROPERTY(bool appSearchWasComplete READ qmlAppSearchWasComplete NOTIFY appSearchWasCompleteChanged)
+    Q_PROPERTY(QVariantMap appIcons READ qmlAppIcons NOTIFY appIconsChanged)
+    Q_PROPERTY(corvalinth::ScanState appsState READ qmlAppsState NOTIFY appsStateChanged)
+    Q_PROPERTY(corvalinth::AppScanProgressRecord appsProgress READ qmlAppsProgress NOTIFY appsProgressChanged)
+    Q_PROPERTY(QStringList selectedLeftovers READ qmlSelectedLeftovers WRITE qmlSetSelectedLeftovers NOTIFY selectedLeftoversChanged)
+    Q_PROPERTY(QStringList selectedUnclaimed READ qmlSelectedUnclaimed WRITE qmlSetSelectedUnclaimed NOTIFY selectedUnclaimedChanged)
+    Q_PROPERTY(QStringList selectedSupportItems READ qmlSelectedSupportItems WRITE qmlSetSelectedSupportItems NOTIFY selectedSupportItemsChanged)
+    Q_PROPERTY(quint64 appsGeneration READ qmlAppsGeneration NOTIFY appsGenerationChanged)
+    Q_PROPERTY(bool appsMeasuredOnce READ qmlAppsMeasuredOnce NOTIFY appsMeasuredOnceChanged)
+    Q_PROPERTY(QVariant lastOutcome READ qmlLastOutcome NOTIFY lastOutcomeChanged)
+    Q_PROPERTY(QString removingAppID READ qmlRemovingAppID NOTIFY removingAppIDChanged)
+    Q_PROPERTY(QVariant removalProgress READ qmlRemovalProgress NOTIFY removalProgressChanged)
+    Q_PROPERTY(quint64 removalGeneration READ qmlRemovalGeneration NOTIFY removalGenerationChanged)
+
+    // Derived values, each updated with the properties it is made from.
+    Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder NOTIFY currentFolderChanged)
+    Q_PROPERTY(qint64 restoredItemCount READ restoredItemCount NOTIFY restoredItemCountChanged)
+    Q_PROPERTY(QString restoredScanNotice READ restoredScanNotice NOTIFY restoredScanNoticeChanged)
+    Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
+    Q_PROPERTY(QVariantList arrivalFiles READ qmlArrivalFiles NOTIFY arrivalFilesChanged)
+
+public:
+    // Makes the one model. The application calls it once, before any QML
+    // loads; QML then receives this same object as the AppModel singleton.
+    // Tests make one per test (never two at once).
+    static std::unique_ptr<AppModel> make();
+    // The QML singleton's factory: hands out the model made by make().
+    static AppModel* create(QQmlEngine* qml, QJSEngine* js);
+    // The model made by make(), or null.
+    static AppModel* instance();
+    ~AppModel() override;
+
+    // ---- Stored state ------------------------------------------------------
+
+    // Disk, access and the Trash
+    const DiskInfo& disk() const { return disk_; }
+    void setDisk(DiskInfo value);
+    bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
+    void setHasFullDiskAccess(bool value);
+    const std::vector<std::string>& blockedLocations() const { return blockedLocations_; }
+    void setBlockedLocations(std::vector<std::string> value);
+    const std::vector<std::string>& unmeasuredVolumes() const { return unmeasuredVolumes_; }
+    void setUnmeasuredVolumes(std::vector<std::string> value);
+    const Trash::Contents& trash() const { return trash_; }
+    void setTrash(Trash::Contents value);
+    const std::optional<Trash::Stamp>& trashStamp() const { return trashStamp_; }
+    void setTrashStamp(std::optional<Trash::Stamp> value);
+    quint64 trashGeneration() const { return trashGeneration_; }
+    void setTrashGeneration(quint64 value);
+    bool isEmptyingTrash() const { return isEmptyingTrash_; }
+    void setIsEmptyingTrash(bool value);
+    QTimer* diskMonitor() const { return diskMonitor_; }
+    void setDiskMonitor(QTimer* value);
+    const QMetaObject::Connection& activationObserver() const { return activationObserver_; }
+    void setActivationObserver(QMetaObject::Connection value);
+
+    // Scan and tree
+    Pane::Value pane() const { return pane_; }
+    void setPane(Pane::Value value);
+    const ScanState& scanState() const { return scanState_; }
+    void setScanState(ScanState value);
+    const ScanProgress& progress() const { return progress_; }
+    void setProgress(ScanProgress value);
+    const NodeRef& root() const { return root_; }
+    void setRoot(NodeRef value);
+    const std::string& scanRootPath() const { return scanRootPath_; }
+    void setScanRootPath(std::string value);
+    const QDateTime& restoredFrom() const { return restoredFrom_; }
+    void setRestoredFrom(QDateTime value);
+    bool restoredIsPartial() const { return restoredIsPartial_; }
+    void setRestoredIsPartial(bool value);
+    const std::vector<std::string>& stalledPaths() const { return stalledPaths_; }
+    void setStalledPaths(std::vector<std::string> value);
+    qint64 unreadableCount() const { return unreadableCount_; }
+    void setUnreadableCount(qint64 value);
+    bool lastScanWasPartial() const { return lastScanWasPartial_; }
+    void setLastScanWasPartial(bool value);
+    quint64 scanGeneration() const { return scanGeneration_; }
+    void setScanGeneration(quint64 value);
+    const std::shared_ptr<Scanner>& scanner() const { return scanner_; }
+    void setScanner(std::shared_ptr<Scanner> value);
+
+    // Storage map
+    const std::vector<NodeRef>& drillPath() const { return drillPath_; }
+    void setDrillPath(std::vector<NodeRef> value);
+    const NodeRef& selectedNode() const { return selectedNode_; }
+    void setSelectedNode(NodeRef value);
+    const MapFilterSet& mapFilters() const { return mapFilters_; }
+    void setMapFilters(MapFilterSet value);
+    int mapDepth() const { return mapDepth_; }
+    void setMapDepth(int value);
+
+    // Growth and arrivals
+    const std::vector<GrowthEntry>& growth() const { return growth_; }
+    void setGrowth(std::vector<GrowthEntry> value);
+    const QDateTime& growthSince() const { return growthSince_; }
+    void setGrowthSince(QDateTime value);
+    bool growthCoverageChanged() const { return growthCoverageChanged_; }
+    void setGrowthCoverageChanged(bool value);
+    const ArrivalReport& arrivals() const { return arrivals_; }
+    void setArrivals(ArrivalReport value);
+    const Arrivals& arrivalTotals() const { return arrivalTotals_; }
+    void setArrivalTotals(Arrivals value);
+    const std::vector<ArrivalRollup::Entry>& arrivalFolders() const { return arrivalFolders_; }
+    void setArrivalFolders(std::vector<ArrivalRollup::Entry> value);
+    ArrivalWindow arrivalWindow() const { return arrivalWindow_; }
+    void setArrivalWindow(ArrivalWindow value);
+    const QDateTime& arrivalsAsOf() const { return arrivalsAsOf_; }
+    void setArrivalsAsOf(QDateTime value);
+    const std::vector<ArrivalListing>& restoredArrivalFiles() const { return restoredArrivalFiles_; }
+    void setRestoredArrivalFiles(std::vector<ArrivalListing> value);
+    const ArrivalCutoffs& restoredArrivalCutoffs() const { return restoredArrivalCutoffs_; }
+    void setRestoredArrivalCutoffs(ArrivalCutoffs value);
+
+    // Search
+    const SearchQuery& searchQuery() const { return searchQuery_; }
+    void setSearchQuery(SearchQuery value);
+    bool searchInCurrentFolder() const { return searchInCurrentFolder_; }
+    void setSearchInCurrentFolder(bool value);
+    const std::vector<SearchHit>& searchResults() const { return searchResults_; }
+    void setSearchResults(std::vector<SearchHit> value);
+    qint64 searchMatchCount() const { return searchMatchCount_; }
+    void setSearchMatchCount(qint64 value);
+    qint64 searchMatchBytes() const { return searchMatchBytes_; }
+    void setSearchMatchBytes(qint64 value);
+    bool isSearching() const { return isSearching_; }
+    void setIsSearching(bool value);
+    const std::shared_ptr<const SearchTask>& searchTask() const { return searchTask_; }
+    void setSearchTask(std::shared_ptr<const SearchTask> value);
+    const std::shared_ptr<CancelFlag>& searchCancel() const { return searchCancel_; }
+    void setSearchCancel(std::shared_ptr<CancelFlag> value);
+    int searchFocusRequests() const { return searchFocusRequests_; }
+    void setSearchFocusRequests(int value);
+
+    // Duplicates
+    const std::vector<DuplicateGroup>& duplicateGroups() const { return duplicateGroups_; }
+    void setDuplicateGroups(std::vector<DuplicateGroup> value);
+    const ScanState& duplicateState() const { return duplicateState_; }
+    void setDuplicateState(ScanState value);
+    const DuplicateProgress& duplicateProgress() const { return duplicateProgress_; }
+    void setDuplicateProgress(DuplicateProgress value);
+    qint64 duplicateMinimumSize() const { return duplicateMinimumSize_; }
+    void setDuplicateMinimumSize(qint64 value);
+    const std::set<std::string>& selectedDuplicates() const { return selectedDuplicates_; }
+    void setSelectedDuplicates(std::set<std::string> value);
+    const std::shared_ptr<DuplicateFinder>& duplicateFinder() const { return duplicateFinder_; }
+    void setDuplicateFinder(std::shared_ptr<DuplicateFinder> value);
+    quint64 duplicateGeneration() const { return duplicateGeneration_; }
+    void setDuplicateGeneration(quint64 value);
+
+    // Developer junk
+    const DevJunkScanner::Results& junk() const { return junk_; }
+    void setJunk(DevJunkScanner::Results value);
+    const ScanState& junkState() const { return junkState_; }
+    void setJunkState(ScanState value);
+    const std::string& junkStatus() const { return junkStatus_; }
+    void setJunkStatus(std::string value);
+    const std::set<std::string>& selectedJunk() const { return selectedJunk_; }
+    void setSelectedJunk(std::set<std::string> value);
+    const std::set<std::string>& selectedNodeModules() const { return selectedNodeModules_; }
+    void setSelectedNodeModules(std::set<std::string> value);
+    const std::shared_ptr<DevJunkScanner>& junkScanner() const { return junkScanner_; }
+    void setJunkScanner(std::shared_ptr<DevJunkScanner> value);
+    quint64 junkGeneration() const { return junkGeneration_; }
+    void setJunkGeneration(quint64 value);
+    bool junkMeasuredOnce() const { return junkMeasuredOnce_; }
+    void setJunkMeasuredOnce(bool value);
+    bool junkScanIsDeep() const { return junkScanIsDeep_; }
+    void setJunkScanIsDeep(bool value);
+
+    // Applications
+    const std::vector<InstalledApp>& apps() const { return apps_; }
+    void setApps(std::vector<InstalledApp> value);
+    const std::vector<Leftover>& leftovers() const { return leftovers_; }
+    void setLeftovers(std::vector<Leftover> value);
+    const std::vector<Leftover>& unclaimed() const { return unclaimed_; }
+    void setUnclaimed(std::vector<Leftover> value);
+    bool appSearchWasComplete() const { return appSearchWasComplete_; }
+    void setAppSearchWasComplete(bool value);
+    const std::map<std::string, std::string>& appIcons() const { return appIcons_; }
+    void setAppIcons(std::map<std::string, std::string> value);
+    const ScanState& appsState() const { return appsState_; }
+    void setAppsState(ScanState value);
+    const AppScanProgress& appsProgress() const { return appsProgress_; }
+    void setAppsProgress(AppScanProgress value);
+    const std::set<std::string>& selectedLeftovers() const { return selectedLeftovers_; }
+    void setSelectedLeftovers(std::set<std::string> value);
+    const std::set<std::string>& selectedUnclaimed() const { return selectedUnclaimed_; }
+    void setSelectedUnclaimed(std::set<std::string> value);
+    const std::set<std::string>& selectedSupportItems() const { return selectedSupportItems_; }
+    void setSelectedSupportItems(std::set<std::string> value);
+    const std::shared_ptr<AppInventory>& appInventory() const { return appInventory_; }
+    void setAppInventory(std::shared_ptr<AppInventory> value);
+    quint64 appsGeneration() const { return appsGeneration_; }
+    void setAppsGeneration(quint64 value);
+    bool appsMeasuredOnce() const { return appsMeasuredOnce_; }
+    void setAppsMeasuredOnce(bool value);
+
+    // Removal
+    const std::optional<Trash::Outcome>& lastOutcome() const { return lastOutcome_; }
+    void setLastOutcome(std::optional<Trash::Outcome> value);
+    const std::optional<std::string>& removingAppID() const { return removingAppID_; }
+    void setRemovingAppID(std::optional<std::string> value);
+    const std::optional<RemovalProgress>& removalProgress() const { return removalProgress_; }
+    void setRemovalProgress(std::optional<RemovalProgress> value);
+    quint64 removalGeneration() const { return removalGeneration_; }
+    void setRemovalGeneration(quint64 value);
+
+    // Running-application providers, called afresh by every removal check.
+    using BundleIdentifierProvider = std::function<std::set<std::string>()>;
+    using RunningApplicationsProvider = std::function<std::vector<OwnerCheck::RunningApp>()>;
+    const BundleIdentifierProvider& runningBundleIdentifiers() const { return runningBundleIdentifiers_; }
+    const RunningApplicationsProvider& runningApplications() const { return runningApplications_; }
+    // Tests put in their own list of running applications.
+    void setRunningApplicationsForTesting(RunningApplicationsProvider provider);
+
+    // Generation counters: each only ever grows by one; a job captures the
+    // value it was started under and applies its result only while the
+    // counter still holds it. Each returns the new value.
+    quint64 advanceTrashGeneration();
+    quint64 advanceScanGeneration();
+    quint64 advanceDuplicateGeneration();
+    quint64 advanceJunkGeneration();
+    quint64 advanceAppsGeneration();
+    quint64 advanceRemovalGeneration();
+
+    // ---- Derived values ------------------------------------------------------
+    // The folder the storage map shows: the last drilled folder, else the root.
+    NodeRef currentFolder() const;
+    // 0 without a tree; for a partial restored tree the nodes below the root,
+    // else the root's file count.
+    qint64 restoredItemCount() const;
+    // The notice shown over a restored tree that kept only its largest items.
+    QString restoredScanNotice() const;
+    bool isRemoving() const;
+    // The largest recent files of the chosen window: from the live report
+    // after a scan of this session, from the saved list after a restore.
+    std::vector<ArrivalListing> arrivalFiles() const;
+    QVariantList qmlArrivalFiles() const;
+
+    // ---- Operations ------------------------------------------------------------
+    // Scan run: starts a scan of `path`, or of the current scan root.
+    void startScan(std::optional<std::string> path = std::nullopt);
+    Q_INVOKABLE void startScan(const QString& path);
+    Q_INVOKABLE void cancelScan();
+    // Restore: reads the saved last scan on a worker when there is no tree
+    // and no scan runs.
+    Q_INVOKABLE void restoreLastScanIfNeeded();
+
+    // Disk facts.
+    Q_INVOKABLE void refreshDisk();
+    Q_INVOKABLE void refreshTrash();
+    Q_INVOKABLE void startDiskMonitor();
+    Q_INVOKABLE bool recheckAccess();
+    // Whether the application is active (has a focused window); the watch
+    // measures only then. Tests may decide it.
+    void setActiveOverride(std::optional<bool> active);
+
+    // Search.
+    Q_INVOKABLE void runSearch();
+    Q_INVOKABLE void requestSearchFocus();
+
+    // Map navigation and arrival views.
+    Q_INVOKABLE void drill(const corvalinth::NodeRef& node);
+    Q_INVOKABLE void drillBack(int index);
+    bool showOnMap(const std::string& path);
+    Q_INVOKABLE bool showOnMap(const QString& path);
+    void toggleMapFilter(MapFilter filter);
+    Q_INVOKABLE void toggleMapFilter(const QString& rawValue);
+    Q_INVOKABLE void refreshArrivalFolders();
+
+    // Receipts: a screen dismisses the receipt.
+    Q_INVOKABLE void clearLastOutcome();
+
+    // QML's converted reads and writes of the stored properties.
+    corvalinth::DiskInfo qmlDisk() const;
+    bool qmlHasFullDiskAccess() const;
+    QStringList qmlBlockedLocations() const;
+    QStringList qmlUnmeasuredVolumes() const;
+    corvalinth::TrashContentsRecord qmlTrash() const;
+    quint64 qmlTrashGeneration() const;
+    bool qmlIsEmptyingTrash() const;
+    corvalinth::Pane::Value qmlPane() const;
+    void qmlSetPane(corvalinth::Pane::Value v);
+    corvalinth::ScanState qmlScanState() const;
+    corvalinth::ScanProgressRecord qmlProgress() const;
+    corvalinth::NodeRef qmlRoot() const;
+    QString qmlScanRootPath() const;
+    QDateTime qmlRestoredFrom() const;
+    bool qmlRestoredIsPartial() const;
+    QStringList qmlStalledPaths() const;
+    qint64 qmlUnreadableCount() const;
+    bool qmlLastScanWasPartial() const;
+    quint64 qmlScanGeneration() const;
+    QVariantList qmlDrillPath() const;
+    corvalinth::NodeRef qmlSelectedNode() const;
+    void qmlSetSelectedNode(const corvalinth::NodeRef& v);
+    QStringList qmlMapFilters() const;
+    int qmlMapDepth() const;
+    void qmlSetMapDepth(int v);
+    QVariantList qmlGrowth() const;
+    QDateTime qmlGrowthSince() const;
+    bool qmlGrowthCoverageChanged() const;
+    corvalinth::ArrivalsRecord qmlArrivalTotals() const;
+    QVariantList qmlArrivalFolders() const;
+    QString qmlArrivalWindow() const;
+    void qmlSetArrivalWindow(const QString& v);
+    QDateTime qmlArrivalsAsOf() const;
+    QVariantList qmlRestoredArrivalFiles() const;
+    corvalinth::SearchQueryRecord qmlSearchQuery() const;
+    void qmlSetSearchQuery(const corvalinth::SearchQueryRecord& v);
+    bool qmlSearchInCurrentFolder() const;
+    void qmlSetSearchInCurrentFolder(bool v);
+    QVariantList qmlSearchResults() const;
+    qint64 qmlSearchMatchCount() const;
+    qint64 qmlSearchMatchBytes() const;
+    bool qmlIsSearching() const;
+    int qmlSearchFocusRequests() const;
+    void qmlSetSearchFocusRequests(int v);
+    corvalinth::ScanState qmlDuplicateState() const;
+    corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
+    qint64 qmlDuplicateMinimumSize() const;
+    void qmlSetDuplicateMinimumSize(qint64 v);
+    QStringList qmlSelectedDuplicates() const;
+    void qmlSetSelectedDuplicates(const QStringList& v);
+    quint64 qmlDuplicateGeneration() const;
+    corvalinth::ScanState qmlJunkState() const;
+    QString qmlJunkStatus() const;
+    QStringList qmlSelectedJunk() const;
+    void qmlSetSelectedJunk(const QStringList& v);
+    QStringList qmlSelectedNodeModules() const;
+    void qmlSetSelectedNodeModules(const QStringList& v);
+    quint64 qmlJunkGeneration() const;
+    bool qmlJunkMeasuredOnce() const;
+    bool qmlJunkScanIsDeep() const;
+    bool qmlAppSearchWasComplete() const;
+    QVariantMap qmlAppIcons() const;
+    corvalinth::ScanState qmlAppsState() const;
+    corvalinth::AppScanProgressRecord qmlAppsProgress() const;
+    QStringList qmlSelectedLeftovers() const;
+    void qmlSetSelectedLeftovers(const QStringList& v);
+    QStringList qmlSelectedUnclaimed() const;
+    void qmlSetSelectedUnclaimed(const QStringList& v);
+    QStringList qmlSelectedSupportItems() const;
+    void qmlSetSelectedSupportItems(const QStringList& v);
+    quint64 qmlAppsGeneration() const;
+    bool qmlAppsMeasuredOnce() const;
+    QVariant qmlLastOutcome() const;
+    QString qmlRemovingAppID() const;
+    QVariant qmlRemovalProgress() const;
+    quint64 qmlRemovalGeneration() const;
+
+signals:
+    void diskChanged();
+    void hasFullDiskAccessChanged();
+    void blockedLocationsChanged();
+    void unmeasuredVolumesChanged();
+    void trashChanged();
+    void trashStampChanged();
+    void trashGenerationChanged();
+    void isEmptyingTrashChanged();
+    void diskMonitorChanged();
+    void activationObserverChanged();
+    void paneChanged();
+    void scanStateChanged();
+    void progressChanged();
+    void rootChanged();
+    void scanRootPathChanged();
+    void restoredFromChanged();
+    void restoredIsPartialChanged();
+    void stalledPathsChanged();
+    void unreadableCountChanged();
+    void lastScanWasPartialChanged();
+    void scanGenerationChanged();
+    void scannerChanged();
+    void drillPathChanged();
+    void selectedNodeChanged();
+    void mapFiltersChanged();
+    void mapDepthChanged();
+    void growthChanged();
+    void growthSinceChanged();
+    void growthCoverageChangedChanged();
+    void arrivalsChanged();
+    void arrivalTotalsChanged();
+    void arrivalFoldersChanged();
+    void arrivalWindowChanged();
+    void arrivalsAsOfChanged();
+    void restoredArrivalFilesChanged();
+    void restoredArrivalCutoffsChanged();
+    void searchQueryChanged();
+    void searchInCurrentFolderChanged();
+    void searchResultsChanged();
+    void searchMatchCountChanged();
+    void searchMatchBytesChanged();
+    void isSearchingChanged();
+    void searchTaskChanged();
+    void searchCancelChanged();
+    void searchFocusRequestsChanged();
+    void duplicateGroupsChanged();
+    void duplicateStateChanged();
+    void duplicateProgressChanged();
+    void duplicateMinimumSizeChanged();
+    void selectedDuplicatesChanged();
+    void duplicateFinderChanged();
+    void duplicateGenerationChanged();
+    void junkChanged();
+    void junkStateChanged();
+    void junkStatusChanged();
+    void selectedJunkChanged();
+    void selectedNodeModulesChanged();
+    void junkScannerChanged();
+    void junkGenerationChanged();
+    void junkMeasuredOnceChanged();
+    void junkScanIsDeepChanged();
+    void appsChanged();
+    void leftoversChanged();
+    void unclaimedChanged();
+    void appSearchWasCompleteChanged();
+    void appIconsChanged();
+    void appsStateChanged();
+    void appsProgressChanged();
+    void selectedLeftoversChanged();
+    void selectedUnclaimedChanged();
+    void selectedSupportItemsChanged();
+    void appInventoryChanged();
+    void appsGenerationChanged();
+    void appsMeasuredOnceChanged();
+    void lastOutcomeChanged();
+    void removingAppIDChanged();
+    void removalProgressChanged();
+    void removalGenerationChanged();
+    void currentFolderChanged();
+    void restoredItemCountChanged();
+    void restoredScanNoticeChanged();
+    void isRemovingChanged();
+    void arrivalFilesChanged();
+
+private:
+    AppModel();
+
+    template <class T, class Signal>
+    void storeOnChange(T& field, T value, Signal signal)
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        emit(this->*signal)();
+    }
+    template <class T, class Signal>
+    void storeAlways(T& field, T value, Signal signal)
+    {
+        field = std::move(value);
+        emit(this->*signal)();
+    }
+    quint64 advance(quint64& counter, void (AppModel::*signal)());
+
+    // Jobs (each in its own source file).
+    void applyScanEvents();
+    void wireDerivedSignals();
+
+    DiskInfo disk_;
+    bool hasFullDiskAccess_ = true;
+    std::vector<std::string> blockedLocations_;
+    std::vector<std::string> unmeasuredVolumes_;
+    Trash::Contents trash_;
+    std::optional<Trash::Stamp> trashStamp_;
+    quint64 trashGeneration_ = 0;
+    bool isEmptyingTrash_ = false;
+    QTimer* diskMonitor_ = nullptr;
+    QMetaObject::Connection activationObserver_;
+    Pane::Value pane_ = Pane::Overview;
+    ScanState scanState_;
+    ScanProgress progress_;
+    NodeRef root_;
+    std::string scanRootPath_;
+    QDateTime restoredFrom_;
+    bool restoredIsPartial_ = false;
+    std::vector<std::string> stalledPaths_;
+    qint64 unreadableCount_ = 0;
+    bool lastScanWasPartial_ = false;
+    quint64 scanGeneration_ = 0;
+    std::shared_ptr<Scanner> scanner_;
+    std::vector<NodeRef> drillPath_;
+    NodeRef selectedNode_;
+    MapFilterSet mapFilters_;
+    int mapDepth_ = SettingsStore::kDefaultMapDepth;
+    std::vector<GrowthEntry> growth_;
+    QDateTime growthSince_;
+    bool growthCoverageChanged_ = false;
+    ArrivalReport arrivals_;
+    Arrivals arrivalTotals_;
+    std::vector<ArrivalRollup::Entry> arrivalFolders_;
+    ArrivalWindow arrivalWindow_ = ArrivalWindow::day;
+    QDateTime arrivalsAsOf_;
+    std::vector<ArrivalListing> restoredArrivalFiles_;
+    ArrivalCutoffs restoredArrivalCutoffs_;
+    SearchQuery searchQuery_;
+    bool searchInCurrentFolder_ = false;
+    std::vector<SearchHit> searchResults_;
+    qint64 searchMatchCount_ = 0;
+    qint64 searchMatchBytes_ = 0;
+    bool isSearching_ = false;
+    std::shared_ptr<const SearchTask> searchTask_;
+    std::shared_ptr<CancelFlag> searchCancel_;
+    int searchFocusRequests_ = 0;
+    std::vector<DuplicateGroup> duplicateGroups_;
+    ScanState duplicateState_;
+    DuplicateProgress duplicateProgress_;
+    qint64 duplicateMinimumSize_ = SettingsStore::kDefaultDuplicateMinimumSize;
+    std::set<std::string> selectedDuplicates_;
+    std::shared_ptr<DuplicateFinder> duplicateFinder_;
+    quint64 duplicateGeneration_ = 0;
+    DevJunkScanner::Results junk_;
+    ScanState junkState_;
+    std::string junkStatus_;
+    std::set<std::string> selectedJunk_;
+    std::set<std::string> selectedNodeModules_;
+    std::shared_ptr<DevJunkScanner> junkScanner_;
+    quint64 junkGeneration_ = 0;
+    bool junkMeasuredOnce_ = false;
+    bool junkScanIsDeep_ = false;
+    std::vector<InstalledApp> apps_;
+    std::vector<Leftover> leftovers_;
+    std::vector<Leftover> unclaimed_;
+    bool appSearchWasComplete_ = true;
+    std::map<std::string, std::string> appIcons_;
+    ScanState appsState_;
+    AppScanProgress appsProgress_;
+    std::set<std::string> selectedLeftovers_;
+    std::set<std::string> selectedUnclaimed_;
+    std::set<std::string> selectedSupportItems_;
+    std::shared_ptr<AppInventory> appInventory_;
+    quint64 appsGeneration_ = 0;
+    bool appsMeasuredOnce_ = false;
+    std::optional<Trash::Outcome> lastOutcome_;
+    std::optional<std::string> removingAppID_;
+    std::optional<RemovalProgress> removalProgress_;
+    quint64 removalGeneration_ = 0;
+
+    BundleIdentifierProvider runningBundleIdentifiers_;
+    RunningApplicationsProvider runningApplications_;
+
+    std::unique_ptr<ScanRun> scanRun_;
+    std::optional<bool> activeOverride_;
+    bool restoreRunning_ = false;
+};
+
+} // namespace corvalinth

@@ -1,0 +1,86 @@
+#include "model/disk_info.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+
+#include <optional>
+#include <string_view>
+
+namespace corvalinth {
+namespace {
+
+// Labels of block devices as udev names them: /dev/disk/by-label/<label>
+// links to the device. A label holding a blank or a "/" is escaped there
+// as \x20 or \x2f.
+std::string unescapeLabel(std::string_view name)
+{
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
+            const std::string hex(name.substr(i + 2, 2));
+            char* end = nullptr;
+            const long value = std::strtol(hex.c_str(), &end, 16);
+            if (end && *end == '\0') {
+                out.push_back(static_cast<char>(value));
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(name[i]);
+    }
+    return out;
+}
+
+std::optional<std::string> volumeLabel(dev_t device)
+{
+    static constexpr const char* kLabels = "/dev/disk/by-label";
+    DIR* dir = opendir(kLabels);
+    if (!dir)
+        return std::nullopt;
+    std::optional<std::string> label;
+    while (dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat target {};
+        if (stat((std::string(kLabels) + "/" + entry->d_name).c_str(), &target) == 0 && S_ISBLK(target.st_mode)
+            && target.st_rdev == device) {
+            label = unescapeLabel(name);
+            break;
+        }
+    }
+    closedir(dir);
+    return label;
+}
+
+std::optional<DiskInfo> measureOnce(const std::string& path)
+{
+    struct statvfs facts {};
+    if (path.empty() || statvfs(path.c_str(), &facts) != 0)
+        return std::nullopt;
+    const auto unit = static_cast<std::int64_t>(facts.f_frsize ? facts.f_frsize : facts.f_bsize);
+    const auto total = static_cast<std::int64_t>(facts.f_blocks) * unit;
+    const auto available = static_cast<std::int64_t>(facts.f_bavail) * unit;
+    QString name = QString::fromUtf8(DiskInfo::kUnnamedVolume);
+    struct stat where {};
+    if (stat(path.c_str(), &where) == 0)
+        if (auto label = volumeLabel(where.st_dev); label && !label->empty())
+            name = QString::fromStdString(*label);
+    return DiskInfo(total, available, name, QString::fromStdString(path));
+}
+
+} // namespace
+
+DiskInfo DiskInfo::measure(const std::string& path)
+{
+    if (auto info = measureOnce(path))
+        return *info;
+    if (path != "/")
+        if (auto info = measureOnce("/"))
+            return *info;
+    return DiskInfo(0, 0, QString(), QStringLiteral("/"));
+}
+
+} // namespace corvalinth

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <string>
+
+namespace corvalinth {
+
+// Capacity of the volume that holds the scan root. `available` is what an
+// ordinary user may still write there (blocks kept for the administrator are
+// left out). Equal when all four fields are equal.
+class DiskInfo {
+    Q_GADGET
+    QML_VALUE_TYPE(diskInfo)
+    Q_PROPERTY(qint64 total READ total CONSTANT)
+    Q_PROPERTY(qint64 available READ available CONSTANT)
+    Q_PROPERTY(QString volumeName READ volumeName CONSTANT)
+    Q_PROPERTY(QString measuredAt READ measuredAt CONSTANT)
+
+public:
+    DiskInfo() = default;
+    DiskInfo(std::int64_t total, std::int64_t available, QString volumeName, QString measuredAt)
+        : total_(total), available_(available), volumeName_(std::move(volumeName)), measuredAt_(std::move(measuredAt))
+    {
+    }
+
+    qint64 total() const { return total_; }
+    qint64 available() const { return available_; }
+    QString volumeName() const { return volumeName_; }
+    // The path whose volume was measured ("/" when the measurement fell back).
+    QString measuredAt() const { return measuredAt_; }
+
+    // Reads the file-system facts of the volume holding `path`; when they
+    // cannot be read, measures "/" instead; when even that fails, zeros and
+    // an empty name. Blocks on the file system: never call it on the GUI thread.
+    static DiskInfo measure(const std::string& path);
+
+    static constexpr const char* kUnnamedVolume = "This volume";
+
+    friend bool operator==(const DiskInfo&, const DiskInfo&) = default;
+
+private:
+    qint64 total_ = 0;
+    qint64 available_ = 0;
+    QString volumeName_;
+    QString measuredAt_;
+};
+
+} // namespace corvalinth

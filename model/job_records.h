@@ -1,0 +1,143 @@
+#pragma once
+
+#include "cleanup/app_records.h"
+#include "cleanup/duplicate_finder.h"
+#include "model/record_text.h"
+#include "storage/trash.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvalinth {
+
+// What the home Trash holds.
+class TrashContentsRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(trashContents)
+    Q_PROPERTY(qint64 items READ items CONSTANT)
+    Q_PROPERTY(qint64 bytes READ bytes CONSTANT)
+    Q_PROPERTY(bool isUnreadable READ isUnreadable CONSTANT)
+
+public:
+    TrashContentsRecord() = default;
+    explicit TrashContentsRecord(const Trash::Contents& value) : value_(value) {}
+    qint64 items() const { return value_.items; }
+    qint64 bytes() const { return value_.bytes; }
+    bool isUnreadable() const { return value_.isUnreadable; }
+
+private:
+    Trash::Contents value_;
+};
+
+// The counters of a running duplicate comparison.
+class DuplicateProgressRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(duplicateProgress)
+    Q_PROPERTY(QString phase READ phase CONSTANT)
+    Q_PROPERTY(qint64 hashed READ hashed CONSTANT)
+    Q_PROPERTY(qint64 total READ total CONSTANT)
+    Q_PROPERTY(qint64 bytesRead READ bytesRead CONSTANT)
+    Q_PROPERTY(qint64 cloudOnlySkipped READ cloudOnlySkipped CONSTANT)
+    Q_PROPERTY(qint64 appDataSkipped READ appDataSkipped CONSTANT)
+    Q_PROPERTY(qint64 stalledSkipped READ stalledSkipped CONSTANT)
+    Q_PROPERTY(bool waitingOnSystem READ waitingOnSystem CONSTANT)
+    Q_PROPERTY(qint64 bytesTotal READ bytesTotal CONSTANT)
+    Q_PROPERTY(qint64 bytesSettled READ bytesSettled CONSTANT)
+
+public:
+    DuplicateProgressRecord() = default;
+    explicit DuplicateProgressRecord(DuplicateProgress value) : value_(std::move(value)) {}
+    QString phase() const { return shownText(value_.phase); }
+    qint64 hashed() const { return value_.hashed; }
+    qint64 total() const { return value_.total; }
+    qint64 bytesRead() const { return value_.bytesRead; }
+    qint64 cloudOnlySkipped() const { return value_.cloudOnlySkipped; }
+    qint64 appDataSkipped() const { return value_.appDataSkipped; }
+    qint64 stalledSkipped() const { return value_.stalledSkipped; }
+    bool waitingOnSystem() const { return value_.waitingOnSystem; }
+    qint64 bytesTotal() const { return value_.bytesTotal; }
+    qint64 bytesSettled() const { return value_.bytesSettled; }
+
+private:
+    DuplicateProgress value_;
+};
+
+// The counters of a running application measurement.
+class AppScanProgressRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(appScanProgress)
+    Q_PROPERTY(QString status READ status CONSTANT)
+    Q_PROPERTY(int done READ done CONSTANT)
+    Q_PROPERTY(int total READ total CONSTANT)
+    Q_PROPERTY(qint64 bytesInCurrent READ bytesInCurrent CONSTANT)
+
+public:
+    AppScanProgressRecord() = default;
+    explicit AppScanProgressRecord(AppScanProgress value) : value_(std::move(value)) {}
+    QString status() const { return shownText(value_.status); }
+    int done() const { return value_.done; }
+    int total() const { return value_.total; }
+    qint64 bytesInCurrent() const { return value_.bytesInCurrent; }
+
+private:
+    AppScanProgress value_;
+};
+
+// Progress of a running removal: items done of total, the item being moved
+// and what the removal is about.
+struct RemovalProgress {
+    Q_GADGET
+    QML_VALUE_TYPE(removalProgress)
+    Q_PROPERTY(int done MEMBER done CONSTANT)
+    Q_PROPERTY(int total MEMBER total CONSTANT)
+    Q_PROPERTY(QString current MEMBER current CONSTANT)
+    Q_PROPERTY(QString subject MEMBER subject CONSTANT)
+
+public:
+    int done = 0;
+    int total = 0;
+    QString current;
+    QString subject;
+    friend bool operator==(const RemovalProgress&, const RemovalProgress&) = default;
+};
+
+// The receipt of a removal or of emptying the Trash.
+class TrashOutcomeRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(trashOutcome)
+    Q_PROPERTY(QStringList moved READ moved CONSTANT)
+    Q_PROPERTY(QVariantList failed READ failed CONSTANT)
+    Q_PROPERTY(QString subject READ subject CONSTANT)
+    Q_PROPERTY(qint64 reclaimed READ reclaimed CONSTANT)
+    Q_PROPERTY(bool isPermanent READ isPermanent CONSTANT)
+    Q_PROPERTY(QVariant enumerationError READ enumerationError CONSTANT)
+
+public:
+    TrashOutcomeRecord() = default;
+    explicit TrashOutcomeRecord(Trash::Outcome value) : value_(std::move(value)) {}
+    QStringList moved() const { return shownTexts(value_.moved); }
+    // Each failure as {path, reason}.
+    QVariantList failed() const
+    {
+        QVariantList out;
+        for (const auto& f : value_.failed)
+            out.push_back(QVariantMap{{QStringLiteral("path"), shownText(f.path)},
+                                      {QStringLiteral("reason"), shownText(f.reason)}});
+        return out;
+    }
+    QString subject() const { return shownText(value_.subject); }
+    qint64 reclaimed() const { return value_.reclaimed; }
+    bool isPermanent() const { return value_.isPermanent; }
+    QVariant enumerationError() const
+    {
+        return value_.enumerationError ? QVariant(shownText(*value_.enumerationError)) : QVariant();
+    }
+    const Trash::Outcome& value() const { return value_; }
+
+private:
+    Trash::Outcome value_;
+};
+
+} // namespace corvalinth

@@ -1,0 +1,141 @@
+// Moving through the measured tree on the storage map, and the two views of
+// recently arrived files.
+#include "model/app_model.h"
+
+#include "model/list_conversion.h"
+
+#include <algorithm>
+
+namespace corvalinth {
+namespace {
+
+constexpr std::size_t kArrivalFolderLimit = 6;
+constexpr int kArrivalFolderDepth = 4;
+constexpr std::size_t kArrivalFileLimit = 100;
+
+// The folders from just below `top` down to `folder` (both ends given as
+// nodes of one tree), outermost first; empty when `folder` is `top` and
+// nothing when `folder` does not lie below `top`.
+std::optional<std::vector<const FileNode*>> chainBelow(const FileNode* top, const FileNode* folder)
+{
+    std::vector<const FileNode*> chain;
+    for (const FileNode* n = folder; n; n = n->parent()) {
+        if (n == top) {
+            std::reverse(chain.begin(), chain.end());
+            return chain;
+        }
+        chain.push_back(n);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void AppModel::drill(const NodeRef& node)
+{
+    if (!node || !root_)
+        return;
+    // Only nodes of the loaded tree: a handle kept from an earlier scan names
+    // nothing on this map.
+    if (!chainBelow(root_.node(), node.node()))
+        return;
+    const bool opens = node->isDirectory() && !node->children().empty();
+    if (!opens) {
+        setSelectedNode(node);
+        return;
+    }
+    const NodeRef shown = currentFolder();
+    if (shown == node)
+        return;
+    // A node deeper than one level below the shown folder brings the folders
+    // between them along, so the breadcrumb and Back stay true; a node
+    // elsewhere in the tree gets its whole chain from the root.
+    std::vector<NodeRef> path = drillPath_;
+    auto below = chainBelow(shown.node(), node.node());
+    if (!below) {
+        path.clear();
+        below = chainBelow(root_.node(), node.node());
+    }
+    for (const FileNode* folder : *below)
+        path.push_back(root_.sibling(folder));
+    setDrillPath(std::move(path));
+    setSelectedNode(NodeRef());
+    if (searchInCurrentFolder_ && !searchQuery_.isEmpty())
+        runSearch();
+}
+
+void AppModel::drillBack(int index)
+{
+    if (index < 0) {
+        setDrillPath({});
+    } else if (static_cast<std::size_t>(index) < drillPath_.size()) {
+        std::vector<NodeRef> path(drillPath_.begin(), drillPath_.begin() + index + 1);
+        setDrillPath(std::move(path));
+    }
+    if (searchInCurrentFolder_ && !searchQuery_.isEmpty())
+        runSearch();
+}
+
+bool AppModel::showOnMap(const std::string& path)
+{
+    if (!root_)
+        return false;
+    const FileNode* found = root_->find(path);
+    if (!found)
+        return false;
+    const FileNode* folder = found->isDirectory() ? found : found->parent();
+    std::vector<NodeRef> chain;
+    if (folder)
+        if (auto below = chainBelow(root_.node(), folder))
+            for (const FileNode* f : *below)
+                chain.push_back(root_.sibling(f));
+    setDrillPath(std::move(chain));
+    setSelectedNode(root_.sibling(found));
+    setPane(Pane::Treemap);
+    return true;
+}
+
+bool AppModel::showOnMap(const QString& path)
+{
+    return showOnMap(path.toStdString());
+}
+
+void AppModel::toggleMapFilter(MapFilter filter)
+{
+    mapFilters_.toggle(filter);
+    emit mapFiltersChanged();
+}
+
+void AppModel::toggleMapFilter(const QString& raw)
+{
+    if (auto filter = mapFilterFromRawValue(raw.toStdString()))
+        toggleMapFilter(*filter);
+}
+
+void AppModel::refreshArrivalFolders()
+{
+    if (!root_) {
+        setArrivalFolders({});
+        return;
+    }
+    setArrivalFolders(ArrivalRollup::entries(root_.node(), arrivalWindow_, kArrivalFolderLimit, kArrivalFolderDepth));
+}
+
+std::vector<ArrivalListing> AppModel::arrivalFiles() const
+{
+    if (!arrivalsAsOf_.isValid())
+        return arrivals_.listings(arrivalWindow_, kArrivalFileLimit);
+    const std::int64_t from = cutoff(restoredArrivalCutoffs_, arrivalWindow_);
+    std::vector<ArrivalListing> out;
+    for (const auto& file : restoredArrivalFiles_)
+        if (file.created.time_since_epoch().count() >= from)
+            out.push_back(file);
+    return out;
+}
+
+QVariantList AppModel::qmlArrivalFiles() const
+{
+    return recordList<ArrivalListingRecord>(arrivalFiles());
+}
+
+} // namespace corvalinth

@@ -1,0 +1,18 @@
+#include "model/node_ref.h"
+
+namespace corvalinth {
+
+QString NodeRef::name() const
+{
+    if (!node_)
+        return {};
+    const std::string_view bytes = node_->name();
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString NodeRef::path() const
+{
+    return node_ ? QString::fromStdString(node_->path()) : QString();
+}
+
+} // namespace corvalinth

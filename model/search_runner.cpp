@@ -1,0 +1,7 @@
+#include "model/app_model.h"
+
+namespace corvalinth {
+
+void AppModel::runSearch() {}
+
+} // namespace corvalinth

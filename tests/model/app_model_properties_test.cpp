@@ -1,0 +1,258 @@
+// Every stored property of the model notifies by its rule: "on change"
+// properties stay silent when set to the value they hold, the others notify
+// on every set; a different value notifies exactly once, and only its own
+// readers.
+#include "model/search_runner.h"
+#include "tests/model/model_test_support.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace corvalinth;
+using namespace corvalinth::testing;
+
+namespace {
+
+enum class Rule { onChange, always };
+
+struct Row {
+    const char* name;
+    Rule rule;
+    std::function<void(AppModel&)> setSame;
+    std::function<void(AppModel&)> setDifferent;
+    std::set<std::string> alsoNotifies = {}; // stored properties an effect of the set changes too
+};
+
+NodeRef smallTree()
+{
+    auto tree = FileTree::create();
+    NodeArena arena(tree);
+    FileNode* root = arena.makeRoot("/tmp/tree");
+    return NodeRef(tree, root);
+}
+
+#define ROW(rule, name, Name, different, ...)                                                                          \
+    Row{#name, rule, [](AppModel& m) { m.set##Name(m.name()); }, [](AppModel& m) { m.set##Name(different); },       \
+        ##__VA_ARGS__}
+#define CHANGE(name, Name, different, ...) ROW(Rule::onChange, name, Name, different, ##__VA_ARGS__)
+#define ALWAYS(name, Name, different, ...) ROW(Rule::always, name, Name, different, ##__VA_ARGS__)
+
+std::vector<Row> rows()
+{
+    using S = std::vector<std::string>;
+    using Set = std::set<std::string>;
+    return {
+        CHANGE(disk, Disk, DiskInfo(1, 2, "Data", "/data")),
+        CHANGE(hasFullDiskAccess, HasFullDiskAccess, !m.hasFullDiskAccess()),
+        CHANGE(blockedLocations, BlockedLocations, S{"/home/me/Documents"}),
+        CHANGE(unmeasuredVolumes, UnmeasuredVolumes, S{"/mnt/usb"}),
+        ALWAYS(trash, Trash, (Trash::Contents{3, 4096, false})),
+        CHANGE(trashStamp, TrashStamp, (Trash::Stamp{1, 2})),
+        CHANGE(trashGeneration, TrashGeneration, 7),
+        CHANGE(isEmptyingTrash, IsEmptyingTrash, true),
+        CHANGE(diskMonitor, DiskMonitor, new QTimer(&m)),
+        ALWAYS(activationObserver, ActivationObserver, QObject::connect(&m, &AppModel::paneChanged, [] {})),
+        CHANGE(pane, Pane, Pane::Treemap),
+        CHANGE(scanState, ScanState, ScanState::failed("Can't read /x")),
+        ALWAYS(progress, Progress, (ScanProgress{5, 6, "/a", "/a", 0, 1.5})),
+        ALWAYS(root, Root, smallTree()),
+        CHANGE(scanRootPath, ScanRootPath, std::string("/elsewhere")),
+        CHANGE(restoredFrom, RestoredFrom, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
+        CHANGE(restoredIsPartial, RestoredIsPartial, true),
+        CHANGE(stalledPaths, StalledPaths, S{"/net/slow"}),
+        CHANGE(unreadableCount, UnreadableCount, 3),
+        CHANGE(lastScanWasPartial, LastScanWasPartial, true),
+        CHANGE(scanGeneration, ScanGeneration, 9),
+        ALWAYS(scanner, Scanner, std::make_shared<Scanner>(1, 12.0)),
+        ALWAYS(drillPath, DrillPath, std::vector<NodeRef>{smallTree()}),
+        ALWAYS(selectedNode, SelectedNode, smallTree()),
+        CHANGE(mapFilters, MapFilters, (MapFilterSet{MapFilter::media})),
+        CHANGE(mapDepth, MapDepth, m.mapDepth() == 3 ? 1 : 3),
+        ALWAYS(growth, Growth, (std::vector<GrowthEntry>{GrowthEntry{"/a", "a", 1, 2, true}})),
+        CHANGE(growthSince, GrowthSince, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
+        CHANGE(growthCoverageChanged, GrowthCoverageChanged, true),
+        ALWAYS(arrivals, Arrivals, ArrivalReport()),
+        CHANGE(arrivalTotals, ArrivalTotals, (Arrivals{1, 2, 3, 1, 1, 1, 0})),
+        ALWAYS(arrivalFolders, ArrivalFolders, (std::vector<ArrivalRollup::Entry>{{"/a", "a", 1, 1}})),
+        CHANGE(arrivalWindow, ArrivalWindow, ArrivalWindow::week, {"arrivalFolders"}),
+        CHANGE(arrivalsAsOf, ArrivalsAsOf, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
+        ALWAYS(restoredArrivalFiles, RestoredArrivalFiles, std::vector<ArrivalListing>{ArrivalListing{}}),
+        CHANGE(restoredArrivalCutoffs, RestoredArrivalCutoffs, ArrivalCutoffs::at(1000)),
+        CHANGE(searchQuery, SearchQuery, (SearchQuery{"report", 0, {}, false, std::nullopt}),
+               {"isSearching", "searchTask", "searchCancel"}),
+        CHANGE(searchInCurrentFolder, SearchInCurrentFolder, true, {"searchResults", "searchCancel"}),
+        ALWAYS(searchResults, SearchResults, std::vector<SearchHit>{SearchHit{}}),
+        CHANGE(searchMatchCount, SearchMatchCount, 4),
+        CHANGE(searchMatchBytes, SearchMatchBytes, 5),
+        CHANGE(isSearching, IsSearching, true),
+        CHANGE(searchTask, SearchTask, std::make_shared<const SearchTask>()),
+        CHANGE(searchCancel, SearchCancel, std::make_shared<CancelFlag>()),
+        CHANGE(searchFocusRequests, SearchFocusRequests, 1),
+        ALWAYS(duplicateGroups, DuplicateGroups, std::vector<DuplicateGroup>{DuplicateGroup{}}),
+        CHANGE(duplicateState, DuplicateState, ScanState::scanning()),
+        ALWAYS(duplicateProgress, DuplicateProgress, DuplicateProgress{}),
+        CHANGE(duplicateMinimumSize, DuplicateMinimumSize, 5),
+        CHANGE(selectedDuplicates, SelectedDuplicates, Set{"/a/copy"}),
+        ALWAYS(duplicateFinder, DuplicateFinder, DuplicateFinder::create()),
+        CHANGE(duplicateGeneration, DuplicateGeneration, 2),
+        ALWAYS(junk, Junk, DevJunkScanner::Results{}),
+        CHANGE(junkState, JunkState, ScanState::done()),
+        CHANGE(junkStatus, JunkStatus, std::string("Looking at caches")),
+        CHANGE(selectedJunk, SelectedJunk, Set{"pip"}),
+        CHANGE(selectedNodeModules, SelectedNodeModules, Set{"/p/node_modules"}),
+        ALWAYS(junkScanner, JunkScanner, std::make_shared<DevJunkScanner>("/tmp")),
+        CHANGE(junkGeneration, JunkGeneration, 2),
+        CHANGE(junkMeasuredOnce, JunkMeasuredOnce, true),
+        CHANGE(junkScanIsDeep, JunkScanIsDeep, true),
+        ALWAYS(apps, Apps, std::vector<InstalledApp>{InstalledApp{}}),
+        ALWAYS(leftovers, Leftovers, std::vector<Leftover>{Leftover{}}),
+        ALWAYS(unclaimed, Unclaimed, std::vector<Leftover>{Leftover{}}),
+        CHANGE(appSearchWasComplete, AppSearchWasComplete, false),
+        CHANGE(appIcons, AppIcons, (std::map<std::string, std::string>{{"/app", "icon"}})),
+        CHANGE(appsState, AppsState, ScanState::scanning()),
+        CHANGE(appsProgress, AppsProgress, (AppScanProgress{"Measuring", 1, 2, 3})),
+        CHANGE(selectedLeftovers, SelectedLeftovers, Set{"/l"}),
+        CHANGE(selectedUnclaimed, SelectedUnclaimed, Set{"/u"}),
+        CHANGE(selectedSupportItems, SelectedSupportItems, Set{"/s"}),
+        ALWAYS(appInventory, AppInventory, std::shared_ptr<AppInventory>(AppInventory::makeDefault())),
+        CHANGE(appsGeneration, AppsGeneration, 2),
+        CHANGE(appsMeasuredOnce, AppsMeasuredOnce, true),
+        ALWAYS(lastOutcome, LastOutcome, Trash::Outcome{}),
+        CHANGE(removingAppID, RemovingAppID, std::string("/opt/app")),
+        ALWAYS(removalProgress, RemovalProgress, (RemovalProgress{1, 2, "a", "b"})),
+        CHANGE(removalGeneration, RemovalGeneration, 1),
+    };
+}
+
+// Signals of values derived from stored ones.
+const std::set<std::string> kDerived = {"currentFolderChanged", "restoredItemCountChanged",
+                                        "restoredScanNoticeChanged", "isRemovingChanged", "arrivalFilesChanged"};
+
+std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
+{
+    std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
+    const QMetaObject* meta = model.metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const std::string name = method.name().toStdString();
+        if (method.methodType() != QMetaMethod::Signal || kDerived.count(name))
+            continue;
+        spies[name.substr(0, name.size() - std::string("Changed").size())] =
+            std::make_unique<QSignalSpy>(&model, method);
+    }
+    return spies;
+}
+
+class AppModelPropertyTest : public ModelTest {};
+
+TEST_F(AppModelPropertyTest, TheTableCoversEveryStoredPropertyAndQmlReadsThemThroughTheSameSignal)
+{
+    std::set<std::string> inTable;
+    for (const Row& row : rows())
+        inTable.insert(row.name);
+    std::set<std::string> signalled;
+    for (const auto& [name, spy] : spiesOnStoredProperties(*model))
+        signalled.insert(name);
+    EXPECT_EQ(inTable, signalled);
+
+    const QMetaObject* meta = model->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        ASSERT_TRUE(property.hasNotifySignal()) << property.name();
+        EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed") << property.name();
+    }
+}
+
+TEST_F(AppModelPropertyTest, EachSetNotifiesByItsRule)
+{
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.name);
+        auto spies = spiesOnStoredProperties(*model);
+        QSignalSpy& own = *spies.at(row.name);
+
+        row.setSame(*model);
+        EXPECT_EQ(own.count(), row.rule == Rule::always ? 1 : 0) << "setting the value it holds";
+        own.clear();
+
+        row.setDifferent(*model);
+        EXPECT_EQ(own.count(), 1) << "setting a different value";
+        for (const auto& [name, spy] : spies)
+            if (name != row.name && !row.alsoNotifies.count(name))
+                EXPECT_EQ(spy->count(), 0) << name << " was notified too";
+
+        own.clear();
+        row.setSame(*model);
+        EXPECT_EQ(own.count(), row.rule == Rule::always ? 1 : 0) << "setting the new value again";
+    }
+}
+
+TEST_F(AppModelPropertyTest, GenerationCountersGrowByOneAndNotifyEachTime)
+{
+    using Advance = quint64 (AppModel::*)();
+    using Read = quint64 (AppModel::*)() const;
+    const struct {
+        const char* signal;
+        Advance advance;
+        Read read;
+    } counters[] = {
+        {SIGNAL(trashGenerationChanged()), &AppModel::advanceTrashGeneration, &AppModel::trashGeneration},
+        {SIGNAL(scanGenerationChanged()), &AppModel::advanceScanGeneration, &AppModel::scanGeneration},
+        {SIGNAL(duplicateGenerationChanged()), &AppModel::advanceDuplicateGeneration, &AppModel::duplicateGeneration},
+        {SIGNAL(junkGenerationChanged()), &AppModel::advanceJunkGeneration, &AppModel::junkGeneration},
+        {SIGNAL(appsGenerationChanged()), &AppModel::advanceAppsGeneration, &AppModel::appsGeneration},
+        {SIGNAL(removalGenerationChanged()), &AppModel::advanceRemovalGeneration, &AppModel::removalGeneration},
+    };
+    for (const auto& c : counters) {
+        SCOPED_TRACE(c.signal);
+        EXPECT_EQ(((*model).*c.read)(), 0u);
+        QSignalSpy spy(model.get(), c.signal);
+        EXPECT_EQ(((*model).*c.advance)(), 1u);
+        EXPECT_EQ(((*model).*c.advance)(), 2u);
+        EXPECT_EQ(((*model).*c.read)(), 2u);
+        EXPECT_EQ(spy.count(), 2);
+    }
+}
+
+TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
+{
+    EXPECT_EQ(model->pane(), Pane::Overview);
+    EXPECT_TRUE(model->scanState().isIdle());
+    EXPECT_FALSE(model->root());
+    EXPECT_EQ(model->scanRootPath(), home().string());
+    EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::day);
+    EXPECT_TRUE(model->searchQuery().isEmpty());
+    ASSERT_TRUE(model->searchCancel());
+    EXPECT_FALSE(model->searchCancel()->isSet());
+    // Before anything was measured both completeness flags read true.
+    EXPECT_TRUE(model->appSearchWasComplete());
+    EXPECT_TRUE(model->junk().nodeModulesSearchWasComplete);
+    EXPECT_TRUE(model->hasFullDiskAccess());
+    EXPECT_FALSE(model->isRemoving());
+    EXPECT_FALSE(model->diskMonitor());
+    EXPECT_EQ(model->restoredItemCount(), 0);
+    EXPECT_EQ(model->restoredScanNotice(), QString());
+}
+
+TEST_F(AppModelPropertyTest, IsRemovingFollowsEachOfItsThreeSources)
+{
+    QSignalSpy spy(model.get(), &AppModel::isRemovingChanged);
+    model->setRemovalProgress(RemovalProgress{0, 2, "a", "b"});
+    EXPECT_TRUE(model->isRemoving());
+    model->setRemovalProgress(std::nullopt);
+    model->setRemovingAppID(std::string("/opt/x"));
+    EXPECT_TRUE(model->isRemoving());
+    model->setRemovingAppID(std::nullopt);
+    model->setIsEmptyingTrash(true);
+    EXPECT_TRUE(model->isRemoving());
+    model->setIsEmptyingTrash(false);
+    EXPECT_FALSE(model->isRemoving());
+    EXPECT_GE(spy.count(), 6);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// QML reads the model as the AppModel singleton (the very object C++ made),
+// and its bindings follow changes made in C++.
+#include "tests/model/model_test_support.h"
+#include "tests/qt_support/qml_engine.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Corvalinth_ModelPlugin)
+
+using namespace corvalinth;
+using namespace corvalinth::testing;
+
+namespace {
+
+class ModelQmlTest : public ModelTest {
+protected:
+    std::unique_ptr<QObject> load(const QByteArray& qml)
+    {
+        addProgramImportPath(engine);
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/model_qml_test.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_TRUE(object) << component.errorString().toStdString();
+        return object;
+    }
+    QQmlEngine engine;
+};
+
+TEST_F(ModelQmlTest, BindingsFollowChangesMadeInCpp)
+{
+    auto object = load(R"(
+import QtQml
+import Corvalinth.Model
+QtObject {
+    readonly property bool sameObject: AppModel.scanGeneration >= 0
+    readonly property int depth: AppModel.mapDepth
+    readonly property bool onMap: AppModel.pane === Pane.Treemap
+    readonly property bool scanning: AppModel.scanState.kind === ScanState.Scanning
+    readonly property string failure: AppModel.scanState.message
+    readonly property real files: AppModel.progress.filesSeen
+    readonly property string root: AppModel.root.isNull ? "none" : AppModel.root.name
+    readonly property int stalled: AppModel.stalledPaths.length
+    readonly property string window: AppModel.arrivalWindow
+    readonly property string query: AppModel.searchQuery.text
+    readonly property real total: AppModel.disk.total
+}
+)");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->property("depth").toInt(), 2);
+    EXPECT_FALSE(object->property("onMap").toBool());
+    EXPECT_FALSE(object->property("scanning").toBool());
+    EXPECT_EQ(object->property("root").toString(), "none");
+
+    model->setMapDepth(3);
+    model->setPane(Pane::Treemap);
+    model->setScanState(ScanState::scanning());
+    model->setProgress(ScanProgress{42, 0, {}, {}, 0, 0});
+    model->setStalledPaths({"/a", "/b"});
+    model->setArrivalWindow(ArrivalWindow::month);
+    model->setSearchQuery(SearchQuery{"notes", 0, {}, false, std::nullopt});
+    model->setDisk(DiskInfo(1000, 10, "Data", "/"));
+    {
+        auto tree = FileTree::create();
+        NodeArena arena(tree);
+        model->setRoot(NodeRef(tree, arena.makeRoot("/srv/photos")));
+    }
+
+    EXPECT_EQ(object->property("depth").toInt(), 3);
+    EXPECT_TRUE(object->property("onMap").toBool());
+    EXPECT_TRUE(object->property("scanning").toBool());
+    EXPECT_EQ(object->property("files").toDouble(), 42);
+    EXPECT_EQ(object->property("root").toString(), "photos");
+    EXPECT_EQ(object->property("stalled").toInt(), 2);
+    EXPECT_EQ(object->property("window").toString(), "month");
+    EXPECT_EQ(object->property("query").toString(), "notes");
+    EXPECT_EQ(object->property("total").toDouble(), 1000);
+
+    model->setScanState(ScanState::failed("Can't read /srv/photos"));
+    EXPECT_FALSE(object->property("scanning").toBool());
+    EXPECT_EQ(object->property("failure").toString(), "Can't read /srv/photos");
+}
+
+TEST_F(ModelQmlTest, QmlWritesGoThroughTheModelsSetters)
+{
+    auto object = load(R"(
+import QtQml
+import Corvalinth.Model
+QtObject {
+    function change() {
+        AppModel.pane = Pane.Search
+        AppModel.mapDepth = 1
+        AppModel.arrivalWindow = "week"
+        AppModel.searchQuery.text = "invoice"
+        AppModel.selectedJunk = ["pip", "npm"]
+        AppModel.toggleMapFilter("media")
+    }
+}
+)");
+    ASSERT_TRUE(object);
+    QMetaObject::invokeMethod(object.get(), "change");
+    EXPECT_EQ(model->pane(), Pane::Search);
+    EXPECT_EQ(model->mapDepth(), 1);
+    EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::week);
+    EXPECT_EQ(model->searchQuery().text, "invoice");
+    EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm", "pip"}));
+    EXPECT_TRUE(model->mapFilters().contains(MapFilter::media));
+}
+
+} // namespace
