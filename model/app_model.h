@@ -359,8 +359,11 @@ public:
     QVariantList qmlArrivalFiles() const;
 
     // ---- Operations ------------------------------------------------------------
-    // Scan run: starts a scan of `path`, or of the current scan root.
-    void startScan(std::optional<std::string> path = std::nullopt);
+    // Scan run: starts a scan of the current scan root, or of `path` (which
+    // becomes the scan root). An empty text from QML means the current root.
+    Q_INVOKABLE void startScan();
+    void startScan(const std::string& path);
+    void startScan(const char* path) { startScan(std::string(path)); }
     Q_INVOKABLE void startScan(const QString& path);
     Q_INVOKABLE void cancelScan();
     // Restore: reads the saved last scan on a worker when there is no tree
@@ -384,6 +387,7 @@ public:
     Q_INVOKABLE void drill(const corvalinth::NodeRef& node);
     Q_INVOKABLE void drillBack(int index);
     bool showOnMap(const std::string& path);
+    bool showOnMap(const char* path) { return showOnMap(std::string(path)); }
     Q_INVOKABLE bool showOnMap(const QString& path);
     void toggleMapFilter(MapFilter filter);
     Q_INVOKABLE void toggleMapFilter(const QString& rawValue);
@@ -589,6 +593,7 @@ private:
     void wireDerivedSignals();
 
     // Scan run and restore.
+    void beginScan(std::optional<std::string> path);
     void drainScanEvents(quint64 generation);
     void applyScanAnalysis(quint64 generation, const NodeRef& root, bool isComplete, const ScanProgress& progress,
                            int problems, const ScanAnalysis& analysis);
