@@ -1,6 +1,7 @@
 #include "model/app_model.h"
 
 #include "model/background.h"
+#include "model/removal/removal_runner.h"
 #include "model/scan_run.h"
 #include "platform/session_services.h"
 #include "platform/xdg_paths.h"
@@ -67,8 +68,10 @@ AppModel::AppModel()
     searchCancel_ = std::make_shared<CancelFlag>();
     runningBundleIdentifiers_ = runningBundleIdentifiersNow;
     runningApplications_ = [] { return OwnerCheck::runningApps(); };
+    removals_ = std::make_unique<RemovalRunner>(*this);
     wireDerivedSignals();
     measureDisk();
+    wireCleanupSignals();
     connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
 }
 
@@ -77,6 +80,7 @@ AppModel::~AppModel()
     if (searchCancel_)
         searchCancel_->cancel();
     scanRun_.reset();
+    removals_.reset();
     if (theModel == this)
         theModel = nullptr;
 }
@@ -90,7 +94,7 @@ void AppModel::wireDerivedSignals()
         connect(this, source, this, &AppModel::restoredScanNoticeChanged);
     }
     for (auto source : {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged,
-                        &AppModel::isEmptyingTrashChanged})
+                        &AppModel::isEmptyingTrashChanged, &AppModel::removalIsPreparingChanged})
         connect(this, source, this, &AppModel::isRemovingChanged);
     for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
                         &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
@@ -210,7 +214,7 @@ QString AppModel::restoredScanNotice() const
 
 bool AppModel::isRemoving() const
 {
-    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_;
+    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_ || removalIsPreparing_;
 }
 
 // ---- Small operations ------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "model/pane.h"
 #include "model/arrival_records.h"
 #include "model/job_records.h"
+#include "model/reclaim/reclaim_records.h"
 #include "model/scan_records.h"
 #include "model/search_records.h"
 #include "model/scan_state.h"
@@ -50,6 +51,7 @@ struct ScanAnalysis;
 struct ScanCache;
 struct SearchTask;
 class ScanRun;
+class RemovalRunner;
 
 // The one model of the application: all state the screens read, the
 // settings it owns, and the long jobs that fill it. It lives on the GUI
@@ -137,6 +139,21 @@ class AppModel : public QObject {
     Q_PROPERTY(QString restoredScanNotice READ restoredScanNotice NOTIFY restoredScanNoticeChanged)
     Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
     Q_PROPERTY(QVariantList arrivalFiles READ qmlArrivalFiles NOTIFY arrivalFilesChanged)
+
+    // Measuring jobs, the reclaimable summary and the clean-up selections.
+    Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
+    Q_PROPERTY(bool canRescanJunk READ canRescanJunk NOTIFY canRescanJunkChanged)
+    Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
+    Q_PROPERTY(qint64 selectedJunkBytes READ selectedJunkBytes NOTIFY selectedJunkBytesChanged)
+    Q_PROPERTY(qint64 duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateReclaimableBytesChanged)
+    Q_PROPERTY(qint64 duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSafeBytesChanged)
+    Q_PROPERTY(qint64 safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
+    Q_PROPERTY(qint64 selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
+    Q_PROPERTY(qint64 selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
+    Q_PROPERTY(QStringList selectedLeftoverLicences READ qmlSelectedLeftoverLicences NOTIFY selectedLeftoverLicencesChanged)
+    Q_PROPERTY(QStringList selectedUnclaimedLicences READ qmlSelectedUnclaimedLicences NOTIFY selectedUnclaimedLicencesChanged)
+    Q_PROPERTY(corvalinth::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
+    Q_PROPERTY(corvalinth::DiskBandsRecord diskBands READ qmlDiskBands NOTIFY diskBandsChanged)
 
 public:
     // Makes the one model. The application calls it once, before any QML
@@ -396,6 +413,67 @@ public:
     // Receipts: a screen dismisses the receipt.
     Q_INVOKABLE void clearLastOutcome();
 
+    // ---- Measuring jobs (model/jobs) ------------------------------------------
+    Q_INVOKABLE void measureJunk(bool deep);
+    Q_INVOKABLE void findDuplicates();
+    Q_INVOKABLE void scanApps();
+    Q_INVOKABLE void cancelJunkScan();
+    Q_INVOKABLE void cancelDuplicates();
+    Q_INVOKABLE void cancelAppScan();
+    // "Select All but Keepers": every copy but the keeper in groups without a risk.
+    Q_INVOKABLE void selectSafeDuplicates();
+    bool isMeasuringAnything() const;
+    bool canRescanJunk() const;
+    bool canFindDuplicates() const;
+    // The ticked caches and folders a removal would really move.
+    qint64 selectedJunkBytes() const;
+
+    // ---- Reclaimable summary (model/reclaim) -------------------------------------
+    Reclaimable reclaimable() const;
+    DiskBands diskBands() const;
+    qint64 duplicateReclaimableBytes() const;
+    qint64 duplicateSafeBytes() const;
+    corvalinth::ReclaimableRecord qmlReclaimable() const;
+    corvalinth::DiskBandsRecord qmlDiskBands() const;
+
+    // ---- Application selections (model/removal) ------------------------------------
+    qint64 safeAppSupportBytes() const;
+    void preselectSafeSupportItems(const InstalledApp& app);
+    void toggleSupportItem(const std::string& path);
+    std::vector<SupportItem> selectedSupportItems(const InstalledApp& app) const;
+    qint64 selectedSupportBytes(const InstalledApp& app) const;
+    bool selectionIsAllSafe(const InstalledApp& app) const;
+    std::vector<std::string> selectedLeftoverLicences() const;
+    std::vector<std::string> selectedUnclaimedLicences() const;
+    qint64 selectedLeftoverBytes() const;
+    qint64 selectedUnclaimedBytes() const;
+    QStringList qmlSelectedLeftoverLicences() const;
+    QStringList qmlSelectedUnclaimedLicences() const;
+    // QML names an application by its bundle path.
+    Q_INVOKABLE void preselectSafeSupportItems(const QString& bundlePath);
+    Q_INVOKABLE void toggleSupportItem(const QString& path);
+    Q_INVOKABLE qint64 selectedSupportBytes(const QString& bundlePath) const;
+    Q_INVOKABLE bool selectionIsAllSafe(const QString& bundlePath) const;
+    const InstalledApp* findApp(const std::string& bundlePath) const;
+
+    // ---- Removals (model/removal) ----------------------------------------------------
+    // Each does nothing while another removal or the emptying of the Trash
+    // runs; the receipt arrives in lastOutcome.
+    Q_INVOKABLE void trashSelectedDuplicates();
+    Q_INVOKABLE void trashSelectedJunk();
+    Q_INVOKABLE void trashSelectedLeftovers();
+    Q_INVOKABLE void trashSelectedUnclaimed();
+    void clearSupportData(const InstalledApp& app);
+    void uninstall(const InstalledApp& app);
+    Q_INVOKABLE void clearSupportData(const QString& bundlePath);
+    Q_INVOKABLE void uninstall(const QString& bundlePath);
+    Q_INVOKABLE void emptyTrash();
+    // A flow's preparation (its file checks, the running programs) is on
+    // its way on a worker; counts as removing.
+    bool removalIsPreparing() const { return removalIsPreparing_; }
+    void setRemovalIsPreparing(bool value);
+    RemovalRunner& removalRunner() { return *removals_; }
+
     // QML's converted reads and writes of the stored properties.
     corvalinth::DiskInfo qmlDisk() const;
     bool qmlHasFullDiskAccess() const;
@@ -558,6 +636,20 @@ signals:
     void restoredScanNoticeChanged();
     void isRemovingChanged();
     void arrivalFilesChanged();
+    void removalIsPreparingChanged();
+    void isMeasuringAnythingChanged();
+    void canRescanJunkChanged();
+    void canFindDuplicatesChanged();
+    void selectedJunkBytesChanged();
+    void duplicateReclaimableBytesChanged();
+    void duplicateSafeBytesChanged();
+    void safeAppSupportBytesChanged();
+    void selectedLeftoverBytesChanged();
+    void selectedUnclaimedBytesChanged();
+    void selectedLeftoverLicencesChanged();
+    void selectedUnclaimedLicencesChanged();
+    void reclaimableChanged();
+    void diskBandsChanged();
 
 private:
     AppModel();
@@ -591,6 +683,7 @@ private:
 
     friend class ScanRun;
     void wireDerivedSignals();
+    void wireCleanupSignals();
 
     // Scan run and restore.
     void beginScan(std::optional<std::string> path);
@@ -694,6 +787,8 @@ private:
     // The scan generation as workers may read it (the history write checks
     // it right before each file it writes).
     std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);
+    bool removalIsPreparing_ = false;
+    std::unique_ptr<RemovalRunner> removals_;
     std::optional<bool> activeOverride_;
     quint64 diskRefreshes_ = 0;
     bool watchMeasuring_ = false;

@@ -128,12 +128,19 @@ std::vector<Row> rows()
         CHANGE(removingAppID, RemovingAppID, std::string("/opt/app")),
         ALWAYS(removalProgress, RemovalProgress, (RemovalProgress{1, 2, "a", "b"})),
         CHANGE(removalGeneration, RemovalGeneration, 1),
+        CHANGE(removalIsPreparing, RemovalIsPreparing, true),
     };
 }
 
 // Signals of values derived from stored ones.
-const std::set<std::string> kDerived = {"currentFolderChanged", "restoredItemCountChanged",
-                                        "restoredScanNoticeChanged", "isRemovingChanged", "arrivalFilesChanged"};
+const std::set<std::string> kDerived = {
+    "currentFolderChanged", "restoredItemCountChanged", "restoredScanNoticeChanged", "isRemovingChanged",
+    "arrivalFilesChanged",
+    // The measuring jobs', summary's and clean-up selections' figures.
+    "isMeasuringAnythingChanged", "canRescanJunkChanged", "canFindDuplicatesChanged", "selectedJunkBytesChanged",
+    "duplicateReclaimableBytesChanged", "duplicateSafeBytesChanged", "safeAppSupportBytesChanged",
+    "selectedLeftoverBytesChanged", "selectedUnclaimedBytesChanged", "selectedLeftoverLicencesChanged",
+    "selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
 
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
 {
