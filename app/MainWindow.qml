@@ -120,6 +120,7 @@ ApplicationWindow {
 
     SettingsWindow {
         id: settingsWindow
+        objectName: "settingsWindow"
         transientParent: window
     }
 
