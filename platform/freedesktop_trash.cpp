@@ -1,6 +1,7 @@
 #include "platform/freedesktop_trash.h"
 #include "platform/path_text.h"
 
+#include "platform/mount_table.h"
 #include "platform/xdg_paths.h"
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <dirent.h>
+#include <vector>
 #include <utility>
 
 namespace corvalinth::platform {
@@ -46,16 +49,33 @@ void makeFolders(const std::string& path)
 }
 
 // Opens a folder of ours for a trash can: a real folder (not a link), owned
-// by us, on `device`.
-int openOwnFolder(int dirFd, const char* name, std::uint64_t device, bool create)
+// by us, on `device`. On failure answers -1 and says why in `why` (a phrase
+// that follows the folder's name).
+int openOwnFolder(int dirFd, const char* name, std::uint64_t device, bool create, std::string* why = nullptr)
 {
     if (create)
         mkdirat(dirFd, name, 0700);
     int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        const int err = errno;
+        auto entry = statNoFollow(dirFd, name);
+        if (why) {
+            if (entry && S_ISLNK(entry->stx_mode))
+                *why = "is a link, not a folder";
+            else if (entry && !S_ISDIR(entry->stx_mode))
+                *why = "is not a folder";
+            else
+                *why = fmt::format("cannot be opened ({})", std::strerror(err));
+        }
+        errno = err;
         return -1;
+    }
     auto st = statNoFollow(fd, "");
     if (!st || st->stx_uid != geteuid() || deviceOf(*st) != device) {
+        if (why)
+            *why = !st                         ? std::string("cannot be examined")
+                 : st->stx_uid != geteuid() ? std::string("belongs to another user")
+                                              : std::string("is on another disk");
         close(fd);
         errno = EPERM;
         return -1;
@@ -196,54 +216,74 @@ std::optional<TrashCan> TrashCan::openHome(bool* missing, std::string* reason)
     return can;
 }
 
-std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint64_t device, std::string* reason)
+std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint64_t device, std::uint64_t mountId,
+                                           std::string* reason)
 {
     const uid_t uid = geteuid();
     TrashCan can;
 
-    // The home trash, when the item lives on its file system. Where the home
-    // trash does not exist yet, the nearest existing folder above it tells.
+    // The home trash, when the item lives on its mount of its file system (a
+    // rename never crosses mounts). Where the home trash does not exist yet,
+    // the nearest existing folder above it tells.
     std::string home = homeTrashFolder();
     std::string probe = home;
-    struct stat st {};
-    while (stat(probe.c_str(), &st) != 0 && probe != "/")
+    struct statx st {};
+    auto examine = [&](const std::string& path) {
+        return statx(AT_FDCWD, path.c_str(), AT_NO_AUTOMOUNT, STATX_INO | STATX_MNT_ID, &st) == 0;
+    };
+    while (!examine(probe) && probe != "/")
         probe = platform::parentFolder(probe);
-    if (static_cast<std::uint64_t>(st.st_dev) == device) {
+    if (deviceOf(st) == device && (!(st.stx_mask & STATX_MNT_ID) || st.stx_mnt_id == mountId)) {
         makeFolders(home);
         int trashFd = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (trashFd >= 0) {
-            can.filesFd_ = openOwnFolder(trashFd, "files", device, true);
-            can.infoFd_ = openOwnFolder(trashFd, "info", device, true);
-            close(trashFd);
-        }
-        if (can.filesFd_ < 0 || can.infoFd_ < 0) {
+        if (trashFd < 0) {
             *reason = fmt::format("The Trash folder {} cannot be used ({}), so nothing was moved.", home,
                                   std::strerror(errno));
+            return std::nullopt;
+        }
+        std::string why;
+        const char* failed = "files";
+        can.filesFd_ = openOwnFolder(trashFd, "files", device, true, &why);
+        if (can.filesFd_ >= 0) {
+            failed = "info";
+            can.infoFd_ = openOwnFolder(trashFd, "info", device, true, &why);
+        }
+        close(trashFd);
+        if (can.filesFd_ < 0 || can.infoFd_ < 0) {
+            *reason = fmt::format("The Trash folder {}/{} {}, so nothing was moved.", home, failed, why);
             return std::nullopt;
         }
         can.folder_ = home;
         return can;
     }
 
-    // Another file system: its top folder is the highest folder above the
-    // item that is still on the item's device.
-    std::string topdir = platform::parentFolder(itemPath);
-    while (topdir != "/") {
-        std::string up = platform::parentFolder(topdir);
-        if (stat(up.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != device)
-            break;
-        topdir = up;
+    // Another file system: its top folder is where the item's mount is
+    // mounted, as the mount table says. A path walk could be led astray by a
+    // linked folder on the way.
+    auto target = mountTarget(mountId);
+    if (!target) {
+        *reason = "Corvalinth cannot tell which disk holds this (it is not in the list of mounted disks), so it "
+                  "was not moved.";
+        return std::nullopt;
     }
-    int topFd = open(topdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string topdir = *target;
+    if (!platform::isSameOrInside(itemPath, topdir) || itemPath == topdir) {
+        *reason = "This is the top folder of a disk or volume of its own, so it cannot be moved to the Trash. "
+                  "Nothing was moved.";
+        return std::nullopt;
+    }
+    int topFd = open(topdir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (topFd < 0) {
         *reason = fmt::format("The disk that holds this has no usable Trash ({}), so it was not moved.",
                               std::strerror(errno));
         return std::nullopt;
     }
-    // When the item is itself the top of its disk (a mount point or a btrfs
-    // subvolume), the folder above it is on another one: no trash folder may
-    // be made there.
-    if (auto top = statNoFollow(topFd, ""); !top || deviceOf(*top) != device) {
+    // The folder found there must be that mount's own top (not one mounted
+    // over it since), on the item's device: a btrfs subvolume inside the
+    // mount has a device of its own and no trash may be made for it there.
+    struct statx top {};
+    if (statx(topFd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &top) != 0 || deviceOf(top) != device
+        || ((top.stx_mask & STATX_MNT_ID) && top.stx_mnt_id != mountId)) {
         close(topFd);
         *reason = "This is the top folder of a disk or volume of its own, so it cannot be moved to the Trash. "
                   "Nothing was moved.";
@@ -273,18 +313,22 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
     }
     // Else $topdir/.Trash-$uid, ours and not a link.
     std::string own = ".Trash-" + uidText;
-    int ownFd = openOwnFolder(topFd, own.c_str(), device, true);
-    int savedErrno = errno;
+    std::string why;
+    std::string failed = own;
+    int ownFd = openOwnFolder(topFd, own.c_str(), device, true, &why);
     if (ownFd >= 0) {
-        can.filesFd_ = openOwnFolder(ownFd, "files", device, true);
-        can.infoFd_ = openOwnFolder(ownFd, "info", device, true);
-        savedErrno = errno;
+        failed = own + "/files";
+        can.filesFd_ = openOwnFolder(ownFd, "files", device, true, &why);
+        if (can.filesFd_ >= 0) {
+            failed = own + "/info";
+            can.infoFd_ = openOwnFolder(ownFd, "info", device, true, &why);
+        }
         close(ownFd);
     }
     close(topFd);
     if (can.filesFd_ < 0 || can.infoFd_ < 0) {
-        *reason = fmt::format("The disk that holds this has no usable Trash ({}), so it was not moved.",
-                              std::strerror(savedErrno));
+        *reason = fmt::format("The disk that holds this has no usable Trash ({} {}), so it was not moved.",
+                              platform::childPath(topdir, failed), why);
         return std::nullopt;
     }
     can.folder_ = (topdir == "/" ? "" : topdir) + "/" + own;
@@ -333,6 +377,114 @@ int TrashCan::moveIn(int parentFd, const std::string& name, const std::string& o
         return renameErrno;
     }
     return EEXIST;
+}
+
+namespace {
+
+// True when the folder `dirFd` has an entry `name` (a link counts as one).
+bool hasEntry(int dirFd, const std::string& name)
+{
+    struct stat st {};
+    return fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+std::vector<std::string> entryNames(int dirFd)
+{
+    std::vector<std::string> names;
+    int copy = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            close(copy);
+        return names;
+    }
+    rewinddir(dir);
+    while (struct dirent* entry = readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
+} // namespace
+
+int TrashCan::removeOrphanInfo(std::time_t writtenBefore)
+{
+    if (infoFd_ < 0 || filesFd_ < 0)
+        return 0;
+    static constexpr std::string_view kSuffix = ".trashinfo";
+    int removed = 0;
+    for (const auto& infoName : entryNames(infoFd_)) {
+        if (infoName.size() <= kSuffix.size()
+            || infoName.compare(infoName.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+            continue;
+        struct stat st {};
+        if (fstatat(infoFd_, infoName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_mtime >= writtenBefore)
+            continue;
+        if (hasEntry(filesFd_, infoName.substr(0, infoName.size() - kSuffix.size())))
+            continue;
+        if (unlinkat(infoFd_, infoName.c_str(), 0) == 0)
+            removed += 1;
+    }
+    return removed;
+}
+
+void TrashCan::dropVanishedDirectorySizes()
+{
+    if (filesFd_ < 0 || folder_.empty())
+        return;
+    int trashFd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (trashFd < 0)
+        return;
+    int fd = openat(trashFd, "directorysizes", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            close(fd);
+        close(trashFd);
+        return;
+    }
+    std::string text;
+    char buffer[8192];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    if (n < 0) {
+        close(trashFd);
+        return;
+    }
+    // Each line is "size mtime percent-encoded-name".
+    std::string kept;
+    bool dropped = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const auto first = line.find(' ');
+        const auto second = first == std::string::npos ? std::string::npos : line.find(' ', first + 1);
+        if (second != std::string::npos && !hasEntry(filesFd_, percentDecode(line.substr(second + 1)))) {
+            dropped = true;
+            continue;
+        }
+        if (!line.empty())
+            kept += line + "\n";
+    }
+    if (dropped) {
+        const std::string temporary = fmt::format("directorysizes.{}.tmp", getpid());
+        int out = openat(trashFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out >= 0) {
+            bool ok = writeAll(out, kept) && fsync(out) == 0;
+            ok = close(out) == 0 && ok;
+            if (!ok || renameat(trashFd, temporary.c_str(), trashFd, "directorysizes") != 0)
+                unlinkat(trashFd, temporary.c_str(), 0);
+        }
+    }
+    close(trashFd);
 }
 
 } // namespace corvalinth::platform

@@ -34,12 +34,13 @@ public:
     TrashCan& operator=(const TrashCan&) = delete;
     ~TrashCan();
 
-    // The can for an item at the absolute `itemPath` on `device`: the home
-    // trash when it is on the same file system (created 0700 on first use),
-    // else the item's own file system's can. Absent, with `reason` set, when
-    // no usable can exists there.
+    // The can for an item at the real location `itemPath` (no links on it)
+    // on `device`, in the mount `mountId`: the home trash when it is on the
+    // same mount (created 0700 on first use), else the can at the top folder
+    // of the item's mount, found in the mount table. Absent, with `reason`
+    // set, when no usable can exists there.
     static std::optional<TrashCan> forItem(const std::string& itemPath, std::uint64_t device,
-                                           std::string* reason);
+                                           std::uint64_t mountId, std::string* reason);
     // The home trash only if it already exists (`missing` tells when it
     // does not); for measuring and emptying.
     static std::optional<TrashCan> openHome(bool* missing, std::string* reason);
@@ -56,6 +57,14 @@ public:
     // the name used, or the errno of the rename (the info file is removed
     // again), or of the info file.
     int moveIn(int parentFd, const std::string& name, const std::string& originalPath, std::string* trashName);
+
+    // Removes info/NAME.trashinfo files whose files/NAME is gone, written
+    // before `writtenBefore` (a newer one may belong to an item another
+    // program is moving in right now). Answers how many went.
+    int removeOrphanInfo(std::time_t writtenBefore);
+    // Drops the lines of the can's directorysizes cache whose entry is no
+    // longer in files/ (the file is replaced whole, never edited in place).
+    void dropVanishedDirectorySizes();
 
 private:
     int filesFd_ = -1;

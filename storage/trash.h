@@ -134,6 +134,7 @@ public:
     using ItemCheck = std::function<std::optional<std::string>(const std::string& path)>;
 
     static constexpr const char* kStillPresent = "still present after the move";
+    static constexpr const char* kAlreadyInTrash = "This is already in the Trash.";
     static constexpr const char* kCannotMoveItself =
         "Corvalinth can't move itself \u2014 drag it to the Trash in your file manager instead";
 

@@ -2,23 +2,27 @@
 #include "platform/path_text.h"
 
 #include "platform/freedesktop_trash.h"
+#include "platform/mount_table.h"
 #include "platform/session_services.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 
 namespace corvalinth {
 
 namespace {
 
-constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO;
+constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO | STATX_MNT_ID;
 constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 
 std::uint64_t deviceOf(const struct statx& st) { return makedev(st.stx_dev_major, st.stx_dev_minor); }
@@ -72,11 +76,58 @@ bool permits(const struct statx& st, unsigned want)
 struct Problem {
     int error = 0;
     std::string path;
+    std::string reason = {}; // said instead of the error's text when set
 };
 
 std::string describe(const Problem& problem)
 {
+    if (!problem.reason.empty())
+        return fmt::format("Could not delete {}: {}", problem.path, problem.reason);
     return fmt::format("Could not delete {}: {}.", problem.path, std::strerror(problem.error));
+}
+
+constexpr const char* kMountedHere =
+    "another disk or folder is mounted there, and Corvalinth never deletes through a mount. Nothing of this item "
+    "was deleted.";
+constexpr const char* kLockedHere =
+    "it is locked against changes (immutable or append-only), so it cannot be deleted. Nothing of this item was "
+    "deleted.";
+
+bool isMountRoot(const struct statx& entry, const struct statx& holder)
+{
+    return platform::isMountRoot(entry.stx_attributes, entry.stx_attributes_mask, entry.stx_mnt_id,
+                                 holder.stx_mnt_id)
+        || deviceOf(entry) != deviceOf(holder);
+}
+
+// True when the entry carries the immutable or append-only attribute, which
+// even its owner cannot delete through. statx reports them on most file
+// systems; elsewhere the flags are asked of the file itself.
+bool isLocked(int dirFd, const char* name, const struct statx& st)
+{
+    constexpr unsigned long long kLocked = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    if ((st.stx_attributes_mask & kLocked) == kLocked)
+        return (st.stx_attributes & kLocked) != 0;
+    if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode))
+        return false;
+    int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool locked = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+    close(fd);
+    return locked;
+}
+
+// Why an entry of an item to delete stops the whole item, or absent.
+std::optional<Problem> boundary(int dirFd, const std::string& name, const struct statx& st,
+                                const struct statx& holder, const std::string& path)
+{
+    if (isMountRoot(st, holder))
+        return Problem{EXDEV, path, kMountedHere};
+    if (isLocked(dirFd, name.c_str(), st))
+        return Problem{EPERM, path, kLockedHere};
+    return std::nullopt;
 }
 
 // One folder of an iterative walk over descriptors: the subfolders still to
@@ -99,11 +150,13 @@ void closeAll(std::vector<Frame>& stack)
 
 // Looks through a folder tree before anything is deleted: a folder we may not
 // change and cannot repair, an entry of someone else's in a sticky folder of
-// someone else's, or another file system stops the deletion before it starts.
+// someone else's, a locked entry, or a mount point (another file system, or
+// a bind mount of this one) stops the deletion before it starts.
 // `repairable` tells that some folder of ours lacks permissions; once the
 // repair has been tried (`afterRepair`), such a folder stops it too.
 std::optional<Problem> survey(int parentFd, const std::string& name, const std::string& path,
-                              std::uint64_t device, bool& repairable, bool afterRepair = false)
+                              std::uint64_t device, std::uint64_t mountId, bool& repairable,
+                              bool afterRepair = false)
 {
     repairable = false;
     std::vector<Frame> stack;
@@ -111,8 +164,8 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
         struct statx st {};
         if (statx(dirFd, entryName.c_str(), kNoFollow, kMask, &st) != 0)
             return Problem{errno, entryPath};
-        if (deviceOf(st) != device)
-            return Problem{EXDEV, entryPath};
+        if (deviceOf(st) != device || ((st.stx_mask & STATX_MNT_ID) && st.stx_mnt_id != mountId))
+            return Problem{EXDEV, entryPath, kMountedHere};
         if (!permits(st, 7)) {
             if (st.stx_uid != geteuid() || afterRepair)
                 return Problem{EACCES, entryPath};
@@ -143,6 +196,10 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
             if (foreignSticky && cst.stx_uid != geteuid()) {
                 close(fd);
                 return Problem{EPERM, platform::childPath(entryPath, child)};
+            }
+            if (auto problem = boundary(fd, child, cst, st, platform::childPath(entryPath, child))) {
+                close(fd);
+                return problem;
             }
             if (S_ISDIR(cst.stx_mode))
                 frame.subfolders.push_back(child);
@@ -176,17 +233,19 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
 // Deletes a folder tree bottom-up on descriptors: links are removed as
 // entries, never followed, and nothing on another file system is entered.
 std::optional<Problem> deleteTree(int parentFd, const std::string& name, const std::string& path,
-                                  std::uint64_t device)
+                                  std::uint64_t device, std::uint64_t mountId)
 {
     std::vector<Frame> stack;
     auto enter = [&](int dirFd, const std::string& entryName, const std::string& entryPath) -> std::optional<Problem> {
         int fd = openat(dirFd, entryName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return Problem{errno, entryPath};
+        // Mounted since the survey: never delete through it.
         struct statx st {};
-        if (statx(fd, "", AT_EMPTY_PATH, kMask, &st) != 0 || deviceOf(st) != device) {
+        if (statx(fd, "", AT_EMPTY_PATH, kMask, &st) != 0 || deviceOf(st) != device
+            || ((st.stx_mask & STATX_MNT_ID) && st.stx_mnt_id != mountId)) {
             close(fd);
-            return Problem{EXDEV, entryPath};
+            return Problem{EXDEV, entryPath, kMountedHere};
         }
         std::vector<std::string> names;
         if (!listNames(fd, names)) {
@@ -249,31 +308,33 @@ std::optional<std::string> removeEntry(int parentFd, const std::string& name, co
     struct statx st {};
     if (statx(parentFd, name.c_str(), kNoFollow, kMask, &st) != 0)
         return describe({errno, path});
-    // A disk mounted on the item itself: its device is the mounted one, so
-    // the walks below would take it for the item's own and delete it.
+    // A disk (or a bind mount) mounted on the item itself: its device and
+    // mount are the mounted ones, so the walks below would take them for
+    // the item's own and delete through them.
     struct statx holder {};
     if (statx(parentFd, "", AT_EMPTY_PATH, kMask, &holder) != 0)
         return describe({errno, path});
-    if (deviceOf(holder) != deviceOf(st))
-        return describe({EXDEV, path});
+    if (auto problem = boundary(parentFd, name, st, holder, path))
+        return describe(*problem);
     if (!S_ISDIR(st.stx_mode)) {
         if (unlinkat(parentFd, name.c_str(), 0) != 0)
             return describe({errno, path});
         return std::nullopt;
     }
     const std::uint64_t device = deviceOf(st);
+    const std::uint64_t mountId = holder.stx_mnt_id;
     bool repairable = false;
     bool repaired = false;
-    auto problem = survey(parentFd, name, path, device, repairable);
+    auto problem = survey(parentFd, name, path, device, mountId, repairable);
     if (!problem && repairable) {
         repaired = Trash::repairPermissions(path) > 0;
-        problem = survey(parentFd, name, path, device, repairable, true);
+        problem = survey(parentFd, name, path, device, mountId, repairable, true);
     }
     if (problem)
         return describe(*problem);
-    problem = deleteTree(parentFd, name, path, device);
+    problem = deleteTree(parentFd, name, path, device, mountId);
     if (problem && !repaired && Trash::repairPermissions(path) > 0)
-        problem = deleteTree(parentFd, name, path, device);
+        problem = deleteTree(parentFd, name, path, device, mountId);
     if (problem)
         return describe(*problem);
     return std::nullopt;
@@ -297,8 +358,14 @@ Trash::Contents Trash::contents()
         return result;
     }
     const std::string files = platform::homeTrashFilesFolder();
+    struct statx holder {};
+    const bool holderKnown = statx(can->filesFd(), "", AT_EMPTY_PATH, kMask, &holder) == 0;
     for (const auto& name : names) {
         result.items += 1;
+        // What is mounted on an entry is not in the Trash.
+        struct statx st {};
+        if (holderKnown && statx(can->filesFd(), name.c_str(), kNoFollow, kMask, &st) == 0 && isMountRoot(st, holder))
+            continue;
         result.bytes += measure(platform::childPath(files, name));
     }
     return result;
@@ -315,6 +382,9 @@ std::optional<Trash::Stamp> Trash::stamp()
 Trash::Outcome Trash::empty()
 {
     platform::ProcessActivity activity("Emptying the Trash");
+    // An info file written since emptying began (less a margin for a clock
+    // step) may be another program's item on its way in.
+    const std::time_t began = std::time(nullptr) - 60;
     Outcome outcome;
     outcome.isPermanent = true;
     bool missing = false;
@@ -343,6 +413,10 @@ Trash::Outcome Trash::empty()
         outcome.moved.push_back(path);
         outcome.reclaimed += size;
     }
+    // Restore information of entries that vanished some other way, and the
+    // cached sizes of what is gone.
+    can->removeOrphanInfo(began);
+    can->dropVanishedDirectorySizes();
     return outcome;
 }
 
@@ -365,6 +439,7 @@ int Trash::repairPermissions(const std::string& path)
     const mode_t wanted = S_IRUSR | S_IWUSR | S_IXUSR;
     int changed = 0;
     std::optional<std::uint64_t> device;
+    std::optional<std::uint64_t> mountId;
     std::vector<std::string> stack{path};
     while (!stack.empty()) {
         std::string current = std::move(stack.back());
@@ -373,10 +448,13 @@ int Trash::repairPermissions(const std::string& path)
         if (statx(AT_FDCWD, current.c_str(), kNoFollow, kMask, &st) != 0 || !S_ISDIR(st.stx_mode)
             || st.stx_uid != geteuid())
             continue;
-        if (!device)
+        // Never through a mount point, not even a bind mount of this disk.
+        if (!device) {
             device = deviceOf(st);
-        else if (deviceOf(st) != *device)
+            mountId = st.stx_mnt_id;
+        } else if (deviceOf(st) != *device || st.stx_mnt_id != *mountId) {
             continue;
+        }
         if ((st.stx_mode & wanted) != wanted) {
             if (fchmodat(AT_FDCWD, current.c_str(), (st.stx_mode & 07777) | wanted, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;

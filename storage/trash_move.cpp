@@ -2,6 +2,7 @@
 #include "platform/path_text.h"
 
 #include "platform/freedesktop_trash.h"
+#include "platform/mount_table.h"
 #include "platform/session_services.h"
 #include "storage/owner_check.h"
 
@@ -43,7 +44,32 @@ private:
     int fd_;
 };
 
-constexpr unsigned kIdentityMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME;
+constexpr unsigned kIdentityMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME | STATX_MNT_ID;
+
+constexpr const char* kTooLong =
+    "The path to this is longer than Linux accepts, so Corvalinth could not check it. Nothing was moved.";
+constexpr const char* kUnknownLocation =
+    "Corvalinth cannot tell where this really is on the disk, so it cannot check that it may be moved. Nothing "
+    "was moved.";
+constexpr const char* kMountTop =
+    "This is the top folder of a disk or volume of its own, so it cannot be moved to the Trash. Nothing was moved.";
+constexpr const char* kNoMountTable =
+    "Corvalinth could not read the list of mounted disks, so it cannot tell whether one is mounted inside this "
+    "folder. Nothing was moved.";
+
+// The sentence for an item or folder on the way that could not be examined.
+std::string examineFailure(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return OwnerCheck::kGone;
+    case ENAMETOOLONG:
+        return kTooLong;
+    default:
+        return fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
+    }
+}
 
 int statEntry(int dirFd, const char* name, struct statx* st)
 {
@@ -132,8 +158,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
         // The root itself: the folders above it are the caller's choice.
         parent.reset(open(platform::parentFolder(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (parent.get() < 0)
-            return errno == ENOENT ? std::string(OwnerCheck::kGone)
-                                   : fmt::format("Could not move this to the Trash: {}.", std::strerror(errno));
+            return examineFailure(errno);
     } else {
         Descriptor rootFd(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (rootChosenByCaller ? 0 : O_NOFOLLOW)));
         if (rootFd.get() < 0) {
@@ -141,8 +166,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
             struct stat st {};
             if (lstat(root.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
                 return std::string(OwnerCheck::kLinkOnRoute);
-            return err == ENOENT ? std::string(OwnerCheck::kGone)
-                                 : fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
+            return examineFailure(err);
         }
         std::string relative = path.substr(root == "/" ? 1 : root.size() + 1);
         auto slash = relative.rfind('/');
@@ -154,41 +178,61 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
                 return std::string(OwnerCheck::kLinkOnRoute);
             case EXDEV:
                 return std::string(OwnerCheck::kOutsideRoot);
-            case ENOENT:
-            case ENOTDIR:
-                return std::string(OwnerCheck::kGone);
             default:
-                return fmt::format("Could not move this to the Trash: {}.", std::strerror(errno));
+                return examineFailure(errno);
             }
         }
     }
 
     // The refusals above judged the path as written; a link above the root
     // (or, for bare paths, the holding folder) may lead somewhere they forbid.
-    if (auto real = folderLocation(parent.get())) {
-        if (auto sentence = Trash::refusal(*real == "/" ? "/" + name : *real + "/" + name))
-            return sentence;
-    }
+    // Where the real location cannot be told, they cannot be judged at all.
+    const auto real = folderLocation(parent.get());
+    if (!real)
+        return std::string(kUnknownLocation);
+    const std::string realPath = platform::childPath(*real, name);
+    if (auto sentence = Trash::refusal(realPath))
+        return sentence;
 
     // Still the measured item, and not a link itself.
     struct statx st {};
-    if (int err = statEntry(parent.get(), name.c_str(), &st)) {
-        return err == ENOENT ? std::string(OwnerCheck::kGone)
-                             : fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
-    }
-    const FileIdentity now = FileIdentity::fromStatx(st);
+    if (int err = statEntry(parent.get(), name.c_str(), &st))
+        return examineFailure(err);
+    const FileIdentity now = FileIdentity::ofEntry(parent.get(), name.c_str(), st);
     if (now != *item.identity)
         return std::string(OwnerCheck::kReplaced);
     if (S_ISLNK(st.stx_mode))
         return std::string(OwnerCheck::kLinkOnRoute);
 
+    // A mount point never travels: not the item itself (a disk, or a bind
+    // mount of part of this one), nor one anywhere inside a folder, which a
+    // rename would carry along into the Trash.
+    struct statx holder {};
+    if (statx(parent.get(), "", AT_EMPTY_PATH, kIdentityMask, &holder) != 0)
+        return examineFailure(errno);
+    if (platform::isMountRoot(st.stx_attributes, st.stx_attributes_mask, st.stx_mnt_id, holder.stx_mnt_id)
+        || now.device != makedev(holder.stx_dev_major, holder.stx_dev_minor))
+        return std::string(kMountTop);
+    if (S_ISDIR(st.stx_mode)) {
+        auto mounts = platform::mountPointsWithin(realPath);
+        if (!mounts)
+            return std::string(kNoMountTable);
+        if (!mounts->empty())
+            return fmt::format("A disk or folder is mounted inside this folder, at {}, and it would travel into "
+                               "the Trash with it, so nothing was moved.",
+                               mounts->front());
+    }
+
     std::string reason;
-    auto can = platform::TrashCan::forItem(path, now.device, &reason);
+    auto can = platform::TrashCan::forItem(realPath, now.device, holder.stx_mnt_id, &reason);
     if (!can)
         return reason;
 
+    // Path= names the item as the user chose it in the home trash, and by
+    // its real location below the top folder in a disk's own trash.
     std::string trashName;
-    int err = can->moveIn(parent.get(), name, path, &trashName);
+    const std::string originalPath = can->isHome() ? path : realPath;
+    int err = can->moveIn(parent.get(), name, originalPath, &trashName);
     if ((err == EACCES || err == EPERM) && S_ISDIR(st.stx_mode) && st.stx_uid == geteuid()
         && !(st.stx_mode & S_IWUSR)) {
         // A read-only folder of the user's own (a Go module cache, say)
@@ -196,7 +240,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
         // rewritten. Give the owner write permission just for the move.
         const mode_t mode = st.stx_mode & 07777;
         if (fchmodat(parent.get(), name.c_str(), mode | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0) {
-            err = can->moveIn(parent.get(), name, path, &trashName);
+            err = can->moveIn(parent.get(), name, originalPath, &trashName);
             if (err == 0)
                 fchmodat(can->filesFd(), trashName.c_str(), mode, AT_SYMLINK_NOFOLLOW);
             else
@@ -216,7 +260,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
                                                      OwnerCheck::kReplaced, trashName);
     if (statEntry(can->filesFd(), trashName.c_str(), &arrived) != 0)
         return arrivedElsewhere;
-    if (FileIdentity::fromStatx(arrived) != now) {
+    if (FileIdentity::ofEntry(can->filesFd(), trashName.c_str(), arrived) != now) {
         // Something took the item's place between the check and the rename
         // (a rename cannot be tied to an inode). The user did not choose it:
         // it goes back where it was, and its .trashinfo goes too.
@@ -226,7 +270,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
         return std::string(OwnerCheck::kReplaced);
     }
     struct statx left {};
-    if (statEntry(parent.get(), name.c_str(), &left) == 0 && FileIdentity::fromStatx(left) == now)
+    if (statEntry(parent.get(), name.c_str(), &left) == 0 && FileIdentity::ofEntry(parent.get(), name.c_str(), left) == now)
         return std::string(Trash::kStillPresent);
     return std::nullopt;
 }
@@ -290,9 +334,10 @@ Trash::Outcome Trash::move(const std::vector<std::string>& paths,
                 continue;
             }
         }
+        errno = 0;
         item.identity = FileIdentity::of(standardizedPath(path));
         if (!item.identity) {
-            outcome.failed.push_back({path, OwnerCheck::kGone});
+            outcome.failed.push_back({path, examineFailure(errno ? errno : ENOENT)});
             continue;
         }
         if (auto sentence = moveOne(item, true)) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvalinth {
@@ -23,6 +24,33 @@ bool isVolumeTrashName(const std::string& path)
         return true;
     return platform::baseName(platform::parentFolder(path)) == ".Trash" && !name.empty()
         && name.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// True when `path` lies inside a volume's trash (".Trash-1000/…" or
+// ".Trash/1000/…"), judged by its components.
+bool isInsideVolumeTrash(const std::string& path)
+{
+    const auto parts = platform::splitNonEmpty(path, '/');
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part.rfind(".Trash-", 0) == 0 && part.size() > 7
+            && part.find_first_not_of("0123456789", 7) == std::string::npos)
+            return true;
+        if (part == ".Trash" && i + 2 < parts.size() && !parts[i + 1].empty()
+            && parts[i + 1].find_first_not_of("0123456789") == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// True when both name the same entry on disk: `path` itself (a link is not
+// followed) and the folder `folder` (followed, as a trash folder is used).
+bool sameEntry(const std::string& path, const std::string& folder)
+{
+    struct stat a {};
+    struct stat b {};
+    return lstat(path.c_str(), &a) == 0 && stat(folder.c_str(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
 }
 
 std::string ownExecutable()
@@ -87,10 +115,26 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     for (const char* exact : kExact)
         if (path == exact)
             return path + " is a folder the system needs";
-    if (path == home || path == trash || path == trash + "/files" || path == trash + "/info"
-        || isVolumeTrashName(path)
+    // The home trash and its folders, judged by where they really are: the
+    // home path may pass through a link and the item be named by its real
+    // path (or the other way round).
+    const std::string realTrash = realLocation(trash);
+    for (const std::string& folder : {trash, trash + "/files", trash + "/info"}) {
+        if (path == folder || sameEntry(path, folder))
+            return path + " is a folder the system needs";
+    }
+    if (path == home || isVolumeTrashName(path)
         || ((platform::baseName(path) == "files" || platform::baseName(path) == "info") && isVolumeTrashName(platform::parentFolder(path))))
         return path + " is a folder the system needs";
+    // Anything already in a trash: moving it again would only lose where it
+    // came from.
+    if (platform::isSameOrInside(path, trash) || (!realTrash.empty() && platform::isSameOrInside(path, realTrash))
+        || isInsideVolumeTrash(path))
+        return std::string(kAlreadyInTrash);
+    if (const std::string realParent = realLocation(platform::parentFolder(path));
+        !realParent.empty() && !realTrash.empty()
+        && platform::isSameOrInside(platform::childPath(realParent, platform::baseName(path)), realTrash))
+        return std::string(kAlreadyInTrash);
     // A user's own folder of removable volumes (/run/media/USER).
     if (platform::parentFolder(path) == "/run/media")
         return path + " is a folder the system needs";

@@ -14,6 +14,7 @@
 namespace fs = std::filesystem;
 using namespace corvalinth;
 using corvalinth::testing::runProgram;
+using corvalinth::testing::allocateFile;
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
@@ -48,10 +49,14 @@ std::vector<MachineLine> machineLines()
             {"Processor:         ", "{processor}", platform::processorName()}};
 }
 
-// A home with something for every section: catalogue caches, a forgotten
-// node_modules, an installed application with its data, a leftover of an
-// application that is gone, and a system application in the data folders.
-// Every date lies 400 days back, so age texts do not move from day to day.
+// A home with something for every section: catalogue caches of each tier
+// (a safe one is ticked for the user), a forgotten node_modules, a large
+// unidentified folder offered only for review, an installed application
+// with its data, a leftover of an application that is gone, a large folder
+// no installed application's name matches, and a system application in the
+// data folders. Every date lies 400 days back, so age texts do not move from
+// day to day. The large folders are allocated, not written, so they cost no
+// time.
 void makeFixtureHome(const fs::path& root)
 {
     const fs::path home = root / "home";
@@ -65,6 +70,9 @@ void makeFixtureHome(const fs::path& root)
     writeFile(home / ".cache/org.example.Editor/thumbs.bin", 1'500'000, 5);
     writeFile(home / ".config/org.example.Gone/state.db", 1'200'000, 6);
     writeText(home / "Documents/notes.txt", "keep me\n");
+    writeFile(home / ".cache/thumbnails/normal/0a1b2c.png", 1'000'000, 7);
+    allocateFile(home / "old-disk-images/backup.img", 600'000'000);
+    allocateFile(home / ".local/share/oldgame/saves.bin", 60'000'000);
     writeText(root / "system-share/applications/org.example.System.desktop",
               "[Desktop Entry]\nType=Application\nName=System Tool\nExec=/bin/true\n");
 

@@ -1,6 +1,7 @@
 #include "platform/application_registry.h"
 #include "platform/desktop_entry.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/saved_environment.h"
 #include "tests/support/test_home.h"
 
 #include <cstdlib>
@@ -165,10 +166,11 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     writeText(user / "launcher.desktop", desktopEntryText("Launcher", "true"));
     makeExecutable(dataHome() / "flatpak/exports/bin/org.acme.Wrapped");
     writeText(user / "wrapper.desktop", desktopEntryText("Wrapper", (dataHome() / "flatpak/exports/bin/org.acme.Wrapped").string()));
-    // Entries of a Debian package on this machine, if there is one.
-    bool havePackage = fs::exists("/usr/share/applications/vim.desktop") && fs::exists("/var/lib/dpkg/info");
-    if (havePackage)
-        setenv("XDG_DATA_DIRS", "/usr/share", 1);
+    // The entry of a Debian package: ImageMagick's viewer, which the
+    // imagemagick package of scripts/packages.txt installs on every machine.
+    ASSERT_TRUE(fs::exists("/usr/share/applications/display-im6.q16.desktop") && fs::exists("/var/lib/dpkg/info"))
+        << "the imagemagick package of scripts/packages.txt is missing";
+    setenv("XDG_DATA_DIRS", "/usr/share", 1);
 
     // A snap: its entry names the snap; the version comes from snap.yaml.
     writeText(user / "acme-snap_acme-snap.desktop", desktopEntryText("Snap Tool", "true", "X-SnapInstanceName=acme-snap\n"));
@@ -217,13 +219,13 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     EXPECT_EQ(byID.at("launcher.desktop").bundlePath, (user / "launcher.desktop").string());
     EXPECT_EQ(byID.at("wrapper.desktop").bundlePath, (user / "wrapper.desktop").string());
 
-    if (havePackage && !platform::findProgram("vim").empty()) {
-        ASSERT_TRUE(byID.count("vim.desktop"));
-        const auto& vim = byID.at("vim.desktop");
-        EXPECT_EQ(vim.source, platform::AppSource::package);
-        EXPECT_FALSE(vim.package.empty());
-        EXPECT_FALSE(vim.version.empty());
-        EXPECT_TRUE(vim.isSystem);
+    {
+        ASSERT_TRUE(byID.count("display-im6.q16.desktop"));
+        const auto& packaged = byID.at("display-im6.q16.desktop");
+        EXPECT_EQ(packaged.source, platform::AppSource::package);
+        EXPECT_FALSE(packaged.package.empty());
+        EXPECT_FALSE(packaged.version.empty());
+        EXPECT_TRUE(packaged.isSystem);
     }
 }
 
@@ -268,17 +270,17 @@ TEST_F(ApplicationRegistryTest, NameFollowsTheMessageLocale)
     writeText(dataHome() / "applications/loc.desktop",
               desktopEntryText("Files", "true", "Name[de]=Dateien\nName[de_AT]=Dateien AT\nName[fr]=Fichiers\n"));
     auto path = (dataHome() / "applications/loc.desktop").string();
-    std::string saved = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
-    setenv("LC_ALL", "de_AT.UTF-8", 1);
-    EXPECT_EQ(platform::readDesktopEntry(path)->name, "Dateien AT");
-    setenv("LC_ALL", "de_CH.UTF-8@euro", 1);
-    EXPECT_EQ(platform::readDesktopEntry(path)->name, "Dateien");
-    setenv("LC_ALL", "C", 1);
-    EXPECT_EQ(platform::readDesktopEntry(path)->name, "Files");
-    if (saved.empty())
-        unsetenv("LC_ALL");
-    else
-        setenv("LC_ALL", saved.c_str(), 1);
+    const corvalinth::testing::SavedEnvironment saved{CORVALINTH_LOCALE_VARIABLES};
+    struct Case {
+        const char* all;
+        const char* name;
+    } cases[] = {{"de_AT.UTF-8", "Dateien AT"}, {"de_CH.UTF-8@euro", "Dateien"}, {"C", "Files"}};
+    for (const auto& c : cases) {
+        setenv("LC_ALL", c.all, 1);
+        auto entry = platform::readDesktopEntry(path);
+        ASSERT_TRUE(entry) << c.all;
+        EXPECT_EQ(entry->name, c.name) << c.all;
+    }
 }
 
 // An applications folder that exists but cannot be listed is counted (a

@@ -25,6 +25,7 @@ TEST_F(OwnerCheckTest, RouteAndResolution)
     writeText(home() / "elsewhere" / "b" / "file", "y");
     fs::create_directory_symlink(home() / "elsewhere", root / "bent");
     fs::create_symlink(root / "a" / "b" / "file", root / "a" / "link-item");
+    fs::create_directory_symlink("a", root / "alias"); // relative, and inside the root
     const std::string r = root.string();
 
     struct Case {
@@ -39,6 +40,8 @@ TEST_F(OwnerCheckTest, RouteAndResolution)
         {r, r, false, true},                              // the root itself is not examined
         {r + "/bent/b/file", r, true, false},             // a link on the way
         {r + "/a/link-item", r, true, true},              // the item itself is a link
+        {r + "/alias/b/file", r, true, true},             // a relative link that stays inside
+        {r + "/alias", r, true, true},
         {r + "/a/missing/file", r, false, false},         // nothing to resolve
         {home().string() + "/elsewhere/b/file", r, true, false}, // outside the root
         {r + "x/a", r, true, false},                      // a sibling sharing the prefix

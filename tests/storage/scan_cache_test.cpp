@@ -195,6 +195,13 @@ TEST(ScanCacheValidity, CraftedDocumentsAreRejected)
         {"arrival outside", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/meX/a"}, {"s", 1}, {"b", 2}}}); }, false},
         {"arrival through ..", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/me/a/../b"}, {"s", 1}, {"b", 2}}}); }, false},
         {"volume ending in ..", [](json& j) { j["volumes"] = json::array({"/Users/me/.."}); }, false},
+        {"volume inside", [](json& j) { j["volumes"] = json::array({"/Users/me/Backup"}); }, true},
+        {"volume outside the root", [](json& j) { j["volumes"] = json::array({"/Volumes/Backup"}); }, false},
+        {"volume sharing the root's prefix", [](json& j) { j["volumes"] = json::array({"/Users/meX"}); }, false},
+        {"volume with NUL", [](json& j) { j["volumes"] = json::array({std::string("/Users/me/a\0b", 13)}); }, false},
+        {"arrival with NUL", [](json& j) {
+             j["arrivals"] = json::array({{{"p", std::string("/Users/me/a\0b", 13)}, {"s", 1}, {"b", 2}}});
+         }, false},
         {"first record with parent 0", [](json& j) { j["nodes"][0]["p"] = 0; }, false},
         {"record pointing at itself", [](json& j) { j["nodes"][3]["p"] = 3; }, false},
         {"parent index out of range", [](json& j) { j["nodes"][2]["p"] = 99; }, false},
@@ -204,6 +211,8 @@ TEST(ScanCacheValidity, CraftedDocumentsAreRejected)
         {"record named ..", [](json& j) { j["nodes"][2]["n"] = ".."; }, false},
         {"record name with /", [](json& j) { j["nodes"][2]["n"] = "a/b"; }, false},
         {"empty name", [](json& j) { j["nodes"][4]["n"] = ""; }, false},
+        {"record name with NUL", [](json& j) { j["nodes"][2]["n"] = std::string("a\0b.mp4", 7); }, false},
+        {"root record name with NUL", [](json& j) { j["nodes"][0]["n"] = std::string("m\0e", 3); }, false},
         {"no nodes", [](json& j) { j["nodes"] = json::array(); }, false},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "storage/trash.h"
 #include "tests/storage/trash_test_support.h"
+#include "tests/support/bind_mount.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tmpfs_mount.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -190,6 +194,180 @@ TEST_F(TrashContentsTest, EmptyingNeverDeletesADiskMountedInTheTrash)
     // Deleting it by path is refused the same way.
     EXPECT_TRUE(Trash::remove(mountPoint.string()).has_value());
     EXPECT_TRUE(fs::exists(mountPoint / "sub" / "precious.txt"));
+}
+
+std::int64_t allocated(const fs::path& p)
+{
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
+
+TEST_F(TrashContentsTest, ABindMountOfTheSameDiskIsNeverDeletedThroughNorCounted)
+{
+    // Folders elsewhere on the same disk, bound into the Trash: the device
+    // number alone cannot tell them from the Trash's own folders.
+    TempFolder outside;
+    writeFile(outside.path() / "below" / "precious.bin", 1'000'000, 1);
+    writeFile(outside.path() / "itself" / "precious.bin", 1'000'000, 2);
+    writeFile(outside.path() / "file.bin", 1'000'000, 3);
+
+    writeFile(trash() / "files" / "holder" / "a-first.bin", 20'000, 4);
+    fs::create_directories(trash() / "files" / "holder" / "door");
+    trashed("holder");
+    fs::create_directories(trash() / "files" / "bound");
+    trashed("bound");
+    writeFile(trash() / "files" / "holder2" / "a-first.bin", 20'000, 5);
+    writeText(trash() / "files" / "holder2" / "door.bin", "");
+    trashed("holder2");
+    writeFile(trash() / "files" / "plain.bin", 30'000, 6);
+    trashed("plain.bin");
+
+    BindMount below(outside.path() / "below", trash() / "files" / "holder" / "door");
+    if (!below.mounted())
+        GTEST_SKIP() << "cannot bind-mount here";
+    BindMount itself(outside.path() / "itself", trash() / "files" / "bound");
+    BindMount file(outside.path() / "file.bin", trash() / "files" / "holder2" / "door.bin");
+    ASSERT_TRUE(itself.mounted() && file.mounted());
+
+    // Only what is really in the Trash is counted.
+    auto c = Trash::contents();
+    EXPECT_EQ(c.items, 4);
+    EXPECT_EQ(c.bytes, allocated(trash() / "files" / "plain.bin") +
+                           allocated(trash() / "files" / "holder" / "a-first.bin") +
+                           allocated(trash() / "files" / "holder2" / "a-first.bin"));
+
+    const std::int64_t plainBytes = allocated(trash() / "files" / "plain.bin");
+    auto o = Trash::empty();
+    ASSERT_EQ(o.moved.size(), 1u);
+    EXPECT_EQ(o.moved[0], (trash() / "files" / "plain.bin").string());
+    EXPECT_EQ(o.reclaimed, plainBytes);
+    ASSERT_EQ(o.failed.size(), 3u);
+    for (const auto& failure : o.failed)
+        EXPECT_NE(failure.reason.find("mounted"), std::string::npos) << failure.path << ": " << failure.reason;
+    // Each of them is left whole, with its restore information.
+    for (const char* name : {"holder", "bound", "holder2"})
+        EXPECT_TRUE(fs::exists(trash() / "info" / (std::string(name) + ".trashinfo"))) << name;
+    EXPECT_TRUE(fs::exists(trash() / "files" / "holder" / "a-first.bin"));
+    EXPECT_TRUE(fs::exists(trash() / "files" / "holder2" / "a-first.bin"));
+    EXPECT_EQ(fs::file_size(outside.path() / "below" / "precious.bin"), 1'000'000u);
+    EXPECT_EQ(fs::file_size(outside.path() / "itself" / "precious.bin"), 1'000'000u);
+    EXPECT_EQ(fs::file_size(outside.path() / "file.bin"), 1'000'000u);
+
+    // Deleting by path is refused the same way.
+    for (const char* name : {"holder", "bound"})
+        EXPECT_TRUE(Trash::remove((trash() / "files" / name).string()).has_value()) << name;
+    EXPECT_TRUE(fs::exists(outside.path() / "below" / "precious.bin"));
+    EXPECT_TRUE(fs::exists(outside.path() / "itself" / "precious.bin"));
+}
+
+// Sets or clears an inode flag (FS_IMMUTABLE_FL, FS_APPEND_FL) on a file or
+// folder; false where that cannot be done.
+bool setInodeFlag(const fs::path& p, int flag, bool on)
+{
+    int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | flag) : (flags & ~flag);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+TEST_F(TrashContentsTest, AnItemHoldingALockedEntryIsLeftWhole)
+{
+    // Even root cannot delete an immutable or append-only entry: deleting
+    // the rest of its item first would lose that and still free nothing.
+    struct Case {
+        const char* name;
+        const char* locked; // relative to the item
+        int flag;
+    } cases[] = {
+        {"immutable-file", "sub/locked.txt", FS_IMMUTABLE_FL},
+        {"append-only-file", "sub/log.txt", FS_APPEND_FL},
+        {"immutable-folder", "sub", FS_IMMUTABLE_FL},
+        {"append-only-folder", "sub", FS_APPEND_FL},
+    };
+    struct Unlock {
+        std::vector<std::pair<fs::path, int>> locked;
+        ~Unlock()
+        {
+            for (auto& [p, flag] : locked)
+                setInodeFlag(p, flag, false);
+        }
+    } unlock;
+    for (const auto& c : cases) {
+        const fs::path item = trash() / "files" / c.name;
+        writeText(item / "a-first.txt", "deleted first if nothing looked ahead");
+        writeText(item / "sub" / "locked.txt", "x");
+        writeText(item / "sub" / "log.txt", "y");
+        trashed(c.name);
+        if (!setInodeFlag(item / c.locked, c.flag, true))
+            GTEST_SKIP() << "cannot set inode flags here (needs root and a file system that keeps them)";
+        unlock.locked.emplace_back(item / c.locked, c.flag);
+    }
+    writeText(trash() / "files" / "plain.txt", "x");
+    trashed("plain.txt");
+
+    auto o = Trash::empty();
+    ASSERT_EQ(o.moved.size(), 1u);
+    EXPECT_EQ(o.moved[0], (trash() / "files" / "plain.txt").string());
+    EXPECT_EQ(o.failed.size(), std::size(cases));
+    for (const auto& failure : o.failed)
+        EXPECT_NE(failure.reason.find("locked"), std::string::npos) << failure.path << ": " << failure.reason;
+    for (const auto& c : cases) {
+        const fs::path item = trash() / "files" / c.name;
+        EXPECT_TRUE(fs::exists(item / "a-first.txt")) << c.name;
+        EXPECT_TRUE(fs::exists(item / "sub" / "locked.txt")) << c.name;
+        EXPECT_TRUE(fs::exists(item / "sub" / "log.txt")) << c.name;
+        EXPECT_TRUE(fs::exists(trash() / "info" / (std::string(c.name) + ".trashinfo"))) << c.name;
+    }
+}
+
+void setModified(const fs::path& p, std::time_t when)
+{
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST_F(TrashContentsTest, EmptyingClearsOrphanInfoAndCachedSizesOfWhatWent)
+{
+    const std::time_t hourAgo = std::time(nullptr) - 3600;
+    writeFile(trash() / "files" / "folder" / "f.bin", 10'000);
+    trashed("folder");
+    setModified(trash() / "info" / "folder.trashinfo", hourAgo);
+    trashed("vanished");                     // its entry went some other way
+    setModified(trash() / "info" / "vanished.trashinfo", hourAgo);
+    trashed("arriving");                     // written just now: another program's item on its way in
+    writeText(trash() / "info" / "notes.txt", "not restore information");
+    setModified(trash() / "info" / "notes.txt", hourAgo);
+    fs::create_directories(trash() / "files" / "stays");
+    trashed("stays");
+    TmpfsMount held(trash() / "files" / "stays", "1m"); // a mount keeps its entry in the Trash
+    writeText(trash() / "directorysizes",
+              "10000 1700000000 folder\n"
+              "20 1700000000 vanished\n" +
+              std::string(held.mounted() ? "4096 1700000000 stays\n" : ""));
+
+    auto o = Trash::empty();
+    EXPECT_EQ(o.moved.size(), 1u);
+    EXPECT_FALSE(fs::exists(trash() / "info" / "folder.trashinfo"));
+    EXPECT_FALSE(fs::exists(trash() / "info" / "vanished.trashinfo"));
+    EXPECT_TRUE(fs::exists(trash() / "info" / "arriving.trashinfo"));
+    EXPECT_TRUE(fs::exists(trash() / "info" / "notes.txt"));
+    std::ifstream in(trash() / "directorysizes");
+    std::stringstream sizes;
+    sizes << in.rdbuf();
+    if (held.mounted()) {
+        EXPECT_EQ(o.failed.size(), 1u);
+        EXPECT_TRUE(fs::exists(trash() / "info" / "stays.trashinfo"));
+        EXPECT_EQ(sizes.str(), "4096 1700000000 stays\n");
+    } else {
+        EXPECT_EQ(sizes.str(), "");
+    }
 }
 
 TEST_F(TrashContentsTest, RemoveNeverTakesARelativeNameForOneAtTheTop)

@@ -2,7 +2,9 @@
 #include "storage/owner_check.h"
 #include "storage/trash.h"
 #include "tests/storage/trash_test_support.h"
+#include "tests/support/bind_mount.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/loop_volume.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tmpfs_mount.h"
 
@@ -19,6 +21,8 @@
 #include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <climits>
 
 namespace fs = std::filesystem;
 using corvalinth::FileIdentity;
@@ -385,6 +389,186 @@ TEST_F(TrashMoveTest, RefusalsAlsoApplyWhereALinkedFolderReallyLeads)
     ASSERT_EQ(outcome.failed.size(), 1u);
     EXPECT_EQ(outcome.failed[0].reason, sentence);
     EXPECT_TRUE(fs::exists(installed / "files" / "bin"));
+}
+
+TEST_F(TrashMoveTest, AFolderHoldingAMountPointStaysWhereItIs)
+{
+    // A rename would carry whatever is mounted inside along into the Trash,
+    // where emptying it would reach that disk's files.
+    writeText(home() / "elsewhere" / "theirs.txt", "on the same disk, elsewhere");
+    fs::create_directories(root() / "with-disk" / "sub" / "disk");
+    writeText(root() / "with-disk" / "mine.txt", "x");
+    fs::create_directories(root() / "with-bind" / "door");
+    fs::create_directories(root() / "is-bound");
+    TmpfsMount disk(root() / "with-disk" / "sub" / "disk", "4m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount here";
+    BindMount door(home() / "elsewhere", root() / "with-bind" / "door");
+    BindMount itself(home() / "elsewhere", root() / "is-bound");
+    ASSERT_TRUE(door.mounted() && itself.mounted());
+    writeText(root() / "with-disk" / "sub" / "disk" / "precious.txt", "on the mounted disk");
+
+    struct Case {
+        fs::path item;
+        std::string mentions; // the reason names the mount point
+    } cases[] = {
+        {root() / "with-disk", (root() / "with-disk" / "sub" / "disk").string()},
+        {root() / "with-bind", (root() / "with-bind" / "door").string()},
+        {root() / "is-bound", "top folder"},
+    };
+    for (const auto& c : cases) {
+        // Both forms: a measured item, and a bare path.
+        auto outcome = Trash::move({measured(c.item)});
+        ASSERT_EQ(outcome.failed.size(), 1u) << c.item;
+        EXPECT_NE(outcome.failed[0].reason.find(c.mentions), std::string::npos) << outcome.failed[0].reason;
+        outcome = Trash::move({c.item.string()}, {});
+        ASSERT_EQ(outcome.failed.size(), 1u) << c.item;
+        EXPECT_NE(outcome.failed[0].reason.find(c.mentions), std::string::npos) << outcome.failed[0].reason;
+        EXPECT_TRUE(fs::exists(c.item)) << c.item;
+    }
+    EXPECT_EQ(readAll(root() / "with-disk" / "sub" / "disk" / "precious.txt"), "on the mounted disk");
+    EXPECT_EQ(readAll(root() / "with-bind" / "door" / "theirs.txt"), "on the same disk, elsewhere");
+    EXPECT_FALSE(fs::exists(trashFiles()) && !fs::is_empty(trashFiles()));
+}
+
+TEST_F(TrashMoveTest, ADiskReachedThroughALinkedFolderGetsItsTrashAtItsTop)
+{
+    const fs::path disk = root() / "disk";
+    fs::create_directories(disk);
+    TmpfsMount tmpfs(disk, "4m");
+    if (!tmpfs.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    writeText(disk / "sub" / "docs" / "report.txt", "on the disk");
+    fs::create_directory_symlink(disk / "sub", home() / "linked");
+
+    const std::string path = (home() / "linked" / "docs" / "report.txt").string();
+    auto outcome = Trash::move({path}, {});
+    ASSERT_EQ(outcome.moved.size(), 1u) << outcome.failed[0].reason;
+
+    const std::string can = ".Trash-" + std::to_string(geteuid());
+    EXPECT_FALSE(fs::exists(disk / "sub" / can)) << "a trash below the top folder is one no tool looks in";
+    EXPECT_EQ(readAll(disk / can / "files" / "report.txt"), "on the disk");
+    auto info = readAll(disk / can / "info" / "report.txt.trashinfo");
+    EXPECT_NE(info.find("\nPath=sub/docs/report.txt\n"), std::string::npos) << info;
+}
+
+// Makes `levels` nested folders of 200-byte names below `base` (whatever the
+// length of the whole path) and answers the relative path to the deepest.
+std::string makeDeepFolders(const fs::path& base, int levels)
+{
+    const std::string name(200, 'd');
+    int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string relative;
+    for (int i = 0; i < levels && fd >= 0; ++i) {
+        mkdirat(fd, name.c_str(), 0700);
+        int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = next;
+        relative += (relative.empty() ? "" : "/") + name;
+    }
+    if (fd >= 0)
+        close(fd);
+    return relative;
+}
+
+TEST_F(TrashMoveTest, AnItemWhoseRealLocationCannotBeReadIsRefused)
+{
+    // A linked folder whose real path is longer than the kernel will tell:
+    // what it really is (here a disk's trash folder) cannot be judged.
+    const fs::path top = home() / "deep";
+    fs::create_directories(top);
+    const std::string upper = makeDeepFolders(top, 10);
+    const std::string lower = makeDeepFolders(top / upper, 11);
+    const std::string can = lower + "/.Trash-" + std::to_string(geteuid());
+    ASSERT_GT((top / upper).string().size() + can.size(), static_cast<std::size_t>(PATH_MAX));
+    int upperFd = open((top / upper).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(upperFd, 0);
+    for (const std::string& folder : {can, can + "/files", can + "/info"})
+        EXPECT_EQ(mkdirat(upperFd, folder.c_str(), 0700), 0);
+    close(upperFd);
+    fs::create_directory_symlink(can, top / upper / "jump");
+
+    const fs::path item = top / upper / "jump" / "files";
+    ASSERT_LT(item.string().size(), static_cast<std::size_t>(PATH_MAX));
+    ASSERT_EQ(Trash::refusal(item.string()), std::nullopt) << "named by its path, nothing is refused";
+    auto outcome = Trash::move({item.string()}, {});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_NE(outcome.failed[0].reason.find("cannot tell where this really is"), std::string::npos)
+        << outcome.failed[0].reason;
+    EXPECT_TRUE(fs::is_directory(item));
+}
+
+TEST_F(TrashMoveTest, RefusalsNameTheRealCause)
+{
+    // An existing item beyond the length the kernel accepts in one piece.
+    const fs::path top = home() / "long";
+    fs::create_directories(top);
+    const std::string relative = makeDeepFolders(top, 21);
+    const fs::path longItem = top / relative;
+    ASSERT_GT(longItem.string().size(), static_cast<std::size_t>(PATH_MAX));
+
+    // A Trash whose files/ folder is a link.
+    writeText(home() / "elsewhere" / "keep", "x");
+    fs::create_directories(dataHome() / "Trash" / "info");
+    fs::create_directory_symlink(home() / "elsewhere", dataHome() / "Trash" / "files");
+    writeText(root() / "doc.txt", "x");
+
+    auto outcome = Trash::move({longItem.string(), (root() / "doc.txt").string()}, {});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 2u);
+    EXPECT_NE(outcome.failed[0].reason, OwnerCheck::kGone);
+    EXPECT_NE(outcome.failed[0].reason.find("longer than"), std::string::npos) << outcome.failed[0].reason;
+    EXPECT_EQ(outcome.failed[1].reason.find("File exists"), std::string::npos) << outcome.failed[1].reason;
+    EXPECT_NE(outcome.failed[1].reason.find("is a link"), std::string::npos) << outcome.failed[1].reason;
+    EXPECT_TRUE(fs::exists(root() / "doc.txt"));
+    EXPECT_TRUE(fs::exists(home() / "elsewhere" / "keep"));
+    EXPECT_FALSE(fs::exists(home() / "elsewhere" / "doc.txt"));
+}
+
+TEST_F(TrashMoveTest, ARelativeLinkInsideTheRootIsALinkOnTheRoute)
+{
+    // root/alias -> real, both inside the root.
+    writeText(root() / "real" / "cache" / "f.bin", "x");
+    fs::create_directory_symlink("real", root() / "alias");
+    auto throughAlias = measured(root() / "alias" / "cache");
+    auto aliasItself = measured(root() / "alias");
+    ASSERT_TRUE(throughAlias.identity && aliasItself.identity);
+
+    auto outcome = Trash::move({throughAlias, aliasItself});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 2u);
+    for (const auto& failure : outcome.failed)
+        EXPECT_EQ(failure.reason, OwnerCheck::kLinkOnRoute) << failure.path;
+    EXPECT_EQ(OwnerCheck::verifyBeforeRemoval(throughAlias.path, throughAlias.identity, root().string()),
+              OwnerCheck::kLinkOnRoute);
+    EXPECT_TRUE(fs::exists(root() / "real" / "cache" / "f.bin"));
+    EXPECT_TRUE(fs::is_symlink(root() / "alias"));
+}
+
+TEST_F(TrashMoveTest, ARecreatedItemOnAFileSystemWithoutBirthTimesIsNotMoved)
+{
+    TempFolder area;
+    LoopVolume volume(area.path(), "mkfs.ext4 -q -F -I 128");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot make and mount an ext4 volume here (needs mkfs.ext4 and root)";
+    const fs::path work = volume.root() / "work";
+    const fs::path p = work / "cache.bin";
+    writeText(p, "measured");
+    auto m = Trash::measureItem(p.string(), false, {}, {});
+    Trash::Item item{p.string(), work.string(), m.identity, m.bytes};
+    ASSERT_TRUE(item.identity);
+    fs::remove(p);
+    writeText(p, "written since");
+    auto now = FileIdentity::of(p.string());
+    if (now->inode != item.identity->inode)
+        GTEST_SKIP() << "the volume did not reuse the inode number";
+
+    auto outcome = Trash::move({item});
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].reason, OwnerCheck::kReplaced);
+    EXPECT_EQ(readAll(p), "written since");
 }
 
 } // namespace

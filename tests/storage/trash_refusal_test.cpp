@@ -34,13 +34,34 @@ TEST_F(TrashRefusalTest, SystemFoldersOperatingSystemTreesAndItself)
         {h + "/Documents", std::nullopt},                 // inside the home is the user's
         {trash, trash + needs},
         {trash + "/files", trash + "/files" + needs},
-        {trash + "/files/old.txt", std::nullopt},
+        {trash + "/files/old.txt", std::string(Trash::kAlreadyInTrash)},
+        {trash + "/info/old.txt.trashinfo", std::string(Trash::kAlreadyInTrash)},
+        {trash + "/directorysizes", std::string(Trash::kAlreadyInTrash)},
+        {"/media/usb/.Trash-1000/files/x", std::string(Trash::kAlreadyInTrash)},
+        {"/data/.Trash/1000/info/x.trashinfo", std::string(Trash::kAlreadyInTrash)},
+        {"/data/.Trash-backup/x", std::nullopt},          // only the trash's own names count
+        {"/data/.Trash/notes/x", std::nullopt},
         {"/media", "/media" + needs},
         {"/media/usb/photos", std::nullopt},              // a mounted volume is not refused
         {"/run/media/user/disk/x", std::nullopt},
         {"/run/media/user", "/run/media/user" + needs},
         {"/mnt/.Trash-1000", "/mnt/.Trash-1000" + needs},
         {"/data/.Trash/1000/files", "/data/.Trash/1000/files" + needs},
+        {"/tmp", "/tmp" + needs},
+        {"/tmp/build-output", std::nullopt},              // what is kept there is the user's
+        {"/opt", "/opt" + needs},
+        {"/opt/tool", std::nullopt},
+        {"/root", "/root" + needs},
+        {"/srv", "/srv" + needs},
+        {"/mnt", "/mnt" + needs},
+        {"/mnt/backup/old", std::nullopt},
+        {"/boot", "/boot" + os},
+        {"/boot/vmlinuz", "/boot" + os},
+        {"/proc/1", "/proc" + os},
+        {"/sys", "/sys" + os},
+        {"/dev/sda", "/dev" + os},
+        {"/bin/sh", "/bin" + os},
+        {"/sbin", "/sbin" + os},
         {"/usr", "/usr" + os},
         {"/usr/share/doc/x", "/usr" + os},                // the root is named, not the path
         {"/usr2/x", std::nullopt},
@@ -83,6 +104,44 @@ TEST_F(TrashRefusalTest, AHomeInsideASystemTreeKeepsItsItemsMovable)
     setenv("HOME", savedHome.c_str(), 1);
     setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
     fs::remove_all(varHome);
+}
+
+TEST_F(TrashRefusalTest, TheTrashFoldersAreKnownByWhereTheyReallyAre)
+{
+    // The home path passes through a link; the Trash's own folders named by
+    // their real path are the same folders.
+    const fs::path real = home() / "real-home";
+    const fs::path linked = home() / "linked-home";
+    const fs::path realTrash = real / ".local/share/Trash";
+    writeText(realTrash / "files" / "earlier.txt", "trashed before");
+    writeText(realTrash / "info" / "earlier.txt.trashinfo",
+              "[Trash Info]\nPath=/x/earlier.txt\nDeletionDate=2026-01-02T03:04:05\n");
+    fs::create_directory_symlink(real, linked);
+    setenv("HOME", linked.c_str(), 1);
+    setenv("XDG_DATA_HOME", (linked / ".local/share").c_str(), 1);
+
+    const std::string needs = " is a folder the system needs";
+    struct Case {
+        std::string path;
+        std::optional<std::string> sentence;
+    } cases[] = {
+        {realTrash.string(), realTrash.string() + needs},
+        {(realTrash / "info").string(), (realTrash / "info").string() + needs},
+        {(realTrash / "files").string(), (realTrash / "files").string() + needs},
+        {(realTrash / "files" / "earlier.txt").string(), std::string(Trash::kAlreadyInTrash)},
+        {(real / "Documents").string(), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Trash::refusal(c.path), c.sentence) << c.path;
+
+    // Moving it is refused, and every earlier item keeps its restore information.
+    for (const char* folder : {"info", "files"}) {
+        auto outcome = Trash::move({(realTrash / folder).string()}, {});
+        EXPECT_TRUE(outcome.moved.empty()) << folder;
+    }
+    EXPECT_TRUE(fs::exists(realTrash / "info" / "earlier.txt.trashinfo"));
+    EXPECT_TRUE(fs::exists(realTrash / "files" / "earlier.txt"));
+    EXPECT_FALSE(fs::exists(realTrash / "files" / "info"));
 }
 
 TEST_F(TrashRefusalTest, NeedsAdministratorFollowsTheLinuxRenameRule)

@@ -4,6 +4,9 @@
 // as root, where permission bits do not stop anything, so those tests fork
 // and drop to `nobody`.
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
 #include <functional>
 #include <grp.h>
 #include <optional>
@@ -30,24 +33,48 @@ inline std::optional<UnprivilegedUser> unprivilegedUser()
     return std::nullopt;
 }
 
-// Runs `body` in a child process as `user` and answers its exit status
-// (-1 when the child could not drop its privileges or did not exit).
+// What runAs() answers when the child could not drop its privileges: the
+// only outcome a caller may turn into a skip.
+inline constexpr int kCannotDropPrivileges = -1;
+
+// Runs `body` in a child process as `user` and answers its exit status, or
+// kCannotDropPrivileges. A child that dies from a signal (a crash, an abort)
+// or cannot be started fails the running test and answers a status no
+// caller takes for success or for a skip (128 + the signal, or -2).
 inline int runAs(const UnprivilegedUser& user, const std::function<int()>& body)
 {
+    constexpr int kDropFailed = 255;
     pid_t pid = fork();
-    if (pid < 0)
-        return -1;
+    if (pid < 0) {
+        ADD_FAILURE() << "could not start a child process";
+        return -2;
+    }
     if (pid == 0) {
         if (geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)
-                _exit(255);
+                _exit(kDropFailed);
         }
-        _exit(body());
+        int status = body();
+        _exit(status == kDropFailed ? kDropFailed - 1 : status);
     }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+    pid_t waited = 0;
+    do {
+        waited = waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited != pid) {
+        ADD_FAILURE() << "lost the child process";
+        return -2;
+    }
+    if (WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the child running as another user died from signal " << WTERMSIG(status);
+        return 128 + WTERMSIG(status);
+    }
+    if (!WIFEXITED(status)) {
+        ADD_FAILURE() << "the child running as another user did not exit";
+        return -2;
+    }
+    return WEXITSTATUS(status) == kDropFailed ? kCannotDropPrivileges : WEXITSTATUS(status);
 }
 
 } // namespace corvalinth::testing
