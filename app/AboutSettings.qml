@@ -14,11 +14,11 @@ ColumnLayout {
     // Writes the prepared report to the file the save dialog chose, or shows
     // why it could not be written.
     function saveTo(destination: url) {
-        const result = Shell.saveReport(destination, about.reportText)
+        const saved = Shell.saveReport(destination, about.reportText)
         about.reportText = ""
-        if (!result.saved) {
-            failure.title = result.title
-            failure.explanation = result.explanation
+        if (!saved) {
+            failure.title = Shell.saveFailureTitle
+            failure.explanation = Shell.saveFailureExplanation
             failure.open()
         }
     }

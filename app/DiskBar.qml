@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Corvalinth.App
 import Corvalinth.Kit
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
 import Corvalinth.Model

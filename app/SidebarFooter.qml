@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The sidebar's foot: the disk card, the scan status and the Trash row.
 ColumnLayout {

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The bar over the detail column: the sidebar toggle, the pane's title and
 // subtitle, the search field in the centre and the pane's own action.
