@@ -244,6 +244,11 @@ class Program:
         _send_delete_window(int(self.window_id))
         time.sleep(0.3)
 
+    def park_pointer(self):
+        """Moves the pointer off the window, so no hover shows in a screenshot."""
+        subprocess.run(["xdotool", "mousemove", "1279", "799"], check=False)
+        time.sleep(0.2)
+
     def screenshot(self, name):
         """Saves the main window as <shots>/<name>.png and returns the path."""
         path = os.path.join(shots_folder(), name + ".png")

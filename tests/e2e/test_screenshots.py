@@ -18,6 +18,7 @@ class ScreenshotTest(ProgramTest):
                 for position in (1, 2):
                     app.key(f"ctrl+{position}")
                     app.refresh()
+                    app.park_pointer()
                     app.screenshot(f"window-{look}-{width}-pane{position}")
                 # The whole toolbar and sidebar fit: the action and the last
                 # sidebar row lie inside the window.
