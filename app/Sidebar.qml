@@ -23,7 +23,7 @@ Rectangle {
             Layout.bottomMargin: 6
             implicitHeight: 52
 
-            ProductLockup {
+            BrandLockup {
                 anchors.left: parent.left
                 anchors.leftMargin: 14
                 anchors.verticalCenter: parent.verticalCenter

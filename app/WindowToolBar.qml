@@ -11,7 +11,6 @@ Rectangle {
 
     required property bool sidebarShown
     signal toggleSidebar()
-    signal chooseFolderRequested()
 
     implicitHeight: 52
     color: Theme.surface
@@ -99,6 +98,5 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
-        onChooseFolderRequested: toolbar.chooseFolderRequested()
     }
 }
