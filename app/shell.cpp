@@ -52,10 +52,14 @@ Shell::~Shell()
         theShell = nullptr;
 }
 
-Shell* Shell::create(QQmlEngine*, QJSEngine*)
+Shell* Shell::create(QQmlEngine* engine, QJSEngine*)
 {
-    Q_ASSERT(theShell);
-    QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
+    // A tool that loads the window's QML without main() (a screenshot tool,
+    // say) gets a shell of its own with the build's placeholder release facts.
+    if (!theShell && AppModel::instance())
+        new Shell(ReleaseInfo(ReleaseSettings{}), *AppModel::instance(), {}, engine);
+    if (theShell)
+        QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
     return theShell;
 }
 
