@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QMetaObject>
 #include <QPointer>
 #include <QKeySequence>
@@ -57,7 +58,7 @@ Shell* Shell::create(QQmlEngine* engine, QJSEngine*)
     // A tool that loads the window's QML without main() (a screenshot tool,
     // say) gets a shell of its own with the build's placeholder release facts.
     if (!theShell && AppModel::instance())
-        new Shell(ReleaseInfo(ReleaseSettings{}), *AppModel::instance(), {}, engine);
+        new Shell(ReleaseInfo(ReleaseSettings{}), *AppModel::instance(), QString(), engine);
     if (theShell)
         QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
     return theShell;
