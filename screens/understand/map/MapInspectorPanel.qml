@@ -12,7 +12,6 @@ ScrollView {
     id: panel
 
     required property var node
-    signal previewRequested(string path)
 
     ScrollBar.vertical.policy: ScrollBar.AsNeeded
     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff

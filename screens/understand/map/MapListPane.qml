@@ -11,7 +11,6 @@ Rectangle {
     id: pane
 
     required property MapScreenState state
-    signal previewRequested(string path)
 
     color: Theme.windowBackground
 
@@ -28,7 +27,7 @@ Rectangle {
     MapActionsMenu {
         id: rowMenu
         offersCopyName: true
-        onPreviewRequested: path => pane.previewRequested(path)
+        onPreviewRequested: path => pane.state.requestPreview(path)
     }
 
     ListView {

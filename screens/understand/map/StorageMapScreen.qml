@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Corvalinth.Kit
@@ -23,6 +22,10 @@ Item {
         hovered: canvas.hovered
     }
     Component.onCompleted: mapState.recomputeListRows()
+    Connections {
+        target: mapState
+        function onPreviewRequested(path: string) { screen.previewRequested(path) }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -71,15 +74,17 @@ Item {
                     }
                     MapActionsMenu {
                         id: tileMenu
-                        onPreviewRequested: path => screen.previewRequested(path)
+                        onPreviewRequested: path => mapState.requestPreview(path)
                     }
                 }
 
-                MapListPane {
+                // Built only in list mode, so the hidden list never reaches
+                // assistive technology; its rows live in the screen's state.
+                Loader {
+                    id: listLoader
                     anchors.fill: parent
-                    visible: mapState.showsList
-                    state: mapState
-                    onPreviewRequested: path => screen.previewRequested(path)
+                    active: mapState.showsList
+                    Component.onCompleted: listLoader.setSource("MapListPane.qml", { "state": mapState })
                 }
             }
 
@@ -94,7 +99,6 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: MapRules.inspectorWidth(body.width)
                 node: mapState.inspectedNode
-                onPreviewRequested: path => screen.previewRequested(path)
             }
         }
     }
