@@ -1,6 +1,7 @@
 #include "kit/theme/theme.h"
 #include "model/app_model.h"
 #include "screens/understand/map/map_canvas.h"
+#include "screens/understand/map/map_rules.h"
 #include "tests/qt_support/qml_engine.h"
 #include "tests/qt_support/qt_warnings.h"
 #include "tests/support/test_home.h"
@@ -176,6 +177,32 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
     settle();
     EXPECT_EQ(model->currentFolder().name(), "Videos");
     EXPECT_TRUE(model->selectedNode().isNull());
+}
+
+// "Largest inside": a folder with children opens (the inspected folder
+// first when the map does not show it); a file is pinned.
+TEST_F(MapScreen, largestInsideOpensFoldersAndPinsFiles)
+{
+    const NodeRef root = model->root();
+    auto childNamed = [&](const NodeRef& in, std::string_view name) {
+        for (const FileNode* c : in->children())
+            if (c->name() == name)
+                return in.sibling(c);
+        return NodeRef();
+    };
+    const NodeRef pictures = childNamed(root, "Pictures");
+    const NodeRef year = childNamed(pictures, "2023");
+    model->setSelectedNode(pictures);
+    MapRules::openLargestChild(pictures, year);
+    EXPECT_EQ(model->currentFolder().name(), "2023");
+    ASSERT_EQ(model->drillPath().size(), 2u);
+    EXPECT_EQ(model->drillPath()[0].name(), "Pictures");
+    EXPECT_TRUE(model->selectedNode().isNull());
+
+    const NodeRef photo = NodeRef(year.tree(), year->children()[0]);
+    MapRules::openLargestChild(year, photo);
+    EXPECT_EQ(model->selectedNode(), photo);
+    EXPECT_EQ(model->currentFolder().name(), "2023");
 }
 
 TEST_F(MapScreen, listModeRanksTheBiggestFiles)
