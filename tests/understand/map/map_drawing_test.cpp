@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace corvalinth {
 namespace {
@@ -52,6 +53,11 @@ struct Look {
     bool dark;
     double ratio;
 };
+
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << (look.dark ? "dark" : "light") << " at ratio " << look.ratio;
+}
 
 class MapDrawing : public ::testing::TestWithParam<Look> {};
 
