@@ -229,6 +229,9 @@ void MapCanvas::itemChange(ItemChange change, const ItemChangeData& value)
     QQuickPaintedItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
         invalidateBase();
+    // A hidden canvas is under no pointer (no leave event comes when it is hidden).
+    if (change == ItemVisibleHasChanged && !value.boolValue)
+        setHovered({});
 }
 
 void MapCanvas::hoverEnterEvent(QHoverEvent* event)
