@@ -99,8 +99,10 @@ protected:
     {
         settle();
         QImage image = window.grabWindow();
-        QDir().mkpath("screenshots");
-        image.save("screenshots/" + name + ".png");
+        // Beside the test program in the build tree, wherever it runs from.
+        const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+        QDir().mkpath(folder);
+        image.save(folder + "/" + name + ".png");
         return image;
     }
     QString inspectorTitle() const
