@@ -24,10 +24,8 @@ Rectangle {
         color: Theme.textTertiary
     }
 
-    MapActionsMenu {
+    RowActionsMenu {
         id: rowMenu
-        offersCopyName: true
-        onPreviewRequested: path => pane.state.requestPreview(path)
     }
 
     ListView {
@@ -115,10 +113,7 @@ Rectangle {
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: {
-                    rowMenu.path = row.path
-                    rowMenu.popup()
-                }
+                onTapped: rowMenu.popupFor(row.path)
             }
         }
     }

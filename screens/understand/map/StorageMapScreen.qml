@@ -11,9 +11,6 @@ Item {
     id: screen
     objectName: "storageMapScreen"
 
-    // Preview asked for from a menu; the window shows the kit's preview.
-    signal previewRequested(string path)
-
     MapScreenState {
         id: mapState
         currentFolder: AppModel.currentFolder
@@ -22,10 +19,7 @@ Item {
         hovered: canvas.hovered
     }
     Component.onCompleted: mapState.recomputeListRows()
-    Connections {
-        target: mapState
-        function onPreviewRequested(path: string) { screen.previewRequested(path) }
-    }
+
 
     ColumnLayout {
         anchors.fill: parent
@@ -68,13 +62,12 @@ Item {
                         onContextMenuRequested: (x, y) => {
                             if (canvas.menuTarget.isNull)
                                 return
-                            tileMenu.path = canvas.menuTarget.path
-                            tileMenu.popup()
+                            tileMenu.popupFor(canvas.menuTarget.path)
                         }
                     }
                     MapActionsMenu {
                         id: tileMenu
-                        onPreviewRequested: path => mapState.requestPreview(path)
+                        objectName: "mapTileMenu"
                     }
                 }
 

@@ -76,8 +76,6 @@ public:
     // The 200 biggest files below the folder on display that pass the lenses.
     Q_INVOKABLE void recomputeListRows();
     Q_INVOKABLE void enterListRow(const QString& path);
-    // A menu's "Preview": the screen passes it on to whoever shows previews.
-    Q_INVOKABLE void requestPreview(const QString& path) { emit previewRequested(path); }
     Q_INVOKABLE void leaveListRow(const QString& path);
 
     // Rules the QML reads.
@@ -99,7 +97,6 @@ signals:
     void showsListChanged();
     void listHoveredChanged();
     void listRowsChanged();
-    void previewRequested(const QString& path);
 
 private:
     NodeRef currentFolder_;

@@ -158,6 +158,18 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
     EXPECT_EQ(inspectorTitle(), "Videos");
     EXPECT_EQ(canvas->pinned().name(), "Videos");
 
+    // A secondary click offers the menu for the pinned node, wherever it lands.
+    auto* menu = screen->findChild<QObject*>("mapTileMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto* downloads = tile("Downloads");
+    ASSERT_NE(downloads, nullptr);
+    QTest::mouseClick(&window, Qt::RightButton, {}, onScreen(*downloads));
+    settle();
+    EXPECT_TRUE(menu->property("opened").toBool());
+    EXPECT_EQ(menu->property("path").toString(), "/home/u/Videos");
+    QMetaObject::invokeMethod(menu, "close");
+    settle();
+
     // The depth buttons write the model's depth, which the canvas follows.
     auto* depth3 = itemNamed("mapDepth3");
     ASSERT_NE(depth3, nullptr);
