@@ -25,7 +25,7 @@ int corvalinth::bench::apps(int argc, char** argv)
     }
     std::unique_ptr<AppInventory> inventory;
     if (home.empty()) {
-        inventory = AppInventory::makeDefault();
+        inventory = AppInventory::makeDefault(platform::kApplicationId);
     } else {
         auto where = platform::RegistryLocations::forHome(home);
         auto installed = std::make_shared<platform::InstalledApplications>(where);

@@ -60,13 +60,18 @@ public:
         platform::RegisteredApp app;
         std::string displayName;
         std::string executableName; // empty when the program is a generic launcher
+        std::string windowClass;    // StartupWMClass; empty when none (or sandboxed)
         std::string containerKey;   // Flatpak id or snap name; empty otherwise
     };
 
-    // Two indexes of one reading of every location.
+    // Indexes of one reading of every location. Names (display name,
+    // window class, program) match exactly; a folder that only matches a
+    // program name ignoring ASCII case (~/.config/Slack for "slack") is
+    // kept under the lower-cased program name.
     struct SupportIndex {
         std::map<std::string, std::vector<SupportItem>> byBundleID;
         std::map<std::string, std::vector<SupportItem>> byName;
+        std::map<std::string, std::vector<SupportItem>> byProgram;
         std::map<std::string, std::vector<SupportItem>> byContainer;
     };
 
@@ -75,15 +80,21 @@ public:
 
     AppInventory(Locations locations, platform::RegistryLocations registry, std::string ownBundleID,
                  std::string ownSupportFolder, Resolver resolvesInstalledApp);
-    // As the model and the report build it: this user's folders, this
-    // program's id and folder, and the default resolver.
-    static std::unique_ptr<AppInventory> makeDefault();
+    // As the model builds it: this user's folders, this program's folder,
+    // the application id the release is configured with (empty: the
+    // built-in one) and the cached resolver over the user's registry.
+    static std::unique_ptr<AppInventory> makeDefault(const std::string& ownBundleID = {});
+    // Answers "is this installed?" from one listing of the desktop entries
+    // in `where`, made at the first question (the other places an app can
+    // be installed are still looked up per question).
+    static Resolver cachedResolver(platform::RegistryLocations where);
     // Waits for a running scan after asking it to stop.
     ~AppInventory();
     AppInventory(const AppInventory&) = delete;
     AppInventory& operator=(const AppInventory&) = delete;
 
-    // Whether anything with this id is installed anywhere the desktop knows.
+    // Whether anything with this id is installed anywhere the desktop knows
+    // (lists the desktop entries anew on every question).
     static bool defaultResolver(const std::string& bundleID);
 
     // Where running applications come from: the user's processes in /proc
@@ -130,7 +141,8 @@ public:
     static std::vector<SupportItem> markShared(std::vector<SupportItem> items, const std::string& key,
                                                const std::map<std::string, int>& claimCounts);
     // Claim counts of a set of candidates (by identifier, display name,
-    // program name and container key).
+    // window class, program name exactly and ignoring case, and container
+    // key).
     static std::map<std::string, int> claimCounts(const std::vector<Candidate>& candidates);
     std::optional<std::pair<JunkTier, std::string>> catalogueVerdict(const std::string& path,
                                                                      const std::vector<std::string>& licences) const;
@@ -141,6 +153,7 @@ public:
     std::vector<Leftover> leftovers(const std::set<std::string>& installedIDs);
     static std::set<std::string> claimedNames(const std::vector<InstalledApp>& apps);
     std::vector<Leftover> unclaimedFolders(const std::set<std::string>& claimedNames);
+    // The path is a catalogue location, lies inside one or holds one.
     bool isInsideCatalogueLocation(const std::string& path) const;
     static const std::set<std::string>& unclaimedSkipNames();
 

@@ -3,6 +3,7 @@
 #include "cleanup/app_paths.h"
 #include "platform/folder_listing.h"
 #include "platform/ascii_text.h"
+#include "platform/desktop_entry.h"
 #include "platform/path_text.h"
 #include "storage/trash.h"
 
@@ -161,6 +162,15 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
             std::string path = root + "/" + name;
             struct stat st {};
             if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                continue;
+            // The developer-cache finder offers catalogue locations (and
+            // judges what holds them); offering them here too would show
+            // the same bytes twice.
+            if (isInsideCatalogueLocation(path))
+                continue;
+            // A folder named like an installed command-line program is that
+            // program's (editors and tools without a desktop entry).
+            if (!platform::findProgram(name).empty() || (lower != name && !platform::findProgram(lower).empty()))
                 continue;
             auto m = Trash::measureItem(path, true, [this] { return isCancelled(); }, {});
             if (m.bytes > 50000000)

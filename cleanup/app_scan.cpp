@@ -40,19 +40,24 @@ AppInventory::AppInventory(Locations locations, platform::RegistryLocations regi
     runningApps = &OwnerCheck::runningApps;
 }
 
-std::unique_ptr<AppInventory> AppInventory::makeDefault()
+AppInventory::Resolver AppInventory::cachedResolver(platform::RegistryLocations where)
 {
-    auto where = platform::RegistryLocations::fromEnvironment();
     // One scan asks about many names: list the desktop entries once, on the
     // worker, the first time the question comes.
     auto snapshot = std::make_shared<std::optional<platform::InstalledApplications>>();
-    Resolver resolver = [where, snapshot](const std::string& id) {
+    return [where = std::move(where), snapshot](const std::string& id) {
         if (!*snapshot)
             snapshot->emplace(where);
         return (*snapshot)->contains(id);
     };
-    return std::make_unique<AppInventory>(Locations::fromEnvironment(), where, platform::kApplicationId,
-                                          platform::kOrganisation, std::move(resolver));
+}
+
+std::unique_ptr<AppInventory> AppInventory::makeDefault(const std::string& ownBundleID)
+{
+    auto where = platform::RegistryLocations::fromEnvironment();
+    return std::make_unique<AppInventory>(Locations::fromEnvironment(), where,
+                                          ownBundleID.empty() ? std::string(platform::kApplicationId) : ownBundleID,
+                                          platform::kOrganisation, cachedResolver(where));
 }
 
 AppInventory::~AppInventory()
@@ -159,6 +164,8 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
         if (!sandboxed && !program.empty() && !isGenericLauncher(program))
             c.executableName = program;
+        if (!sandboxed)
+            c.windowClass = app.windowClass;
         c.containerKey = !app.flatpakID.empty() ? app.flatpakID : app.snapName;
         out.push_back(std::move(c));
     }

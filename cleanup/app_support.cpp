@@ -94,18 +94,28 @@ SupportItem AppInventory::measureSupportItem(const std::string& path, const std:
     auto [tier, consequence] = SupportItem::tierAndConsequence(category, item.licences);
     item.tier = tier;
     item.consequence = consequence;
+    // A location the catalogue knows (a browser's or a player's cache) costs
+    // what the catalogue says, whatever its category would suggest.
+    if (auto verdict = catalogueVerdict(path, item.licences)) {
+        item.tier = verdict->first;
+        item.consequence = verdict->second;
+    }
     return item;
 }
 
 AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidate>& candidates,
                                                       const Progress& progress)
 {
-    std::set<std::string> bundleIDs, names, containerKeys, snapKeys;
+    std::set<std::string> bundleIDs, names, programs, containerKeys, snapKeys;
     for (const auto& c : candidates) {
         bundleIDs.insert(c.app.bundleID);
         names.insert(c.displayName);
-        if (!c.executableName.empty())
+        if (!c.executableName.empty()) {
             names.insert(c.executableName);
+            programs.insert(platform::asciiLowered(c.executableName));
+        }
+        if (!c.windowClass.empty())
+            names.insert(c.windowClass);
         if (!c.app.flatpakID.empty())
             containerKeys.insert(c.app.flatpakID);
         if (!c.app.snapName.empty())
@@ -148,10 +158,13 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             if (!location.alsoByName)
                 continue;
             std::string key = S_ISDIR(st.st_mode) ? name : deletingPathExtension(name);
-            if (!bundleIDs.count(key) && !names.count(key))
+            const std::string lowered = platform::asciiLowered(key);
+            const bool exactly = bundleIDs.count(key) || names.count(key);
+            if (!exactly && !programs.count(lowered))
                 continue;
-            bool collect = platform::asciiLowered(key) != ownFolder;
-            index.byName[key].push_back(measureSupportItem(path, location.category, collect));
+            bool collect = lowered != ownFolder;
+            auto& into = exactly ? index.byName[key] : index.byProgram[lowered];
+            into.push_back(measureSupportItem(path, location.category, collect));
             indexed.insert(path);
         }
     }
@@ -186,10 +199,6 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             auto item = measureSupportItem(path, extra.category, true);
             if (item.size == 0 && item.unreadable == 0)
                 continue;
-            if (auto verdict = catalogueVerdict(path, item.licences)) {
-                item.tier = verdict->first;
-                item.consequence = verdict->second;
-            }
             if (extraUsers[path] > 1)
                 item.claimants = extraUsers[path];
             indexed.insert(path);
@@ -231,11 +240,16 @@ std::vector<SupportItem> AppInventory::markShared(std::vector<SupportItem> items
 }
 
 namespace {
-// Container keys share the claim counts with names; a control character
-// keeps them apart from any real name.
+// Container keys and lower-cased program names share the claim counts with
+// names; a control character keeps them apart from any real name.
 std::string containerClaimKey(const std::string& key)
 {
     return "\x1f" + key;
+}
+
+std::string programClaimKey(const std::string& program)
+{
+    return "\x1e" + platform::asciiLowered(program);
 }
 } // namespace
 
@@ -248,6 +262,11 @@ std::map<std::string, int> AppInventory::claimCounts(const std::vector<Candidate
             counts[c.displayName] += 1;
         if (!c.executableName.empty() && c.executableName != c.app.bundleID && c.executableName != c.displayName)
             counts[c.executableName] += 1;
+        if (!c.windowClass.empty() && c.windowClass != c.app.bundleID && c.windowClass != c.displayName &&
+            c.windowClass != c.executableName)
+            counts[c.windowClass] += 1;
+        if (!c.executableName.empty())
+            counts[programClaimKey(c.executableName)] += 1;
         if (!c.containerKey.empty())
             counts[containerClaimKey(c.containerKey)] += 1;
     }
@@ -274,6 +293,12 @@ std::vector<SupportItem> AppInventory::supportItems(const Candidate& candidate, 
     if (!candidate.executableName.empty() && candidate.executableName != id
         && candidate.executableName != candidate.displayName)
         append(index.byName, candidate.executableName, candidate.executableName);
+    const std::string& wmClass = candidate.windowClass;
+    if (!wmClass.empty() && wmClass != id && wmClass != candidate.displayName && wmClass != candidate.executableName)
+        append(index.byName, wmClass, wmClass);
+    if (!candidate.executableName.empty())
+        append(index.byProgram, platform::asciiLowered(candidate.executableName),
+               programClaimKey(candidate.executableName));
     if (!candidate.containerKey.empty())
         append(index.byContainer, candidate.containerKey, containerClaimKey(candidate.containerKey));
     std::stable_sort(out.begin(), out.end(), [](const SupportItem& a, const SupportItem& b) { return a.size > b.size; });

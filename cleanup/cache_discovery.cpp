@@ -89,12 +89,14 @@ struct Pass {
         }
     }
 
+    std::string flatpakFolder() const { return platform::joinPath(home, ".var/app"); }
+
     // Location 2: the cache folder of each Flatpak application, owned by
-    // that application's id.
-    void flatpakCaches()
+    // that application's id. `ids`: the entries of the Flatpak folder.
+    void flatpakCaches(const std::vector<std::string>& ids)
     {
-        const std::string apps = platform::joinPath(home, ".var/app");
-        for (const auto& id : CacheDiscovery::entries(apps, coverage)) {
+        const std::string apps = flatpakFolder();
+        for (const auto& id : ids) {
             if (cancelled())
                 return;
             const std::string folder = apps + "/" + id + "/cache";
@@ -128,11 +130,11 @@ struct Pass {
         }
     }
 
-    void chromiumEverywhere()
+    void chromiumEverywhere(const std::vector<std::string>& flatpakIDs)
     {
         chromium(xdgBaseFolder(JunkBase::config, home), std::nullopt);
-        const std::string apps = platform::joinPath(home, ".var/app");
-        for (const auto& id : CacheDiscovery::entries(apps, coverage)) {
+        const std::string apps = flatpakFolder();
+        for (const auto& id : flatpakIDs) {
             if (cancelled())
                 return;
             chromium(apps + "/" + id + "/config", id);
@@ -295,7 +297,7 @@ std::vector<CacheDiscovery::Candidate> CacheDiscovery::chromiumCaches(const std:
                                                                       const CancelTest& isCancelled)
 {
     Pass pass{home, excluding, coverage, progress, isCancelled, {}};
-    pass.chromiumEverywhere();
+    pass.chromiumEverywhere(entries(pass.flatpakFolder(), coverage));
     return std::move(pass.found);
 }
 
@@ -306,8 +308,10 @@ std::vector<CacheDiscovery::Candidate> CacheDiscovery::discover(const std::strin
 {
     Pass pass{home, excluding, coverage, progress, isCancelled, {}};
     pass.xdgCache();
-    pass.flatpakCaches();
-    pass.chromiumEverywhere();
+    // Both Flatpak locations read the one folder of Flatpak apps: list it once.
+    const auto flatpakIDs = entries(pass.flatpakFolder(), coverage);
+    pass.flatpakCaches(flatpakIDs);
+    pass.chromiumEverywhere(flatpakIDs);
     auto kept = removeNested(std::move(pass.found));
     std::stable_sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) { return a.size > b.size; });
     return kept;

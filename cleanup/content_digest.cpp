@@ -253,18 +253,39 @@ std::optional<ContentDigest> DuplicateFinder::hash(const std::string& path, std:
                                                    double timeout, const CancelQuery& isCancelled,
                                                    const WaitCallback& onWait, const OpenFunction& openFile)
 {
+    auto file = openStamped(path, timeout, isCancelled, onWait, openFile);
+    if (!file)
+        return std::nullopt;
+    return digestOpened(*file, path, limit, whole, isCancelled);
+}
+
+std::optional<DuplicateFinder::StampedFile> DuplicateFinder::openStamped(const std::string& path, double timeout,
+                                                                         const CancelQuery& isCancelled,
+                                                                         const WaitCallback& onWait,
+                                                                         const OpenFunction& openFile)
+{
     const std::optional<FileStamp> before = FileStamp::read(path);
     if (!before)
         return std::nullopt;
     const OpenResult opened = openForReading(path, timeout, kSlowAfter, isCancelled, onWait, openFile);
     if (opened.status != OpenStatus::opened)
         return std::nullopt;
-    Descriptor descriptor{opened.fd};
     // The descriptor must be the stamped file, not one swapped in between
     // the stamp and the open.
     struct stat identity {};
-    if (::fstat(descriptor.fd, &identity) != 0 || identity.st_dev != before->device || identity.st_ino != before->inode)
+    if (::fstat(opened.fd, &identity) != 0 || identity.st_dev != before->device || identity.st_ino != before->inode) {
+        ::close(opened.fd);
         return std::nullopt;
+    }
+    return StampedFile{opened.fd, *before};
+}
+
+std::optional<ContentDigest> DuplicateFinder::digestOpened(StampedFile file, const std::string& path,
+                                                           std::int64_t limit, bool whole,
+                                                           const CancelQuery& isCancelled)
+{
+    Descriptor descriptor{file.fd};
+    const FileStamp* before = &file.stamp;
 
     std::int64_t wanted = whole ? std::numeric_limits<std::int64_t>::max() : limit;
     if (whole)
@@ -306,7 +327,7 @@ std::optional<ContentDigest> DuplicateFinder::hash(const std::string& path, std:
     const std::optional<FileStamp> after = FileStamp::read(path);
     if (!after || *after != *before)
         return std::nullopt;
-    return ContentDigest{std::move(hex), *before};
+    return ContentDigest{std::move(hex), file.stamp};
 }
 
 } // namespace corvalinth

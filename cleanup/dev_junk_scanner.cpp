@@ -86,14 +86,17 @@ std::set<std::string> DevJunkScanner::Results::preselectedIDs() const
     return ids;
 }
 
+// Only what could really be moved counts: a finding behind a link on its
+// route, or one that changed while it was measured, is shown but never
+// part of a total the user is promised.
 std::int64_t DevJunkScanner::Results::preselectedBytes() const
 {
     std::int64_t total = 0;
     for (const auto& f : findings)
-        if (f.tier == JunkTier::safe)
+        if (f.tier == JunkTier::safe && f.removable && f.identity)
             total += f.size;
     for (const auto& n : nodeModules)
-        if (n.isIdle())
+        if (n.isIdle() && n.identity)
             total += n.size;
     return total;
 }
@@ -102,9 +105,11 @@ std::int64_t DevJunkScanner::Results::totalBytes() const
 {
     std::int64_t total = 0;
     for (const auto& f : findings)
-        total += f.size;
+        if (f.removable && f.identity)
+            total += f.size;
     for (const auto& n : nodeModules)
-        total += n.size;
+        if (n.identity)
+            total += n.size;
     for (const auto& c : candidates)
         if (c.removable)
             total += c.size;

@@ -38,9 +38,11 @@ public:
         // Safe findings without licence-looking files: ticked in advance
         // when the user allows it.
         std::set<std::string> preselectedIDs() const;
-        // Safe findings (whatever their licences) plus idle node_modules.
+        // Safe findings (whatever their licences) plus idle node_modules,
+        // of those that can be moved (no link on the route, an identity).
         std::int64_t preselectedBytes() const;
-        // Findings, node_modules and removable candidates; review items never count.
+        // Findings, node_modules and candidates that can be moved; review
+        // items never count.
         std::int64_t totalBytes() const;
     };
 

@@ -113,7 +113,10 @@ DiagnosticReport::Apps DiagnosticReport::collectApps(const std::string& home,
         registry.dataHome = applicationDirectories.front();
         registry.dataDirs.assign(applicationDirectories.begin() + 1, applicationDirectories.end());
     }
-    AppInventory inventory(locations, registry, ownBundleID, platform::kOrganisation, &AppInventory::defaultResolver);
+    // Installed-or-not is asked of many folder names: the desktop entries of
+    // the folders given are listed once, not once per question.
+    AppInventory inventory(locations, registry, ownBundleID, platform::kOrganisation,
+                           AppInventory::cachedResolver(registry));
     AppInventory::Inventory found = inventory.scan([](const AppScanProgress&) {}).get();
 
     Apps apps;

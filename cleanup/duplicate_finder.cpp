@@ -1,5 +1,6 @@
 #include "cleanup/duplicate_finder.h"
 
+#include "cleanup/digest_workers.h"
 #include "cleanup/duplicate_places.h"
 #include "platform/session_services.h"
 #include "storage/owner_check.h"
@@ -281,21 +282,53 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         progress.waitingOnSystem = waiting;
         report(progress);
     };
-    // Hashes one candidate; counts a stall when it fails after waiting.
-    auto digestOf = [&](const Candidate& c, bool whole) -> std::optional<ContentDigest> {
-        if (stalledDevices.count(c.device)) {
-            ++progress.stalledSkipped;
-            return std::nullopt;
+    auto strike = [&](std::uint64_t device) {
+        ++progress.stalledSkipped;
+        if (++strikes[device] >= options_.strikesBeforeDeviceStalls && stalledDevices.insert(device).second)
+            ++progress.stalledDevices;
+    };
+
+    // Digests a batch of candidates, several files at once: this thread
+    // opens them one after another in order (so the waiting notice and the
+    // give-up rules work file by file, device by device, as before) and the
+    // digest workers read them. The results come back in the batch's order,
+    // for the caller to judge exactly as if they had been read one by one.
+    DigestWorkers workers(DigestWorkers::defaultCount());
+    struct Outcome {
+        std::optional<ContentDigest> digest;
+        bool opened = false;
+        bool waited = false;
+    };
+    auto digestAll = [&](const std::vector<Candidate>& batch, bool whole) {
+        std::vector<Outcome> outcomes(batch.size());
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const Candidate& c = batch[i];
+            if (stalledDevices.count(c.device)) {
+                ++progress.stalledSkipped;
+                continue;
+            }
+            if (cancelled())
+                break; // the rest would only fail too
+            waitingMark = false;
+            std::string path = c.node->path();
+            auto file = openStamped(path, options_.openTimeout, cancelled, onWait, options_.openFile);
+            outcomes[i].waited = waitingMark;
+            if (!file) {
+                if (waitingMark)
+                    strike(c.device);
+                continue;
+            }
+            outcomes[i].opened = true;
+            workers.submit([&outcomes, i, file = *file, path = std::move(path), whole, &cancelled] {
+                outcomes[i].digest = digestOpened(file, path, kFirstStageBytes, whole, cancelled);
+            });
         }
-        waitingMark = false;
-        auto digest = hash(c.node->path(), kFirstStageBytes, whole, options_.openTimeout, cancelled, onWait,
-                           options_.openFile);
-        if (!digest && waitingMark) {
-            ++progress.stalledSkipped;
-            if (++strikes[c.device] >= options_.strikesBeforeDeviceStalls && stalledDevices.insert(c.device).second)
-                ++progress.stalledDevices;
-        }
-        return digest;
+        workers.waitIdle();
+        // A slow open whose file then could not be read counts as well.
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            if (outcomes[i].opened && outcomes[i].waited && !outcomes[i].digest)
+                strike(batch[i].device);
+        return outcomes;
     };
 
     const std::string home = platform::homeFolder();
@@ -305,15 +338,16 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
             return groups;
         // First stage: the first 128 KiB.
         std::map<std::string, std::vector<Candidate>> firstStage;
-        for (const Candidate& c : nodes) {
-            if (auto digest = digestOf(c, false)) {
-                firstStage[digest->digest].push_back(c);
+        const std::vector<Outcome> first = digestAll(nodes, false);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (first[i].digest) {
+                firstStage[first[i].digest->digest].push_back(nodes[i]);
                 ++progress.hashed;
                 progress.bytesRead += std::min(size, kFirstStageBytes);
                 if (progress.hashed % kProgressEvery == 0)
                     report(progress);
             } else if (cancelled()) {
-                return groups; // the rest of the bucket would only fail too
+                return groups;
             }
         }
         std::int64_t matched = 0;
@@ -322,16 +356,28 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                 matched += static_cast<std::int64_t>(list.size());
         progress.bytesSettled += (static_cast<std::int64_t>(nodes.size()) - matched) * size;
 
+        // Second stage: the whole content, every matching list of the size
+        // read in one batch.
+        std::vector<Candidate> second;
+        for (const auto& [firstDigest, list] : firstStage)
+            if (list.size() >= 2)
+                second.insert(second.end(), list.begin(), list.end());
+        if (second.empty())
+            continue;
+        if (cancelled())
+            return groups;
+        const std::vector<Outcome> whole = digestAll(second, true);
+        std::size_t next = 0;
         for (const auto& [firstDigest, list] : firstStage) {
             if (list.size() < 2)
                 continue;
             if (cancelled())
                 return groups;
-            // Second stage: the whole content.
             std::map<std::string, std::vector<std::pair<const FileNode*, FileStamp>>> full;
             for (const Candidate& c : list) {
-                if (auto digest = digestOf(c, true)) {
-                    full[digest->digest].emplace_back(c.node, digest->stamp);
+                const Outcome& outcome = whole[next++];
+                if (outcome.digest) {
+                    full[outcome.digest->digest].emplace_back(c.node, outcome.digest->stamp);
                     progress.bytesRead += size;
                 } else if (cancelled()) {
                     return groups;

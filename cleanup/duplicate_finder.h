@@ -96,6 +96,19 @@ public:
     static std::optional<ContentDigest> hash(const std::string& path, std::int64_t limit, bool whole,
                                              double timeout, const CancelQuery& isCancelled,
                                              const WaitCallback& onWait, const OpenFunction& openFile = {});
+    // hash() in two halves, so the opens (which may hang) stay on the
+    // finder's thread while the reading runs on a digest worker: the stamp,
+    // the open and the check that the descriptor is the stamped file; then
+    // the digest of that descriptor (closed afterwards) and the second stamp.
+    struct StampedFile {
+        int fd = -1;
+        FileStamp stamp;
+    };
+    static std::optional<StampedFile> openStamped(const std::string& path, double timeout,
+                                                  const CancelQuery& isCancelled, const WaitCallback& onWait,
+                                                  const OpenFunction& openFile = {});
+    static std::optional<ContentDigest> digestOpened(StampedFile file, const std::string& path, std::int64_t limit,
+                                                     bool whole, const CancelQuery& isCancelled);
     // Runs `openFile` on an opener thread (64 KiB stack) and waits for it in
     // 0.2 s steps, so a hanging open never blocks the caller; an abandoned
     // open's descriptor is closed by the opener when it finally arrives.

@@ -276,10 +276,28 @@ const std::vector<JunkEntry>& JunkEntry::catalogue()
     return rows;
 }
 
+// The base folder a row's location follows now, or empty for the home
+// folder. A tool that writes straight under the home folder when its
+// variable is unset (Bun) follows the variable whenever it is set, even to
+// its default value.
+std::string followedBase(const JunkEntry& row)
+{
+    if (row.base != JunkBase::home && row.relativePath == row.baseRelativePath) {
+        const char* variable = row.base == JunkBase::cache    ? "XDG_CACHE_HOME"
+                               : row.base == JunkBase::config ? "XDG_CONFIG_HOME"
+                                                              : "XDG_DATA_HOME";
+        std::string set = platform::explicitXdgHome(variable);
+        while (set.size() > 1 && set.back() == '/')
+            set.pop_back();
+        return set;
+    }
+    return movedBase(row.base);
+}
+
 std::string JunkEntry::location(const std::string& home) const
 {
-    if (std::string moved = movedBase(base); !moved.empty())
-        return platform::joinPath(moved, baseRelativePath);
+    if (std::string followed = followedBase(*this); !followed.empty())
+        return platform::joinPath(followed, baseRelativePath);
     return platform::joinPath(home, relativePath);
 }
 
@@ -288,8 +306,8 @@ std::string JunkEntry::root(const std::string& home) const
     const std::string where = location(home);
     if (isUnder(where, home))
         return home;
-    std::string moved = movedBase(base);
-    return moved.empty() ? home : moved;
+    std::string followed = followedBase(*this);
+    return followed.empty() ? home : followed;
 }
 
 std::string xdgBaseFolder(JunkBase base, const std::string& home)

@@ -4,6 +4,7 @@
 #include "cleanup/cache_discovery.h"
 #include "cleanup/dev_junk_scanner.h"
 #include "cleanup/junk_folder_reading.h"
+#include "platform/path_text.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash.h"
@@ -172,8 +173,8 @@ std::vector<JunkFinding> DevJunkScanner::oldDownloadsAt(std::int64_t minimum, st
     if (count == 0 || !keepsReviewItem(bytes, minimum))
         return {};
     JunkFinding f = reviewItem(home_, "review:downloads", "Old downloads", folder,
-                               std::to_string(count) + " item" + (count == 1 ? "" : "s")
-                                   + " in Downloads, unchanged for more than three months",
+                               std::to_string(count) + " item" + (count == 1 ? "" : "s") + " in "
+                                   + platform::baseName(folder) + ", unchanged for more than three months",
                                "Your files");
     f.size = bytes;
     f.unreadable = unreadable;

@@ -57,7 +57,9 @@ AppModel* AppModel::instance()
 AppModel::AppModel()
 {
     // The system monitor is made by its own room and handed in later.
-    disk_ = DiskInfo::measure(platform::homeFolder());
+    // The home volume is measured on a worker (a hung mount must not hold
+    // the window); until it answers the disk reads as unknown, zero bytes.
+    disk_ = DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()));
     hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
     scanRootPath_ = platform::homeFolder();
     mapDepth_ = SettingsStore::mapDepth();
@@ -68,6 +70,7 @@ AppModel::AppModel()
     runningApplications_ = [] { return OwnerCheck::runningApps(); };
     removals_ = std::make_unique<RemovalRunner>(*this);
     wireDerivedSignals();
+    measureDisk();
     wireCleanupSignals();
     connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
 }

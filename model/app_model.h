@@ -691,6 +691,7 @@ private:
 
     // Disk facts.
     bool isApplicationActive() const;
+    void measureDisk();
     void watchVolume();
 
     DiskInfo disk_;
@@ -775,7 +776,9 @@ private:
     BundleIdentifierProvider runningBundleIdentifiers_;
     RunningApplicationsProvider runningApplications_;
 
-    std::unique_ptr<ScanRun> scanRun_;
+    // Shared so that a drain in progress keeps its run alive even when a
+    // handler of one of its events starts another scan.
+    std::shared_ptr<ScanRun> scanRun_;
     // The scan generation as workers may read it (the history write checks
     // it right before each file it writes).
     std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);

@@ -32,7 +32,14 @@ void AppModel::setActiveOverride(std::optional<bool> active)
 
 void AppModel::refreshDisk()
 {
-    // A newer refresh wins over one still measuring.
+    measureDisk();
+    setHasFullDiskAccess(OwnerCheck::hasFullDiskAccess());
+    refreshTrash();
+}
+
+void AppModel::measureDisk()
+{
+    // A newer measurement wins over one still out.
     const quint64 refresh = ++diskRefreshes_;
     QPointer<AppModel> model(this);
     runInBackground([model, refresh, path = scanRootPath_] {
@@ -42,8 +49,6 @@ void AppModel::refreshDisk()
                 m.setDisk(info);
         });
     });
-    setHasFullDiskAccess(OwnerCheck::hasFullDiskAccess());
-    refreshTrash();
 }
 
 void AppModel::refreshTrash()

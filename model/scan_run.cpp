@@ -192,10 +192,14 @@ void AppModel::startScan(std::optional<std::string> path)
     setGrowthCoverageChanged(false);
     setProgress(ScanProgress{});
     setScanState(ScanState::scanning());
+    // A reader of one of these changes started another scan meanwhile: that
+    // one is the current scan now.
+    if (scanGeneration_ != generation)
+        return;
 
     auto scanner = makeScanner();
     setScanner(scanner);
-    scanRun_ = std::make_unique<ScanRun>(*this, scanner, scanRootPath_, generation);
+    scanRun_ = std::make_shared<ScanRun>(*this, scanner, scanRootPath_, generation);
     scanRun_->start();
 }
 
@@ -217,19 +221,26 @@ void AppModel::cancelScan()
 
 void AppModel::drainScanEvents(quint64 generation)
 {
-    if (scanRun_ && scanRun_->generation() == generation && scanGeneration_ == generation)
-        scanRun_->drain();
+    if (scanRun_ && scanRun_->generation() == generation && scanGeneration_ == generation) {
+        const std::shared_ptr<ScanRun> run = scanRun_;
+        run->drain();
+    }
 }
 
 void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool isComplete,
                                  const ScanProgress& progress, int problems, const ScanAnalysis& analysis)
 {
-    if (scanGeneration_ != generation)
+    // Each store notifies readers, and a reader may start another scan:
+    // from then on nothing more of this one is applied.
+    const auto stale = [&] { return scanGeneration_ != generation; };
+    if (stale())
         return;
     setUnmeasuredVolumes(analysis.otherVolumePaths);
     setGrowth(analysis.growth);
     setGrowthSince(analysis.growthSince ? fromReferenceSeconds(*analysis.growthSince) : QDateTime());
     setGrowthCoverageChanged(analysis.coverageChanged);
+    if (stale())
+        return;
     if (isComplete)
         writeScanHistory(generation, root, problems, analysis);
 
@@ -239,7 +250,11 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
     setRestoredIsPartial(false);
     setProgress(progress);
     setUnreadableCount(problems);
+    if (stale())
+        return;
     setScanState(ScanState::done());
+    if (stale())
+        return;
     scanRun_.reset();
     if (pane_ == Pane::Overview)
         setPane(Pane::Treemap);

@@ -306,6 +306,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
         app.executable = w.program;
         app.icon = w.entry.icon;
         app.noDisplay = w.entry.noDisplay;
+        app.windowClass = w.entry.value("StartupWMClass");
 
         std::string flatpakID = w.entry.value("X-Flatpak");
         std::string snapName = w.entry.value("X-SnapInstanceName");

@@ -25,6 +25,7 @@ struct RegisteredApp {
     std::string executable;  // the program the entry runs (found on PATH or by its path)
     std::string icon;        // icon name (or path) as written in the entry
     bool noDisplay = false;  // installed, but not shown in menus
+    std::string windowClass; // StartupWMClass: what its windows (and often its folders) are named
     AppSource source = AppSource::user;
     std::string package;        // Debian package owning the entry (source package)
     std::string programPackage; // Debian package owning the program, when another one

@@ -32,6 +32,7 @@ std::optional<std::vector<MountEntry>> mountTable()
         entry.target = text(mnt_fs_get_target(fs));
         entry.source = text(mnt_fs_get_source(fs));
         entry.type = text(mnt_fs_get_fstype(fs));
+        entry.device = static_cast<std::uint64_t>(mnt_fs_get_devno(fs));
         out.push_back(std::move(entry));
     }
     mnt_free_iter(iter);

@@ -14,6 +14,7 @@ struct MountEntry {
     std::string target; // the mount point, every link resolved
     std::string source;
     std::string type;
+    std::uint64_t device = 0; // the file system's own device (major:minor in the table)
 };
 
 // Every mount, in table order; absent when the table cannot be read.

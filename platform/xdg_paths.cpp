@@ -89,6 +89,11 @@ std::string homeFolder()
 
 std::string dataHome() { return envOr("XDG_DATA_HOME", joinPath(homeFolder(), ".local/share")); }
 std::string configHome() { return envOr("XDG_CONFIG_HOME", joinPath(homeFolder(), ".config")); }
+std::string explicitXdgHome(const char* variable)
+{
+    return envOr(variable, std::string());
+}
+
 std::string cacheHome() { return envOr("XDG_CACHE_HOME", joinPath(homeFolder(), ".cache")); }
 std::string stateHome() { return envOr("XDG_STATE_HOME", joinPath(homeFolder(), ".local/state")); }
 

@@ -14,6 +14,9 @@ std::string dataHome();     // $XDG_DATA_HOME or ~/.local/share
 std::string configHome();   // $XDG_CONFIG_HOME or ~/.config
 std::string cacheHome();    // $XDG_CACHE_HOME or ~/.cache
 std::string stateHome();    // $XDG_STATE_HOME or ~/.local/state
+// The variable's value when it is set to an absolute path, else empty: some
+// tools change where they write only when the variable is set at all.
+std::string explicitXdgHome(const char* variable); // "XDG_CACHE_HOME", ...
 std::vector<std::string> dataDirs();   // $XDG_DATA_DIRS or /usr/local/share:/usr/share
 std::vector<std::string> configDirs(); // $XDG_CONFIG_DIRS or /etc/xdg
 

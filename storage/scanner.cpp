@@ -1,9 +1,11 @@
 #include "storage/scanner.h"
 
+#include "platform/resolved_path.h"
 #include "platform/session_services.h"
 #include "platform/worker_thread.h"
 #include "storage/name_interner.h"
 #include "storage/scanner_hidden.h"
+#include "storage/scanner_mounts.h"
 #include "storage/tree_finalize.h"
 
 #include <algorithm>
@@ -37,8 +39,10 @@ constexpr auto kIdlePoll = std::chrono::microseconds(1500);
 constexpr double kNarrationInterval = 2.5;
 constexpr std::size_t kListingBuffer = 64 * 1024;
 
-constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_BTIME | STATX_MTIME;
+// The mount id comes with every entry: a folder on another device may
+// still be the same file system (a Btrfs subvolume).
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS |
+                                STATX_BTIME | STATX_MTIME | STATX_MNT_ID;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 struct FileIDHash {
@@ -72,7 +76,13 @@ struct StackItem {
     FileNode* node = nullptr;
     std::shared_ptr<DirHandle> parent; // may be empty: then open by path
     Scanner::FileID id;
+    std::uint64_t mountID = 0; // 0: not reported
 };
+
+std::uint64_t mountIDOf(const struct statx& st)
+{
+    return (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : 0;
+}
 
 // Entries examined by one worker, on a cache line of its own so workers
 // never share one; the driver reads the sum for the stall rule.
@@ -117,6 +127,7 @@ struct Scanner::State {
     std::unordered_set<FileID, FileIDHash> seenDirectories;
     std::vector<FileNode*> workerNodes; // the folder each worker reads; nullptr when idle
     std::function<void(const std::string&)> folderHook;
+    std::function<void(const std::string&)> listedHook;
     // ---- fixed once the scan runs, or thread-safe on their own
     std::shared_ptr<FileTree> tree;
     std::unique_ptr<NameInterner> interner;
@@ -125,8 +136,9 @@ struct Scanner::State {
     int handleBudget = defaultHandleBudget();
     int workerCount = 1;
     double stallTimeout = kDefaultStallTimeout;
-    std::uint64_t rootDevice = 0;
     OwnHiddenFiles hidden;
+    std::once_flag mountsRead;
+    MountTable mounts; // read on the first change of device
     std::optional<FileID> supportFolderID;
     std::optional<FileID> settingsFolderID;
 
@@ -137,6 +149,8 @@ struct Scanner::State {
     int openFolder(const StackItem& item);
     int openByComponents(FileNode* node);
     void markNotMeasured(FileNode* node);
+    bool entersMount(const StackItem& folder, const struct statx& st);
+    void dropVanished(FileNode* folder);
 };
 
 namespace {
@@ -144,7 +158,12 @@ namespace {
 // A folder's result while it is being built, before the merge.
 struct Listing {
     std::vector<FileNode*> children;
-    std::vector<std::pair<FileNode*, Scanner::FileID>> subfolders;
+    struct Subfolder {
+        FileNode* node;
+        Scanner::FileID id;
+        std::uint64_t mountID;
+    };
+    std::vector<Subfolder> subfolders;
     struct Linked {
         FileNode* node;
         Scanner::FileID id;
@@ -211,8 +230,8 @@ int Scanner::State::openFolder(const StackItem& item)
         std::string name(node->name());
         return ::openat(item.parent->fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
-    if (const std::string* root = node->rootPath()) // the root itself may be reached through a link
-        return ::open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const std::string* root = node->rootPath()) // resolved when the scan started
+        return ::open(root->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     std::string path = node->path();
     if (path.size() < PATH_MAX) {
         int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -245,8 +264,14 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
         const int error = errno;
         std::lock_guard guard(lock);
         if (!closed) {
-            folder->setProblem(ScanProblem::fromErrorNumber(error));
-            skipped += 1;
+            // A subfolder deleted (or replaced by a file) since its parent
+            // was listed is gone, not unreadable.
+            if ((error == ENOENT || error == ENOTDIR) && folder->parent()) {
+                dropVanished(folder);
+            } else {
+                folder->setProblem(ScanProblem::fromErrorNumber(error));
+                skipped += 1;
+            }
         }
         finishWorker();
         return;
@@ -274,6 +299,8 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
         }
         if (n == 0)
             break;
+        if (listedHook)
+            listedHook(folder->path());
         for (ssize_t offset = 0; offset < n;) {
             auto* entry = reinterpret_cast<struct dirent64*>(buffer.data() + offset);
             offset += entry->d_reclen;
@@ -287,7 +314,10 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
             struct statx st;
             examinedCounter.store(++examinedHere, std::memory_order_relaxed);
             if (::statx(fd, rawName, kStatxFlags, kStatxMask, &st) != 0) {
-                r.entryError = errno;
+                // Deleted since it was listed (a cache file, say): it is
+                // simply no longer there, and the folder was read fine.
+                if (errno != ENOENT)
+                    r.entryError = errno;
                 continue;
             }
             if (S_ISDIR(st.stx_mode)) {
@@ -296,8 +326,8 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
                     child->setModificationTime(st.stx_mtime.tv_sec);
                 r.children.push_back(child);
                 FileID id = idOf(st);
-                if (id.device == rootDevice)
-                    r.subfolders.push_back({child, id});
+                if (id.device == item.id.device || entersMount(item, st))
+                    r.subfolders.push_back({child, id, mountIDOf(st)});
                 else
                     child->setProblem(ScanProblem::otherVolume()); // listed, never entered
                 continue;
@@ -348,11 +378,11 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
         }
     };
     std::size_t pushedFrom = stack.size();
-    for (auto& [child, id] : r.subfolders) {
-        if (seenDirectories.insert(id).second)
-            stack.push_back({child, handle, id});
+    for (const Listing::Subfolder& sub : r.subfolders) {
+        if (seenDirectories.insert(sub.id).second)
+            stack.push_back({sub.node, handle, sub.id, sub.mountID});
         else
-            drop(child);
+            drop(sub.node);
     }
     for (auto& linked : r.hardLinked) {
         if (!seenFiles.insert(linked.id).second) {
@@ -419,6 +449,31 @@ void Scanner::State::markNotMeasured(FileNode* node)
     node->setProblem(ScanProblem::timedOut());
 }
 
+bool Scanner::State::entersMount(const StackItem& folder, const struct statx& st)
+{
+    // Other file systems are listed, not entered; another mount of the same
+    // one (a Btrfs subvolume of the same device) is part of what is measured.
+    const std::uint64_t inner = mountIDOf(st);
+    if (inner == 0 || folder.mountID == 0)
+        return false;
+    if (inner == folder.mountID)
+        return true; // a subvolume that is not mounted on its own
+    std::call_once(mountsRead, [this] { mounts = MountTable::current(); });
+    return mounts.sameFileSystem(folder.mountID, inner);
+}
+
+void Scanner::State::dropVanished(FileNode* folder)
+{
+    // Called under the lock: the parent's list is complete by now.
+    FileNode* parent = folder->parent();
+    auto children = parent->mutableChildren();
+    auto at = std::find(children.begin(), children.end(), folder);
+    if (at == children.end())
+        return;
+    std::move(at + 1, children.end(), at);
+    parent->setChildren({children.data(), static_cast<std::uint32_t>(children.size() - 1)});
+}
+
 // ---- the driver --------------------------------------------------------------
 
 void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& rootPath,
@@ -427,21 +482,18 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
     platform::ProcessActivity activity("Scanning storage");
     const Clock::time_point start = Clock::now();
 
+    // The root is resolved once, here: a root given through a link (a linked
+    // home folder) or with a trailing "/" is measured, saved and later moved
+    // from under the folder it really is. Links below it are never followed.
+    const std::string resolvedRoot = platform::resolvedPath(rootPath);
     struct statx st;
-    if (::statx(AT_FDCWD, rootPath.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO, &st) != 0) {
+    if (resolvedRoot.empty() ||
+        ::statx(AT_FDCWD, resolvedRoot.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask | STATX_MNT_ID, &st) != 0) {
         events->send(ScanEvent::makeFailed("Can't read " + rootPath));
         events->finish();
         return;
     }
-    // A root given through a link is measured where the link leads: its
-    // device is the one that counts as "this volume".
-    if (S_ISLNK(st.stx_mode)) {
-        struct statx target;
-        if (::statx(AT_FDCWD, rootPath.c_str(), AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO, &target) == 0)
-            st = target;
-    }
     const FileID rootID = idOf(st);
-    rootDevice = rootID.device;
 
     hidden = OwnHiddenFiles::current();
     auto folderID = [](const std::string& path) -> std::optional<FileID> {
@@ -458,11 +510,11 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
     FileNode* root;
     {
         NodeArena arena(tree);
-        root = arena.makeRoot(rootPath);
+        root = arena.makeRoot(resolvedRoot);
     }
     {
         std::lock_guard guard(lock);
-        stack = {StackItem{root, nullptr, rootID}};
+        stack = {StackItem{root, nullptr, rootID, mountIDOf(st)}};
         seenDirectories.insert(rootID);
         workerNodes.assign(workerCount, nullptr);
         arrivalCutoffs = ArrivalCutoffs::current();
@@ -709,6 +761,12 @@ void Scanner::setFolderHook(std::function<void(const std::string&)> hook)
 {
     std::lock_guard guard(state_->lock);
     state_->folderHook = std::move(hook);
+}
+
+void Scanner::setListedHook(std::function<void(const std::string&)> hook)
+{
+    std::lock_guard guard(state_->lock);
+    state_->listedHook = std::move(hook);
 }
 
 void Scanner::setOpenFolderBudget(int folders)

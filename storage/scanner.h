@@ -65,6 +65,9 @@ public:
     // is opened, with the folder's path. A hook that blocks makes that folder
     // hang like an unresponsive mount.
     void setFolderHook(std::function<void(const std::string& path)> hook);
+    // Test hook: runs on a worker, outside every lock, after a batch of a
+    // folder's entries was listed and before they are examined.
+    void setListedHook(std::function<void(const std::string& path)> hook);
 
     // How many listed folders may keep their handle open so that their
     // subfolders are opened relative to it (default: a quarter of the open

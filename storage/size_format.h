@@ -31,12 +31,14 @@ std::string formatRate(std::int64_t bytesPerSecond);
 struct NumberGrouping {
     std::string separator;
     std::string groups;
+    std::string minus = "-"; // the locale's negative sign
     friend bool operator==(const NumberGrouping&, const NumberGrouping&) = default;
 };
 
 // The grouping of the named locale ("" = the user's locale as the
-// environment names it: LC_ALL, else LC_NUMERIC, else LANG); nothing when
-// the locale is not installed.
+// environment names it: LC_ALL, else LC_NUMERIC, else LANG) and its negative
+// sign (from its monetary rules, the only place a C library keeps one; "-"
+// when it names none); nothing when the locale is not installed.
 std::optional<NumberGrouping> numberGroupingOfLocale(const std::string& localeName);
 
 // The integer with the user's grouping separators ("1,234,567" in an English

@@ -15,16 +15,20 @@ std::optional<NumberGrouping> numberGroupingOfLocale(const std::string& localeNa
     // A locale object of our own, never the process-wide one: reading it is
     // thread-safe and does not depend on whether anyone called setlocale().
     // "" resolves LC_ALL, LC_NUMERIC and LANG at this moment, as glibc does.
-    locale_t locale = newlocale(LC_NUMERIC_MASK, localeName.c_str(), locale_t{});
+    locale_t locale = newlocale(LC_NUMERIC_MASK | LC_MONETARY_MASK, localeName.c_str(), locale_t{});
     if (!locale)
         return std::nullopt;
-    NumberGrouping grouping{nl_langinfo_l(THOUSANDS_SEP, locale), nl_langinfo_l(GROUPING, locale)};
+    NumberGrouping grouping{nl_langinfo_l(THOUSANDS_SEP, locale), nl_langinfo_l(GROUPING, locale),
+                            nl_langinfo_l(NEGATIVE_SIGN, locale)};
     freelocale(locale);
-    // Screens take UTF-8; a separator from a locale in another encoding
-    // would show as garbage, so such a locale groups nothing.
-    if (stringFromCChars(std::span<const char>(grouping.separator.data(), grouping.separator.size())) !=
-        grouping.separator)
+    // Screens take UTF-8; a separator or sign from a locale in another
+    // encoding would show as garbage, so such a locale groups nothing and
+    // keeps the plain minus.
+    auto isText = [](const std::string& s) { return stringFromCChars(std::span<const char>(s.data(), s.size())) == s; };
+    if (!isText(grouping.separator))
         grouping.separator.clear();
+    if (grouping.minus.empty() || !isText(grouping.minus))
+        grouping.minus = "-";
     return grouping;
 }
 
@@ -34,7 +38,7 @@ std::string formatCount(std::int64_t value, const NumberGrouping& grouping)
     const std::uint64_t magnitude =
         value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const std::string digits = std::to_string(magnitude);
-    const std::string sign = value < 0 ? "-" : "";
+    const std::string sign = value < 0 ? (grouping.minus.empty() ? std::string("-") : grouping.minus) : "";
     if (grouping.separator.empty() || grouping.groups.empty())
         return sign + digits;
 

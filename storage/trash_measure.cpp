@@ -63,15 +63,20 @@ struct Walker {
         }
     }
 
-    // A folder whose subfolders are still to be walked. While the stack is
-    // shallow the folder stays open, so its subfolders are reached relative
-    // to it: that is cheaper than resolving full paths and works for paths
-    // longer than the kernel accepts in one piece.
+    // A folder whose subfolders are still to be walked; they are always
+    // reached relative to an open handle of it, which is cheaper than
+    // resolving full paths and works for paths longer than the kernel
+    // accepts in one piece. The first frames keep their handle; deeper ones
+    // (past the limit) hold one only while they are the deepest, and reopen
+    // it one name at a time from the deepest kept handle when the walk
+    // comes back to them, so open handles stay bounded at any depth.
     struct Frame {
-        int fd = -1; // -1: use full paths
+        int fd = -1;
+        std::string name; // the entry name in the folder above
         std::string path;
         std::vector<std::string> names;
         std::size_t next = 0;
+        bool kept = false; // holds its handle for as long as it is on the stack
     };
     static constexpr std::size_t kOpenFolderLimit = 256;
 
@@ -100,7 +105,8 @@ struct Walker {
         const char* entry = dirFd >= 0 ? name.c_str() : path.c_str();
         struct statx st {};
         if (statx(at, entry, kStatxFlags, kStatxMask, &st) != 0) {
-            into.unreadable += 1;
+            if (errno != ENOENT || dirFd < 0) // deleted since it was listed: gone, not unreadable
+                into.unreadable += 1;
             return std::nullopt;
         }
         if (!S_ISDIR(st.stx_mode)) {
@@ -122,14 +128,15 @@ struct Walker {
             into.unreadable += 1;
             return std::nullopt;
         }
-        Frame frame{-1, path, {}, 0};
+        Frame frame{-1, name, path, {}, 0, keepOpen};
         while (struct dirent* child = readdir(dir)) {
             const char* childName = child->d_name;
             if (std::strcmp(childName, ".") == 0 || std::strcmp(childName, "..") == 0)
                 continue;
             struct statx cst {};
             if (statx(fd, childName, kStatxFlags, kStatxMask, &cst) != 0) {
-                into.unreadable += 1;
+                if (errno != ENOENT)
+                    into.unreadable += 1;
                 continue;
             }
             counter += 1;
@@ -149,14 +156,34 @@ struct Walker {
                 account(cst, childName, [&] { return platform::childPath(path, childName); });
         }
         closedir(dir);
-        if (frame.names.empty() || into.cancelled || !keepOpen) {
+        if (frame.names.empty() || into.cancelled) {
             close(fd);
-            if (frame.names.empty() || into.cancelled)
-                return std::nullopt;
-        } else {
-            frame.fd = fd;
+            return std::nullopt;
         }
+        frame.fd = fd;
         return frame;
+    }
+
+    // Gives the deepest frame its handle back: from the nearest frame that
+    // holds one, one name at a time, never through a link.
+    static bool reopen(std::vector<Frame>& stack)
+    {
+        std::size_t from = stack.size() - 1;
+        while (from > 0 && stack[from].fd < 0)
+            --from;
+        if (stack[from].fd < 0)
+            return false;
+        int fd = stack[from].fd;
+        for (std::size_t i = from + 1; i < stack.size(); ++i) {
+            int next = openat(fd, stack[i].name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd != stack[from].fd)
+                close(fd);
+            if (next < 0)
+                return false;
+            fd = next;
+        }
+        stack.back().fd = fd;
+        return true;
     }
 
     void run(const std::string& path)
@@ -173,11 +200,22 @@ struct Walker {
                 stack.pop_back();
                 continue;
             }
+            if (top.fd < 0 && !reopen(stack)) {
+                into.unreadable += 1; // moved or replaced while it was being walked
+                stack.pop_back();
+                continue;
+            }
             const std::string& name = top.names[top.next++];
             std::string full = platform::childPath(top.path, name.c_str());
             auto frame = step(top.fd, name, full, stack.size() < kOpenFolderLimit);
-            if (frame)
-                stack.push_back(std::move(*frame));
+            if (!frame)
+                continue;
+            // Past the limit only the deepest frame holds a handle.
+            if (!frame->kept && !top.kept && top.fd >= 0) {
+                close(top.fd);
+                top.fd = -1;
+            }
+            stack.push_back(std::move(*frame));
         }
         for (auto& frame : stack)
             if (frame.fd >= 0)

@@ -147,6 +147,30 @@ TEST_F(AppInventoryTest, DesktopAndUserStoresAreNeverOffered)
     EXPECT_TRUE(inv.leftovers.empty());
 }
 
+// Unclaimed folders leave out what the developer-cache finder already
+// offers (a catalogue location and the folder holding one) and folders named
+// like a program on the search path (ignoring case).
+TEST_F(AppInventoryTest, UnclaimedFoldersLeaveOutCatalogueLocationsAndProgramsOnThePath)
+{
+    allocateFile(dataHome() / "pnpm/store/v3/blob", 60000000);
+    allocateFile(dataHome() / "nvim/lazy/blob", 60000000);
+    allocateFile(configHome() / "Tool/blob", 60000000);
+    allocateFile(dataHome() / "Oldthing/blob", 60000000); // the control: nothing claims it
+    const fs::path bin = home() / "bin";
+    for (const char* program : {"nvim", "tool"}) {
+        writeText(bin / program, "#!/bin/sh\n");
+        fs::permissions(bin / program, fs::perms::owner_all);
+    }
+    const char* savedPath = std::getenv("PATH");
+    const std::string saved = savedPath ? savedPath : "";
+    setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
+    auto inv = scan();
+    setenv("PATH", saved.c_str(), 1);
+
+    ASSERT_EQ(inv.unclaimed.size(), 1u);
+    EXPECT_EQ(inv.unclaimed[0].path, (dataHome() / "Oldthing").string());
+}
+
 TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
 {
     writeText(apps() / "org.acme.Notes.desktop", desktopEntryText("Notes", "true", "Icon=org.acme.Notes\n"));
@@ -423,4 +447,113 @@ TEST_F(AppInventoryTest, AFolderTwoInstalledBrowsersShareIsOfferedWithNeither)
             EXPECT_NE(item.path, profile.string()) << id;
     }
     EXPECT_GE(listed, 1);
+}
+
+// A support folder that is a catalogue location takes the catalogue's tier
+// and sentence rather than its category's, so a browser's or a player's
+// cache is not offered as "Safe" nor ticked in advance.
+TEST_F(AppInventoryTest, SupportFoldersThatAreCatalogueLocationsTakeTheCatalogueVerdict)
+{
+    struct Case {
+        const char* desktopID;
+        const char* name;
+        const char* folder;
+        const char* row;
+    } cases[] = {
+        {"spotify", "Spotify", "spotify", "spotify-cache"},
+        {"google-chrome", "Google Chrome", "google-chrome", "chrome-cache"},
+        {"microsoft-edge", "Microsoft Edge", "microsoft-edge", "edge-cache"},
+    };
+    for (const auto& c : cases) {
+        writeText(apps() / (std::string(c.desktopID) + ".desktop"), desktopEntryText(c.name, "true"));
+        writeFile(cacheHome() / c.folder / "Default/Cache/data_0", 30'000);
+    }
+    writeText(apps() / "org.acme.Notes.desktop", desktopEntryText("Notes", "true"));
+    writeFile(cacheHome() / "org.acme.Notes/blob", 20'000); // the control: no row, so a safe cache
+
+    auto inv = scan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktopID);
+        const InstalledApp* app = findApp(inv, c.desktopID);
+        ASSERT_NE(app, nullptr);
+        const SupportItem* item = findItem(*app, cacheHome() / c.folder);
+        ASSERT_NE(item, nullptr);
+        const JunkEntry* row = catalogueEntry(c.row);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->tier, JunkTier::safe);
+        EXPECT_EQ(item->category, "Caches");
+        EXPECT_EQ(item->tier, row->tier);
+        EXPECT_EQ(item->consequence, row->consequence);
+        EXPECT_TRUE(app->preselectedSupportItems().empty());
+    }
+    const InstalledApp* notes = findApp(inv, "org.acme.Notes");
+    ASSERT_NE(notes, nullptr);
+    ASSERT_EQ(notes->preselectedSupportItems().size(), 1u);
+    EXPECT_EQ(notes->preselectedSupportItems()[0].tier, JunkTier::safe);
+}
+
+// Support folders named after the program ignoring ASCII case, or after the
+// entry's window class, belong to the app; the display name must match
+// exactly.
+TEST_F(AppInventoryTest, SupportFoldersMatchTheProgramIgnoringCaseAndTheWindowClass)
+{
+    const fs::path bin = home() / "bin";
+    for (const char* program : {"slack", "wr", "notesd"}) {
+        writeText(bin / program, "#!/bin/sh\n");
+        fs::permissions(bin / program, fs::perms::owner_all);
+    }
+    writeText(apps() / "com.slack.desktop", desktopEntryText("Slack Chat", (bin / "slack").string()));
+    writeText(apps() / "org.acme.Writer.desktop",
+              desktopEntryText("Writer", (bin / "wr").string() + " %U", "StartupWMClass=WriterPro\n"));
+    writeText(apps() / "org.acme.Notes.desktop", desktopEntryText("Notes", (bin / "notesd").string()));
+    struct Case {
+        fs::path folder;
+        const char* owner; // nullptr: nobody's
+    } cases[] = {
+        {configHome() / "Slack", "com.slack"},
+        {cacheHome() / "SLACK", "com.slack"},
+        {configHome() / "WriterPro", "org.acme.Writer"},
+        {configHome() / "writerpro", nullptr}, // the window class matches exactly
+        {dataHome() / "NotesD", "org.acme.Notes"},
+        {dataHome() / "notes", nullptr}, // the display name matches exactly
+    };
+    for (const auto& c : cases)
+        writeFile(c.folder / "blob", 20'000);
+
+    auto inv = scan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        for (const char* id : {"com.slack", "org.acme.Writer", "org.acme.Notes"}) {
+            const InstalledApp* app = findApp(inv, id);
+            ASSERT_NE(app, nullptr) << id;
+            const SupportItem* item = findItem(*app, c.folder);
+            if (c.owner && std::string(c.owner) == id) {
+                ASSERT_NE(item, nullptr) << id;
+                EXPECT_EQ(item->claimants, 1);
+            } else {
+                EXPECT_EQ(item, nullptr) << id;
+            }
+        }
+    }
+}
+
+// The inventory the model makes knows this program by the application id
+// the release is configured with; an empty id means the built-in one.
+TEST_F(AppInventoryTest, TheDefaultInventoryKnowsItselfByTheConfiguredId)
+{
+    writeText(apps() / "org.example.Custom.desktop", desktopEntryText("Custom Build", "true"));
+    writeText(apps() / "com.vestrami.orbit.desktop", desktopEntryText("Corvalinth", "true"));
+    struct Case {
+        std::string configured;
+        const char* self;
+    } cases[] = {{"org.example.Custom", "org.example.Custom"}, {"", "com.vestrami.orbit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured);
+        auto inv = AppInventory::makeDefault(c.configured)->scan({}).get();
+        for (const char* id : {"org.example.Custom", "com.vestrami.orbit"}) {
+            const InstalledApp* app = findApp(inv, id);
+            ASSERT_NE(app, nullptr) << id;
+            EXPECT_EQ(app->isSelf, std::string(id) == c.self) << id;
+        }
+    }
 }

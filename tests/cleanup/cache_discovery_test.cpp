@@ -238,4 +238,16 @@ TEST_F(CacheDiscoveryTest, UnlistableFoldersAreRecordedInCoverage)
         GTEST_SKIP() << "could not drop privileges";
     EXPECT_EQ(status, 0);
     chmod(locked.c_str(), 0755);
+
+    // The Flatpak folder itself is read once for both of its locations, so
+    // an unlistable one is recorded once.
+    const std::string apps = h() + "/.var/app";
+    ASSERT_EQ(chmod(apps.c_str(), geteuid() == 0 ? 0700 : 0), 0);
+    const int again = corvalinth::testing::runAs(*user, [&] {
+        CacheDiscovery::Coverage coverage;
+        discover({}, &coverage);
+        return coverage.copyRoots() == std::vector<std::string>{apps} ? 0 : 1;
+    });
+    EXPECT_EQ(again, 0);
+    chmod(apps.c_str(), 0755);
 }

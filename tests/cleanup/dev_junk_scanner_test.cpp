@@ -234,6 +234,34 @@ TEST_F(DevJunkScannerTest, ALinkedGradleFolderIsFoundButNotRemovable)
     EXPECT_FALSE(r.preselectedIDs().count("gradle-caches"));
 }
 
+// Findings that cannot be moved (here: the cache folder is a link, so every
+// route through it passes a link) are shown but left out of both totals.
+TEST_F(DevJunkScannerTest, FindingsThatCannotBeMovedCountInNoTotal)
+{
+    fs::remove_all(cacheHome());
+    writeFile(home() / "elsewhere/cache/thumbnails/normal/t.png", 30'000, 1); // a safe row
+    writeFile(home() / "elsewhere/cache/pip/http/x", 20'000, 2);             // a caution row
+    fs::create_directory_symlink(home() / "elsewhere/cache", cacheHome());
+    writeFile(home() / ".gradle/caches/c.bin", 12'000, 3); // the control: movable
+
+    DevJunkScanner scanner(h());
+    auto r = scanner.run(false, {});
+    ASSERT_EQ(r.findings.size(), 3u);
+    for (const char* id : {"quicklook-thumbnails", "pip-cache"}) {
+        const auto* f = byID(r.findings, id);
+        ASSERT_NE(f, nullptr) << id;
+        EXPECT_FALSE(f->removable) << id;
+        EXPECT_EQ(f->notRemovableReason, DevJunkScanner::kLinkOnRouteReason) << id;
+        EXPECT_GT(f->size, 0) << id;
+    }
+    const auto* gradle = byID(r.findings, "gradle-caches");
+    ASSERT_NE(gradle, nullptr);
+    EXPECT_TRUE(gradle->removable);
+    EXPECT_TRUE(r.preselectedIDs().empty());
+    EXPECT_EQ(r.preselectedBytes(), 0);
+    EXPECT_EQ(r.totalBytes(), gradle->size);
+}
+
 TEST_F(DevJunkScannerTest, ALocationInAMovedXdgFolderIsJudgedFromThatFolder)
 {
     corvalinth::testing::TempFolder elsewhere;

@@ -1,5 +1,6 @@
 #include "cleanup/diagnostic_report.h"
 #include "platform/xdg_paths.h"
+#include "tests/support/fixture_tree.h"
 #include "tests/support/saved_environment.h"
 #include "tests/support/test_home.h"
 
@@ -297,4 +298,21 @@ TEST_F(DiagnosticReportText, LanguageAndRegionComeFromTheLocaleSettings)
         auto header = R::systemHeader("1");
         EXPECT_EQ(header.language + " / " + header.region, c.shown) << c.shown;
     }
+}
+
+// Whether an app is installed is judged from the data folders the report is
+// given, not from the environment's: a folder of an app that only those
+// folders know (here by its D-Bus service) is no leftover.
+TEST_F(DiagnosticReportText, InstalledAppsAreJudgedFromTheGivenDataFolders)
+{
+    corvalinth::testing::TempFolder data;
+    corvalinth::testing::writeText(data.path() / "dbus-1/services/org.acme.Svc.service",
+                                   "[D-BUS Service]\nName=org.acme.Svc\nExec=/bin/true\n");
+    corvalinth::testing::writeFile(cacheHome() / "org.acme.Svc/blob", 2'000'000);
+    corvalinth::testing::writeFile(cacheHome() / "org.acme.Gone/blob", 2'000'000); // the control
+    auto apps = R::collectApps(home().string(), {data.str()}, "com.vestrami.orbit");
+    std::vector<std::string> leftovers;
+    for (const auto& l : apps.leftovers)
+        leftovers.push_back(l.path);
+    EXPECT_EQ(leftovers, std::vector<std::string>{(cacheHome() / "org.acme.Gone").string()});
 }

@@ -1,4 +1,5 @@
 #include "cleanup/duplicate_finder.h"
+#include "tests/support/btrfs_volume.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 #include "storage/scanner.h"
@@ -18,6 +19,7 @@
 #include <thread>
 
 using namespace corvalinth;
+using corvalinth::testing::BtrfsVolume;
 using corvalinth::testing::runCommand;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
@@ -361,42 +363,9 @@ TEST_F(DuplicateFinderTest, ADroppedFinderGivesAnEmptyResult)
     EXPECT_TRUE(future.get().empty());
 }
 
-namespace {
-
-// A small Btrfs file system on a loop device, unmounted on every way out.
-class ReflinkVolume {
-public:
-    explicit ReflinkVolume(const fs::path& folder) : image_(folder / "volume.img"), mount_(folder / "mnt")
-    {
-        fs::create_directories(mount_);
-        int status = -1;
-        runCommand("truncate -s 256M '" + image_.string() + "' && mkfs.btrfs -q '" + image_.string() +
-                       "' >/dev/null 2>&1",
-                   &status);
-        if (status != 0)
-            return;
-        runCommand("mount -o loop '" + image_.string() + "' '" + mount_.string() + "' 2>/dev/null", &status);
-        mounted_ = status == 0;
-    }
-    ~ReflinkVolume()
-    {
-        if (mounted_)
-            runCommand("umount '" + mount_.string() + "'");
-    }
-    bool mounted() const { return mounted_; }
-    const fs::path& root() const { return mount_; }
-
-private:
-    fs::path image_;
-    fs::path mount_;
-    bool mounted_ = false;
-};
-
-} // namespace
-
 TEST_F(DuplicateFinderTest, ClonesShareTheirBlocksOnAReflinkFileSystem)
 {
-    ReflinkVolume volume(home());
+    BtrfsVolume volume(home());
     if (!volume.mounted())
         GTEST_SKIP() << "cannot make and mount a Btrfs volume here (needs mkfs.btrfs and root)";
     const fs::path r = volume.root() / "data";

@@ -107,6 +107,9 @@ class JunkCatalogueLocations : public TempHomeTest {};
 
 TEST_F(JunkCatalogueLocations, DefaultLocationsAreLinuxPathsAndNoneLiesInsideAnother)
 {
+    // The defaults: no XDG variable set (the fixture sets them; it restores them).
+    for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        unsetenv(variable);
     const std::string h = home().string();
     const auto locations = catalogueLocations(h);
     ASSERT_EQ(locations.size(), 53u);
@@ -160,6 +163,15 @@ TEST_F(JunkCatalogueLocations, RowsFollowMovedXdgFolders)
     // A location outside the home folder is judged from its base folder.
     EXPECT_EQ(catalogueEntry("vscode-cacheddata")->root(h), config);
     EXPECT_EQ(catalogueEntry("pip-cache")->root(h), h);
+
+    // Set to its default value, the variable moves nothing but Bun, which
+    // writes under the home folder only while the variable is unset.
+    setenv("XDG_CACHE_HOME", (h + "/.cache").c_str(), 1);
+    EXPECT_EQ(catalogueEntry("pip-cache")->location(h), h + "/.cache/pip");
+    EXPECT_EQ(catalogueEntry("bun-cache")->location(h), h + "/.cache/.bun/install/cache");
+    EXPECT_EQ(catalogueEntry("bun-cache")->root(h), h);
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(catalogueEntry("bun-cache")->location(h), h + "/.bun/install/cache");
 }
 
 TEST(JunkOwnerAliases, RunningOwnersAreRecognisedByTheirLinuxIdentities)

@@ -135,6 +135,7 @@ TEST(DevJunkScannerResults, PreselectionAndTotals)
         n.projectDaysSinceTouched = project;
         n.projectActivityComplete = complete;
         n.size = size;
+        n.identity = FileIdentity{1, 3};
         return n;
     };
     r.nodeModules = {nm(90, 90, true, 1'000), nm(89, 200, true, 2'000), nm(200, 89, true, 4'000),
@@ -157,6 +158,12 @@ TEST(DevJunkScannerResults, PreselectionAndTotals)
     DevJunkScanner::Results held2;
     held2.findings = {linked, unstamped};
     EXPECT_TRUE(held2.preselectedIDs().empty());
+    // Nor do they, or a node_modules folder without an identity, count in
+    // either total: the move would refuse them.
+    held2.nodeModules = {nm(90, 90, true, 4'000)};
+    held2.nodeModules[0].identity.reset();
+    EXPECT_EQ(held2.preselectedBytes(), 0);
+    EXPECT_EQ(held2.totalBytes(), 0);
     EXPECT_EQ(r.preselectedBytes(), 100 + 200 + 1'000);
     EXPECT_EQ(r.totalBytes(), 100 + 200 + 400 + 800 + 15'000 + 16'000);
 }

@@ -129,6 +129,13 @@ TEST_F(ReviewItems, TheDownloadFolderComesFromUserDirsAndIsNeverTheHomeFolder)
     fs::create_directories(home() / "Incoming");
     writeText(configHome() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Incoming\"\n");
     EXPECT_EQ(scanner.downloadsFolder(), h() + "/Incoming");
+    // The sentence names the folder the user knows.
+    allocateFile(home() / "Incoming/old.iso", 20'480);
+    setModifiedTime(home() / "Incoming/old.iso", 1'000);
+    auto items = scanner.oldDownloads(1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].path, h() + "/Incoming");
+    EXPECT_EQ(items[0].consequence, "1 item in Incoming, unchanged for more than three months");
 
     writeText(configHome() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
     EXPECT_EQ(scanner.downloadsFolder(), "");

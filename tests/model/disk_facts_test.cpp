@@ -52,6 +52,15 @@ TEST_F(DiskFactsTest, APathThatDoesNotExistMeasuresTheRootVolume)
     EXPECT_EQ(missing.volumeName(), root.volumeName());
 }
 
+TEST_F(DiskFactsTest, TheNewModelMeasuresTheHomeVolumeOnAWorker)
+{
+    const QString homePath = QString::fromStdString(home().string());
+    EXPECT_EQ(model->disk().measuredAt(), homePath);
+    ASSERT_TRUE(waitUntil([&] { return model->disk().total() > 0; }));
+    EXPECT_EQ(model->disk().measuredAt(), homePath);
+    EXPECT_EQ(model->disk().total(), DiskInfo::measure(home().string()).total());
+}
+
 TEST_F(DiskFactsTest, RefreshMeasuresTheScanRootsVolume)
 {
     model->setScanRootPath((home() / "gone").string());

@@ -109,6 +109,32 @@ TEST_F(ScanRunTest, OfTwoQuickStartsOnlyTheSecondIsApplied)
     EXPECT_TRUE(model->scanState().isDone());
 }
 
+TEST_F(ScanRunTest, AReaderMayStartAnotherScanFromInsideAnEvent)
+{
+    const fs::path first = makeTree("first");
+    const fs::path second = makeTree("second");
+    bool restarted = false;
+    QObject::connect(model.get(), &AppModel::progressChanged, [&] {
+        if (!restarted) {
+            restarted = true;
+            model->startScan(second.string());
+        }
+    });
+    bool rootRestarted = false;
+    QObject::connect(model.get(), &AppModel::rootChanged, [&] {
+        if (!rootRestarted && model->root() && model->root()->path() == second.string()) {
+            rootRestarted = true;
+            model->startScan(first.string()); // from inside the end of a scan
+        }
+    });
+    model->startScan(first.string());
+    ASSERT_TRUE(waitUntil([&] { return rootRestarted && model->scanState().isDone(); }));
+    spinFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(model->root()->path(), first.string());
+    EXPECT_TRUE(model->scanState().isDone());
+}
+
 TEST_F(ScanRunTest, CancelLeavesNoTreeAnIdleStateAndNoHistory)
 {
     const fs::path root = makeTree("data");

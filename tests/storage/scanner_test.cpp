@@ -1,6 +1,10 @@
 #include "storage/scanner.h"
 
 #include "platform/xdg_paths.h"
+#include "storage/owner_check.h"
+#include "storage/scan_cache.h"
+#include "storage/trash.h"
+#include "tests/support/btrfs_volume.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tmpfs_mount.h"
@@ -450,4 +454,159 @@ TEST_F(ScannerTest, HugeFolderDoesNotStall)
     EXPECT_TRUE(r.isComplete) << "read in " << seconds << " s";
     EXPECT_TRUE(r.stalledPaths.empty());
     EXPECT_EQ(r.progress.filesSeen, 300'000);
+}
+
+// A root given through a link (a linked home folder) or with a trailing "/"
+// is the folder it really is: paths, find, the saved scan and moving to the
+// Trash all work from there. A link below the root still stops a move.
+TEST_F(ScannerTest, RootGivenThroughALinkOrWithATrailingSlashIsTheRealFolder)
+{
+    TempFolder area;
+    const fs::path real = area.path() / "real-home";
+    writeFile(real / "docs/a.txt", 5'000);
+    writeFile(area.path() / "elsewhere/x.bin", 3'000);
+    fs::create_directory_symlink(area.path() / "elsewhere", real / "bent");
+    fs::create_directory_symlink(real, area.path() / "linked-home");
+    const std::string link = (area.path() / "linked-home").string();
+    const std::string given[] = {link, link + "/", real.string() + "/", real.string() + "//"};
+
+    for (std::size_t i = 0; i < std::size(given); ++i) {
+        SCOPED_TRACE(given[i]);
+        const fs::path victim = real / ("victim-" + std::to_string(i) + ".bin");
+        writeFile(victim, 3'000);
+        ScanResult r = scanBlocking(given[i], 2, 12.0);
+        ASSERT_EQ(r.outcome, ScanResult::Outcome::finished);
+        EXPECT_EQ(r.root->path(), real.string());
+        EXPECT_EQ(r.root->name(), "real-home");
+        EXPECT_NE(r.root->find((real / "docs/a.txt").string()), nullptr);
+
+        auto saved = ScanCache::make(*r.root, 0, std::nullopt, {});
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_TRUE(saved->isValid());
+        EXPECT_EQ(saved->rootPath, real.string());
+
+        const FileNode* node = r.root->find(victim.string());
+        ASSERT_NE(node, nullptr);
+        auto m = Trash::measureItem(node->path(), false, {}, {});
+        auto outcome = Trash::move(std::vector<Trash::Item>{{node->path(), r.root->path(), m.identity, m.bytes}});
+        EXPECT_EQ(outcome.moved.size(), 1u) << (outcome.failed.empty() ? "" : outcome.failed[0].reason);
+        EXPECT_FALSE(fs::exists(victim));
+
+        const std::string throughLink = (real / "bent/x.bin").string();
+        auto linked = Trash::measureItem(throughLink, false, {}, {});
+        outcome = Trash::move(std::vector<Trash::Item>{{throughLink, r.root->path(), linked.identity, linked.bytes}});
+        ASSERT_EQ(outcome.failed.size(), 1u);
+        EXPECT_EQ(outcome.failed[0].reason, OwnerCheck::kLinkOnRoute);
+        EXPECT_TRUE(fs::exists(area.path() / "elsewhere/x.bin"));
+    }
+}
+
+// Another mount of the same file system is measured with its parent: a
+// Btrfs subvolume mounted on its own (the usual /home) and one that is not
+// mounted at all. A subvolume reached twice is counted once. Another file
+// system is listed and not entered, even one of the same type and source
+// name as the folder above it (two separate RAM file systems).
+TEST_F(ScannerTest, MountsOfTheSameFileSystemAreEnteredOthersAreNot)
+{
+    BtrfsVolume volume(home());
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot make and mount a Btrfs volume here (needs mkfs.btrfs and root)";
+    const fs::path top = volume.root() / "top";
+    ASSERT_TRUE(volume.createSubvolume(top));
+    ASSERT_TRUE(volume.createSubvolume(top / "@home"));
+    writeFile(top / "@home/me/notes.bin", 200'000, 1);
+    ASSERT_TRUE(volume.createSubvolume(top / "nested"));
+    writeFile(top / "nested/n.bin", 100'000, 2);
+    writeFile(top / "plain.bin", 50'000, 3);
+    fs::create_directories(top / "home");
+    ASSERT_TRUE(volume.mountSubvolume("top/@home", top / "home"));
+    fs::create_directories(top / "ram");
+    TmpfsMount ram(top / "ram", "4m");
+    if (ram.mounted()) {
+        writeFile(top / "ram/r.bin", 30'000);
+        fs::create_directories(top / "ram/inner");
+    }
+    TmpfsMount inner(top / "ram/inner", "4m");
+    if (inner.mounted())
+        writeFile(top / "ram/inner/i.bin", 40'000);
+    runCommand("sync");
+
+    auto allocated = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+        return static_cast<std::int64_t>(st.st_blocks) * 512;
+    };
+    ScanResult r = scanBlocking(top.string(), 4, 12.0);
+    ASSERT_EQ(r.outcome, ScanResult::Outcome::finished);
+    EXPECT_EQ(r.problems, 0);
+    EXPECT_EQ(r.root->size(), allocated(top / "@home/me/notes.bin") + allocated(top / "nested/n.bin") +
+                                  allocated(top / "plain.bin"));
+    EXPECT_EQ(r.root->storedFileCount(), 3);
+    const int notesSeen = (r.root->find((top / "home/me/notes.bin").string()) != nullptr) +
+                          (r.root->find((top / "@home/me/notes.bin").string()) != nullptr);
+    EXPECT_EQ(notesSeen, 1);
+    const FileNode* nested = r.root->find((top / "nested").string());
+    ASSERT_NE(nested, nullptr);
+    EXPECT_FALSE(nested->problem().has_value());
+    EXPECT_EQ(nested->storedFileCount(), 1);
+
+    if (!ram.mounted() || !inner.mounted())
+        GTEST_SKIP() << "tmpfs could not be mounted here; the other-file-system cases were not exercised";
+    const FileNode* ramNode = r.root->find((top / "ram").string());
+    ASSERT_NE(ramNode, nullptr);
+    ASSERT_TRUE(ramNode->problem().has_value());
+    EXPECT_EQ(ramNode->problem()->kind, ScanProblem::Kind::otherVolume);
+    EXPECT_TRUE(ramNode->children().empty());
+
+    ScanResult fromRam = scanBlocking((top / "ram").string(), 2, 12.0);
+    ASSERT_EQ(fromRam.outcome, ScanResult::Outcome::finished);
+    EXPECT_EQ(fromRam.root->size(), allocated(top / "ram/r.bin"));
+    const FileNode* innerNode = fromRam.root->find((top / "ram/inner").string());
+    ASSERT_NE(innerNode, nullptr);
+    ASSERT_TRUE(innerNode->problem().has_value());
+    EXPECT_EQ(innerNode->problem()->kind, ScanProblem::Kind::otherVolume);
+}
+
+// An entry deleted after its folder was listed and before it was examined,
+// and a subfolder deleted before it was opened, are simply gone: the folder
+// was read fine, nothing is skipped and the scan is complete.
+TEST_F(ScannerTest, EntriesThatVanishWhileTheirFolderIsReadAreSkipped)
+{
+    TempFolder area;
+    const fs::path cache = area.path() / "cache";
+    writeFile(cache / "keep.bin", 4'000);
+    writeFile(cache / "stale.bin", 4'000);
+    writeFile(cache / "stale-dir/inner.bin", 4'000);
+    writeFile(cache / "gone-dir/inner.bin", 4'000);
+    std::atomic<bool> listed{false};
+
+    auto events = std::make_shared<ScanEventChannel>();
+    Scanner scanner(2, 12.0);
+    scanner.setListedHook([&](const std::string& path) {
+        if (path == cache.string() && !listed.exchange(true)) {
+            fs::remove(cache / "stale.bin");
+            fs::remove_all(cache / "stale-dir");
+        }
+    });
+    scanner.setFolderHook([&](const std::string& path) {
+        if (path == (cache / "gone-dir").string())
+            fs::remove_all(cache / "gone-dir");
+    });
+    scanner.scan(area.str(), events);
+    ScanEvent last;
+    while (auto e = events->next())
+        last = std::move(*e);
+    ASSERT_EQ(last.kind, ScanEvent::Kind::finished);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(last.isComplete);
+    EXPECT_EQ(last.problems, 0);
+    EXPECT_EQ(last.progress.skipped, 0);
+    const FileNode* folder = last.root->find(cache.string());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_FALSE(folder->problem().has_value());
+    EXPECT_EQ(folder->storedFileCount(), 1);
+    std::vector<std::string> names;
+    for (const FileNode* child : folder->children())
+        names.emplace_back(child->name());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.bin"});
 }

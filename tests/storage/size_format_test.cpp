@@ -216,6 +216,26 @@ TEST(SizeFormat, CountFollowsTheUserLocaleAndSizesKeepTheirDot)
     }
 }
 
+// A locale whose negative sign is the true minus (U+2212) writes it; one
+// built here from the en_US sources with only that sign changed.
+TEST(SizeFormat, CountWritesTheLocalesMinusSign)
+{
+    corvalinth::testing::TempFolder folder;
+    const std::string source = folder.str() + "/xx_MINUS";
+    int status = 0;
+    corvalinth::testing::runCommand("sed 's/^negative_sign .*/negative_sign \"<U2212>\"/' "
+                                    "/usr/share/i18n/locales/en_US > '" + source + "' && localedef -i '" + source +
+                                        "' -f UTF-8 '" + folder.str() + "/xx_MINUS.UTF-8' >/dev/null 2>&1",
+                                    &status);
+    ScopedEnv locales("LOCPATH", folder.str().c_str());
+    if (!localeLoads("xx_MINUS.UTF-8"))
+        GTEST_SKIP() << "localedef could not build a locale from the en_US sources (Debian package \"locales\")";
+    ScopedEnv all("LC_ALL", "xx_MINUS.UTF-8");
+    EXPECT_EQ(formatCount(-1'234'567), "\u22121,234,567");
+    EXPECT_EQ(formatCount(1'234), "1,234");
+    EXPECT_EQ(numberGroupingOfLocale("xx_MINUS.UTF-8")->minus, "\u2212");
+}
+
 TEST(SizeFormat, TextFromCCharacterBuffers)
 {
     struct Case {

@@ -116,6 +116,53 @@ TEST_F(MeasureTest, PathsLongerThanTheKernelTakesInOnePiece)
     EXPECT_EQ(Trash::remove(root.string()), std::nullopt); // the fixture's clean-up works on paths
 }
 
+// Deeper than the walk keeps folders open for and longer than PATH_MAX: each
+// level holds a file and a side folder beside the way down, so the walk comes
+// back to deep folders after finishing one of their subfolders.
+TEST_F(MeasureTest, ItemsDeeperThanTheOpenFolderLimitAreMeasuredToTheBottom)
+{
+    fs::path root = home() / "deep-and-long";
+    fs::create_directories(root);
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    auto putFile = [](int at, const char* name, std::size_t bytes) {
+        int file = openat(at, name, O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(file, 0);
+        std::string data(bytes, 'q');
+        ASSERT_EQ(write(file, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+        close(file);
+    };
+    const std::string name(24, 'w'); // 300 levels: about 7,500 bytes of path
+    for (int level = 0; level < 300; ++level) {
+        putFile(fd, "f", 100 + level);
+        ASSERT_EQ(mkdirat(fd, "side", 0755), 0);
+        int side = openat(fd, "side", O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(side, 0);
+        putFile(side, "s", 50);
+        close(side);
+        ASSERT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
+        int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+    }
+    putFile(fd, "bottom.bin", 9'000);
+    close(fd);
+
+    auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto before = openDescriptors();
+    const auto expected = findAllocatedTotal(root);
+    ASSERT_EQ(expected.files, 601);
+    auto m = Trash::measureItem(root.string(), false, {}, {});
+    EXPECT_EQ(m.unreadable, 0);
+    EXPECT_EQ(m.bytes, expected.bytes);
+    EXPECT_TRUE(m.identity.has_value());
+    EXPECT_EQ(openDescriptors(), before);
+    runCommand("rm -rf '" + root.string() + "'");
+}
+
 TEST_F(MeasureTest, WalksSharingASeenSetCountAHardLinkOnce)
 {
     writeFile(home() / "a" / "file.bin", 200'000, 1);

@@ -1,0 +1,77 @@
+#include "cleanup/digest_workers.h"
+
+#include "platform/worker_thread.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace corvalinth {
+
+int DigestWorkers::defaultCount()
+{
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return static_cast<int>(std::clamp<long>(online, 1, 8));
+}
+
+DigestWorkers::DigestWorkers(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        pthread_t thread;
+        if (!platform::startWorkerThread([this] { loop(); }, &thread))
+            break;
+        threads_.push_back(thread);
+    }
+}
+
+DigestWorkers::~DigestWorkers()
+{
+    waitIdle();
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (pthread_t thread : threads_)
+        pthread_join(thread, nullptr);
+}
+
+void DigestWorkers::submit(std::function<void()> task)
+{
+    if (threads_.empty()) {
+        task();
+        return;
+    }
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [&] { return unfinished_ < 2 * threads_.size(); });
+        queue_.push_back(std::move(task));
+        ++unfinished_;
+    }
+    changed_.notify_all();
+}
+
+void DigestWorkers::waitIdle()
+{
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [&] { return unfinished_ == 0; });
+}
+
+void DigestWorkers::loop()
+{
+    std::unique_lock guard(lock_);
+    for (;;) {
+        changed_.wait(guard, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty())
+            return; // stopping, and nothing left
+        std::function<void()> task = std::move(queue_.front());
+        queue_.pop_front();
+        guard.unlock();
+        task();
+        task = nullptr;
+        guard.lock();
+        --unfinished_;
+        changed_.notify_all();
+    }
+}
+
+} // namespace corvalinth
