@@ -1,8 +1,30 @@
 #include "app/command_line.h"
+#include "app/opened_folders.h"
 #include "app/release_settings_values.h"
+#include "app/shell.h"
+#include "app/startup_trace.h"
+#include "app/theme_palette.h"
+#include "kit/install_kit.h"
+#include "model/app_model.h"
+#include "platform/xdg_paths.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <memory>
 
 #include <string>
 #include <vector>
+
+Q_IMPORT_QML_PLUGIN(Corvalinth_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_UnderstandPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_CleanupPlugin)
 
 namespace {
 // The release values this executable was built with (app/CMakeLists.txt).
@@ -17,6 +39,15 @@ corvalinth::ReleaseSettings buildReleaseSettings()
     settings.applicationId = CORVALINTH_APPLICATION_ID_TEXT;
     return settings;
 }
+
+// The first argument after the program's path that names a folder on disk.
+QString folderFromArguments(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> candidates(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+    if (auto folder = corvalinth::shell::firstFolder(candidates))
+        return QString::fromStdString(*folder);
+    return {};
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -24,10 +55,36 @@ int main(int argc, char** argv)
     // Options first: a command-line run creates no application object,
     // registers no setting and opens no window, so it needs no display.
     std::vector<std::string> arguments(argv, argv + argc);
+    const corvalinth::ReleaseInfo release(buildReleaseSettings());
     if (auto option = corvalinth::findCommandLineOption(arguments))
-        return corvalinth::runCommandLineOption(*option, corvalinth::ReleaseInfo(buildReleaseSettings()));
+        return corvalinth::runCommandLineOption(*option, release);
 
-    corvalinth::writeToStandardError(
-        "Corvalinth: the window is not built yet. Run it with --diagnostic-report or --check-config.\n");
-    return 1;
+    QGuiApplication::setOrganizationName(corvalinth::platform::kOrganisation);
+    QGuiApplication::setApplicationName(corvalinth::platform::kApplication);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvalinth"));
+    QGuiApplication::setDesktopFileName(corvalinth::platform::kApplicationId);
+    QGuiApplication::setApplicationVersion(QString::fromStdString(release.shortVersion()));
+    QGuiApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Corvalinth/App/icons/com.vestrami.orbit.svg")));
+    // The kit restyles the Basic controls; no platform style decides a colour.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    // The settings' registered defaults are answered on read by the settings
+    // store and never written. The model exists before any QML loads, and
+    // reads the map depth and the comparison floor once, here.
+    std::unique_ptr<corvalinth::AppModel> model = corvalinth::AppModel::make();
+    corvalinth::shell::Shell shell(release, *model, folderFromArguments(arguments));
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    corvalinth::kit::installKit(engine);
+    corvalinth::shell::followThemeWithPalette();
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/MainWindow.qml")));
+    if (!engine.rootObjects().isEmpty())
+        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()))
+            corvalinth::shell::traceStartUp(*window);
+    return app.exec();
 }

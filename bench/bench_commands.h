@@ -11,4 +11,7 @@ int nameSearch(int argc, char** argv);
 int junk(int argc, char** argv);
 int dups(int argc, char** argv);
 int apps(int argc, char** argv);
+int monitorSample(int argc, char** argv);
+int modelScan(int argc, char** argv);
+int modelRemove(int argc, char** argv);
 } // namespace corvalinth::bench

@@ -18,6 +18,9 @@ constexpr Command commands[] = {
     {"junk", corvalinth::bench::junk},
     {"dups", corvalinth::bench::dups},
     {"apps", corvalinth::bench::apps},
+    {"monitor-sample", corvalinth::bench::monitorSample},
+    {"model-scan", corvalinth::bench::modelScan},
+    {"model-remove", corvalinth::bench::modelRemove},
 };
 
 void usage()

@@ -1,6 +1,9 @@
 #include "model/app_model.h"
 
+#include "model/background.h"
+#include "model/removal/removal_runner.h"
 #include "model/scan_run.h"
+#include "platform/session_services.h"
 #include "platform/xdg_paths.h"
 #include "storage/size_format.h"
 
@@ -26,6 +29,13 @@ std::set<std::string> runningBundleIdentifiersNow()
 
 std::unique_ptr<AppModel> AppModel::make()
 {
+    // Long jobs (a scan, a removal) keep the machine from idle sleep while
+    // they run; the engines hold the activity, the program supplies it.
+    static const bool inhibitorInstalled = [] {
+        platform::installIdleInhibitor();
+        return true;
+    }();
+    (void)inhibitorInstalled;
     std::unique_ptr<AppModel> model(new AppModel());
     theModel = model.get();
     return model;
@@ -47,7 +57,9 @@ AppModel* AppModel::instance()
 AppModel::AppModel()
 {
     // The system monitor is made by its own room and handed in later.
-    disk_ = DiskInfo::measure(platform::homeFolder());
+    // The home volume is measured on a worker (a hung mount must not hold
+    // the window); until it answers the disk reads as unknown, zero bytes.
+    disk_ = DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()));
     hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
     scanRootPath_ = platform::homeFolder();
     mapDepth_ = SettingsStore::mapDepth();
@@ -56,8 +68,11 @@ AppModel::AppModel()
     searchCancel_ = std::make_shared<CancelFlag>();
     runningBundleIdentifiers_ = runningBundleIdentifiersNow;
     runningApplications_ = [] { return OwnerCheck::runningApps(); };
-    scanRun_ = std::make_unique<ScanRun>(*this);
+    removals_ = std::make_unique<RemovalRunner>(*this);
     wireDerivedSignals();
+    measureDisk();
+    wireCleanupSignals();
+    connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
 }
 
 AppModel::~AppModel()
@@ -65,6 +80,7 @@ AppModel::~AppModel()
     if (searchCancel_)
         searchCancel_->cancel();
     scanRun_.reset();
+    removals_.reset();
     if (theModel == this)
         theModel = nullptr;
 }
@@ -78,7 +94,7 @@ void AppModel::wireDerivedSignals()
         connect(this, source, this, &AppModel::restoredScanNoticeChanged);
     }
     for (auto source : {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged,
-                        &AppModel::isEmptyingTrashChanged})
+                        &AppModel::isEmptyingTrashChanged, &AppModel::removalIsPreparingChanged})
         connect(this, source, this, &AppModel::isRemovingChanged);
     for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
                         &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
@@ -95,6 +111,11 @@ void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider prov
                 ids.insert(*app.bundleID);
         return ids;
     };
+}
+
+void AppModel::releaseEngine(std::shared_ptr<const void> engine)
+{
+    releaseInBackground(std::move(engine));
 }
 
 // ---- Settings-backed and effectful setters ----------------------------------
@@ -193,7 +214,7 @@ QString AppModel::restoredScanNotice() const
 
 bool AppModel::isRemoving() const
 {
-    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_;
+    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_ || removalIsPreparing_;
 }
 
 // ---- Small operations ------------------------------------------------------------

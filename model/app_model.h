@@ -10,6 +10,7 @@
 #include "model/pane.h"
 #include "model/arrival_records.h"
 #include "model/job_records.h"
+#include "model/reclaim/reclaim_records.h"
 #include "model/scan_records.h"
 #include "model/search_records.h"
 #include "model/scan_state.h"
@@ -31,6 +32,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,8 +47,11 @@ class QTimer;
 
 namespace corvalinth {
 
+struct ScanAnalysis;
+struct ScanCache;
 struct SearchTask;
 class ScanRun;
+class RemovalRunner;
 
 // The one model of the application: all state the screens read, the
 // settings it owns, and the long jobs that fill it. It lives on the GUI
@@ -70,7 +75,7 @@ class AppModel : public QObject {
     Q_PROPERTY(QStringList blockedLocations READ qmlBlockedLocations NOTIFY blockedLocationsChanged)
     Q_PROPERTY(QStringList unmeasuredVolumes READ qmlUnmeasuredVolumes NOTIFY unmeasuredVolumesChanged)
     Q_PROPERTY(corvalinth::TrashContentsRecord trash READ qmlTrash NOTIFY trashChanged)
-    Q_PROPERTY(quint64 trashGeneration READ qmlTrashGeneration NOTIFY trashGenerationChanged)
+    Q_PROPERTY(double trashGeneration READ qmlTrashGeneration NOTIFY trashGenerationChanged)
     Q_PROPERTY(bool isEmptyingTrash READ qmlIsEmptyingTrash NOTIFY isEmptyingTrashChanged)
     Q_PROPERTY(corvalinth::Pane::Value pane READ qmlPane WRITE qmlSetPane NOTIFY paneChanged)
     Q_PROPERTY(corvalinth::ScanState scanState READ qmlScanState NOTIFY scanStateChanged)
@@ -80,9 +85,9 @@ class AppModel : public QObject {
     Q_PROPERTY(QDateTime restoredFrom READ qmlRestoredFrom NOTIFY restoredFromChanged)
     Q_PROPERTY(bool restoredIsPartial READ qmlRestoredIsPartial NOTIFY restoredIsPartialChanged)
     Q_PROPERTY(QStringList stalledPaths READ qmlStalledPaths NOTIFY stalledPathsChanged)
-    Q_PROPERTY(qint64 unreadableCount READ qmlUnreadableCount NOTIFY unreadableCountChanged)
+    Q_PROPERTY(double unreadableCount READ qmlUnreadableCount NOTIFY unreadableCountChanged)
     Q_PROPERTY(bool lastScanWasPartial READ qmlLastScanWasPartial NOTIFY lastScanWasPartialChanged)
-    Q_PROPERTY(quint64 scanGeneration READ qmlScanGeneration NOTIFY scanGenerationChanged)
+    Q_PROPERTY(double scanGeneration READ qmlScanGeneration NOTIFY scanGenerationChanged)
     Q_PROPERTY(QVariantList drillPath READ qmlDrillPath NOTIFY drillPathChanged)
     Q_PROPERTY(corvalinth::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY selectedNodeChanged)
     Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
@@ -98,20 +103,20 @@ class AppModel : public QObject {
     Q_PROPERTY(corvalinth::SearchQueryRecord searchQuery READ qmlSearchQuery WRITE qmlSetSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool searchInCurrentFolder READ qmlSearchInCurrentFolder WRITE qmlSetSearchInCurrentFolder NOTIFY searchInCurrentFolderChanged)
     Q_PROPERTY(QVariantList searchResults READ qmlSearchResults NOTIFY searchResultsChanged)
-    Q_PROPERTY(qint64 searchMatchCount READ qmlSearchMatchCount NOTIFY searchMatchCountChanged)
-    Q_PROPERTY(qint64 searchMatchBytes READ qmlSearchMatchBytes NOTIFY searchMatchBytesChanged)
+    Q_PROPERTY(double searchMatchCount READ qmlSearchMatchCount NOTIFY searchMatchCountChanged)
+    Q_PROPERTY(double searchMatchBytes READ qmlSearchMatchBytes NOTIFY searchMatchBytesChanged)
     Q_PROPERTY(bool isSearching READ qmlIsSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(int searchFocusRequests READ qmlSearchFocusRequests WRITE qmlSetSearchFocusRequests NOTIFY searchFocusRequestsChanged)
     Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
     Q_PROPERTY(corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
-    Q_PROPERTY(qint64 duplicateMinimumSize READ qmlDuplicateMinimumSize WRITE qmlSetDuplicateMinimumSize NOTIFY duplicateMinimumSizeChanged)
+    Q_PROPERTY(double duplicateMinimumSize READ qmlDuplicateMinimumSize WRITE qmlSetDuplicateMinimumSize NOTIFY duplicateMinimumSizeChanged)
     Q_PROPERTY(QStringList selectedDuplicates READ qmlSelectedDuplicates WRITE qmlSetSelectedDuplicates NOTIFY selectedDuplicatesChanged)
-    Q_PROPERTY(quint64 duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
+    Q_PROPERTY(double duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
     Q_PROPERTY(corvalinth::ScanState junkState READ qmlJunkState NOTIFY junkStateChanged)
     Q_PROPERTY(QString junkStatus READ qmlJunkStatus NOTIFY junkStatusChanged)
     Q_PROPERTY(QStringList selectedJunk READ qmlSelectedJunk WRITE qmlSetSelectedJunk NOTIFY selectedJunkChanged)
     Q_PROPERTY(QStringList selectedNodeModules READ qmlSelectedNodeModules WRITE qmlSetSelectedNodeModules NOTIFY selectedNodeModulesChanged)
-    Q_PROPERTY(quint64 junkGeneration READ qmlJunkGeneration NOTIFY junkGenerationChanged)
+    Q_PROPERTY(double junkGeneration READ qmlJunkGeneration NOTIFY junkGenerationChanged)
     Q_PROPERTY(bool junkMeasuredOnce READ qmlJunkMeasuredOnce NOTIFY junkMeasuredOnceChanged)
     Q_PROPERTY(bool junkScanIsDeep READ qmlJunkScanIsDeep NOTIFY junkScanIsDeepChanged)
     Q_PROPERTY(bool appSearchWasComplete READ qmlAppSearchWasComplete NOTIFY appSearchWasCompleteChanged)
@@ -121,19 +126,34 @@ class AppModel : public QObject {
     Q_PROPERTY(QStringList selectedLeftovers READ qmlSelectedLeftovers WRITE qmlSetSelectedLeftovers NOTIFY selectedLeftoversChanged)
     Q_PROPERTY(QStringList selectedUnclaimed READ qmlSelectedUnclaimed WRITE qmlSetSelectedUnclaimed NOTIFY selectedUnclaimedChanged)
     Q_PROPERTY(QStringList selectedSupportItems READ qmlSelectedSupportItems WRITE qmlSetSelectedSupportItems NOTIFY selectedSupportItemsChanged)
-    Q_PROPERTY(quint64 appsGeneration READ qmlAppsGeneration NOTIFY appsGenerationChanged)
+    Q_PROPERTY(double appsGeneration READ qmlAppsGeneration NOTIFY appsGenerationChanged)
     Q_PROPERTY(bool appsMeasuredOnce READ qmlAppsMeasuredOnce NOTIFY appsMeasuredOnceChanged)
     Q_PROPERTY(QVariant lastOutcome READ qmlLastOutcome NOTIFY lastOutcomeChanged)
     Q_PROPERTY(QString removingAppID READ qmlRemovingAppID NOTIFY removingAppIDChanged)
     Q_PROPERTY(QVariant removalProgress READ qmlRemovalProgress NOTIFY removalProgressChanged)
-    Q_PROPERTY(quint64 removalGeneration READ qmlRemovalGeneration NOTIFY removalGenerationChanged)
+    Q_PROPERTY(double removalGeneration READ qmlRemovalGeneration NOTIFY removalGenerationChanged)
 
     // Derived values, each updated with the properties it is made from.
     Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder NOTIFY currentFolderChanged)
-    Q_PROPERTY(qint64 restoredItemCount READ restoredItemCount NOTIFY restoredItemCountChanged)
+    Q_PROPERTY(double restoredItemCount READ qmlRestoredItemCount NOTIFY restoredItemCountChanged)
     Q_PROPERTY(QString restoredScanNotice READ restoredScanNotice NOTIFY restoredScanNoticeChanged)
     Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
     Q_PROPERTY(QVariantList arrivalFiles READ qmlArrivalFiles NOTIFY arrivalFilesChanged)
+
+    // Measuring jobs, the reclaimable summary and the clean-up selections.
+    Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
+    Q_PROPERTY(bool canRescanJunk READ canRescanJunk NOTIFY canRescanJunkChanged)
+    Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
+    Q_PROPERTY(qint64 selectedJunkBytes READ selectedJunkBytes NOTIFY selectedJunkBytesChanged)
+    Q_PROPERTY(qint64 duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateReclaimableBytesChanged)
+    Q_PROPERTY(qint64 duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSafeBytesChanged)
+    Q_PROPERTY(qint64 safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
+    Q_PROPERTY(qint64 selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
+    Q_PROPERTY(qint64 selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
+    Q_PROPERTY(QStringList selectedLeftoverLicences READ qmlSelectedLeftoverLicences NOTIFY selectedLeftoverLicencesChanged)
+    Q_PROPERTY(QStringList selectedUnclaimedLicences READ qmlSelectedUnclaimedLicences NOTIFY selectedUnclaimedLicencesChanged)
+    Q_PROPERTY(corvalinth::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
+    Q_PROPERTY(corvalinth::DiskBandsRecord diskBands READ qmlDiskBands NOTIFY diskBandsChanged)
 
 public:
     // Makes the one model. The application calls it once, before any QML
@@ -346,6 +366,7 @@ public:
     // 0 without a tree; for a partial restored tree the nodes below the root,
     // else the root's file count.
     qint64 restoredItemCount() const;
+    double qmlRestoredItemCount() const { return static_cast<double>(restoredItemCount()); }
     // The notice shown over a restored tree that kept only its largest items.
     QString restoredScanNotice() const;
     bool isRemoving() const;
@@ -388,13 +409,74 @@ public:
     // Receipts: a screen dismisses the receipt.
     Q_INVOKABLE void clearLastOutcome();
 
+    // ---- Measuring jobs (model/jobs) ------------------------------------------
+    Q_INVOKABLE void measureJunk(bool deep);
+    Q_INVOKABLE void findDuplicates();
+    Q_INVOKABLE void scanApps();
+    Q_INVOKABLE void cancelJunkScan();
+    Q_INVOKABLE void cancelDuplicates();
+    Q_INVOKABLE void cancelAppScan();
+    // "Select All but Keepers": every copy but the keeper in groups without a risk.
+    Q_INVOKABLE void selectSafeDuplicates();
+    bool isMeasuringAnything() const;
+    bool canRescanJunk() const;
+    bool canFindDuplicates() const;
+    // The ticked caches and folders a removal would really move.
+    qint64 selectedJunkBytes() const;
+
+    // ---- Reclaimable summary (model/reclaim) -------------------------------------
+    Reclaimable reclaimable() const;
+    DiskBands diskBands() const;
+    qint64 duplicateReclaimableBytes() const;
+    qint64 duplicateSafeBytes() const;
+    corvalinth::ReclaimableRecord qmlReclaimable() const;
+    corvalinth::DiskBandsRecord qmlDiskBands() const;
+
+    // ---- Application selections (model/removal) ------------------------------------
+    qint64 safeAppSupportBytes() const;
+    void preselectSafeSupportItems(const InstalledApp& app);
+    void toggleSupportItem(const std::string& path);
+    std::vector<SupportItem> selectedSupportItems(const InstalledApp& app) const;
+    qint64 selectedSupportBytes(const InstalledApp& app) const;
+    bool selectionIsAllSafe(const InstalledApp& app) const;
+    std::vector<std::string> selectedLeftoverLicences() const;
+    std::vector<std::string> selectedUnclaimedLicences() const;
+    qint64 selectedLeftoverBytes() const;
+    qint64 selectedUnclaimedBytes() const;
+    QStringList qmlSelectedLeftoverLicences() const;
+    QStringList qmlSelectedUnclaimedLicences() const;
+    // QML names an application by its bundle path.
+    Q_INVOKABLE void preselectSafeSupportItems(const QString& bundlePath);
+    Q_INVOKABLE void toggleSupportItem(const QString& path);
+    Q_INVOKABLE qint64 selectedSupportBytes(const QString& bundlePath) const;
+    Q_INVOKABLE bool selectionIsAllSafe(const QString& bundlePath) const;
+    const InstalledApp* findApp(const std::string& bundlePath) const;
+
+    // ---- Removals (model/removal) ----------------------------------------------------
+    // Each does nothing while another removal or the emptying of the Trash
+    // runs; the receipt arrives in lastOutcome.
+    Q_INVOKABLE void trashSelectedDuplicates();
+    Q_INVOKABLE void trashSelectedJunk();
+    Q_INVOKABLE void trashSelectedLeftovers();
+    Q_INVOKABLE void trashSelectedUnclaimed();
+    void clearSupportData(const InstalledApp& app);
+    void uninstall(const InstalledApp& app);
+    Q_INVOKABLE void clearSupportData(const QString& bundlePath);
+    Q_INVOKABLE void uninstall(const QString& bundlePath);
+    Q_INVOKABLE void emptyTrash();
+    // A flow's preparation (its file checks, the running programs) is on
+    // its way on a worker; counts as removing.
+    bool removalIsPreparing() const { return removalIsPreparing_; }
+    void setRemovalIsPreparing(bool value);
+    RemovalRunner& removalRunner() { return *removals_; }
+
     // QML's converted reads and writes of the stored properties.
     corvalinth::DiskInfo qmlDisk() const;
     bool qmlHasFullDiskAccess() const;
     QStringList qmlBlockedLocations() const;
     QStringList qmlUnmeasuredVolumes() const;
     corvalinth::TrashContentsRecord qmlTrash() const;
-    quint64 qmlTrashGeneration() const;
+    double qmlTrashGeneration() const;
     bool qmlIsEmptyingTrash() const;
     corvalinth::Pane::Value qmlPane() const;
     void qmlSetPane(corvalinth::Pane::Value v);
@@ -405,9 +487,9 @@ public:
     QDateTime qmlRestoredFrom() const;
     bool qmlRestoredIsPartial() const;
     QStringList qmlStalledPaths() const;
-    qint64 qmlUnreadableCount() const;
+    double qmlUnreadableCount() const;
     bool qmlLastScanWasPartial() const;
-    quint64 qmlScanGeneration() const;
+    double qmlScanGeneration() const;
     QVariantList qmlDrillPath() const;
     corvalinth::NodeRef qmlSelectedNode() const;
     void qmlSetSelectedNode(const corvalinth::NodeRef& v);
@@ -428,25 +510,25 @@ public:
     bool qmlSearchInCurrentFolder() const;
     void qmlSetSearchInCurrentFolder(bool v);
     QVariantList qmlSearchResults() const;
-    qint64 qmlSearchMatchCount() const;
-    qint64 qmlSearchMatchBytes() const;
+    double qmlSearchMatchCount() const;
+    double qmlSearchMatchBytes() const;
     bool qmlIsSearching() const;
     int qmlSearchFocusRequests() const;
     void qmlSetSearchFocusRequests(int v);
     corvalinth::ScanState qmlDuplicateState() const;
     corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
-    qint64 qmlDuplicateMinimumSize() const;
-    void qmlSetDuplicateMinimumSize(qint64 v);
+    double qmlDuplicateMinimumSize() const;
+    void qmlSetDuplicateMinimumSize(double v);
     QStringList qmlSelectedDuplicates() const;
     void qmlSetSelectedDuplicates(const QStringList& v);
-    quint64 qmlDuplicateGeneration() const;
+    double qmlDuplicateGeneration() const;
     corvalinth::ScanState qmlJunkState() const;
     QString qmlJunkStatus() const;
     QStringList qmlSelectedJunk() const;
     void qmlSetSelectedJunk(const QStringList& v);
     QStringList qmlSelectedNodeModules() const;
     void qmlSetSelectedNodeModules(const QStringList& v);
-    quint64 qmlJunkGeneration() const;
+    double qmlJunkGeneration() const;
     bool qmlJunkMeasuredOnce() const;
     bool qmlJunkScanIsDeep() const;
     bool qmlAppSearchWasComplete() const;
@@ -459,12 +541,12 @@ public:
     void qmlSetSelectedUnclaimed(const QStringList& v);
     QStringList qmlSelectedSupportItems() const;
     void qmlSetSelectedSupportItems(const QStringList& v);
-    quint64 qmlAppsGeneration() const;
+    double qmlAppsGeneration() const;
     bool qmlAppsMeasuredOnce() const;
     QVariant qmlLastOutcome() const;
     QString qmlRemovingAppID() const;
     QVariant qmlRemovalProgress() const;
-    quint64 qmlRemovalGeneration() const;
+    double qmlRemovalGeneration() const;
 
 signals:
     void diskChanged();
@@ -550,6 +632,20 @@ signals:
     void restoredScanNoticeChanged();
     void isRemovingChanged();
     void arrivalFilesChanged();
+    void removalIsPreparingChanged();
+    void isMeasuringAnythingChanged();
+    void canRescanJunkChanged();
+    void canFindDuplicatesChanged();
+    void selectedJunkBytesChanged();
+    void duplicateReclaimableBytesChanged();
+    void duplicateSafeBytesChanged();
+    void safeAppSupportBytesChanged();
+    void selectedLeftoverBytesChanged();
+    void selectedUnclaimedBytesChanged();
+    void selectedLeftoverLicencesChanged();
+    void selectedUnclaimedLicencesChanged();
+    void reclaimableChanged();
+    void diskBandsChanged();
 
 private:
     AppModel();
@@ -568,11 +664,35 @@ private:
         field = std::move(value);
         emit(this->*signal)();
     }
+    // An engine's destructor may wait for its threads: the one replaced is
+    // let go on a worker, never on the GUI thread.
+    template <class T, class Signal>
+    void storeEngine(std::shared_ptr<T>& field, std::shared_ptr<T> value, Signal signal)
+    {
+        std::shared_ptr<T> old = std::move(field);
+        field = std::move(value);
+        emit(this->*signal)();
+        releaseEngine(std::move(old));
+    }
+    static void releaseEngine(std::shared_ptr<const void> engine);
     quint64 advance(quint64& counter, void (AppModel::*signal)());
 
-    // Jobs (each in its own source file).
-    void applyScanEvents();
+    friend class ScanRun;
     void wireDerivedSignals();
+    void wireCleanupSignals();
+
+    // Scan run and restore.
+    void drainScanEvents(quint64 generation);
+    void applyScanAnalysis(quint64 generation, const NodeRef& root, bool isComplete, const ScanProgress& progress,
+                           int problems, const ScanAnalysis& analysis);
+    void writeScanHistory(quint64 generation, const NodeRef& root, int problems, const ScanAnalysis& analysis);
+    void rescanStale(const std::string& rootPath);
+    void applyRestoredScan(const std::shared_ptr<FileTree>& tree, const ScanCache& cache);
+
+    // Disk facts.
+    bool isApplicationActive() const;
+    void measureDisk();
+    void watchVolume();
 
     DiskInfo disk_;
     bool hasFullDiskAccess_ = true;
@@ -656,9 +776,18 @@ private:
     BundleIdentifierProvider runningBundleIdentifiers_;
     RunningApplicationsProvider runningApplications_;
 
-    std::unique_ptr<ScanRun> scanRun_;
+    // Shared so that a drain in progress keeps its run alive even when a
+    // handler of one of its events starts another scan.
+    std::shared_ptr<ScanRun> scanRun_;
+    // The scan generation as workers may read it (the history write checks
+    // it right before each file it writes).
+    std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);
+    bool removalIsPreparing_ = false;
+    std::unique_ptr<RemovalRunner> removals_;
     std::optional<bool> activeOverride_;
-    bool restoreRunning_ = false;
+    quint64 diskRefreshes_ = 0;
+    bool watchMeasuring_ = false;
+    std::uint64_t searchSerial_ = 0;
 };
 
 } // namespace corvalinth

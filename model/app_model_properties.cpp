@@ -2,6 +2,7 @@
 // notification rule, and QML's converted reads and writes.
 #include "model/app_model.h"
 
+#include "model/background.h"
 #include "model/list_conversion.h"
 
 #include <QTimer>
@@ -115,7 +116,7 @@ void AppModel::setScanGeneration(quint64 value)
 
 void AppModel::setScanner(std::shared_ptr<Scanner> value)
 {
-    storeAlways(scanner_, std::move(value), &AppModel::scannerChanged);
+    storeEngine(scanner_, std::move(value), &AppModel::scannerChanged);
 }
 
 void AppModel::setDrillPath(std::vector<NodeRef> value)
@@ -235,7 +236,7 @@ void AppModel::setSelectedDuplicates(std::set<std::string> value)
 
 void AppModel::setDuplicateFinder(std::shared_ptr<DuplicateFinder> value)
 {
-    storeAlways(duplicateFinder_, std::move(value), &AppModel::duplicateFinderChanged);
+    storeEngine(duplicateFinder_, std::move(value), &AppModel::duplicateFinderChanged);
 }
 
 void AppModel::setDuplicateGeneration(quint64 value)
@@ -270,7 +271,7 @@ void AppModel::setSelectedNodeModules(std::set<std::string> value)
 
 void AppModel::setJunkScanner(std::shared_ptr<DevJunkScanner> value)
 {
-    storeAlways(junkScanner_, std::move(value), &AppModel::junkScannerChanged);
+    storeEngine(junkScanner_, std::move(value), &AppModel::junkScannerChanged);
 }
 
 void AppModel::setJunkGeneration(quint64 value)
@@ -340,7 +341,7 @@ void AppModel::setSelectedSupportItems(std::set<std::string> value)
 
 void AppModel::setAppInventory(std::shared_ptr<AppInventory> value)
 {
-    storeAlways(appInventory_, std::move(value), &AppModel::appInventoryChanged);
+    storeEngine(appInventory_, std::move(value), &AppModel::appInventoryChanged);
 }
 
 void AppModel::setAppsGeneration(quint64 value)
@@ -400,7 +401,7 @@ corvalinth::TrashContentsRecord AppModel::qmlTrash() const
     return TrashContentsRecord(trash_);
 }
 
-quint64 AppModel::qmlTrashGeneration() const
+double AppModel::qmlTrashGeneration() const
 {
     return trashGeneration_;
 }
@@ -455,7 +456,7 @@ QStringList AppModel::qmlStalledPaths() const
     return shownTexts(stalledPaths_);
 }
 
-qint64 AppModel::qmlUnreadableCount() const
+double AppModel::qmlUnreadableCount() const
 {
     return unreadableCount_;
 }
@@ -465,7 +466,7 @@ bool AppModel::qmlLastScanWasPartial() const
     return lastScanWasPartial_;
 }
 
-quint64 AppModel::qmlScanGeneration() const
+double AppModel::qmlScanGeneration() const
 {
     return scanGeneration_;
 }
@@ -565,12 +566,12 @@ QVariantList AppModel::qmlSearchResults() const
     return recordList<SearchHitRecord>(searchResults_);
 }
 
-qint64 AppModel::qmlSearchMatchCount() const
+double AppModel::qmlSearchMatchCount() const
 {
     return searchMatchCount_;
 }
 
-qint64 AppModel::qmlSearchMatchBytes() const
+double AppModel::qmlSearchMatchBytes() const
 {
     return searchMatchBytes_;
 }
@@ -600,14 +601,14 @@ corvalinth::DuplicateProgressRecord AppModel::qmlDuplicateProgress() const
     return DuplicateProgressRecord(duplicateProgress_);
 }
 
-qint64 AppModel::qmlDuplicateMinimumSize() const
+double AppModel::qmlDuplicateMinimumSize() const
 {
     return duplicateMinimumSize_;
 }
 
-void AppModel::qmlSetDuplicateMinimumSize(qint64 v)
+void AppModel::qmlSetDuplicateMinimumSize(double v)
 {
-    setDuplicateMinimumSize(v);
+    setDuplicateMinimumSize(static_cast<qint64>(v));
 }
 
 QStringList AppModel::qmlSelectedDuplicates() const
@@ -620,7 +621,7 @@ void AppModel::qmlSetSelectedDuplicates(const QStringList& v)
     setSelectedDuplicates(textSet(v));
 }
 
-quint64 AppModel::qmlDuplicateGeneration() const
+double AppModel::qmlDuplicateGeneration() const
 {
     return duplicateGeneration_;
 }
@@ -655,7 +656,7 @@ void AppModel::qmlSetSelectedNodeModules(const QStringList& v)
     setSelectedNodeModules(textSet(v));
 }
 
-quint64 AppModel::qmlJunkGeneration() const
+double AppModel::qmlJunkGeneration() const
 {
     return junkGeneration_;
 }
@@ -720,7 +721,7 @@ void AppModel::qmlSetSelectedSupportItems(const QStringList& v)
     setSelectedSupportItems(textSet(v));
 }
 
-quint64 AppModel::qmlAppsGeneration() const
+double AppModel::qmlAppsGeneration() const
 {
     return appsGeneration_;
 }
@@ -745,7 +746,7 @@ QVariant AppModel::qmlRemovalProgress() const
     return removalProgress_ ? QVariant::fromValue(*removalProgress_) : QVariant();
 }
 
-quint64 AppModel::qmlRemovalGeneration() const
+double AppModel::qmlRemovalGeneration() const
 {
     return removalGeneration_;
 }

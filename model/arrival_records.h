@@ -15,9 +15,9 @@ namespace corvalinth {
 class ArrivalsRecord {
     Q_GADGET
     QML_VALUE_TYPE(arrivals)
-    Q_PROPERTY(qint64 dayBytes READ dayBytes CONSTANT)
-    Q_PROPERTY(qint64 weekBytes READ weekBytes CONSTANT)
-    Q_PROPERTY(qint64 monthBytes READ monthBytes CONSTANT)
+    Q_PROPERTY(double dayBytes READ dayBytes CONSTANT)
+    Q_PROPERTY(double weekBytes READ weekBytes CONSTANT)
+    Q_PROPERTY(double monthBytes READ monthBytes CONSTANT)
     Q_PROPERTY(int dayCount READ dayCount CONSTANT)
     Q_PROPERTY(int weekCount READ weekCount CONSTANT)
     Q_PROPERTY(int monthCount READ monthCount CONSTANT)
@@ -26,9 +26,9 @@ class ArrivalsRecord {
 public:
     ArrivalsRecord() = default;
     explicit ArrivalsRecord(const Arrivals& value) : value_(value) {}
-    qint64 dayBytes() const { return value_.dayBytes; }
-    qint64 weekBytes() const { return value_.weekBytes; }
-    qint64 monthBytes() const { return value_.monthBytes; }
+    double dayBytes() const { return value_.dayBytes; }
+    double weekBytes() const { return value_.weekBytes; }
+    double monthBytes() const { return value_.monthBytes; }
     int dayCount() const { return value_.dayCount; }
     int weekCount() const { return value_.weekCount; }
     int monthCount() const { return value_.monthCount; }
@@ -45,7 +45,7 @@ class ArrivalListingRecord {
     QML_VALUE_TYPE(arrivalListing)
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString path READ path CONSTANT)
-    Q_PROPERTY(qint64 bytes READ bytes CONSTANT)
+    Q_PROPERTY(double bytes READ bytes CONSTANT)
     Q_PROPERTY(QDateTime created READ created CONSTANT)
 
 public:
@@ -53,7 +53,7 @@ public:
     explicit ArrivalListingRecord(ArrivalListing value) : value_(std::move(value)) {}
     QString name() const { return shownText(value_.name); }
     QString path() const { return shownText(value_.path); }
-    qint64 bytes() const { return value_.bytes; }
+    double bytes() const { return value_.bytes; }
     QDateTime created() const
     {
         return QDateTime::fromSecsSinceEpoch(value_.created.time_since_epoch().count());
@@ -70,16 +70,16 @@ class ArrivalFolderRecord {
     QML_VALUE_TYPE(arrivalFolder)
     Q_PROPERTY(QString path READ path CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(qint64 bytes READ bytes CONSTANT)
-    Q_PROPERTY(qint64 fileCount READ fileCount CONSTANT)
+    Q_PROPERTY(double bytes READ bytes CONSTANT)
+    Q_PROPERTY(double fileCount READ fileCount CONSTANT)
 
 public:
     ArrivalFolderRecord() = default;
     explicit ArrivalFolderRecord(ArrivalRollup::Entry value) : value_(std::move(value)) {}
     QString path() const { return shownText(value_.path); }
     QString name() const { return shownText(value_.name); }
-    qint64 bytes() const { return value_.bytes; }
-    qint64 fileCount() const { return value_.fileCount; }
+    double bytes() const { return value_.bytes; }
+    double fileCount() const { return value_.fileCount; }
     const ArrivalRollup::Entry& value() const { return value_; }
 
 private:

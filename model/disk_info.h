@@ -15,8 +15,8 @@ namespace corvalinth {
 class DiskInfo {
     Q_GADGET
     QML_VALUE_TYPE(diskInfo)
-    Q_PROPERTY(qint64 total READ total CONSTANT)
-    Q_PROPERTY(qint64 available READ available CONSTANT)
+    Q_PROPERTY(double total READ qmlTotal CONSTANT)
+    Q_PROPERTY(double available READ qmlAvailable CONSTANT)
     Q_PROPERTY(QString volumeName READ volumeName CONSTANT)
     Q_PROPERTY(QString measuredAt READ measuredAt CONSTANT)
 
@@ -30,6 +30,9 @@ public:
     qint64 total() const { return total_; }
     qint64 available() const { return available_; }
     QString volumeName() const { return volumeName_; }
+    // QML's numbers are doubles (exact up to 2^53 bytes).
+    double qmlTotal() const { return static_cast<double>(total_); }
+    double qmlAvailable() const { return static_cast<double>(available_); }
     // The path whose volume was measured ("/" when the measurement fell back).
     QString measuredAt() const { return measuredAt_; }
 

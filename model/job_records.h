@@ -16,15 +16,15 @@ namespace corvalinth {
 class TrashContentsRecord {
     Q_GADGET
     QML_VALUE_TYPE(trashContents)
-    Q_PROPERTY(qint64 items READ items CONSTANT)
-    Q_PROPERTY(qint64 bytes READ bytes CONSTANT)
+    Q_PROPERTY(double items READ items CONSTANT)
+    Q_PROPERTY(double bytes READ bytes CONSTANT)
     Q_PROPERTY(bool isUnreadable READ isUnreadable CONSTANT)
 
 public:
     TrashContentsRecord() = default;
     explicit TrashContentsRecord(const Trash::Contents& value) : value_(value) {}
-    qint64 items() const { return value_.items; }
-    qint64 bytes() const { return value_.bytes; }
+    double items() const { return value_.items; }
+    double bytes() const { return value_.bytes; }
     bool isUnreadable() const { return value_.isUnreadable; }
 
 private:
@@ -36,29 +36,29 @@ class DuplicateProgressRecord {
     Q_GADGET
     QML_VALUE_TYPE(duplicateProgress)
     Q_PROPERTY(QString phase READ phase CONSTANT)
-    Q_PROPERTY(qint64 hashed READ hashed CONSTANT)
-    Q_PROPERTY(qint64 total READ total CONSTANT)
-    Q_PROPERTY(qint64 bytesRead READ bytesRead CONSTANT)
-    Q_PROPERTY(qint64 cloudOnlySkipped READ cloudOnlySkipped CONSTANT)
-    Q_PROPERTY(qint64 appDataSkipped READ appDataSkipped CONSTANT)
-    Q_PROPERTY(qint64 stalledSkipped READ stalledSkipped CONSTANT)
+    Q_PROPERTY(double hashed READ hashed CONSTANT)
+    Q_PROPERTY(double total READ total CONSTANT)
+    Q_PROPERTY(double bytesRead READ bytesRead CONSTANT)
+    Q_PROPERTY(double cloudOnlySkipped READ cloudOnlySkipped CONSTANT)
+    Q_PROPERTY(double appDataSkipped READ appDataSkipped CONSTANT)
+    Q_PROPERTY(double stalledSkipped READ stalledSkipped CONSTANT)
     Q_PROPERTY(bool waitingOnSystem READ waitingOnSystem CONSTANT)
-    Q_PROPERTY(qint64 bytesTotal READ bytesTotal CONSTANT)
-    Q_PROPERTY(qint64 bytesSettled READ bytesSettled CONSTANT)
+    Q_PROPERTY(double bytesTotal READ bytesTotal CONSTANT)
+    Q_PROPERTY(double bytesSettled READ bytesSettled CONSTANT)
 
 public:
     DuplicateProgressRecord() = default;
     explicit DuplicateProgressRecord(DuplicateProgress value) : value_(std::move(value)) {}
     QString phase() const { return shownText(value_.phase); }
-    qint64 hashed() const { return value_.hashed; }
-    qint64 total() const { return value_.total; }
-    qint64 bytesRead() const { return value_.bytesRead; }
-    qint64 cloudOnlySkipped() const { return value_.cloudOnlySkipped; }
-    qint64 appDataSkipped() const { return value_.appDataSkipped; }
-    qint64 stalledSkipped() const { return value_.stalledSkipped; }
+    double hashed() const { return value_.hashed; }
+    double total() const { return value_.total; }
+    double bytesRead() const { return value_.bytesRead; }
+    double cloudOnlySkipped() const { return value_.cloudOnlySkipped; }
+    double appDataSkipped() const { return value_.appDataSkipped; }
+    double stalledSkipped() const { return value_.stalledSkipped; }
     bool waitingOnSystem() const { return value_.waitingOnSystem; }
-    qint64 bytesTotal() const { return value_.bytesTotal; }
-    qint64 bytesSettled() const { return value_.bytesSettled; }
+    double bytesTotal() const { return value_.bytesTotal; }
+    double bytesSettled() const { return value_.bytesSettled; }
 
 private:
     DuplicateProgress value_;
@@ -71,7 +71,7 @@ class AppScanProgressRecord {
     Q_PROPERTY(QString status READ status CONSTANT)
     Q_PROPERTY(int done READ done CONSTANT)
     Q_PROPERTY(int total READ total CONSTANT)
-    Q_PROPERTY(qint64 bytesInCurrent READ bytesInCurrent CONSTANT)
+    Q_PROPERTY(double bytesInCurrent READ bytesInCurrent CONSTANT)
 
 public:
     AppScanProgressRecord() = default;
@@ -79,7 +79,7 @@ public:
     QString status() const { return shownText(value_.status); }
     int done() const { return value_.done; }
     int total() const { return value_.total; }
-    qint64 bytesInCurrent() const { return value_.bytesInCurrent; }
+    double bytesInCurrent() const { return value_.bytesInCurrent; }
 
 private:
     AppScanProgress value_;
@@ -110,7 +110,7 @@ class TrashOutcomeRecord {
     Q_PROPERTY(QStringList moved READ moved CONSTANT)
     Q_PROPERTY(QVariantList failed READ failed CONSTANT)
     Q_PROPERTY(QString subject READ subject CONSTANT)
-    Q_PROPERTY(qint64 reclaimed READ reclaimed CONSTANT)
+    Q_PROPERTY(double reclaimed READ reclaimed CONSTANT)
     Q_PROPERTY(bool isPermanent READ isPermanent CONSTANT)
     Q_PROPERTY(QVariant enumerationError READ enumerationError CONSTANT)
 
@@ -128,7 +128,7 @@ public:
         return out;
     }
     QString subject() const { return shownText(value_.subject); }
-    qint64 reclaimed() const { return value_.reclaimed; }
+    double reclaimed() const { return value_.reclaimed; }
     bool isPermanent() const { return value_.isPermanent; }
     QVariant enumerationError() const
     {

@@ -20,7 +20,7 @@ class NodeRef {
     Q_PROPERTY(bool isNull READ isNull CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString path READ path CONSTANT)
-    Q_PROPERTY(qint64 size READ size CONSTANT)
+    Q_PROPERTY(double size READ qmlSize CONSTANT)
     Q_PROPERTY(bool isDirectory READ isDirectory CONSTANT)
     Q_PROPERTY(int kind READ kind CONSTANT)
     Q_PROPERTY(int dominantKind READ dominantKind CONSTANT)
@@ -45,6 +45,7 @@ public:
     QString name() const;
     QString path() const;
     qint64 size() const { return node_ ? node_->size() : 0; }
+    double qmlSize() const { return static_cast<double>(size()); }
     bool isDirectory() const { return node_ && node_->isDirectory(); }
     int kind() const { return node_ ? static_cast<int>(node_->kind()) : 0; }
     int dominantKind() const { return node_ ? static_cast<int>(node_->dominantKind()) : 0; }

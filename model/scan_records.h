@@ -13,21 +13,21 @@ namespace corvalinth {
 class ScanProgressRecord {
     Q_GADGET
     QML_VALUE_TYPE(scanProgress)
-    Q_PROPERTY(qint64 filesSeen READ filesSeen CONSTANT)
-    Q_PROPERTY(qint64 bytesSeen READ bytesSeen CONSTANT)
+    Q_PROPERTY(double filesSeen READ filesSeen CONSTANT)
+    Q_PROPERTY(double bytesSeen READ bytesSeen CONSTANT)
     Q_PROPERTY(QString currentPath READ currentPath CONSTANT)
     Q_PROPERTY(QString narrationPath READ narrationPath CONSTANT)
-    Q_PROPERTY(qint64 skipped READ skipped CONSTANT)
+    Q_PROPERTY(double skipped READ skipped CONSTANT)
     Q_PROPERTY(double elapsed READ elapsed CONSTANT)
 
 public:
     ScanProgressRecord() = default;
     explicit ScanProgressRecord(ScanProgress value) : value_(std::move(value)) {}
-    qint64 filesSeen() const { return value_.filesSeen; }
-    qint64 bytesSeen() const { return value_.bytesSeen; }
+    double filesSeen() const { return value_.filesSeen; }
+    double bytesSeen() const { return value_.bytesSeen; }
     QString currentPath() const { return shownText(value_.currentPath); }
     QString narrationPath() const { return shownText(value_.narrationPath); }
-    qint64 skipped() const { return value_.skipped; }
+    double skipped() const { return value_.skipped; }
     double elapsed() const { return value_.elapsed; }
     const ScanProgress& value() const { return value_; }
 
@@ -41,8 +41,8 @@ class GrowthEntryRecord {
     QML_VALUE_TYPE(growthEntry)
     Q_PROPERTY(QString path READ path CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(qint64 previous READ previous CONSTANT)
-    Q_PROPERTY(qint64 current READ current CONSTANT)
+    Q_PROPERTY(double previous READ previous CONSTANT)
+    Q_PROPERTY(double current READ current CONSTANT)
     Q_PROPERTY(bool previousKnown READ previousKnown CONSTANT)
 
 public:
@@ -50,8 +50,8 @@ public:
     explicit GrowthEntryRecord(GrowthEntry value) : value_(std::move(value)) {}
     QString path() const { return shownText(value_.path); }
     QString name() const { return shownText(value_.name); }
-    qint64 previous() const { return value_.previous; }
-    qint64 current() const { return value_.current; }
+    double previous() const { return value_.previous; }
+    double current() const { return value_.current; }
     bool previousKnown() const { return value_.previousKnown; }
     const GrowthEntry& value() const { return value_; }
 

@@ -1,20 +1,54 @@
 #pragma once
 
+#include "storage/scan_event.h"
+#include "storage/scanner.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace corvalinth {
 
 class AppModel;
 
-// The running scan of the model: the scanner's event channel drained on the
-// GUI thread, and the post-scan analysis on a worker.
+// The model's side of one running scan: the scanner's events are drained on
+// the GUI thread in the order sent, and a finished tree is analysed on a
+// worker before the model shows it. A newer scan or a cancel retires the run:
+// its channel is closed and nothing it still delivers is applied.
 class ScanRun {
 public:
-    explicit ScanRun(AppModel& model) : model_(model) {}
-    ~ScanRun() = default;
+    ScanRun(AppModel& model, std::shared_ptr<Scanner> scanner, std::string rootPath, quint64 generation);
+    ~ScanRun();
     ScanRun(const ScanRun&) = delete;
     ScanRun& operator=(const ScanRun&) = delete;
 
+    void start();
+    // Applies every event that has arrived (GUI thread).
+    void drain();
+
+    quint64 generation() const { return generation_; }
+
 private:
+    void finish(ScanEvent event);
+
     AppModel& model_;
+    std::shared_ptr<Scanner> scanner_;
+    std::shared_ptr<ScanEventChannel> channel_;
+    std::string rootPath_;
+    quint64 generation_;
+    std::shared_ptr<std::atomic<bool>> drainQueued_;
+    bool finished_ = false;
+};
+
+// Test hooks: the stall limit of the next scanners and a function that sees
+// each new scanner before it starts (to install a folder hook).
+struct ScanRunTesting {
+    static void setStallTimeout(double seconds);
+    static void setScannerHook(std::function<void(Scanner&)> hook);
+    static void reset();
 };
 
 } // namespace corvalinth

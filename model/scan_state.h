@@ -9,10 +9,18 @@ namespace corvalinth {
 // The state of the scan and of each secondary measurement (duplicates,
 // developer junk, applications). A failure carries its message; two states
 // are equal when the kind and, for a failure, the message are equal.
+// The kinds of a scan state; QML names them ScanState.Idle, ScanState.Scanning, ...
+namespace ScanStateKinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ScanState)
+enum Kind { Idle, Scanning, Done, Failed };
+Q_ENUM_NS(Kind)
+} // namespace ScanStateKinds
+
 class ScanState {
     Q_GADGET
     QML_VALUE_TYPE(scanState)
-    Q_PROPERTY(Kind kind READ kind CONSTANT)
+    Q_PROPERTY(corvalinth::ScanStateKinds::Kind kind READ kind CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(bool isIdle READ isIdle CONSTANT)
     Q_PROPERTY(bool isScanning READ isScanning CONSTANT)
@@ -20,8 +28,8 @@ class ScanState {
     Q_PROPERTY(bool isFailed READ isFailed CONSTANT)
 
 public:
-    enum Kind { Idle, Scanning, Done, Failed };
-    Q_ENUM(Kind)
+    using Kind = ScanStateKinds::Kind;
+    using enum ScanStateKinds::Kind;
 
     ScanState() = default;
     static ScanState idle() { return ScanState(Idle, {}); }
@@ -46,12 +54,5 @@ private:
     Kind kind_ = Idle;
     QString message_;
 };
-
-// Lets QML name the kinds as ScanState.Idle, ScanState.Scanning, ...
-namespace ScanStateKinds {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(corvalinth::ScanState)
-QML_NAMED_ELEMENT(ScanState)
-} // namespace ScanStateKinds
 
 } // namespace corvalinth

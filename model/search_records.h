@@ -19,7 +19,7 @@ class SearchQueryRecord {
     Q_GADGET
     QML_VALUE_TYPE(searchQuery)
     Q_PROPERTY(QString text READ text WRITE setText)
-    Q_PROPERTY(qint64 minimumSize READ minimumSize WRITE setMinimumSize)
+    Q_PROPERTY(double minimumSize READ minimumSize WRITE setMinimumSize)
     Q_PROPERTY(QList<int> kinds READ kinds WRITE setKinds)
     Q_PROPERTY(bool foldersOnly READ foldersOnly WRITE setFoldersOnly)
     Q_PROPERTY(QVariant olderThanDays READ olderThanDays WRITE setOlderThanDays)
@@ -31,8 +31,8 @@ public:
 
     QString text() const { return shownText(value_.text); }
     void setText(const QString& text) { value_.text = text.toStdString(); }
-    qint64 minimumSize() const { return value_.minimumSize; }
-    void setMinimumSize(qint64 bytes) { value_.minimumSize = bytes; }
+    double minimumSize() const { return value_.minimumSize; }
+    void setMinimumSize(double bytes) { value_.minimumSize = static_cast<std::int64_t>(bytes); }
     QList<int> kinds() const
     {
         QList<int> out;
@@ -72,24 +72,24 @@ class SearchHitRecord {
     QML_VALUE_TYPE(searchHit)
     Q_PROPERTY(QString path READ path CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(qint64 size READ size CONSTANT)
+    Q_PROPERTY(double size READ size CONSTANT)
     Q_PROPERTY(bool isDirectory READ isDirectory CONSTANT)
     Q_PROPERTY(int kind READ kind CONSTANT)
     Q_PROPERTY(int relevance READ relevance CONSTANT)
-    Q_PROPERTY(qint64 containedMatches READ containedMatches CONSTANT)
-    Q_PROPERTY(qint64 containedBytes READ containedBytes CONSTANT)
+    Q_PROPERTY(double containedMatches READ containedMatches CONSTANT)
+    Q_PROPERTY(double containedBytes READ containedBytes CONSTANT)
 
 public:
     SearchHitRecord() = default;
     explicit SearchHitRecord(SearchHit value) : value_(std::move(value)) {}
     QString path() const { return shownText(value_.path); }
     QString name() const { return shownText(value_.name); }
-    qint64 size() const { return value_.size; }
+    double size() const { return value_.size; }
     bool isDirectory() const { return value_.isDirectory; }
     int kind() const { return static_cast<int>(value_.kind); }
     int relevance() const { return value_.relevance; }
-    qint64 containedMatches() const { return value_.containedMatches; }
-    qint64 containedBytes() const { return value_.containedBytes; }
+    double containedMatches() const { return value_.containedMatches; }
+    double containedBytes() const { return value_.containedBytes; }
     const SearchHit& value() const { return value_; }
 
 private:

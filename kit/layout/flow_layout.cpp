@@ -13,7 +13,7 @@ std::vector<QSizeF> idealSizes(const QList<QQuickItem*>& children)
     std::vector<QSizeF> sizes;
     sizes.reserve(std::size_t(children.size()));
     for (const QQuickItem* child : children)
-        sizes.emplace_back(child->implicitWidth(), child->implicitHeight());
+        sizes.emplace_back(child->width(), child->height());
     return sizes;
 }
 
@@ -61,8 +61,8 @@ QSizeF FlowLayout::sizeThatFits(qreal proposedWidth) const
 
 void FlowLayout::watch(QQuickItem* child)
 {
-    connect(child, &QQuickItem::implicitWidthChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
-    connect(child, &QQuickItem::implicitHeightChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
+    connect(child, &QQuickItem::widthChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
+    connect(child, &QQuickItem::heightChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
     connect(child, &QQuickItem::visibleChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
 }
 
@@ -91,26 +91,38 @@ void FlowLayout::componentComplete()
     relayout();
 }
 
+qreal FlowLayout::availableWidth() const
+{
+    // Before a width is given, the flow is one row of everything.
+    return widthValid() || width() > 0 ? width() : implicitWidth();
+}
+
+void FlowLayout::updateImplicitSize()
+{
+    const std::vector<QSizeF> sizes = idealSizes(laidOutChildren());
+    const qreal unbounded = std::numeric_limits<qreal>::infinity();
+    setImplicitWidth(flowSizeThatFits(sizes, unbounded, spacing_, lineSpacing_).width());
+    setImplicitHeight(flowSizeThatFits(sizes, availableWidth(), spacing_, lineSpacing_).height());
+}
+
 void FlowLayout::relayout()
 {
+    // Measured and placed together in the polish pass, after an enclosing
+    // layout has given the width; the new height then reaches it next pass.
     if (isComponentComplete())
         polish();
 }
 
 void FlowLayout::updatePolish()
 {
+    updateImplicitSize();
     const QList<QQuickItem*> children = laidOutChildren();
     const std::vector<QSizeF> sizes = idealSizes(children);
-    const qreal unbounded = std::numeric_limits<qreal>::infinity();
-    setImplicitWidth(flowSizeThatFits(sizes, unbounded, spacing_, lineSpacing_).width());
-    // Before a width is given, the flow is one row of everything.
-    const qreal available = widthValid() || width() > 0 ? width() : implicitWidth();
-    setImplicitHeight(flowSizeThatFits(sizes, available, spacing_, lineSpacing_).height());
+    const qreal available = availableWidth();
     const std::vector<QPointF> places = flowPlacement(sizes, QRectF(0, 0, available, height()), spacing_, lineSpacing_);
     for (qsizetype i = 0; i < children.size(); ++i) {
         QQuickItem* child = children[i];
         child->setPosition(places[std::size_t(i)]);
-        child->setSize(sizes[std::size_t(i)]);
     }
 }
 

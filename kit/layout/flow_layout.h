@@ -5,10 +5,12 @@
 
 namespace corvalinth::kit {
 
-// Lays its visible children out at their implicit sizes in rows that wrap
-// at its width: `spacing` apart within a row, `lineSpacing` between rows,
+// Lays its visible children out at their own sizes (an item's size is its
+// implicit size unless it was given one) in rows that wrap at its width: `spacing` apart within a row, `lineSpacing` between rows,
 // each child centred vertically in its row. Its implicit width is one row of
 // everything; its implicit height is what the rows need at its current width.
+// In a RowLayout or ColumnLayout give it Layout.fillWidth and a
+// Layout.preferredWidth, or the one-row width asks for all the room.
 class FlowLayout : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -41,6 +43,8 @@ private:
     QList<QQuickItem*> laidOutChildren() const;
     void watch(QQuickItem* child);
     void relayout();
+    void updateImplicitSize();
+    qreal availableWidth() const;
 
     qreal spacing_ = 8;
     qreal lineSpacing_ = 8;

@@ -1,6 +1,7 @@
 #include "kit/theme/appearance.h"
 
 #include <QDBusArgument>
+#include <QDBusVariant>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -102,8 +103,10 @@ void Appearance::connectToPortal()
     if (!bus.isConnected())
         return;
     connected_ = true;
+    // Only the portal's own changes count; the message form of the slot takes
+    // the variant however the sender nested it.
     bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
-        SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+        SLOT(onSettingChanged(QDBusMessage)));
     for (const QString& key : {kColorScheme, kContrast, kReducedMotion})
         readPortalKey(key);
 }
@@ -124,11 +127,12 @@ void Appearance::readPortalKey(const QString& key)
     });
 }
 
-void Appearance::onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value)
+void Appearance::onSettingChanged(const QDBusMessage& message)
 {
-    if (nameSpace != kAppearanceNamespace)
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 3 || arguments.at(0).toString() != kAppearanceNamespace)
         return;
-    applySetting(key, unwrap(value.variant()));
+    applySetting(arguments.at(1).toString(), unwrap(arguments.at(2)));
 }
 
 void Appearance::applySetting(const QString& key, const QVariant& value)

@@ -1,6 +1,7 @@
 #include "kit/theme/theme.h"
 
 #include "kit/symbols/symbol_image_provider.h"
+#include "kit/symbols/symbol_table.h"
 #include "kit/theme/type_faces.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,15 @@ Theme::Theme()
     largePrimaryButtonFont_ = fontOf(faces.ui, 13.5, QFont::DemiBold);
     quietButtonFont_ = fontOf(faces.ui, 12, QFont::Medium);
     largeQuietButtonFont_ = fontOf(faces.ui, 13.5, QFont::Medium);
+    statusTitleFont_ = fontOf(faces.ui, 18, QFont::DemiBold);
+    emptyStateTitleFont_ = fontOf(faces.ui, 20, QFont::Bold);
+    messageFont_ = fontOf(faces.ui, 13, QFont::Normal);
+    brandNameFont_ = fontOf(faces.ui, 14, QFont::DemiBold);
+    kickerFont_ = fontOf(faces.ui, 26, QFont::DemiBold);
+    unitFigureFont_ = fontOf(faces.digits, 22, QFont::DemiBold);
+    tileStateFont_ = fontOf(faces.ui, 15, QFont::Medium);
+    compactFigureFont_ = fontOf(faces.digits, 13, QFont::DemiBold);
+    tileNameFont_ = fontOf(faces.ui, 12, QFont::DemiBold);
 
     connect(&appearance_, &Appearance::changed, this, [this] {
         ++lookRevision_;
@@ -107,6 +117,34 @@ QColor Theme::kindColorScaledBy(int kind, qreal factor) const
 QString Theme::symbolSource(const QString& name, const QColor& tint) const
 {
     return SymbolImageProvider::sourceFor(name, tint);
+}
+
+QStringList Theme::symbolNames()
+{
+    QStringList names;
+    for (std::string_view name : kit::symbolNames())
+        names.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    return names;
+}
+
+QStringList Theme::colorNames()
+{
+    QStringList names;
+    for (int i = 0; i < kThemeColorCount; ++i) {
+        const std::string_view name = themeColorName(static_cast<ThemeColor>(i));
+        names.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
+    return names;
+}
+
+QColor Theme::colorNamed(const QString& name) const
+{
+    for (int i = 0; i < kThemeColorCount; ++i) {
+        const auto which = static_cast<ThemeColor>(i);
+        if (name == QLatin1String(themeColorName(which).data(), qsizetype(themeColorName(which).size())))
+            return color(which);
+    }
+    return Qt::transparent;
 }
 
 QFont Theme::uiFont(qreal size, int weight) const

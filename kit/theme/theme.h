@@ -83,6 +83,16 @@ class Theme : public QObject {
     Q_PROPERTY(QFont largePrimaryButtonFont MEMBER largePrimaryButtonFont_ CONSTANT)
     Q_PROPERTY(QFont quietButtonFont MEMBER quietButtonFont_ CONSTANT)
     Q_PROPERTY(QFont largeQuietButtonFont MEMBER largeQuietButtonFont_ CONSTANT)
+    // The one-off sizes the screens state for a single text each.
+    Q_PROPERTY(QFont statusTitleFont MEMBER statusTitleFont_ CONSTANT) // 18 semibold: the title of a working or progress state
+    Q_PROPERTY(QFont emptyStateTitleFont MEMBER emptyStateTitleFont_ CONSTANT) // 20 bold: the title of an empty state, under the mark
+    Q_PROPERTY(QFont messageFont MEMBER messageFont_ CONSTANT) // 13 regular: the message of an empty state
+    Q_PROPERTY(QFont brandNameFont MEMBER brandNameFont_ CONSTANT) // 14 semibold: the product name beside the mark
+    Q_PROPERTY(QFont kickerFont MEMBER kickerFont_ CONSTANT) // 26 semibold: the reclaim headline's kicker
+    Q_PROPERTY(QFont unitFigureFont MEMBER unitFigureFont_ CONSTANT) // 22 semibold digit face: a tier's or headline unit's figure
+    Q_PROPERTY(QFont tileStateFont MEMBER tileStateFont_ CONSTANT) // 15 medium: a source tile's state text
+    Q_PROPERTY(QFont compactFigureFont MEMBER compactFigureFont_ CONSTANT) // 13 semibold digit face: the sidebar's free-space figure
+    Q_PROPERTY(QFont tileNameFont MEMBER tileNameFont_ CONSTANT) // 12 semibold: a storage-map tile's name (captionStrongFont below 118 wide)
     Q_PROPERTY(QString uiFamily READ uiFamily CONSTANT)
     Q_PROPERTY(QString digitFamily READ digitFamily CONSTANT)
     Q_PROPERTY(QString monoFamily READ monoFamily CONSTANT)
@@ -170,6 +180,11 @@ public:
     Q_INVOKABLE QColor kindColorScaledBy(int kind, qreal factor) const;
     // The image source of a symbol drawn in `tint`.
     Q_INVOKABLE QString symbolSource(const QString& name, const QColor& tint) const;
+    // Every symbol name the kit can draw, and every colour name (for galleries).
+    Q_INVOKABLE static QStringList symbolNames();
+    Q_INVOKABLE static QStringList colorNames();
+    // A colour by its name in the current look (transparent for an unknown name).
+    Q_INVOKABLE QColor colorNamed(const QString& name) const;
     // Fonts for the few one-off texts whose size and weight their screen states.
     Q_INVOKABLE QFont uiFont(qreal size, int weight) const;
     Q_INVOKABLE QFont figureFont(qreal size, int weight) const;
@@ -222,6 +237,15 @@ private:
     QFont largePrimaryButtonFont_;
     QFont quietButtonFont_;
     QFont largeQuietButtonFont_;
+    QFont statusTitleFont_;
+    QFont emptyStateTitleFont_;
+    QFont messageFont_;
+    QFont brandNameFont_;
+    QFont kickerFont_;
+    QFont unitFigureFont_;
+    QFont tileStateFont_;
+    QFont compactFigureFont_;
+    QFont tileNameFont_;
 };
 
 } // namespace corvalinth::kit

@@ -1,6 +1,7 @@
 #include "tests/app/run_program.h"
 #include "tests/support/test_home.h"
 
+#include <future>
 #include <sys/stat.h>
 
 using corvalinth::testing::plainEnvironment;
@@ -13,8 +14,17 @@ const std::string kConfigured = CORVALINTH_CONFIGURED_PROGRAM;
 const std::string kPlaceholderProblems = "releasesURL is still https://placeholder.invalid/vestrami/releases\n"
                                          "supportEmail is still support@placeholder.invalid\n"
                                          "privacyURL is still https://placeholder.invalid/vestrami/privacy\n";
-const std::string kNoWindow =
-    "Corvalinth: the window is not built yet. Run it with --diagnostic-report or --check-config.\n";
+
+// Runs the program with arguments that hold no option: it goes on to open its
+// window (on the offscreen platform here) and keeps running until it is
+// stopped, without a word from the command line.
+corvalinth::testing::ProgramRun runToWindow(const std::vector<std::string>& args, const std::string& home)
+{
+    auto env = plainEnvironment(home);
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("XDG_RUNTIME_DIR=" + home);
+    return runProgram(kProgram, args, env, 4);
+}
 
 std::string notice(const std::string& option) { return "corvalinth: " + option + " is unavailable in release builds.\n"; }
 } // namespace
@@ -86,23 +96,26 @@ TEST(CommandLine, MeasureScanRefusesWithoutLookingAtThePath)
 TEST(CommandLine, OnlyWholeExactArgumentsMatch)
 {
     TempFolder home;
-    for (const char* arg : {"-check-config", "--Check-Config", "--check-config=1", "--check", "check-config",
-                                   "--diagnostic-report=yes", "--SELF-TEST"}) {
-        auto run = runProgram(kProgram, {arg}, plainEnvironment(home.str()));
-        // Nothing matched, so the program went on to its window.
-        EXPECT_EQ(run.status, 1) << arg;
-        EXPECT_EQ(run.out, "") << arg;
-        EXPECT_EQ(run.err, kNoWindow) << arg;
+    const std::vector<std::string> args = {"-check-config", "--Check-Config", "--check-config=1", "--check",
+                                           "check-config", "--diagnostic-report=yes", "--SELF-TEST"};
+    std::vector<std::future<corvalinth::testing::ProgramRun>> runs;
+    for (const std::string& arg : args)
+        runs.push_back(std::async(std::launch::async, [&home, arg] { return runToWindow({arg}, home.str()); }));
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto run = runs[i].get();
+        // Nothing matched, so the program went on to its window and stayed.
+        EXPECT_TRUE(run.timedOut) << args[i] << " ended with " << run.status << ": " << run.err;
+        EXPECT_EQ(run.out, "") << args[i];
+        EXPECT_EQ(run.err.find("unavailable"), std::string::npos) << args[i];
     }
 }
 
-TEST(CommandLine, WithoutAnOptionSaysTheWindowIsNotThereYet)
+TEST(CommandLine, WithoutAnOptionOpensTheWindow)
 {
     TempFolder home;
-    auto run = runProgram(kProgram, {}, plainEnvironment(home.str()));
-    EXPECT_EQ(run.status, 1);
+    auto run = runToWindow({}, home.str());
+    EXPECT_TRUE(run.timedOut) << "ended with " << run.status << ": " << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, kNoWindow);
 }
 
 TEST(CommandLine, ReportThatCannotBeWrittenFails)

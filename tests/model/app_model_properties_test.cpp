@@ -86,11 +86,12 @@ std::vector<Row> rows()
         CHANGE(restoredArrivalCutoffs, RestoredArrivalCutoffs, ArrivalCutoffs::at(1000)),
         CHANGE(searchQuery, SearchQuery, (SearchQuery{"report", 0, {}, false, std::nullopt}),
                {"isSearching", "searchTask", "searchCancel"}),
-        CHANGE(searchInCurrentFolder, SearchInCurrentFolder, true, {"searchResults", "searchCancel"}),
+        CHANGE(searchInCurrentFolder, SearchInCurrentFolder, true,
+               {"searchResults", "searchCancel", "searchTask", "isSearching"}),
         ALWAYS(searchResults, SearchResults, std::vector<SearchHit>{SearchHit{}}),
         CHANGE(searchMatchCount, SearchMatchCount, 4),
         CHANGE(searchMatchBytes, SearchMatchBytes, 5),
-        CHANGE(isSearching, IsSearching, true),
+        CHANGE(isSearching, IsSearching, !m.isSearching()),
         CHANGE(searchTask, SearchTask, std::make_shared<const SearchTask>()),
         CHANGE(searchCancel, SearchCancel, std::make_shared<CancelFlag>()),
         CHANGE(searchFocusRequests, SearchFocusRequests, 1),
@@ -127,12 +128,19 @@ std::vector<Row> rows()
         CHANGE(removingAppID, RemovingAppID, std::string("/opt/app")),
         ALWAYS(removalProgress, RemovalProgress, (RemovalProgress{1, 2, "a", "b"})),
         CHANGE(removalGeneration, RemovalGeneration, 1),
+        CHANGE(removalIsPreparing, RemovalIsPreparing, true),
     };
 }
 
 // Signals of values derived from stored ones.
-const std::set<std::string> kDerived = {"currentFolderChanged", "restoredItemCountChanged",
-                                        "restoredScanNoticeChanged", "isRemovingChanged", "arrivalFilesChanged"};
+const std::set<std::string> kDerived = {
+    "currentFolderChanged", "restoredItemCountChanged", "restoredScanNoticeChanged", "isRemovingChanged",
+    "arrivalFilesChanged",
+    // The measuring jobs', summary's and clean-up selections' figures.
+    "isMeasuringAnythingChanged", "canRescanJunkChanged", "canFindDuplicatesChanged", "selectedJunkBytesChanged",
+    "duplicateReclaimableBytesChanged", "duplicateSafeBytesChanged", "safeAppSupportBytesChanged",
+    "selectedLeftoverBytesChanged", "selectedUnclaimedBytesChanged", "selectedLeftoverLicencesChanged",
+    "selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
 
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
 {

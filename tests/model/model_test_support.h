@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/app_model.h"
+#include "model/background.h"
 #include "tests/support/test_home.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,10 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <memory>
 
@@ -53,12 +57,39 @@ protected:
     void TearDown() override
     {
         model.reset();
+        // Workers still writing (a saved scan, a snapshot) finish inside
+        // this test's home, before it goes away.
+        EXPECT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
         // Late results of jobs the model dropped are discarded here.
         QCoreApplication::processEvents();
         TempHomeTest::TearDown();
     }
 
     std::unique_ptr<AppModel> model;
+};
+
+} // namespace corvalinth::testing
+
+namespace corvalinth::testing {
+
+// A door that workers wait at until the test opens it.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> waiting{0};
+    void wait()
+    {
+        ++waiting;
+        std::unique_lock l(m);
+        cv.wait(l, [&] { return open; });
+    }
+    void release()
+    {
+        std::lock_guard l(m);
+        open = true;
+        cv.notify_all();
+    }
 };
 
 } // namespace corvalinth::testing

@@ -31,18 +31,16 @@ T.Button {
     background: Item {
         SoftShadow {
             margin: Theme.primaryShadowRadius + Theme.primaryShadowOffsetY
-            x: -margin
-            y: -margin
-            width: parent.width + 2 * margin
-            height: parent.height + 2 * margin
+            anchors.fill: parent
+            anchors.margins: -margin
             color: Theme.withOpacity(Theme.accent, button.enabled ? Theme.primaryShadowOpacity : 0)
             blurRadius: Theme.primaryShadowRadius
-            cornerRadius: height / 2
+            cornerRadius: parent.height / 2
             offsetY: Theme.primaryShadowOffsetY
         }
         Rectangle {
             anchors.fill: parent
-            radius: height / 2
+            radius: parent.height / 2
             color: Theme.accent
         }
     }

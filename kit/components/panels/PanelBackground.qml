@@ -12,10 +12,8 @@ Item {
     SoftShadow {
         visible: panel.raised
         margin: Theme.raisedShadowRadius + Theme.raisedShadowOffsetY
-        x: -margin
-        y: -margin
-        width: panel.width + 2 * margin
-        height: panel.height + 2 * margin
+        anchors.fill: panel
+        anchors.margins: -margin
         color: Theme.shadow
         blurRadius: Theme.raisedShadowRadius
         cornerRadius: panel.cornerRadius

@@ -10,6 +10,8 @@ Text {
 
     required property string path
     property string suffix: ""
+    // The path as shown, without the suffix: the tooltip's text.
+    readonly property string shownPath: KitFormat.tildePath(path)
 
     text: KitFormat.pathWithSuffix(path, suffix)
     textFormat: Text.PlainText
@@ -18,12 +20,12 @@ Text {
     elide: Text.ElideMiddle
     maximumLineCount: 1
     wrapMode: Text.NoWrap
-    Accessible.name: KitFormat.tildePath(path)
+    Accessible.name: shownPath
 
     HoverHandler {
         id: hover
     }
     ToolTip.visible: hover.hovered
     ToolTip.delay: 600
-    ToolTip.text: KitFormat.tildePath(path)
+    ToolTip.text: shownPath
 }

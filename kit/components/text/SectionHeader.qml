@@ -30,8 +30,7 @@ Item {
             color: header.foreground
             elide: Text.ElideRight
             maximumLineCount: 1
-            Layout.maximumWidth: implicitWidth
-            Layout.fillWidth: true
+            Layout.minimumWidth: Math.min(implicitWidth, 40)
         }
         Text {
             Layout.alignment: Qt.AlignBaseline

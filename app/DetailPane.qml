@@ -1,0 +1,84 @@
+import QtQuick
+import Corvalinth.App
+import Corvalinth.Kit
+import Corvalinth.Model
+
+// The detail column's content: the selected pane's screen, made afresh each
+// time the pane is chosen, and the drop target for folders.
+Item {
+    id: detail
+
+
+    readonly property string pane: WindowFacts.pane
+    property bool dropTargeted: false
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.windowBackground
+    }
+
+    Loader {
+        id: screen
+        anchors.fill: parent
+        // The storage map has states of its own; every other pane shows its
+        // screen, or the empty state while its screen is not built.
+        sourceComponent: {
+            if (detail.pane === "treemap")
+                return detail.mapPane
+            const built = ScreenCatalogue.screen(detail.pane)
+            return built ? built : detail.notBuilt
+        }
+    }
+
+    property Component mapPane: Component {
+        MapPane {}
+    }
+
+    property Component notBuilt: Component {
+        PaneEmptyState {
+            symbol: WindowFacts.symbol
+            title: WindowFacts.title
+            message: qsTr("This screen is not part of this build yet.")
+        }
+    }
+
+    DropArea {
+        id: drop
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: drag => {
+            detail.dropTargeted = drag.hasUrls
+            drag.accepted = drag.hasUrls
+        }
+        onExited: detail.dropTargeted = false
+        onDropped: dropped => {
+            detail.dropTargeted = false
+            const folder = Shell.firstFolder(dropped.urls)
+            if (folder.length === 0) {
+                dropped.accepted = false
+                return
+            }
+            AppModel.startScan(folder)
+            dropped.accept(Qt.CopyAction)
+        }
+    }
+
+    // The drop highlight: an accent outline inside the pane while a drag
+    // with items hovers over it.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 4
+        radius: 14
+        color: "transparent"
+        border.width: 2.5
+        border.color: Theme.accent
+        opacity: detail.dropTargeted ? 1 : 0
+        visible: opacity > 0
+        Accessible.ignored: true
+
+        Behavior on opacity {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { duration: 150 }
+        }
+    }
+}

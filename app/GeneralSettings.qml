@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvalinth.App
+import Corvalinth.Kit
+import Corvalinth.Model
+
+// The four settings. The scan location and the preselection live in the
+// settings store; the map depth and the comparison floor go through the model.
+ColumnLayout {
+    id: general
+
+    readonly property var depths: [
+        { text: qsTr("1 — one level"), value: 1 },
+        { text: qsTr("2 — nested"), value: 2 },
+        { text: qsTr("3 — deeply nested"), value: 3 }
+    ]
+    readonly property var floors: [
+        { text: qsTr("1 MB"), value: 1000000 },
+        { text: qsTr("10 MB"), value: 10000000 },
+        { text: qsTr("50 MB"), value: 50000000 },
+        { text: qsTr("500 MB"), value: 500000000 }
+    ]
+
+    function indexOf(choices, value) {
+        for (let i = 0; i < choices.length; ++i)
+            if (choices[i].value === value)
+                return i
+        return -1
+    }
+
+    spacing: 12
+
+    Item { implicitHeight: 4 }
+
+    SettingsSection {
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+
+        Label {
+            text: qsTr("Scan button measures:")
+            color: Theme.textPrimary
+        }
+        ButtonGroup { id: place }
+        RadioButton {
+            text: qsTr("Home folder")
+            ButtonGroup.group: place
+            checked: !Shell.wholeDiskByDefault
+            onToggled: if (checked) Shell.wholeDiskByDefault = false
+        }
+        RadioButton {
+            text: qsTr("Whole disk")
+            ButtonGroup.group: place
+            checked: Shell.wholeDiskByDefault
+            onToggled: if (checked) Shell.wholeDiskByDefault = true
+        }
+        SettingsCaption {
+            text: qsTr("Stays on the startup volume.")
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+
+        RowLayout {
+            Layout.fillWidth: true
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Storage Map depth:")
+                color: Theme.textPrimary
+            }
+            ComboBox {
+                Layout.preferredWidth: 190
+                model: general.depths
+                textRole: "text"
+                currentIndex: general.indexOf(general.depths, AppModel.mapDepth)
+                displayText: currentIndex >= 0 ? currentText : String(AppModel.mapDepth)
+                Accessible.name: qsTr("Storage Map depth: %1").arg(displayText)
+                onActivated: index => AppModel.mapDepth = general.depths[index].value
+            }
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+
+        RowLayout {
+            Layout.fillWidth: true
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Compare files of at least:")
+                color: Theme.textPrimary
+            }
+            ComboBox {
+                Layout.preferredWidth: 190
+                model: general.floors
+                textRole: "text"
+                currentIndex: general.indexOf(general.floors, Shell.duplicateMinimumSize)
+                displayText: currentIndex >= 0 ? currentText : Shell.bytesText(Shell.duplicateMinimumSize)
+                Accessible.name: qsTr("Compare files of at least: %1").arg(displayText)
+                onActivated: index => Shell.duplicateMinimumSize = general.floors[index].value
+            }
+        }
+        SettingsCaption {
+            text: qsTr("Lower finds more and reads more bytes from disk.")
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+
+        CheckBox {
+            text: qsTr("Pre-select safe developer caches")
+            checked: Shell.preselectSafeJunk
+            onToggled: Shell.preselectSafeJunk = checked
+        }
+        SettingsCaption {
+            text: qsTr("Only caches your tools rebuild, and never one holding a licence. Nothing else is ever ticked for you.")
+        }
+    }
+
+    Item { Layout.fillHeight: true }
+}

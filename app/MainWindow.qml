@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Corvalinth.App
+import Corvalinth.Kit
+import Corvalinth.Model
+
+// The main window: menus, the toolbar with title, subtitle and the pane's
+// action, the sidebar (or the rail when the sidebar is hidden) and the
+// selected pane's screen.
+ApplicationWindow {
+    id: window
+
+    property bool sidebarShown: true
+
+    width: 1160
+    height: 780
+    minimumWidth: 940
+    minimumHeight: 620
+    visible: true
+    title: WindowFacts.title
+    color: Theme.windowBackground
+
+    function requestQuit() {
+        if (Shell.mayQuit())
+            Shell.quit()
+        else
+            quitGuard.open()
+    }
+
+    function chooseFolder() {
+        folderDialog.open()
+    }
+
+    menuBar: AppMenuBar {
+        sidebarShown: window.sidebarShown
+        onToggleSidebar: window.sidebarShown = !window.sidebarShown
+        onQuitRequested: window.requestQuit()
+        onSettingsRequested: settingsWindow.present()
+        onAboutRequested: aboutDialog.open()
+        onChooseFolderRequested: window.chooseFolder()
+    }
+
+    onClosing: close => {
+        // Closing the main window ends the program, settings window or not,
+        // unless a removal still runs.
+        close.accepted = false
+        window.requestQuit()
+    }
+
+    SplitView {
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+
+        handle: Rectangle {
+            implicitWidth: 1
+            color: Theme.hairline
+        }
+
+        Sidebar {
+            visible: window.sidebarShown
+            SplitView.minimumWidth: 214
+            SplitView.preferredWidth: 232
+            SplitView.maximumWidth: 280
+        }
+
+        RowLayout {
+            SplitView.fillWidth: true
+            SplitView.minimumWidth: 640
+            spacing: 0
+
+            Rail {
+                visible: !window.sidebarShown
+                Layout.preferredWidth: 46
+                Layout.fillHeight: true
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 0
+
+                WindowToolBar {
+                    Layout.fillWidth: true
+                    sidebarShown: window.sidebarShown
+                    onToggleSidebar: window.sidebarShown = !window.sidebarShown
+                    onChooseFolderRequested: window.chooseFolder()
+                }
+                DetailPane {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumWidth: 640
+                    Layout.minimumHeight: 460
+                }
+            }
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        title: qsTr("Choose a Folder to Scan")
+        acceptLabel: qsTr("Scan")
+        currentFolder: "file://" + Shell.homeFolder
+        onAccepted: {
+            const path = Shell.localPath(folderDialog.selectedFolder)
+            if (path.length > 0)
+                AppModel.startScan(path)
+        }
+    }
+
+    QuitGuardDialog {
+        id: quitGuard
+        objectName: "quitGuard"
+    }
+
+    AboutDialog {
+        id: aboutDialog
+    }
+
+    SettingsWindow {
+        id: settingsWindow
+        transientParent: window
+    }
+
+    Component.onCompleted: {
+        window.requestActivate()
+        Shell.startUp()
+    }
+}

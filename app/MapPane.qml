@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvalinth.App
+import Corvalinth.Kit
+import Corvalinth.Model
+
+// The Storage Map pane: the map once a tree is loaded, the progress of a
+// running scan, or the invitation to measure.
+Item {
+    id: pane
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: {
+            if (!AppModel.root.isNull) {
+                const built = ScreenCatalogue.screen("treemap")
+                return built ? built : pane.mapNotBuilt
+            }
+            return WindowFacts.scanning ? pane.progressCard : pane.empty
+        }
+    }
+
+    property Component progressCard: Component {
+        Item {
+            ScanProgressPanel {
+                anchors.centerIn: parent
+                width: Math.min(520, parent.width - 48)
+            }
+        }
+    }
+
+    property Component empty: Component {
+        PaneEmptyState {
+            symbol: "square.grid.3x3.topleft.filled"
+            title: qsTr("No map yet")
+            message: qsTr("Measure a folder and every byte in it becomes a tile, sized by what it takes up.")
+            actionTitle: qsTr("Scan Home Folder")
+            secondaryTitle: qsTr("Scan Whole Disk")
+            tint: Theme.accent
+            onAction: AppModel.startScan(Shell.homeFolder)
+            onSecondaryAction: AppModel.startScan("/")
+        }
+    }
+
+    property Component mapNotBuilt: Component {
+        PaneEmptyState {
+            symbol: "square.grid.3x3.topleft.filled"
+            title: qsTr("Storage Map")
+            message: qsTr("This screen is not part of this build yet.")
+        }
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvalinth.App
+import Corvalinth.Kit
+
+// The settings window: the four settings, and the About page with the
+// diagnostic report.
+ApplicationWindow {
+    id: settings
+
+    function present() {
+        settings.show()
+        settings.raise()
+        settings.requestActivate()
+    }
+
+    title: qsTr("Corvalinth Settings")
+    width: 460
+    minimumWidth: 460
+    maximumWidth: 460
+    height: Math.max(420, column.implicitHeight)
+    color: Theme.windowBackground
+    flags: Qt.Dialog
+
+    Shortcut {
+        sequences: ["Ctrl+W", "Escape"]
+        onActivated: settings.close()
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        spacing: 0
+
+        TabBar {
+            id: tabs
+            Layout.fillWidth: true
+            background: Rectangle {
+                color: Theme.sidebarSurface
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: Theme.hairlineWidth
+                    color: Theme.hairline
+                }
+            }
+
+            SettingsTab {
+                text: qsTr("General")
+                symbol: "gearshape"
+            }
+            SettingsTab {
+                text: qsTr("About")
+                symbol: "info.circle"
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tabs.currentIndex
+
+            GeneralSettings {}
+            AboutSettings {}
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import Corvalinth.App
+import Corvalinth.Kit
+
+// The pane's own action at the trailing end of the toolbar: measure again,
+// stop, or the scan menu.
+Item {
+    id: slot
+
+    signal chooseFolderRequested()
+
+    implicitWidth: WindowFacts.actionKind === "scanMenu" ? menu.implicitWidth : button.implicitWidth
+    implicitHeight: Math.max(menu.implicitHeight, button.implicitHeight)
+    width: implicitWidth
+    height: implicitHeight
+
+    QuietButton {
+        id: button
+        anchors.verticalCenter: parent.verticalCenter
+        visible: WindowFacts.actionKind !== "scanMenu"
+        text: WindowFacts.actionLabel
+        symbol: WindowFacts.actionSymbol
+        enabled: WindowFacts.actionEnabled
+        ToolTip.visible: hovered
+        ToolTip.text: WindowFacts.actionHelp
+        ToolTip.delay: 600
+        onClicked: Shell.runToolbarAction(WindowFacts.actionKind)
+    }
+
+    ScanMenuButton {
+        id: menu
+        anchors.verticalCenter: parent.verticalCenter
+        visible: WindowFacts.actionKind === "scanMenu"
+        prominent: false
+        onChooseFolderRequested: slot.chooseFolderRequested()
+    }
+}

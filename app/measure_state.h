@@ -1,0 +1,9 @@
+#pragma once
+
+// Where one of the model's measurements stands, as the window's texts and
+// actions need it (a failure's message is not used here).
+namespace corvalinth::shell {
+
+enum class MeasureState { idle, scanning, done, failed };
+
+} // namespace corvalinth::shell

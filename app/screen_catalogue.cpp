@@ -1,0 +1,50 @@
+#include "app/screen_catalogue.h"
+
+#include "app/pane_catalogue.h"
+
+#include <QQmlEngine>
+
+namespace corvalinth::shell {
+
+namespace {
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); }
+} // namespace
+
+ScreenCatalogue::ScreenCatalogue(QQmlEngine* engine) : QObject(engine), engine_(engine) {}
+
+ScreenCatalogue* ScreenCatalogue::create(QQmlEngine* engine, QJSEngine*)
+{
+    auto* catalogue = new ScreenCatalogue(engine);
+    QJSEngine::setObjectOwnership(catalogue, QJSEngine::CppOwnership);
+    return catalogue;
+}
+
+QQmlComponent* ScreenCatalogue::screen(const QString& pane)
+{
+    for (const PaneEntry& entry : kPanes)
+        if (text(entry.raw) == pane)
+            return component(text(entry.screenModule), text(entry.screenType));
+    return nullptr;
+}
+
+QQmlComponent* ScreenCatalogue::component(const QString& module, const QString& type)
+{
+    const QString key = module + QLatin1Char('/') + type;
+    if (auto found = components_.find(key); found != components_.end())
+        return found.value();
+    // Compiled once: a document that only names the type tells whether the
+    // module holds it, without a warning when it does not.
+    auto* made = new QQmlComponent(engine_, this);
+    made->setData(("import " + module + "\n" + type + " {}\n").toUtf8(),
+                  QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/") + type + QStringLiteral("Slot.qml")));
+    if (made->status() != QQmlComponent::Ready) {
+        delete made;
+        made = nullptr;
+    } else {
+        QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
+    }
+    components_.insert(key, made);
+    return made;
+}
+
+} // namespace corvalinth::shell

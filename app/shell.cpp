@@ -1,0 +1,221 @@
+#include "app/shell.h"
+
+#include "app/opened_folders.h"
+#include "app/report_saving.h"
+#include "cleanup/diagnostic_report.h"
+#include "model/app_model.h"
+#include "model/settings_store.h"
+#include "storage/owner_check.h"
+#include "storage/size_format.h"
+#include "platform/desktop_launch.h"
+#include "platform/xdg_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QMetaObject>
+#include <QPointer>
+#include <QKeySequence>
+#include <QThreadPool>
+
+namespace corvalinth::shell {
+
+namespace {
+Shell* theShell = nullptr;
+
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// Calls a model operation by name when the model has it; the measuring jobs
+// join the model in stages, and a missing one is simply not run.
+template <typename... Args>
+void invokeIfPresent(QObject& target, const char* name, const char* signature, Args... args)
+{
+    if (target.metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0)
+        QMetaObject::invokeMethod(&target, name, args...);
+}
+} // namespace
+
+Shell::Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent)
+    : QObject(parent), release_(std::move(release)), model_(model), openedFolder_(std::move(openedFolder))
+{
+    theShell = this;
+    connect(&model_, &AppModel::duplicateMinimumSizeChanged, this, &Shell::duplicateMinimumSizeChanged);
+}
+
+Shell::~Shell()
+{
+    if (theShell == this)
+        theShell = nullptr;
+}
+
+Shell* Shell::create(QQmlEngine*, QJSEngine*)
+{
+    Q_ASSERT(theShell);
+    QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
+    return theShell;
+}
+
+QString Shell::shortVersion() const { return fromStd(release_.shortVersion()); }
+
+QString Shell::versionText() const
+{
+    return fromStd(release_.shortVersion() + " (" + release_.buildNumber() + ")");
+}
+
+QString Shell::aboutCredits() const { return fromStd(release_.aboutCredits()); }
+
+QString Shell::homeFolder() const { return fromStd(platform::homeFolder()); }
+
+QUrl Shell::desktopFolder() const
+{
+    const std::string desktop = platform::userFolder("DESKTOP");
+    if (!desktop.empty() && QFileInfo(fromStd(desktop)).isDir())
+        return QUrl::fromLocalFile(fromStd(desktop));
+    return QUrl::fromLocalFile(homeFolder());
+}
+
+bool Shell::wholeDiskByDefault() const { return SettingsStore::scanWholeDiskByDefault(); }
+
+void Shell::setWholeDiskByDefault(bool on)
+{
+    SettingsStore::setValue(SettingsStore::kScanWholeDiskByDefault, on);
+    emit settingsChanged();
+}
+
+bool Shell::preselectSafeJunk() const { return SettingsStore::preselectSafeJunk(); }
+
+void Shell::setPreselectSafeJunk(bool on)
+{
+    SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, on);
+    emit settingsChanged();
+}
+
+double Shell::duplicateMinimumSize() const { return double(model_.duplicateMinimumSize()); }
+
+void Shell::setDuplicateMinimumSize(double bytes) { model_.setDuplicateMinimumSize(qint64(bytes)); }
+
+QString Shell::shortcutText(const QVariant& sequence) const
+{
+    if (sequence.canConvert<QKeySequence>() && sequence.metaType().id() == QMetaType::QKeySequence)
+        return sequence.value<QKeySequence>().toString(QKeySequence::NativeText);
+    return QKeySequence(sequence.toString()).toString(QKeySequence::NativeText);
+}
+
+QString Shell::bytesText(qint64 bytes) const { return fromStd(formatBytes(bytes)); }
+
+QString Shell::defaultScanPath() const { return wholeDiskByDefault() ? QStringLiteral("/") : homeFolder(); }
+
+void Shell::checkForNewerVersion()
+{
+    release_.checkForNewerVersion();
+    emit aboutCreditsChanged();
+}
+
+void Shell::reportProblem() { release_.reportProblem(); }
+
+void Shell::openPrivacy() { platform::openWithDesktop(release_.privacyURL().text); }
+
+void Shell::openTrash()
+{
+    // The desktop's own Trash view where it has one, else the folder itself.
+    if (!platform::openWithDesktop("trash:///"))
+        platform::openWithDesktop(platform::fileLink(platform::joinPath(platform::dataHome(), "Trash/files")));
+}
+
+QString Shell::firstFolder(const QVariantList& urls) const
+{
+    std::vector<std::string> paths;
+    for (const QVariant& value : urls) {
+        const QUrl url = value.toUrl();
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    }
+    if (auto folder = shell::firstFolder(paths))
+        return fromStd(*folder);
+    return {};
+}
+
+void Shell::prepareReport()
+{
+    if (preparingReport_)
+        return;
+    preparingReport_ = true;
+    emit preparingReportChanged();
+    QPointer<Shell> self(this);
+    DiagnosticReport::text(release_, [self](std::string text) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, text = std::move(text)] {
+                if (!self)
+                    return;
+                self->preparingReport_ = false;
+                emit self->preparingReportChanged();
+                emit self->reportReady(fromStd(text));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QVariantMap Shell::saveReport(const QUrl& destination, const QString& text)
+{
+    const std::string path = destination.toLocalFile().toStdString();
+    if (path.empty())
+        return {{"saved", false}, {"title", tr("The report couldn\u2019t be saved.")},
+                {"explanation", tr("Choose a folder on this computer.")}};
+    if (auto failure = shell::saveReport(path, text.toStdString()))
+        return {{"saved", false}, {"title", fromStd(failure->title)}, {"explanation", fromStd(failure->explanation)}};
+    platform::showItemInFileManager(path);
+    return {{"saved", true}};
+}
+
+void Shell::startUp()
+{
+    if (startedUp_)
+        return;
+    startedUp_ = true;
+    model_.refreshDisk();
+    model_.startDiskMonitor();
+    // Opening protected folders may wait on the disk: never on this thread.
+    QPointer<AppModel> model(&model_);
+    QThreadPool::globalInstance()->start([model] {
+        std::vector<std::string> blocked = OwnerCheck::unreadableProtectedFolders();
+        QMetaObject::invokeMethod(
+            qApp,
+            [model, blocked = std::move(blocked)]() mutable {
+                if (model)
+                    model->setBlockedLocations(std::move(blocked));
+            },
+            Qt::QueuedConnection);
+    });
+    model_.restoreLastScanIfNeeded();
+    if (model_.junkState().isIdle())
+        invokeIfPresent(model_, "measureJunk", "measureJunk(bool)", Q_ARG(bool, false));
+    if (!openedFolder_.isEmpty())
+        model_.startScan(openedFolder_);
+}
+
+void Shell::clearLenses() { model_.setMapFilters({}); }
+
+void Shell::runToolbarAction(const QString& kind)
+{
+    if (kind == QLatin1String("compareAgain"))
+        invokeIfPresent(model_, "findDuplicates", "findDuplicates()");
+    else if (kind == QLatin1String("stopApps"))
+        invokeIfPresent(model_, "cancelAppScan", "cancelAppScan()");
+    else if (kind == QLatin1String("rescanApps"))
+        invokeIfPresent(model_, "scanApps", "scanApps()");
+    else if (kind == QLatin1String("rescanJunk")) // the deep pass with cache discovery
+        invokeIfPresent(model_, "measureJunk", "measureJunk(bool)", Q_ARG(bool, true));
+}
+
+bool Shell::mayQuit() const { return !model_.isRemoving(); }
+
+void Shell::quit()
+{
+    emit quitting();
+    QCoreApplication::exit(0);
+}
+
+} // namespace corvalinth::shell

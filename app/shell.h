@@ -1,0 +1,135 @@
+#pragma once
+
+#include "cleanup/release_info.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace corvalinth {
+class AppModel;
+}
+
+namespace corvalinth::shell {
+
+// What the window needs of the program beyond the model: its release facts,
+// the two settings the window writes itself, the desktop (browser, file
+// manager, Trash), the diagnostic report and the folder it was opened with.
+// One instance, made by main() before any QML loads.
+class Shell : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QString productName READ productName CONSTANT)
+    Q_PROPERTY(QString shortVersion READ shortVersion CONSTANT)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QString aboutCredits READ aboutCredits NOTIFY aboutCreditsChanged)
+    Q_PROPERTY(QString homeFolder READ homeFolder CONSTANT)
+    Q_PROPERTY(QUrl desktopFolder READ desktopFolder CONSTANT)
+    Q_PROPERTY(QString reportFileName READ reportFileName CONSTANT)
+    Q_PROPERTY(bool wholeDiskByDefault READ wholeDiskByDefault WRITE setWholeDiskByDefault NOTIFY settingsChanged)
+    Q_PROPERTY(bool preselectSafeJunk READ preselectSafeJunk WRITE setPreselectSafeJunk NOTIFY settingsChanged)
+    Q_PROPERTY(bool preparingReport READ preparingReport NOTIFY preparingReportChanged)
+    Q_PROPERTY(QString openedFolder READ openedFolder CONSTANT)
+    Q_PROPERTY(double duplicateMinimumSize READ duplicateMinimumSize WRITE setDuplicateMinimumSize NOTIFY
+                   duplicateMinimumSizeChanged)
+
+public:
+    Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent = nullptr);
+    ~Shell() override;
+
+    // The instance main() made; QML gets this one.
+    static Shell* create(QQmlEngine*, QJSEngine*);
+
+    QString productName() const { return QStringLiteral("Corvalinth"); }
+    QString shortVersion() const;
+    QString versionText() const; // "2.1 (57)"
+    QString aboutCredits() const;
+    QString homeFolder() const;
+    QUrl desktopFolder() const;
+    QString reportFileName() const { return QStringLiteral("Corvalinth diagnostic report.txt"); }
+    QString openedFolder() const { return openedFolder_; }
+
+    // Read from the settings store at every use, so a change made anywhere
+    // counts at once.
+    bool wholeDiskByDefault() const;
+    void setWholeDiskByDefault(bool on);
+    bool preselectSafeJunk() const;
+    void setPreselectSafeJunk(bool on);
+
+    // The comparison floor, through the model (which stores the setting).
+    double duplicateMinimumSize() const;
+    void setDuplicateMinimumSize(double bytes);
+
+    // What "Scan Default Location" measures right now: "/" or the home folder.
+    Q_INVOKABLE QString defaultScanPath() const;
+
+    Q_INVOKABLE void checkForNewerVersion();
+    Q_INVOKABLE void reportProblem();
+    Q_INVOKABLE void openPrivacy();
+    Q_INVOKABLE void openTrash();
+
+    // A size as every screen writes it ("10 MB").
+    Q_INVOKABLE QString bytesText(qint64 bytes) const;
+
+    // A shortcut as the menus show it ("Ctrl+Shift+D").
+    Q_INVOKABLE QString shortcutText(const QVariant& sequence) const;
+
+    // The file-system path of a local file link.
+    Q_INVOKABLE QString localPath(const QUrl& url) const { return url.toLocalFile(); }
+
+    // The first dropped item that is a folder; empty when none is.
+    Q_INVOKABLE QString firstFolder(const QVariantList& urls) const;
+
+    // Builds the report off the GUI thread; reportReady follows with the text.
+    bool preparingReport() const { return preparingReport_; }
+    Q_INVOKABLE void prepareReport();
+    // Writes the text to the chosen file whole or not at all. Answers
+    // {saved: true} and shows the file in the file manager, or
+    // {saved: false, title, explanation}.
+    Q_INVOKABLE QVariantMap saveReport(const QUrl& destination, const QString& text);
+
+    // The main window's start-up, once when it is first shown: the disk
+    // facts, the disk watch, the protected-folder probe (off this thread),
+    // the restore of the last scan and the quick cache measurement; then the
+    // folder the program was opened with is scanned.
+    Q_INVOKABLE void startUp();
+
+    // Turns every storage-map lens off at once.
+    Q_INVOKABLE void clearLenses();
+
+    // The toolbar's pane action ("compareAgain", "stopApps", "rescanApps",
+    // "rescanJunk") on the model.
+    Q_INVOKABLE void runToolbarAction(const QString& kind);
+
+    // Quit and closing the main window: true when the program may end now
+    // (no removal or Trash emptying runs); the window then calls quit().
+    Q_INVOKABLE bool mayQuit() const;
+    // Ends the program with status 0.
+    Q_INVOKABLE void quit();
+
+signals:
+    void settingsChanged();
+    void duplicateMinimumSizeChanged();
+    void aboutCreditsChanged();
+    void preparingReportChanged();
+    void reportReady(const QString& text);
+    // The program is about to end (Quit, or the main window closed).
+    void quitting();
+
+private:
+    ReleaseInfo release_;
+    AppModel& model_;
+    bool startedUp_ = false;
+    QString openedFolder_;
+    bool preparingReport_ = false;
+};
+
+} // namespace corvalinth::shell

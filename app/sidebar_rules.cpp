@@ -1,0 +1,60 @@
+#include "app/sidebar_rules.h"
+
+#include "storage/size_format.h"
+
+#include <algorithm>
+
+namespace corvalinth::shell {
+
+std::optional<std::string> paneBadge(const std::string& pane, const BadgeFacts& facts)
+{
+    if (pane == "duplicates" && facts.duplicateState == MeasureState::done && facts.duplicateGroups > 0)
+        return std::to_string(facts.duplicateGroups);
+    if (pane == "apps" && facts.appsState == MeasureState::done && facts.leftovers > 0)
+        return std::to_string(facts.leftovers);
+    // The cache badge keeps showing the last results while a new measurement runs.
+    if (pane == "devJunk" && facts.junkPreselectedBytes >= kJunkBadgeBytes)
+        return formatBytes(facts.junkPreselectedBytes);
+    return std::nullopt;
+}
+
+bool isLowOnSpace(std::int64_t available) { return available <= kLowSpaceBytes; }
+
+DiskBarParts diskBarParts(std::int64_t total, std::int64_t available, std::int64_t reclaimable)
+{
+    const std::int64_t used = std::max<std::int64_t>(total - available, 0);
+    const std::int64_t freeable = std::clamp<std::int64_t>(reclaimable, 0, used);
+    return {used - freeable, freeable, available};
+}
+
+int usedPercent(std::int64_t total, std::int64_t available)
+{
+    if (total < 1)
+        return 0;
+    const std::int64_t used = std::max<std::int64_t>(total - available, 0);
+    // Integer arithmetic: a double loses the exact half on large volumes.
+    const __int128 scaled = static_cast<__int128>(used) * 200 / total; // twice the percentage, floored
+    return static_cast<int>((scaled + 1) / 2);
+}
+
+std::string volumeTitle(const std::string& volumeName)
+{
+    return volumeName.empty() ? std::string("This computer") : volumeName;
+}
+
+std::string scanningStatus(std::int64_t filesSeen)
+{
+    return "Measuring \u00B7 " + formatCount(filesSeen) + " files";
+}
+
+std::string railHelp(const std::string& title, int position)
+{
+    return title + " (Ctrl+" + std::to_string(position + 1) + ")";
+}
+
+std::string railShareHelp(std::int64_t total, std::int64_t available)
+{
+    return formatBytes(available) + " free of " + formatBytes(total);
+}
+
+} // namespace corvalinth::shell

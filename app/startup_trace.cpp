@@ -1,0 +1,30 @@
+#include "app/startup_trace.h"
+
+#include "model/app_model.h"
+
+#include <QQuickWindow>
+
+namespace corvalinth::shell {
+
+Q_LOGGING_CATEGORY(startupLog, "corvalinth.startup", QtWarningMsg)
+
+void traceStartUp(QQuickWindow& window)
+{
+    if (!startupLog().isInfoEnabled())
+        return;
+    auto firstFrame = std::make_shared<bool>(false);
+    auto mapFrame = std::make_shared<bool>(false);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [firstFrame, mapFrame] {
+        if (!*firstFrame) {
+            *firstFrame = true;
+            qCInfo(startupLog, "first frame");
+        }
+        const AppModel* model = AppModel::instance();
+        if (!*mapFrame && model && model->pane() == Pane::Treemap && !model->root().isNull()) {
+            *mapFrame = true;
+            qCInfo(startupLog, "map frame with a tree of %lld files", qlonglong(model->root().storedFileCount()));
+        }
+    });
+}
+
+} // namespace corvalinth::shell

@@ -1,0 +1,252 @@
+#include "app/window_facts.h"
+
+#include "app/pane_catalogue.h"
+#include "app/pane_subtitle.h"
+#include "app/sidebar_rules.h"
+#include "app/toolbar_action.h"
+#include "model/app_model.h"
+#include "platform/xdg_paths.h"
+#include "storage/map_filter.h"
+#include "storage/size_format.h"
+
+#include <QDateTime>
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QMetaMethod>
+
+namespace corvalinth::shell {
+
+namespace {
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); }
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+MeasureState measureState(const ScanState& state)
+{
+    switch (state.kind()) {
+    case ScanState::Scanning:
+        return MeasureState::scanning;
+    case ScanState::Done:
+        return MeasureState::done;
+    case ScanState::Failed:
+        return MeasureState::failed;
+    default:
+        return MeasureState::idle;
+    }
+}
+
+QVariantMap paneMap(const PaneEntry& entry, int position)
+{
+    return {{"raw", text(entry.raw)},
+            {"title", text(entry.title)},
+            {"symbol", text(entry.symbol)},
+            {"value", position},
+            {"help", text(railHelp(std::string(entry.title), position))}};
+}
+
+const PaneEntry* entryOf(std::string_view raw, int* position = nullptr)
+{
+    for (std::size_t i = 0; i < kPanes.size(); ++i) {
+        if (kPanes[i].raw == raw) {
+            if (position)
+                *position = int(i);
+            return &kPanes[i];
+        }
+    }
+    return nullptr;
+}
+
+template <std::size_t N>
+QVariantList section(const std::array<std::string_view, N>& raws)
+{
+    QVariantList list;
+    for (std::string_view raw : raws) {
+        int position = 0;
+        if (const PaneEntry* entry = entryOf(raw, &position))
+            list.append(paneMap(*entry, position));
+    }
+    return list;
+}
+} // namespace
+
+WindowFacts* WindowFacts::create(QQmlEngine* engine, QJSEngine*)
+{
+    // One per engine (QML asks once), describing the application's model.
+    auto* facts = new WindowFacts(*AppModel::instance(), static_cast<QObject*>(engine));
+    QJSEngine::setObjectOwnership(facts, QJSEngine::CppOwnership);
+    return facts;
+}
+
+WindowFacts::WindowFacts(AppModel& model, QObject* parent) : QObject(parent), model_(model)
+{
+    // Every change signal of the model can move a text here; recomputing is
+    // cheap next to drawing the frame.
+    const QMetaObject* meta = model.metaObject();
+    const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("changed()"));
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0)
+            connect(&model, method, this, relay);
+    }
+}
+
+QVariantList WindowFacts::panes() const
+{
+    QVariantList list;
+    for (std::size_t i = 0; i < kPanes.size(); ++i)
+        list.append(paneMap(kPanes[i], int(i)));
+    return list;
+}
+
+QVariantList WindowFacts::understandPanes() const { return section(kUnderstandPanes); }
+QVariantList WindowFacts::cleanUpPanes() const { return section(kCleanUpPanes); }
+
+QVariantList WindowFacts::lenses() const
+{
+    QVariantList list;
+    for (MapFilter filter : allMapFilters)
+        list.append(QVariantMap{{"raw", text(rawValue(filter))},
+                                {"label", text(label(filter))},
+                                {"symbol", text(symbolName(filter))}});
+    return list;
+}
+
+int WindowFacts::paneValue(const QString& raw) const
+{
+    int position = -1;
+    entryOf(raw.toStdString(), &position);
+    return position;
+}
+
+QString WindowFacts::paneRaw(int value) const
+{
+    return value >= 0 && value < int(kPanes.size()) ? text(kPanes[std::size_t(value)].raw) : QString();
+}
+
+QString WindowFacts::pane() const { return text(Pane::rawValue(model_.pane())); }
+
+QString WindowFacts::title() const
+{
+    const PaneEntry* entry = entryOf(Pane::rawValue(model_.pane()));
+    return entry ? text(entry->title) : QString();
+}
+
+QString WindowFacts::symbol() const
+{
+    const PaneEntry* entry = entryOf(Pane::rawValue(model_.pane()));
+    return entry ? text(entry->symbol) : QString();
+}
+
+bool WindowFacts::scanning() const { return model_.scanState().isScanning(); }
+
+QString WindowFacts::subtitle() const
+{
+    SubtitleFacts f;
+    f.pane = std::string(Pane::rawValue(model_.pane()));
+    f.now = QDateTime::currentSecsSinceEpoch();
+    f.scanState = measureState(model_.scanState());
+    f.scanningPath = model_.scanRootPath();
+    f.home = platform::homeFolder();
+    const NodeRef& root = model_.root();
+    f.hasTree = !root.isNull();
+    if (f.hasTree) {
+        f.rootSize = root.size();
+        f.rootFileCount = root.storedFileCount();
+    }
+    if (model_.restoredFrom().isValid())
+        f.restoredFrom = model_.restoredFrom().toSecsSinceEpoch();
+    f.restoredIsPartial = model_.restoredIsPartial();
+    f.restoredItemCount = model_.restoredItemCount();
+    f.duplicateState = measureState(model_.duplicateState());
+    f.duplicatesCompared = model_.duplicateProgress().total;
+    f.duplicateMinimumSize = model_.duplicateMinimumSize();
+    f.junkState = measureState(model_.junkState());
+    f.junkFindings = std::int64_t(model_.junk().findings.size());
+    f.junkNodeModules = std::int64_t(model_.junk().nodeModules.size());
+    f.junkCandidates = std::int64_t(model_.junk().candidates.size());
+    f.appsState = measureState(model_.appsState());
+    f.appCount = std::int64_t(model_.apps().size());
+    for (const InstalledApp& app : model_.apps())
+        f.appsTotalBytes += app.totalBytes();
+    return text(paneSubtitle(f));
+}
+
+QVariantMap WindowFacts::badges() const
+{
+    BadgeFacts facts;
+    facts.duplicateState = measureState(model_.duplicateState());
+    facts.duplicateGroups = std::int64_t(model_.duplicateGroups().size());
+    facts.appsState = measureState(model_.appsState());
+    facts.leftovers = std::int64_t(model_.leftovers().size());
+    facts.junkPreselectedBytes = model_.junk().preselectedBytes();
+    QVariantMap map;
+    for (const PaneEntry& entry : kPanes)
+        if (auto badge = paneBadge(std::string(entry.raw), facts))
+            map.insert(text(entry.raw), text(*badge));
+    return map;
+}
+
+bool WindowFacts::lowOnSpace() const { return isLowOnSpace(model_.disk().available()); }
+
+QString WindowFacts::volumeTitle() const
+{
+    return text(shell::volumeTitle(model_.disk().volumeName().toStdString()));
+}
+
+QString WindowFacts::freeText() const { return text(formatBytesPrecise(model_.disk().available())); }
+
+double WindowFacts::diskTotal() const { return double(model_.disk().total()); }
+
+double WindowFacts::diskUsed() const
+{
+    return double(diskBarParts(model_.disk().total(), model_.disk().available(), 0).used);
+}
+
+double WindowFacts::diskFreeable() const { return 0; }
+
+double WindowFacts::diskFree() const { return double(model_.disk().available()); }
+
+int WindowFacts::usedPercent() const { return shell::usedPercent(model_.disk().total(), model_.disk().available()); }
+
+QString WindowFacts::shareHelp() const
+{
+    return text(railShareHelp(model_.disk().total(), model_.disk().available()));
+}
+
+QString WindowFacts::scanningStatus() const { return text(shell::scanningStatus(model_.progress().filesSeen)); }
+
+namespace {
+ToolbarAction actionOf(const AppModel& model)
+{
+    return toolbarAction(std::string(Pane::rawValue(model.pane())), measureState(model.duplicateState()),
+                         measureState(model.appsState()), measureState(model.junkState()));
+}
+
+const char* kindName(ToolbarActionKind kind)
+{
+    switch (kind) {
+    case ToolbarActionKind::compareAgain:
+        return "compareAgain";
+    case ToolbarActionKind::stopApps:
+        return "stopApps";
+    case ToolbarActionKind::rescanApps:
+        return "rescanApps";
+    case ToolbarActionKind::rescanJunk:
+        return "rescanJunk";
+    default:
+        return "scanMenu";
+    }
+}
+} // namespace
+
+QString WindowFacts::actionKind() const { return QString::fromLatin1(kindName(actionOf(model_).kind)); }
+QString WindowFacts::actionLabel() const { return text(actionOf(model_).label); }
+QString WindowFacts::actionSymbol() const { return text(actionOf(model_).symbol); }
+QString WindowFacts::actionHelp() const { return text(actionOf(model_).help); }
+
+bool WindowFacts::actionEnabled() const
+{
+    const ToolbarAction action = actionOf(model_);
+    return !(action.disabledWhileRemoving && model_.isRemoving());
+}
+
+} // namespace corvalinth::shell

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace corvalinth {
+class AppModel;
+}
+
+namespace corvalinth::shell {
+
+// Everything the window frame shows about the model in words and numbers:
+// the pane titles, the subtitle, the sidebar's badges and disk card, the
+// rail's share and the toolbar's action. Recomputed whenever the model
+// changes something they read; QML only binds to it.
+class WindowFacts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QVariantList panes READ panes CONSTANT)
+    Q_PROPERTY(QVariantList understandPanes READ understandPanes CONSTANT)
+    Q_PROPERTY(QVariantList cleanUpPanes READ cleanUpPanes CONSTANT)
+    Q_PROPERTY(QVariantList lenses READ lenses CONSTANT)
+
+    Q_PROPERTY(QString pane READ pane NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(QVariantMap badges READ badges NOTIFY changed)
+
+    Q_PROPERTY(bool lowOnSpace READ lowOnSpace NOTIFY changed)
+    Q_PROPERTY(QString volumeTitle READ volumeTitle NOTIFY changed)
+    Q_PROPERTY(QString freeText READ freeText NOTIFY changed)
+    Q_PROPERTY(double diskTotal READ diskTotal NOTIFY changed)
+    Q_PROPERTY(double diskUsed READ diskUsed NOTIFY changed)
+    Q_PROPERTY(double diskFreeable READ diskFreeable NOTIFY changed)
+    Q_PROPERTY(double diskFree READ diskFree NOTIFY changed)
+    Q_PROPERTY(int usedPercent READ usedPercent NOTIFY changed)
+    Q_PROPERTY(QString shareHelp READ shareHelp NOTIFY changed)
+    Q_PROPERTY(QString scanningStatus READ scanningStatus NOTIFY changed)
+
+    Q_PROPERTY(QString actionKind READ actionKind NOTIFY changed)
+    Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY changed)
+    Q_PROPERTY(QString actionSymbol READ actionSymbol NOTIFY changed)
+    Q_PROPERTY(QString actionHelp READ actionHelp NOTIFY changed)
+    Q_PROPERTY(bool actionEnabled READ actionEnabled NOTIFY changed)
+
+public:
+    static WindowFacts* create(QQmlEngine*, QJSEngine*);
+    explicit WindowFacts(AppModel& model, QObject* parent = nullptr);
+
+    // Each pane as {raw, title, symbol, help}, in the panes' own order, and
+    // the sidebar's two sections.
+    QVariantList panes() const;
+    QVariantList understandPanes() const;
+    QVariantList cleanUpPanes() const;
+    // The storage map's ten lenses as {raw, label, symbol}, in their order.
+    QVariantList lenses() const;
+    // The pane's number (0 = overview) for a raw name, -1 for none.
+    Q_INVOKABLE int paneValue(const QString& raw) const;
+    Q_INVOKABLE QString paneRaw(int value) const;
+
+    QString pane() const;
+    QString title() const;
+    QString symbol() const;
+    bool scanning() const;
+    QString subtitle() const;
+    QVariantMap badges() const;
+
+    bool lowOnSpace() const;
+    QString volumeTitle() const;
+    QString freeText() const;
+    double diskTotal() const;
+    double diskUsed() const;
+    double diskFreeable() const;
+    double diskFree() const;
+    int usedPercent() const;
+    QString shareHelp() const;
+    QString scanningStatus() const;
+
+    QString actionKind() const;
+    QString actionLabel() const;
+    QString actionSymbol() const;
+    QString actionHelp() const;
+    bool actionEnabled() const;
+
+signals:
+    void changed();
+
+private:
+    AppModel& model_;
+};
+
+} // namespace corvalinth::shell

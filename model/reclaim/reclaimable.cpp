@@ -1,0 +1,197 @@
+#include "model/reclaim/reclaimable.h"
+
+#include <algorithm>
+
+namespace corvalinth {
+
+std::vector<ReclaimSource> Reclaimable::counted() const
+{
+    std::vector<ReclaimSource> out;
+    for (const auto& s : sources)
+        if (s.measured && s.countsInTotal)
+            out.push_back(s);
+    return out;
+}
+
+std::vector<ReclaimSource> Reclaimable::pending() const
+{
+    std::vector<ReclaimSource> out;
+    for (const auto& s : sources)
+        if (s.countsInTotal && !s.measured)
+            out.push_back(s);
+    return out;
+}
+
+namespace {
+
+template <typename Field>
+std::int64_t sumCounted(const Reclaimable& r, Field field)
+{
+    std::int64_t total = 0;
+    for (const auto& s : r.sources)
+        if (s.measured && s.countsInTotal)
+            total += field(s);
+    return total;
+}
+
+} // namespace
+
+std::int64_t Reclaimable::total() const
+{
+    return sumCounted(*this, [](const ReclaimSource& s) { return s.total(); });
+}
+std::int64_t Reclaimable::safe() const
+{
+    return sumCounted(*this, [](const ReclaimSource& s) { return s.safe; });
+}
+std::int64_t Reclaimable::rebuilds() const
+{
+    return sumCounted(*this, [](const ReclaimSource& s) { return s.rebuilds; });
+}
+std::int64_t Reclaimable::review() const
+{
+    return sumCounted(*this, [](const ReclaimSource& s) { return s.review; });
+}
+
+const ReclaimSource* Reclaimable::source(const std::string& id) const
+{
+    for (const auto& s : sources)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+bool showsMeasured(bool done, bool scanning, bool measuredOnce)
+{
+    return done || (scanning && measuredOnce);
+}
+
+bool wouldMove(const JunkFinding& finding)
+{
+    return finding.removable && finding.identity.has_value();
+}
+
+bool wouldMove(const NodeModulesFinding& folder)
+{
+    return folder.identity.has_value();
+}
+
+std::int64_t safeJunkBytes(const DevJunkScanner::Results& junk)
+{
+    std::int64_t total = 0;
+    for (const auto& f : junk.findings)
+        if (f.tier == JunkTier::safe && f.licences.empty() && wouldMove(f))
+            total += f.size;
+    for (const auto& n : junk.nodeModules)
+        if (n.isIdle() && wouldMove(n))
+            total += n.size;
+    return total;
+}
+
+std::int64_t duplicateReclaimableBytes(const std::vector<DuplicateGroup>& groups)
+{
+    std::int64_t total = 0;
+    for (const auto& g : groups)
+        total += g.reclaimableBytes();
+    return total;
+}
+
+std::int64_t duplicateSafeBytes(const std::vector<DuplicateGroup>& groups)
+{
+    std::int64_t total = 0;
+    for (const auto& g : groups)
+        if (g.risk == DuplicateRisk::none)
+            total += g.reclaimableBytes();
+    return total;
+}
+
+Reclaimable buildReclaimable(const ReclaimInputs& in)
+{
+    static const DevJunkScanner::Results noJunk;
+    static const std::vector<DuplicateGroup> noGroups;
+    static const std::vector<Leftover> noLeftovers;
+    const auto& junk = in.junk ? *in.junk : noJunk;
+    const auto& groups = in.duplicateGroups ? *in.duplicateGroups : noGroups;
+    const auto& leftovers = in.leftovers ? *in.leftovers : noLeftovers;
+
+    // Developer caches: only what a removal would really move is counted.
+    // A safe cache holding a licence-like file is never ticked in advance,
+    // so it is counted as one to review rather than as safe.
+    ReclaimSource caches;
+    caches.id = "caches";
+    caches.name = "Caches & builds";
+    caches.safe = safeJunkBytes(junk);
+    for (const auto& f : junk.findings) {
+        if (!wouldMove(f))
+            continue;
+        if (f.tier == JunkTier::caution)
+            caches.rebuilds += f.size;
+        else if (f.tier == JunkTier::review || !f.licences.empty())
+            caches.review += f.size;
+    }
+    for (const auto& n : junk.nodeModules)
+        if (!n.isIdle() && wouldMove(n))
+            caches.rebuilds += n.size;
+    for (const auto& c : junk.candidates)
+        if (wouldMove(c))
+            caches.rebuilds += c.size;
+    caches.measured = in.junkMeasured;
+    caches.pane = "devJunk";
+
+    ReclaimSource duplicates;
+    duplicates.id = "duplicates";
+    duplicates.name = "Duplicates";
+    duplicates.safe = duplicateSafeBytes(groups);
+    duplicates.heldBack = duplicateReclaimableBytes(groups) - duplicates.safe;
+    duplicates.measured = in.duplicatesMeasured;
+    duplicates.pane = "duplicates";
+
+    ReclaimSource appLeftovers;
+    appLeftovers.id = "leftovers";
+    appLeftovers.name = "App leftovers";
+    for (const auto& l : leftovers)
+        appLeftovers.review += l.size;
+    appLeftovers.measured = in.leftoversMeasured;
+    appLeftovers.pane = "apps";
+
+    ReclaimSource trash;
+    trash.id = "trash";
+    trash.name = "Trash (this computer)";
+    trash.safe = in.trash.bytes;
+    trash.measured = !in.trash.isUnreadable;
+    trash.pane = "overview";
+
+    ReclaimSource candidates;
+    candidates.id = "candidates";
+    candidates.name = "Other app caches";
+    for (const auto& c : junk.candidates)
+        candidates.rebuilds += c.size;
+    candidates.measured = junk.searchedByConvention;
+    candidates.pane = "devJunk";
+    candidates.countsInTotal = false;
+
+    ReclaimSource review;
+    review.id = "review";
+    review.name = "Worth a look";
+    for (const auto& r : junk.reviewItems)
+        review.review += r.size;
+    review.measured = junk.searchedByConvention;
+    review.pane = "devJunk";
+    review.countsInTotal = false;
+
+    return Reclaimable{{caches, duplicates, appLeftovers, trash, candidates, review}};
+}
+
+DiskBands diskBands(const Reclaimable& summary, std::int64_t diskTotal, std::int64_t diskAvailable)
+{
+    std::int64_t rest = std::max<std::int64_t>(diskTotal - diskAvailable, 0);
+    DiskBands bands;
+    bands.safe = std::clamp<std::int64_t>(summary.safe(), 0, rest);
+    rest -= bands.safe;
+    bands.rebuilds = std::clamp<std::int64_t>(summary.rebuilds(), 0, rest);
+    rest -= bands.rebuilds;
+    bands.review = std::clamp<std::int64_t>(summary.review(), 0, rest);
+    return bands;
+}
+
+} // namespace corvalinth

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "cleanup/app_records.h"
+#include "cleanup/dev_junk_scanner.h"
+#include "cleanup/duplicate_group.h"
+#include "storage/trash.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How much space every clean-up source can give back, split into three
+// costs: safe (nothing is lost), rebuilds (a tool downloads or builds it
+// again) and review (the user should look first). Built from the measuring
+// jobs' current results on every read; nothing here is stored.
+namespace corvalinth {
+
+struct ReclaimSource {
+    std::string id;
+    std::string name;
+    std::int64_t safe = 0;
+    std::int64_t rebuilds = 0;
+    std::int64_t review = 0;
+    bool measured = false;
+    std::string pane;      // the screen listing the items ("devJunk", "duplicates", "apps", "overview")
+    bool countsInTotal = true;
+    std::int64_t heldBack = 0; // duplicates in groups held back from automatic selection
+
+    std::int64_t total() const { return safe + rebuilds + review; }
+    bool operator==(const ReclaimSource&) const = default;
+};
+
+struct Reclaimable {
+    std::vector<ReclaimSource> sources; // always the six, in display order
+
+    std::vector<ReclaimSource> counted() const; // measured and counting in the total
+    std::vector<ReclaimSource> pending() const; // counting in the total, not measured yet
+    std::int64_t total() const;
+    std::int64_t safe() const;
+    std::int64_t rebuilds() const;
+    std::int64_t review() const;
+    const ReclaimSource* source(const std::string& id) const;
+};
+
+// Everything the summary reads, as the model holds it. The `…Measured`
+// flags are the model's rule for a source that may be shown: the job is
+// done, or it runs again after a first result was applied.
+struct ReclaimInputs {
+    const DevJunkScanner::Results* junk = nullptr;
+    bool junkMeasured = false;
+    const std::vector<DuplicateGroup>* duplicateGroups = nullptr;
+    bool duplicatesMeasured = false;
+    const std::vector<Leftover>* leftovers = nullptr;
+    bool leftoversMeasured = false;
+    Trash::Contents trash;
+};
+
+// The measured rule of a job that keeps showing its last result while it
+// measures again: done, or scanning after a first applied result.
+bool showsMeasured(bool done, bool scanning, bool measuredOnce);
+
+Reclaimable buildReclaimable(const ReclaimInputs& inputs);
+
+// Bytes that moving every copy but one frees, over all groups and over the
+// groups without a risk only.
+std::int64_t duplicateReclaimableBytes(const std::vector<DuplicateGroup>& groups);
+std::int64_t duplicateSafeBytes(const std::vector<DuplicateGroup>& groups);
+
+// A finding that a removal would really try to move: removable, with an
+// identity recorded when it was measured (without one the move refuses it).
+bool wouldMove(const JunkFinding& finding);
+bool wouldMove(const NodeModulesFinding& folder);
+
+// The safe bytes of the developer caches as the Clear action would take
+// them: removable safe findings without licence-like files inside, plus
+// idle node_modules folders.
+std::int64_t safeJunkBytes(const DevJunkScanner::Results& junk);
+
+// The coloured bands of the disk bar: the safe, rebuilds and review bytes
+// of the summary, each clamped to what is left of the used space.
+struct DiskBands {
+    std::int64_t safe = 0;
+    std::int64_t rebuilds = 0;
+    std::int64_t review = 0;
+    bool operator==(const DiskBands&) const = default;
+};
+DiskBands diskBands(const Reclaimable& summary, std::int64_t diskTotal, std::int64_t diskAvailable);
+
+} // namespace corvalinth

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cleanup/app_records.h"
+#include "model/removal/removal_run.h"
+#include "model/removal/running_apps.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// Moving application data to the Trash: leftovers of applications that are
+// gone, folders no application claims, the ticked support data of one
+// application, and the uninstall of one application (its program first,
+// its support data only when the program moved). Applications managed by
+// the system's software (packages, Flatpak, Snap) are never moved.
+namespace corvalinth {
+
+// Whether an application with this id is installed now.
+using InstalledTest = std::function<bool(const std::string&)>;
+
+// The folder an item of the user's data was measured under: the deepest of
+// the home folder and the XDG base folders that holds it.
+std::string measuredRootFor(const std::string& path, const std::string& home);
+
+// Sentences of the receipts.
+std::string runningAppReason(const InstalledApp& app, bool uninstalling);
+extern const char* const kCannotUninstallItself;
+extern const char* const kSystemAppNotMoved;
+extern const char* const kBundleNotMoved;
+
+// "Group Container" leftovers are never counted, described or moved.
+bool isGroupContainer(const Leftover& item);
+
+// Selection figures of the apps screen.
+std::vector<SupportItem> selectedSupportItems(const InstalledApp& app, const std::set<std::string>& selected);
+std::int64_t selectedSupportBytes(const InstalledApp& app, const std::set<std::string>& selected);
+bool selectionIsAllSafe(const InstalledApp& app, const std::set<std::string>& selected);
+std::int64_t safeAppSupportBytes(const std::vector<InstalledApp>& apps);
+std::int64_t selectedLeftoverBytes(const std::vector<Leftover>& items, const std::set<std::string>& selected,
+                                   bool skipGroupContainers);
+std::vector<std::string> selectedLicences(const std::vector<Leftover>& items, const std::set<std::string>& selected,
+                                          bool skipGroupContainers);
+
+RemovalDecision prepareLeftoverRemoval(const std::vector<Leftover>& leftovers, const std::set<std::string>& selected,
+                                       const std::string& home, InstalledTest isInstalled);
+RemovalDecision prepareUnclaimedRemoval(const std::vector<Leftover>& unclaimed, const std::set<std::string>& selected,
+                                        const std::string& home);
+RemovalDecision prepareSupportDataRemoval(const InstalledApp& app, const std::set<std::string>& selected,
+                                          const std::string& home, RunningAppsProvider running);
+// `applicationsFolder`: the user's own folder of desktop entries; the
+// application's entry is moved with its program when it lies there.
+RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& home,
+                                 const std::string& applicationsFolder, RunningAppsProvider running);
+
+// Pruning after a run that moved something.
+void pruneLeftovers(std::vector<Leftover>& items, std::set<std::string>& selected, const MovedPaths& moved);
+void pruneSupportItems(std::vector<InstalledApp>& apps, const std::string& bundlePath,
+                       std::set<std::string>& selectedSupport, const MovedPaths& moved);
+// Removes the application (and answers true) only when its program moved.
+bool pruneUninstalled(std::vector<InstalledApp>& apps, const std::string& bundlePath, const MovedPaths& moved);
+
+} // namespace corvalinth

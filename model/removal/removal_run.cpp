@@ -1,0 +1,18 @@
+#include "model/removal/removal_run.h"
+
+namespace corvalinth {
+
+Trash::Outcome refusalReceipt(std::vector<Trash::Failure> failed, std::string subject)
+{
+    Trash::Outcome out;
+    out.failed = std::move(failed);
+    out.subject = std::move(subject);
+    return out;
+}
+
+std::string countedNoun(std::size_t count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+} // namespace corvalinth

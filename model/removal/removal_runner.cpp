@@ -1,0 +1,137 @@
+#include "model/removal/removal_runner.h"
+
+#include "model/app_model.h"
+#include "model/background.h"
+#include "platform/session_services.h"
+
+#include <QPointer>
+
+namespace corvalinth {
+
+// The work of a removal (reading and changing the disk) runs in the
+// background; what it reports is applied on the GUI thread, and only while
+// the model exists. The runner belongs to the model, so it lives as long.
+
+RemovalRunner::RemovalRunner(AppModel& model) : playSound([] { Trash::playMoveSound(); }), model_(model) {}
+
+bool RemovalRunner::submit(Prepare prepare, Prune onMoved)
+{
+    if (model_.isRemoving())
+        return false;
+    model_.setRemovalIsPreparing(true);
+    QPointer<AppModel> model(&model_);
+    runInBackground([model, prepare = std::move(prepare), onMoved = std::move(onMoved)]() mutable {
+        RemovalDecision decision = prepare();
+        decision.run.onMoved = std::move(onMoved);
+        applyOnGuiThread(model, [decision = std::move(decision)](AppModel& m) mutable {
+            // The run takes over before the preparation ends, so readers
+            // never see an idle moment between the two.
+            m.removalRunner().apply(std::move(decision));
+            m.setRemovalIsPreparing(false);
+        });
+    });
+    return true;
+}
+
+bool RemovalRunner::decide(RemovalDecision decision)
+{
+    if (model_.isRemoving())
+        return false;
+    apply(std::move(decision));
+    return true;
+}
+
+void RemovalRunner::apply(RemovalDecision decision)
+{
+    switch (decision.kind) {
+    case RemovalDecision::Kind::nothing:
+        break;
+    case RemovalDecision::Kind::refusal:
+        // Nothing moves: no generation, no progress, no sound, no refresh.
+        model_.setLastOutcome(std::move(decision.refusal));
+        break;
+    case RemovalDecision::Kind::run:
+        start(std::move(decision.run));
+        break;
+    }
+}
+
+void RemovalRunner::start(RemovalRun run)
+{
+    const quint64 generation = model_.advanceRemovalGeneration();
+    model_.setRemovingAppID(run.removingAppID);
+    model_.setRemovalProgress(RemovalProgress{0, run.total, QString(), QString::fromStdString(run.subject)});
+    model_.setLastOutcome(std::nullopt);
+
+    QPointer<AppModel> model(&model_);
+    runInBackground([model, generation, subject = run.subject, work = std::move(run.work),
+                     onMoved = std::move(run.onMoved)]() {
+        // Keeps the machine from idle sleep for the whole run, both moves of
+        // an uninstall included.
+        platform::ProcessActivity activity("Moving selected files to the Trash");
+        Trash::Progress progress = [model, generation](int done, int total, const std::string& current) {
+            applyOnGuiThread(model, [generation, done, total, current](AppModel& m) {
+                m.removalRunner().applyProgress(generation, done, total, current);
+            });
+        };
+        Trash::Outcome outcome = work ? work(progress) : Trash::Outcome{};
+        outcome.subject = subject;
+        applyOnGuiThread(model, [outcome = std::move(outcome), onMoved](AppModel& m) mutable {
+            m.removalRunner().finish(std::move(outcome), onMoved);
+        });
+    });
+}
+
+void RemovalRunner::applyProgress(quint64 generation, int done, int total, const std::string& current)
+{
+    const auto& progress = model_.removalProgress();
+    if (generation != model_.removalGeneration() || !progress)
+        return;
+    model_.setRemovalProgress(RemovalProgress{done, total, QString::fromStdString(current), progress->subject});
+}
+
+void RemovalRunner::finish(Trash::Outcome outcome, const Prune& onMoved)
+{
+    model_.setRemovingAppID(std::nullopt);
+    model_.setRemovalProgress(std::nullopt);
+    const bool movedAnything = !outcome.moved.empty();
+    const MovedPaths moved(outcome.moved.begin(), outcome.moved.end());
+    model_.setLastOutcome(std::move(outcome));
+    if (movedAnything) {
+        if (playSound)
+            playSound();
+        // The screens animate the rows leaving (or not, with reduced motion).
+        if (onMoved)
+            onMoved(moved);
+    }
+    model_.refreshDisk();
+}
+
+bool RemovalRunner::emptyTrash()
+{
+    if (model_.isRemoving())
+        return false;
+    model_.setIsEmptyingTrash(true);
+    QPointer<AppModel> model(&model_);
+    runInBackground([model] {
+        Trash::Outcome outcome = Trash::empty();
+        outcome.subject = countedNoun(outcome.moved.size(), "item");
+        applyOnGuiThread(model, [outcome = std::move(outcome)](AppModel& m) mutable {
+            m.removalRunner().finishEmptying(std::move(outcome));
+        });
+    });
+    return true;
+}
+
+void RemovalRunner::finishEmptying(Trash::Outcome outcome)
+{
+    model_.setIsEmptyingTrash(false);
+    // Emptying an empty Trash shows no receipt, and an older one goes away.
+    if (!outcome.moved.empty() || !outcome.failed.empty() || outcome.enumerationError)
+        model_.setLastOutcome(std::move(outcome));
+    else
+        model_.setLastOutcome(std::nullopt);
+    model_.refreshDisk();
+}
+
+} // namespace corvalinth

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "storage/owner_check.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvalinth {
+
+// Who is running now. Asked once when a removal is prepared and again for
+// each item just before it moves, on the removal's worker thread, so any
+// provider must be safe to call from any thread.
+using RunningAppsProvider = std::function<std::vector<OwnerCheck::RunningApp>()>;
+
+// The system's answer: the user's processes, read afresh from /proc.
+RunningAppsProvider systemRunningApps();
+
+// The first of `owners`, in their order, that one of the running programs
+// belongs to; empty when none runs.
+std::string firstRunningOwner(const std::vector<std::string>& owners,
+                              const std::vector<OwnerCheck::RunningApp>& running);
+
+} // namespace corvalinth

@@ -1,0 +1,73 @@
+// Restoring the saved last scan at launch: read and rebuilt on a worker,
+// applied only into a model that is still empty and idle.
+#include "model/app_model.h"
+#include "model/background.h"
+#include "storage/scan_cache.h"
+
+#include <QDateTime>
+
+namespace corvalinth {
+namespace {
+
+constexpr qint64 kReferenceEpoch = 978'307'200; // 2001-01-01 in Unix seconds
+constexpr double kStaleAfterSeconds = 86'400;
+
+} // namespace
+
+void AppModel::restoreLastScanIfNeeded()
+{
+    if (root_ || !scanState_.isIdle())
+        return;
+    QPointer<AppModel> model(this);
+    runInBackground([model] {
+        auto cache = ScanCache::load();
+        if (!cache || cache->nodes.empty() || !cache->isValid())
+            return;
+        if (cache->rootPath != "/") {
+            const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch;
+            if (now - cache->takenAt > kStaleAfterSeconds) {
+                applyOnGuiThread(model, [root = cache->rootPath](AppModel& m) { m.rescanStale(root); });
+                return;
+            }
+        }
+        auto tree = cache->restoreTree();
+        if (!tree || !tree->root())
+            return;
+        auto saved = std::make_shared<ScanCache>(std::move(*cache));
+        saved->nodes.clear(); // rebuilt into the tree; not needed any more
+        applyOnGuiThread(model, [tree, saved](AppModel& m) { m.applyRestoredScan(tree, *saved); });
+    });
+}
+
+void AppModel::rescanStale(const std::string& rootPath)
+{
+    if (root_ || !scanState_.isIdle())
+        return;
+    startScan(rootPath);
+}
+
+void AppModel::applyRestoredScan(const std::shared_ptr<FileTree>& tree, const ScanCache& cache)
+{
+    if (root_ || !scanState_.isIdle())
+        return;
+    const NodeRef root(tree, tree->root());
+    setRoot(root);
+    setScanRootPath(cache.rootPath);
+    setUnreadableCount(cache.unreadableCount);
+    setRestoredFrom(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>((cache.takenAt + kReferenceEpoch) * 1000.0)));
+    setRestoredIsPartial(cache.isPartial);
+    setArrivalTotals(root->arrivals());
+    setUnmeasuredVolumes(cache.volumes.value_or(std::vector<std::string>{}));
+    if (cache.arrivalsAsOf) {
+        const double asOf = *cache.arrivalsAsOf + kReferenceEpoch;
+        setArrivalsAsOf(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(asOf * 1000.0)));
+        setRestoredArrivalCutoffs(ArrivalCutoffs::at(std::floor(asOf)));
+        std::vector<ArrivalListing> files;
+        for (const auto& a : cache.arrivals.value_or(std::vector<ScanCache::CachedArrival>{}))
+            files.push_back(ArrivalListing{lastPathComponent(a.p), a.p, a.s, std::chrono::sys_seconds(std::chrono::seconds(a.b))});
+        setRestoredArrivalFiles(std::move(files));
+    }
+    refreshArrivalFolders();
+}
+
+} // namespace corvalinth

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/app_model.h"
+#include "model/node_ref.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace corvalinth {
+
+// The storage map screen's rules for QML: stateless, one instance.
+class MapRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static MapRules* create(QQmlEngine*, QJSEngine*);
+
+    Q_INVOKABLE static double inspectorWidth(double bodyWidth);
+    Q_INVOKABLE static QString depthHelp(int depth);
+    Q_INVOKABLE static QString compactBytes(double bytes);
+    Q_INVOKABLE static QString rootCrumbTitle(const QString& scanRootPath);
+    Q_INVOKABLE static QString canvasLabel(const corvalinth::NodeRef& folder);
+    Q_INVOKABLE static void openLargestChild(const corvalinth::NodeRef& inspected, const corvalinth::NodeRef& child);
+    Q_INVOKABLE static corvalinth::NodeRef noNode() { return {}; }
+    Q_INVOKABLE static QString nameOf(const corvalinth::NodeRef& node) { return node.name(); }
+    // The root crumb's size: the root's, 0 without one.
+    Q_INVOKABLE static double sizeOf(const corvalinth::NodeRef& node) { return static_cast<double>(node.size()); }
+
+private:
+    MapRules() = default;
+};
+
+} // namespace corvalinth

@@ -1,0 +1,193 @@
+#include "screens/understand/map/map_screen_state.h"
+
+#include "model/app_model.h"
+#include "screens/understand/map/largest_files.h"
+#include "screens/understand/map/map_painter.h"
+#include "screens/understand/map/map_texts.h"
+#include "storage/size_format.h"
+
+#include <algorithm>
+
+namespace corvalinth {
+
+namespace {
+// Equal handles name the same node of the same tree.
+bool same(const NodeRef& a, const NodeRef& b)
+{
+    return a.node() == b.node() && a.tree() == b.tree();
+}
+} // namespace
+
+int MapListRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant MapListRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    const NodeRef& node = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case NodeRole:
+        return QVariant::fromValue(node);
+    case RankRole:
+        return index.row() + 1;
+    case NameRole:
+        return node.name();
+    case PathRole:
+        return node.path();
+    case SizeRole:
+        return static_cast<qint64>(node.size());
+    case KindRole:
+        return static_cast<int>(mapdraw::displayKind(*node.node()));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MapListRowsModel::roleNames() const
+{
+    return {{NodeRole, "node"}, {RankRole, "rank"}, {NameRole, "name"},
+            {PathRole, "path"}, {SizeRole, "size"}, {KindRole, "kind"}};
+}
+
+void MapListRowsModel::setRows(std::vector<NodeRef> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+MapScreenState::MapScreenState(QObject* parent) : QObject(parent) {}
+
+void MapScreenState::setCurrentFolder(const NodeRef& folder)
+{
+    if (same(folder, currentFolder_))
+        return;
+    const bool initial = !folderSet_;
+    folderSet_ = true;
+    currentFolder_ = folder;
+    emit currentFolderChanged();
+    emit inspectedNodeChanged();
+    if (!initial)
+        recomputeListRows();
+}
+
+void MapScreenState::setLenses(const QStringList& lenses)
+{
+    if (lenses == lenses_)
+        return;
+    lenses_ = lenses;
+    emit lensesChanged();
+    recomputeListRows();
+}
+
+void MapScreenState::setPinned(const NodeRef& node)
+{
+    if (same(node, pinned_))
+        return;
+    pinned_ = node;
+    emit inspectedNodeChanged();
+}
+
+void MapScreenState::setHovered(const NodeRef& node)
+{
+    if (same(node, hovered_))
+        return;
+    hovered_ = node;
+    emit inspectedNodeChanged();
+}
+
+NodeRef MapScreenState::inspectedNode() const
+{
+    if (!pinned_.isNull())
+        return pinned_;
+    if (!hovered_.isNull())
+        return hovered_;
+    return currentFolder_;
+}
+
+void MapScreenState::setShowsList(bool list)
+{
+    if (list == showsList_)
+        return;
+    showsList_ = list;
+    emit showsListChanged();
+}
+
+QString MapScreenState::headerHint() const
+{
+    return maptext::headerHint(showsList_);
+}
+
+void MapScreenState::recomputeListRows()
+{
+    MapFilterSet set;
+    for (const QString& raw : lenses_)
+        if (auto f = mapFilterFromRawValue(raw.toStdString()))
+            set.insert(*f);
+    std::vector<NodeRef> rows;
+    for (const FileNode* file : mapListRows(currentFolder_.node(), set))
+        rows.push_back(currentFolder_.sibling(file));
+    rows_.setRows(std::move(rows));
+    emit listRowsChanged();
+}
+
+void MapScreenState::enterListRow(const QString& path)
+{
+    if (path == listHovered_)
+        return;
+    listHovered_ = path;
+    emit listHoveredChanged();
+}
+
+void MapScreenState::leaveListRow(const QString& path)
+{
+    if (listHovered_ != path)
+        return;
+    listHovered_.clear();
+    emit listHoveredChanged();
+}
+
+double MapScreenState::inspectorWidth(double bodyWidth)
+{
+    return std::min(std::max(0.3 * bodyWidth, 272.0), 324.0);
+}
+
+QString MapScreenState::depthHelp(int depth)
+{
+    return maptext::depthHelp(depth);
+}
+
+QString MapScreenState::compactBytes(double bytes)
+{
+    return QString::fromStdString(formatBytesCompact(static_cast<std::int64_t>(bytes)));
+}
+
+QString MapScreenState::rootCrumbTitle(const QString& scanRootPath)
+{
+    const std::string name = lastPathComponent(scanRootPath.toStdString());
+    return QString::fromStdString(name.empty() ? scanRootPath.toStdString() : name);
+}
+
+QString MapScreenState::canvasLabel(const NodeRef& folder)
+{
+    return maptext::canvasLabel(folder.node());
+}
+
+void MapScreenState::openLargestChild(AppModel* model, const NodeRef& inspected, const NodeRef& child)
+{
+    if (!model || child.isNull())
+        return;
+    if (child->isDirectory() && !child->children().empty()) {
+        if (model->currentFolder().node() != inspected.node())
+            model->drill(inspected);
+        model->setSelectedNode(NodeRef());
+        model->drill(child);
+    } else {
+        model->setSelectedNode(child);
+    }
+}
+
+} // namespace corvalinth

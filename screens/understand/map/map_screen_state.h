@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/app_model.h"
+#include "model/node_ref.h"
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace corvalinth {
+
+
+
+// The ranked files of the map's list mode, one row per file.
+class MapListRowsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role { NodeRole = Qt::UserRole + 1, RankRole, NameRole, PathRole, SizeRole, KindRole };
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setRows(std::vector<NodeRef> rows);
+    const std::vector<NodeRef>& rows() const { return rows_; }
+
+private:
+    std::vector<NodeRef> rows_;
+};
+
+// The storage map screen's own view state (what the model does not keep)
+// and its rules: which node the inspector describes, the list rows, the
+// header's texts and the inspector's width.
+class MapScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder WRITE setCurrentFolder NOTIFY currentFolderChanged)
+    Q_PROPERTY(QStringList lenses READ lenses WRITE setLenses NOTIFY lensesChanged)
+    Q_PROPERTY(corvalinth::NodeRef pinned READ pinned WRITE setPinned NOTIFY inspectedNodeChanged)
+    Q_PROPERTY(corvalinth::NodeRef hovered READ hovered WRITE setHovered NOTIFY inspectedNodeChanged)
+    Q_PROPERTY(corvalinth::NodeRef inspectedNode READ inspectedNode NOTIFY inspectedNodeChanged)
+    Q_PROPERTY(bool showsList READ showsList WRITE setShowsList NOTIFY showsListChanged)
+    Q_PROPERTY(QString listHovered READ listHovered NOTIFY listHoveredChanged)
+    Q_PROPERTY(QAbstractListModel* listRows READ listRows CONSTANT)
+    Q_PROPERTY(int listRowCount READ listRowCount NOTIFY listRowsChanged)
+    Q_PROPERTY(QString headerHint READ headerHint NOTIFY showsListChanged)
+
+public:
+    explicit MapScreenState(QObject* parent = nullptr);
+
+    NodeRef currentFolder() const { return currentFolder_; }
+    void setCurrentFolder(const NodeRef& folder);
+    QStringList lenses() const { return lenses_; }
+    void setLenses(const QStringList& lenses);
+    NodeRef pinned() const { return pinned_; }
+    void setPinned(const NodeRef& node);
+    NodeRef hovered() const { return hovered_; }
+    void setHovered(const NodeRef& node);
+    // The pinned node, else the hovered one, else the folder on display.
+    NodeRef inspectedNode() const;
+    bool showsList() const { return showsList_; }
+    void setShowsList(bool list);
+    QString listHovered() const { return listHovered_; }
+    QAbstractListModel* listRows() { return &rows_; }
+    const MapListRowsModel& rows() const { return rows_; }
+    int listRowCount() const { return rows_.rowCount(); }
+    QString headerHint() const;
+
+    // The 200 biggest files below the folder on display that pass the lenses.
+    Q_INVOKABLE void recomputeListRows();
+    Q_INVOKABLE void enterListRow(const QString& path);
+    Q_INVOKABLE void leaveListRow(const QString& path);
+
+    // Rules the QML reads.
+    Q_INVOKABLE static double inspectorWidth(double bodyWidth);
+    Q_INVOKABLE static QString depthHelp(int depth);
+    Q_INVOKABLE static QString compactBytes(double bytes);
+    Q_INVOKABLE static QString rootCrumbTitle(const QString& scanRootPath);
+    Q_INVOKABLE static QString canvasLabel(const corvalinth::NodeRef& folder);
+    // A click on a child of "Largest inside": a folder with children is
+    // opened (the inspected node first, when the map does not show it yet);
+    // anything else is pinned.
+    Q_INVOKABLE static void openLargestChild(corvalinth::AppModel* model, const corvalinth::NodeRef& inspected,
+                                             const corvalinth::NodeRef& child);
+
+signals:
+    void currentFolderChanged();
+    void lensesChanged();
+    void inspectedNodeChanged();
+    void showsListChanged();
+    void listHoveredChanged();
+    void listRowsChanged();
+
+private:
+    NodeRef currentFolder_;
+    bool folderSet_ = false; // the first folder handed in is the initial value, not a change
+    QStringList lenses_;
+    NodeRef pinned_;
+    NodeRef hovered_;
+    bool showsList_ = false;
+    QString listHovered_;
+    MapListRowsModel rows_;
+};
+
+} // namespace corvalinth

@@ -1,0 +1,89 @@
+#include "tests/app_window/main_window_fixture.h"
+
+#include "kit/install_kit.h"
+#include "tests/qt_support/qml_engine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QThread>
+
+Q_IMPORT_QML_PLUGIN(Corvalinth_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_UnderstandPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_CleanupPlugin)
+
+namespace corvalinth::testing {
+
+bool waitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void MainWindowTest::SetUp()
+{
+    TempHomeTest::SetUp();
+    QCoreApplication::setOrganizationName("Vestrami");
+    QCoreApplication::setApplicationName("Corvalinth");
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    (void)styled;
+    kitSymbols_ = std::make_unique<ExpectedQtWarning>(QStringLiteral("Failed to get image from provider"));
+    kitShadow_ = std::make_unique<ExpectedQtWarning>(QStringLiteral("SoftShadow: Binding loop"));
+    model_ = AppModel::make();
+}
+
+void MainWindowTest::openWindow(const QString& openedFolder)
+{
+    ReleaseSettings settings;
+    settings.shortVersion = "2.1.0";
+    settings.buildNumber = "57";
+    shell_ = std::make_unique<shell::Shell>(ReleaseInfo(settings), *model_, openedFolder);
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    addProgramImportPath(*engine_);
+    kit::installKit(*engine_);
+    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/MainWindow.qml")));
+    ASSERT_FALSE(engine_->rootObjects().isEmpty());
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(waitUntil([this] { return window_->isExposed(); }));
+}
+
+QObject* MainWindowTest::named(const char* objectName)
+{
+    if (!window_)
+        return nullptr;
+    if (QObject* found = window_->findChild<QObject*>(QString::fromLatin1(objectName)))
+        return found;
+    return window_->contentItem()->findChild<QObject*>(QString::fromLatin1(objectName));
+}
+
+void MainWindowTest::TearDown()
+{
+    // Let queued work of the model land before it goes.
+    if (model_) {
+        model_->cancelScan();
+        waitUntil([] { return false; }, 50);
+    }
+    engine_.reset();
+    shell_.reset();
+    model_.reset();
+    kitShadow_.reset();
+    kitSymbols_.reset();
+    TempHomeTest::TearDown();
+}
+
+} // namespace corvalinth::testing

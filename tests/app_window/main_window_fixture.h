@@ -1,0 +1,48 @@
+// The real main window, loaded as the program loads it, on the offscreen
+// platform, with a fresh model and a fresh temporary home per test.
+#pragma once
+
+#include "app/shell.h"
+#include "model/app_model.h"
+#include "tests/qt_support/qt_warnings.h"
+#include "tests/support/test_home.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace corvalinth::testing {
+
+class MainWindowTest : public TempHomeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the main window; `openedFolder` plays the folder named on the
+    // command line.
+    void openWindow(const QString& openedFolder = {});
+
+    AppModel& model() { return *model_; }
+    shell::Shell& shell() { return *shell_; }
+    QQuickWindow* window() { return window_; }
+    QQmlApplicationEngine& engine() { return *engine_; }
+    // The first object of the window's tree with this object name.
+    QObject* named(const char* objectName);
+
+private:
+    // Two faults of the kit, not of the window, that every pane switch to the
+    // storage map shows: lens symbols missing from the symbol table, and a
+    // binding loop in the primary button's shadow.
+    std::unique_ptr<ExpectedQtWarning> kitSymbols_;
+    std::unique_ptr<ExpectedQtWarning> kitShadow_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<shell::Shell> shell_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow* window_ = nullptr;
+};
+
+// Runs the event loop until `done` holds or `ms` pass; returns `done()`.
+bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+
+} // namespace corvalinth::testing

@@ -1,0 +1,91 @@
+#include "tests/app_window/main_window_fixture.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+
+#include <filesystem>
+#include <fstream>
+
+using corvalinth::testing::MainWindowTest;
+using corvalinth::testing::waitUntil;
+namespace fs = std::filesystem;
+
+namespace {
+// Drags `urls` onto the detail column and drops them; answers whether the
+// window took the drop.
+bool dropOn(QQuickWindow* window, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(window->width() - 200, window->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
+} // namespace
+
+TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesAloneAreRefused)
+{
+    openWindow();
+    const fs::path folder = home() / "Dropped";
+    const fs::path second = home() / "Second";
+    fs::create_directories(folder / "inner");
+    fs::create_directories(second);
+    std::ofstream(folder / "inner" / "a.bin") << std::string(40000, 'x');
+    const fs::path file = home() / "notes.txt";
+    std::ofstream(file) << "x";
+    ASSERT_TRUE(waitUntil([this] { return !model().scanState().isScanning(); }));
+
+    // Files only: refused, and nothing starts.
+    const auto before = model().scanGeneration();
+    EXPECT_FALSE(dropOn(window(), {QUrl::fromLocalFile(QString::fromStdString(file.string()))}));
+    EXPECT_EQ(model().scanGeneration(), before);
+    EXPECT_FALSE(model().scanState().isScanning());
+
+    // A file, then two folders: the first folder is scanned.
+    EXPECT_TRUE(dropOn(window(), {QUrl::fromLocalFile(QString::fromStdString(file.string())),
+                                  QUrl::fromLocalFile(QString::fromStdString(folder.string())),
+                                  QUrl::fromLocalFile(QString::fromStdString(second.string()))}));
+    EXPECT_EQ(model().scanRootPath(), folder.string());
+    ASSERT_TRUE(waitUntil([this] { return model().scanState().isDone(); }))
+        << model().scanState().kind() << " " << model().scanState().message().toStdString();
+    EXPECT_EQ(model().root().path().toStdString(), folder.string());
+}
+
+TEST_F(MainWindowTest, QuitWaitsForARunningRemoval)
+{
+    openWindow();
+    QSignalSpy quitting(&shell(), &corvalinth::shell::Shell::quitting);
+    QObject* guard = named("quitGuard");
+    ASSERT_NE(guard, nullptr);
+
+    model().setIsEmptyingTrash(true);
+    window()->close();
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(quitting.count(), 0);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_TRUE(guard->property("visible").toBool());
+    EXPECT_EQ(guard->property("title").toString(), "Removal is still in progress");
+
+    // The guard is asked afresh: once the removal is over, closing quits.
+    QMetaObject::invokeMethod(guard, "close");
+    model().setIsEmptyingTrash(false);
+    window()->close();
+    EXPECT_EQ(quitting.count(), 1);
+}
+
+TEST_F(MainWindowTest, StartUpScansTheFolderItWasOpenedWith)
+{
+    const fs::path folder = home() / "Opened";
+    fs::create_directories(folder);
+    std::ofstream(folder / "b.bin") << std::string(1000, 'y');
+    openWindow(QString::fromStdString(folder.string()));
+    EXPECT_EQ(model().scanRootPath(), folder.string());
+    ASSERT_TRUE(waitUntil([this] { return model().scanState().isDone(); }));
+    EXPECT_EQ(model().root().path().toStdString(), folder.string());
+}

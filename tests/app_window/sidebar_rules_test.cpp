@@ -1,0 +1,112 @@
+#include "app/sidebar_rules.h"
+#include "app/toolbar_action.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvalinth::shell;
+
+TEST(SidebarBadge, ThresholdsAndConditions)
+{
+    struct Row {
+        const char* name;
+        std::string pane;
+        BadgeFacts facts;
+        std::optional<std::string> badge;
+    };
+    const auto done = MeasureState::done;
+    const auto scanning = MeasureState::scanning;
+    const std::vector<Row> rows = {
+        {"no groups", "duplicates", {done, 0, {}, 0, 0}, std::nullopt},
+        {"groups, plain count", "duplicates", {done, 1234, {}, 0, 0}, "1234"},
+        {"groups while comparing", "duplicates", {scanning, 12, {}, 0, 0}, std::nullopt},
+        {"leftovers", "apps", {{}, 0, done, 3, 0}, "3"},
+        {"no leftovers", "apps", {{}, 0, done, 0, 0}, std::nullopt},
+        {"leftovers while measuring", "apps", {{}, 0, scanning, 3, 0}, std::nullopt},
+        {"junk at the threshold", "devJunk", {{}, 0, {}, 0, 500'000'000}, "500 MB"},
+        {"junk just below", "devJunk", {{}, 0, {}, 0, 499'999'999}, std::nullopt},
+        {"other panes never", "overview", {done, 5, done, 5, 900'000'000}, std::nullopt},
+        {"map never", "treemap", {done, 5, done, 5, 900'000'000}, std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(paneBadge(row.pane, row.facts), row.badge) << row.name;
+}
+
+TEST(SidebarDisk, LowSpaceBarAndShare)
+{
+    EXPECT_TRUE(isLowOnSpace(9'999'999'999));
+    EXPECT_FALSE(isLowOnSpace(10'000'000'000));
+    EXPECT_TRUE(isLowOnSpace(0));
+
+    struct Bar {
+        std::int64_t total, available, reclaimable;
+        DiskBarParts parts;
+    };
+    const Bar bars[] = {
+        {100, 40, 10, {50, 10, 40}},
+        {100, 40, 500, {0, 60, 40}},  // more reclaimable than used: all of it can be freed
+        {100, 40, -5, {60, 0, 40}},
+        {100, 140, 10, {0, 0, 140}},  // available above total: nothing used
+    };
+    for (const Bar& bar : bars) {
+        const DiskBarParts parts = diskBarParts(bar.total, bar.available, bar.reclaimable);
+        EXPECT_EQ(parts.used, bar.parts.used) << bar.total << "/" << bar.available << "/" << bar.reclaimable;
+        EXPECT_EQ(parts.freeable, bar.parts.freeable);
+        EXPECT_EQ(parts.free, bar.parts.free);
+    }
+
+    struct Share {
+        std::int64_t total, available;
+        int percent;
+    };
+    const Share shares[] = {
+        {0, 0, 0},        {0, 5, 0},       {200, 1, 100},   {200, 100, 50}, {1000, 995, 1},  // 0.5 rounds up
+        {1000, 996, 0},   {1000, 5, 100},  {1000, 1000, 0}, {1000, 2000, 0},
+        {4'000'000'000'000, 1'000'000'000'000, 75},
+    };
+    for (const Share& s : shares)
+        EXPECT_EQ(usedPercent(s.total, s.available), s.percent) << s.total << " " << s.available;
+}
+
+TEST(SidebarTexts, NamesAndHelp)
+{
+    EXPECT_EQ(volumeTitle(""), "This computer");
+    EXPECT_EQ(volumeTitle("Data"), "Data");
+    EXPECT_EQ(railHelp("Apps & Leftovers", 6), "Apps & Leftovers (Ctrl+7)");
+    EXPECT_EQ(railHelp("Overview", 0), "Overview (Ctrl+1)");
+    EXPECT_EQ(railShareHelp(500'000'000'000, 12'000'000'000), "12 GB free of 500 GB");
+    EXPECT_EQ(scanningStatus(12), "Measuring \u00B7 12 files");
+}
+
+TEST(ToolbarAction, FirstMatchingRowDecides)
+{
+    using K = ToolbarActionKind;
+    const auto idle = MeasureState::idle, scanning = MeasureState::scanning, done = MeasureState::done,
+               failed = MeasureState::failed;
+    struct Row {
+        std::string pane;
+        MeasureState duplicates, apps, junk;
+        K kind;
+        const char* label;
+    };
+    const Row rows[] = {
+        {"duplicates", done, idle, idle, K::compareAgain, "Compare Again"},
+        {"duplicates", scanning, idle, idle, K::scanMenu, ""},
+        {"duplicates", failed, idle, idle, K::scanMenu, ""},
+        {"apps", idle, scanning, idle, K::stopApps, "Stop"},
+        {"apps", idle, done, idle, K::rescanApps, "Rescan"},
+        {"apps", idle, idle, idle, K::scanMenu, ""},
+        {"apps", idle, failed, idle, K::scanMenu, ""},
+        {"devJunk", idle, idle, done, K::rescanJunk, "Rescan"},
+        {"devJunk", idle, idle, scanning, K::scanMenu, ""},
+        {"overview", done, done, done, K::scanMenu, ""},
+        {"treemap", done, done, done, K::scanMenu, ""},
+    };
+    for (const Row& row : rows) {
+        const ToolbarAction action = toolbarAction(row.pane, row.duplicates, row.apps, row.junk);
+        EXPECT_EQ(action.kind, row.kind) << row.pane;
+        EXPECT_EQ(action.label, row.label) << row.pane;
+    }
+    EXPECT_TRUE(toolbarAction("apps", idle, done, idle).disabledWhileRemoving);
+    EXPECT_EQ(toolbarAction("devJunk", idle, idle, done).help, "Measure the caches again");
+    EXPECT_EQ(toolbarAction("apps", idle, scanning, idle).symbol, "stop.fill");
+}

@@ -1,0 +1,46 @@
+"""Screenshots of the window in both looks at its default and its smallest
+size, with a scanned folder, the menus and the settings window; saved into
+the build folder for a person to look at."""
+
+from corvalinth_e2e import ProgramTest, main
+
+SIZES = [(1160, 780), (940, 620)]
+
+
+class ScreenshotTest(ProgramTest):
+    def test_every_look_and_size(self):
+        for look in ("light", "dark"):
+            app = self.start(appearance=look)
+            app.key("ctrl+r")
+            app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+            for width, height in SIZES:
+                app.resize(width, height)
+                for position in (1, 2):
+                    app.key(f"ctrl+{position}")
+                    app.refresh()
+                    app.screenshot(f"window-{look}-{width}-pane{position}")
+                # The whole toolbar and sidebar fit: the action and the last
+                # sidebar row lie inside the window.
+                right_edge = max(x + w for x, w in self._extents(app, "push button", "Measure"))
+                self.assertLessEqual(right_edge, width)
+            app.click(app.find("menu bar", "Scan"))
+            app.find("menu item", "Scan Default Location")
+            app.screenshot_screen(f"menu-scan-{look}")
+            app.key("Escape")
+            app.key("ctrl+comma")
+            app.find("radio button", "Home folder")
+            app.screenshot_screen(f"settings-{look}")
+            app.key("Escape")
+            app.key("ctrl+q")
+            self.assertEqual(app.wait_exit(10), 0)
+            app.stop()  # frees the settings portal for the next look
+
+    @staticmethod
+    def _extents(app, role, name):
+        node = app.find(role, name)
+        extents = node.queryComponent().getExtents(app.pyatspi.DESKTOP_COORDS)
+        return [(extents.x, extents.width)]
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,112 @@
+"""The main window end to end: panes and their shortcuts, scanning from the
+keyboard and from the command line, quitting, and screenshots of each pane."""
+
+import re
+import time
+
+from corvalinth_e2e import ProgramTest, main
+
+PANES = ["Overview", "Storage Map", "System Monitor", "Search", "Duplicates", "Developer Junk", "Apps & Leftovers"]
+SIDEBAR = ["Overview", "Storage Map", "System Monitor", "Search", "Developer Junk", "Duplicates", "Apps & Leftovers"]
+MAP_SUBTITLE = re.compile(r"^\d[\d.,]* [KMGT]?B \u00b7 [\d,.]+ files$")
+
+
+class MainWindowTest(ProgramTest):
+    def test_sidebar_lists_the_panes_and_ctrl_digits_select_them(self):
+        app = self.start()
+        self.assertEqual(app.names("list item"), SIDEBAR)
+        self.assertEqual(app.names("list"), ["Understand", "Clean up"])
+        for position, title in enumerate(PANES, start=1):
+            app.key(f"ctrl+{position}")
+            app.wait_for(lambda: app.title() == title, what=f"the title {title!r}")
+            rows = {row.name: app.is_selected(row) for row in app.all("list item")}
+            self.assertEqual([name for name, selected in rows.items() if selected], [title])
+            self.assertEqual(app.log().count("Failed to load"), 0)
+            app.screenshot("pane-%d-%s" % (position, title.split()[0].lower()))
+        # The map's empty state offers both scans; the sidebar shows the lenses.
+        app.key("ctrl+2")
+        app.find("push button", "Scan Home Folder")
+        app.find("push button", "Scan Whole Disk")
+        app.find("push button", "node_modules")
+        self.assertEqual(app.subtitle(), "Nothing measured")
+
+    def test_ctrl_r_scans_the_home_folder_and_ends_on_the_map(self):
+        app = self.start()
+        app.key("ctrl+1")
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the storage map after the scan")
+        app.wait_for_subtitle(lambda text: MAP_SUBTITLE.match(text) is not None, what="the map's totals")
+        app.screenshot("scanned-home")
+        # The sidebar's rows react to clicks as to the shortcuts.
+        app.click(app.find("list item", "Search"))
+        app.wait_for(lambda: app.title() == "Search")
+        app.wait_for_subtitle(lambda text: text.endswith(" scanned files"), what="the scanned files count")
+
+    def test_folder_on_the_command_line_is_scanned(self):
+        probe = self.start()
+        projects = probe.projects
+        home = probe.home
+        probe.key("ctrl+q")
+        self.assertEqual(probe.wait_exit(10), 0)
+        app = self.start(args=["not-a-folder", projects], home=home)
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the map of the folder")
+        app.wait_for_subtitle(lambda text: MAP_SUBTITLE.match(text) is not None, what="the folder's totals")
+        # 5,040,000 bytes of file content: the map measures a few MB, not the home folder.
+        self.assertTrue(app.subtitle().startswith("5."), app.subtitle())
+
+    def test_whole_disk_setting_makes_ctrl_r_measure_the_whole_disk(self):
+        app = self.start()
+        app.key("ctrl+comma")
+        home_choice = app.find("radio button", "Home folder")
+        self.assertTrue(app.is_checked(home_choice))
+        self.assertFalse(app.is_checked(app.find("radio button", "Whole disk")))
+        app.find("combo box", "Storage Map depth: 2 \u2014 nested")
+        app.find("combo box", "Compare files of at least: 10 MB")
+        self.assertTrue(app.is_checked(app.find("check box", "Pre-select safe developer caches")))
+        app.screenshot_screen("settings-general")
+        # The registered defaults are read, never written.
+        stored = app.settings_text()
+        for key in ("mapDepth", "duplicateMinimumSize", "preselectSafeJunk", "scanWholeDiskByDefault"):
+            self.assertNotIn(key, stored)
+
+        app.click(app.find("radio button", "Whole disk"))
+        app.wait_for(lambda: "scanWholeDiskByDefault=true" in app.settings_text(),
+                     what="the setting stored")
+        app.key("Escape")
+        app.refresh()
+        app.key("ctrl+1")
+        app.key("ctrl+r")
+        app.wait_for_subtitle(lambda text: text == "Measuring the whole disk\u2026", what="the whole-disk scan")
+        app.wait_for(lambda: any(name.startswith("Measuring \u00b7 ") and name.endswith(" files")
+                                 for name in app.names("label")), what="the sidebar's file count")
+        app.screenshot("scanning-whole-disk")
+        app.key("ctrl+period")
+        app.wait_for(lambda: app.subtitle(timeout=0) != "Measuring the whole disk\u2026", what="the scan stopped")
+
+    def test_quit_and_closing_the_window_end_the_program(self):
+        app = self.start()
+        app.key("ctrl+q")
+        self.assertEqual(app.wait_exit(10), 0)
+
+        # Closing the main window ends the program, even with the settings open.
+        second = self.start()
+        second.key("ctrl+comma")
+        second.find("radio button", "Home folder")
+        second.close_window()
+        self.assertEqual(second.wait_exit(10), 0)
+
+    def test_collapsed_sidebar_shows_the_rail(self):
+        app = self.start()
+        app.click(app.find("push button", "Hide Sidebar"))
+        app.wait_for(lambda: not app.all("list item"), what="the sidebar hidden")
+        rail = [button.name for button in app.all("push button") if button.name in PANES]
+        self.assertEqual(rail, PANES)
+        app.click(app.find("push button", "Duplicates"))
+        app.wait_for(lambda: app.title() == "Duplicates")
+        app.screenshot("rail")
+        app.click(app.find("push button", "Show Sidebar"))
+        app.wait_for(lambda: app.names("list item") == SIDEBAR, what="the sidebar back")
+
+
+if __name__ == "__main__":
+    main()

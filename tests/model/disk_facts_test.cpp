@@ -1,0 +1,138 @@
+// Disk facts: the volume's capacity as the system reports it, one watch
+// only, and the Trash count following what the engine moves there.
+#include "platform/xdg_paths.h"
+#include "storage/trash.h"
+#include "tests/model/model_test_support.h"
+#include "tests/support/fixture_tree.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <sys/statvfs.h>
+
+using namespace corvalinth;
+using namespace corvalinth::testing;
+
+namespace {
+
+class DiskFactsTest : public ModelTest {};
+
+TEST_F(DiskFactsTest, RootCapacityAgreesWithDfWithinOneBlock)
+{
+    struct statvfs facts {};
+    ASSERT_EQ(statvfs("/", &facts), 0);
+    const auto block = static_cast<qint64>(facts.f_frsize);
+    auto df = [] {
+        std::istringstream text(runCommand("df -B1 --output=size,avail / | tail -n 1"));
+        std::pair<qint64, qint64> sizeAndAvailable{0, 0};
+        text >> sizeAndAvailable.first >> sizeAndAvailable.second;
+        return sizeAndAvailable;
+    };
+    // Other programs write to this disk meanwhile: compare with the readings
+    // taken just before and just after.
+    const auto before = df();
+    const DiskInfo disk = DiskInfo::measure("/");
+    const auto after = df();
+    ASSERT_GT(before.first, 0);
+    EXPECT_LE(std::llabs(disk.total() - before.first), block);
+    EXPECT_GE(disk.available(), std::min(before.second, after.second) - block);
+    EXPECT_LE(disk.available(), std::max(before.second, after.second) + block);
+    EXPECT_EQ(disk.measuredAt(), "/");
+    EXPECT_FALSE(disk.volumeName().isEmpty());
+}
+
+TEST_F(DiskFactsTest, APathThatDoesNotExistMeasuresTheRootVolume)
+{
+    const DiskInfo missing = DiskInfo::measure((home() / "no/such/folder").string());
+    const DiskInfo root = DiskInfo::measure("/");
+    EXPECT_EQ(missing.measuredAt(), "/");
+    EXPECT_EQ(missing.total(), root.total());
+    EXPECT_EQ(missing.volumeName(), root.volumeName());
+}
+
+TEST_F(DiskFactsTest, TheNewModelMeasuresTheHomeVolumeOnAWorker)
+{
+    const QString homePath = QString::fromStdString(home().string());
+    EXPECT_EQ(model->disk().measuredAt(), homePath);
+    ASSERT_TRUE(waitUntil([&] { return model->disk().total() > 0; }));
+    EXPECT_EQ(model->disk().measuredAt(), homePath);
+    EXPECT_EQ(model->disk().total(), DiskInfo::measure(home().string()).total());
+}
+
+TEST_F(DiskFactsTest, RefreshMeasuresTheScanRootsVolume)
+{
+    model->setScanRootPath((home() / "gone").string());
+    model->refreshDisk();
+    model->setScanRootPath(home().string());
+    model->refreshDisk();
+    ASSERT_TRUE(waitUntil([&] { return model->disk().measuredAt() == QString::fromStdString(home().string()); }));
+    spinFor(std::chrono::milliseconds(100));
+    // The older refresh (of a missing folder, so of "/") never overwrote it.
+    EXPECT_EQ(model->disk().measuredAt(), QString::fromStdString(home().string()));
+    EXPECT_GT(model->disk().total(), 0);
+}
+
+TEST_F(DiskFactsTest, StartingTheWatchTwiceMakesOneWatchAndOneObserver)
+{
+    QSignalSpy monitorSpy(model.get(), &AppModel::diskMonitorChanged);
+    QSignalSpy observerSpy(model.get(), &AppModel::activationObserverChanged);
+    model->startDiskMonitor();
+    QTimer* watch = model->diskMonitor();
+    ASSERT_TRUE(watch);
+    EXPECT_TRUE(watch->isActive());
+    EXPECT_EQ(watch->interval(), 5000);
+    model->startDiskMonitor();
+    EXPECT_EQ(model->diskMonitor(), watch);
+    EXPECT_EQ(monitorSpy.count(), 1);
+    EXPECT_EQ(observerSpy.count(), 1);
+    EXPECT_EQ(model->findChildren<QTimer*>().size(), 1);
+}
+
+TEST_F(DiskFactsTest, TheTrashTileFollowsAFileMovedThereByTheEngine)
+{
+    model->refreshTrash();
+    ASSERT_TRUE(waitUntil([&] { return model->trashGeneration() == 1 && !model->trash().isUnreadable; }));
+    spinFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(model->trash().items, 0);
+
+    const auto file = home() / "Downloads/old.iso";
+    writeFile(file, 300'000);
+    const Trash::Outcome outcome = Trash::move(std::vector<std::string>{file.string()}, {});
+    ASSERT_EQ(outcome.moved.size(), 1u);
+
+    QSignalSpy trashSpy(model.get(), &AppModel::trashChanged);
+    model->refreshTrash();
+    model->refreshTrash(); // back to back: only the second is applied
+    ASSERT_TRUE(waitUntil([&] { return model->trash().items == 1; }));
+    spinFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(trashSpy.count(), 1);
+    EXPECT_GE(model->trash().bytes, 300'000);
+    ASSERT_TRUE(model->trashStamp().has_value());
+
+    // Unchanged since: the next refresh measures nothing and stores nothing.
+    trashSpy.clear();
+    model->refreshTrash();
+    spinFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(trashSpy.count(), 0);
+}
+
+TEST_F(DiskFactsTest, BecomingActiveRefreshesTheTrashAndRecheckAnswersAtOnce)
+{
+    model->setActiveOverride(false);
+    model->startDiskMonitor();
+    writeFile(home() / "a.txt", 10);
+    ASSERT_EQ(Trash::move(std::vector<std::string>{(home() / "a.txt").string()}, {}).moved.size(), 1u);
+    spinFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(model->trash().items, 0);
+    model->setActiveOverride(true);
+    ASSERT_TRUE(waitUntil([&] { return model->trash().items == 1; }));
+
+    EXPECT_TRUE(model->recheckAccess());
+    ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
+    spinFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(model->blockedLocations().empty());
+}
+
+} // namespace

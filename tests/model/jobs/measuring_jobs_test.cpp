@@ -1,0 +1,158 @@
+#include "model/settings_store.h"
+#include "tests/model/model_test_support.h"
+#include "tests/model/removal/removal_fixture.h"
+#include "tests/support/tree_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <filesystem>
+
+using namespace corvalinth;
+using namespace corvalinth::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class MeasuringJobsTest : public RemovalTest {
+protected:
+    // Two safe caches (one holding a licence file) and a rebuildable one,
+    // all in catalogue locations of the temporary home.
+    void makeCaches()
+    {
+        writeFile(home() / ".android/cache/sdk.bin", 200'000, 1);
+        writeFile(cacheHome() / "thumbnails/large/a.png", 100'000, 2);
+        writeFile(cacheHome() / "thumbnails/product.lic", 100, 3);
+        writeFile(cacheHome() / "pip/http/wheel", 300'000, 4);
+    }
+    bool waitForJunk()
+    {
+        return waitUntil([&] { return model->junkState().isDone(); });
+    }
+    static std::set<std::string> idsOf(const std::vector<JunkFinding>& findings)
+    {
+        std::set<std::string> out;
+        for (const auto& f : findings)
+            out.insert(f.id);
+        return out;
+    }
+};
+
+TEST_F(MeasuringJobsTest, JunkMeasurementTicksSafeCachesWithoutLicencesPerTheSetting)
+{
+    makeCaches();
+    for (bool setting : {true, false}) {
+        SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, setting);
+        model->measureJunk(false);
+        EXPECT_TRUE(model->junkState().isScanning());
+        EXPECT_TRUE(model->isMeasuringAnything());
+        ASSERT_TRUE(waitForJunk()) << setting;
+        EXPECT_EQ(idsOf(model->junk().findings), (std::set<std::string>{"android-cache", "quicklook-thumbnails", "pip-cache"}));
+        EXPECT_TRUE(model->junkMeasuredOnce());
+        EXPECT_EQ(model->junkStatus(), "");
+        EXPECT_EQ(model->selectedJunk(), setting ? std::set<std::string>{"android-cache"} : std::set<std::string>{})
+            << setting;
+        EXPECT_TRUE(model->canRescanJunk()); // a quick pass
+        // What the headline offers as safe is what the Clear action would tick.
+        const auto* caches = model->reclaimable().source("caches");
+        ASSERT_TRUE(caches && caches->measured);
+        std::int64_t androidBytes = 0;
+        for (const auto& f : model->junk().findings)
+            if (f.id == "android-cache")
+                androidBytes = f.size;
+        EXPECT_EQ(caches->safe, androidBytes);
+    }
+}
+
+TEST_F(MeasuringJobsTest, ARestartDropsTheEarlierRunAndCancelLeavesResults)
+{
+    makeCaches();
+    model->measureJunk(false);
+    ASSERT_TRUE(waitForJunk());
+    const auto first = model->junk();
+
+    // Two starts in a row: only the second may apply, and the old results
+    // stay on screen meanwhile.
+    model->measureJunk(true);
+    const quint64 firstRestart = model->junkGeneration();
+    model->measureJunk(false);
+    EXPECT_EQ(model->junkGeneration(), firstRestart + 1);
+    EXPECT_EQ(model->junk().findings.size(), first.findings.size());
+    EXPECT_TRUE(model->reclaimable().source("caches")->measured); // measured once, now measuring again
+    ASSERT_TRUE(waitForJunk());
+    EXPECT_FALSE(model->junkScanIsDeep());
+    EXPECT_FALSE(model->junk().searchedByConvention);
+
+    // Cancel after done: idle, results and ticks kept, and the source no
+    // longer counts as measured.
+    const auto ticks = model->selectedJunk();
+    model->cancelJunkScan();
+    EXPECT_TRUE(model->junkState().isIdle());
+    EXPECT_EQ(model->selectedJunk(), ticks);
+    EXPECT_FALSE(model->junk().findings.empty());
+    EXPECT_FALSE(model->reclaimable().source("caches")->measured);
+
+    // A run cancelled while it measures never applies.
+    model->measureJunk(false);
+    model->cancelJunkScan();
+    spinFor(std::chrono::milliseconds(500));
+    EXPECT_TRUE(model->junkState().isIdle());
+    EXPECT_TRUE(model->selectedJunk().empty());
+}
+
+TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
+{
+    QSignalSpy generation(model.get(), &AppModel::duplicateGenerationChanged);
+    model->findDuplicates();
+    EXPECT_EQ(model->duplicateState(), ScanState::failed(QStringLiteral("Scan a folder first.")));
+    EXPECT_EQ(generation.count(), 0);
+    EXPECT_FALSE(model->canFindDuplicates());
+
+    // A measured tree of real files: three copies of one photo and one other.
+    const std::string root = plainPath(home() / "Pictures");
+    TreeBuilder tree(root);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "other.jpg"}) {
+        writeFile(home() / "Pictures" / name, 60'000, std::string(name) == "other.jpg" ? 8 : 7);
+        tree.file(name, 61'440);
+    }
+    auto built = tree.finish();
+    model->setRoot(NodeRef(built, tree.root()));
+    model->setDuplicateMinimumSize(1);
+    EXPECT_TRUE(model->canFindDuplicates());
+    model->findDuplicates();
+    ASSERT_TRUE(waitUntil([&] { return model->duplicateState().isDone(); }));
+    ASSERT_EQ(model->duplicateGroups().size(), 1u);
+    ASSERT_EQ(model->duplicateGroups()[0].files.size(), 3u);
+    EXPECT_TRUE(model->selectedDuplicates().empty()); // nothing ticked in advance
+    EXPECT_FALSE(model->canFindDuplicates());
+
+    model->selectSafeDuplicates();
+    EXPECT_EQ(model->selectedDuplicates().size(), 2u);
+    model->trashSelectedDuplicates();
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(model->lastOutcome());
+    EXPECT_EQ(model->lastOutcome()->subject, "2 duplicates");
+    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
+    EXPECT_TRUE(model->duplicateGroups().empty());
+    EXPECT_TRUE(model->selectedDuplicates().empty());
+    EXPECT_EQ(model->duplicateSafeBytes(), 0);
+}
+
+TEST_F(MeasuringJobsTest, AppsCancelledAfterTheyFinishedKeepTheirLists)
+{
+    writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", "/bin/true"));
+    writeFile(configHome() / "org.gone.Thing/state", 5000, 1);
+    model->scanApps();
+    EXPECT_TRUE(model->appsState().isScanning());
+    ASSERT_TRUE(waitUntil([&] { return model->appsState().isDone(); }));
+    EXPECT_TRUE(model->appsMeasuredOnce());
+    const auto apps = model->apps().size();
+    EXPECT_GE(apps, 1u);
+    model->cancelAppScan();
+    EXPECT_TRUE(model->appsState().isIdle());
+    EXPECT_EQ(model->apps().size(), apps);
+    EXPECT_EQ(model->appsProgress(), AppScanProgress{});
+}
+
+} // namespace

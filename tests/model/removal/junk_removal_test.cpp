@@ -1,0 +1,170 @@
+#include "cleanup/dev_junk_scanner.h"
+#include "model/removal/junk_removal.h"
+#include "storage/trash.h"
+#include "tests/model/removal/removal_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace corvalinth;
+using namespace corvalinth::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Owners and one of the names their processes run under here. Each test
+// runs a different one: the tests of other programs see the same /proc.
+constexpr const char* kChrome = "com.google.Chrome";
+constexpr const char* kChromeProcess = "google-chrome";
+constexpr const char* kBrave = "com.brave.Browser";
+constexpr const char* kBraveProcess = "brave-browser";
+constexpr const char* kSlack = "com.tinyspeck.slackmacgap";
+constexpr const char* kSlackProcess = "slack";
+
+class JunkRemovalTest : public RemovalTest {
+protected:
+    // A cache folder measured the way the finder measures it.
+    JunkFinding cache(const std::string& id, const std::string& relative, std::vector<std::string> owners,
+                      bool removable = true)
+    {
+        const fs::path folder = home() / relative;
+        writeFile(folder / "blob", 30'000, 3);
+        JunkFinding f;
+        f.id = id;
+        f.title = id + " cache";
+        f.path = plainPath(folder);
+        f.tier = JunkTier::safe;
+        auto m = Trash::measureItem(f.path, false, {}, {});
+        f.size = m.bytes;
+        f.identity = m.identity;
+        f.owners = std::move(owners);
+        f.removable = removable;
+        f.root = plainPath(home());
+        return f;
+    }
+    NodeModulesFinding nodeModules(const std::string& project)
+    {
+        const fs::path folder = home() / "code" / project / "node_modules";
+        writeFile(folder / "left-pad/index.js", 5000, 4);
+        NodeModulesFinding n;
+        n.path = plainPath(folder);
+        auto m = Trash::measureItem(n.path, false, {}, {});
+        n.size = m.bytes;
+        n.identity = m.identity;
+        return n;
+    }
+    JunkRemovalRequest request(DevJunkScanner::Results junk, std::set<std::string> ids, std::set<std::string> folders)
+    {
+        return {std::move(junk), std::move(ids), std::move(folders), plainPath(home()), systemRunningApps()};
+    }
+};
+
+TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("pip", ".cache/pip", {}), cache("chrome", ".cache/google-chrome", {"org.example.Other", kChrome})};
+    junk.nodeModules = {nodeModules("site")};
+    RunningProgram chrome(home() / "bin", kChromeProcess);
+    ASSERT_TRUE(chrome.isRunning());
+
+    const auto generation = model->removalGeneration();
+    auto req = request(junk, {"pip", "chrome"}, {junk.nodeModules[0].path});
+    submitAndWait([req] { return prepareJunkRemoval(req); });
+
+    ASSERT_TRUE(model->lastOutcome());
+    const auto& receipt = *model->lastOutcome();
+    EXPECT_TRUE(receipt.moved.empty());
+    ASSERT_EQ(receipt.failed.size(), 1u);
+    EXPECT_EQ(receipt.failed[0].path, junk.findings[1].path);
+    EXPECT_EQ(receipt.failed[0].reason, std::string(kChrome) + " is running. Quit it first \u2014 moving its cache now "
+                                                              "would corrupt whatever it writes on the way out.");
+    EXPECT_EQ(receipt.subject, "chrome cache");
+    EXPECT_EQ(receipt.reclaimed, 0);
+    // Nothing moved, not even what no running program owns.
+    EXPECT_TRUE(fs::exists(junk.findings[0].path));
+    EXPECT_TRUE(fs::exists(junk.nodeModules[0].path));
+    EXPECT_EQ(model->removalGeneration(), generation);
+    EXPECT_FALSE(model->removalProgress());
+    EXPECT_TRUE(trashList().empty());
+}
+
+TEST_F(JunkRemovalTest, TwoBlockedCachesMakeACountedSubject)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("a", ".cache/BraveSoftware", {kBrave}), cache("b", ".config/BraveSoftware/GrShaderCache", {kBrave})};
+    RunningProgram chrome(home() / "bin", kBraveProcess);
+    ASSERT_TRUE(chrome.isRunning());
+    RemovalDecision d = prepareJunkRemoval(request(junk, {"a", "b"}, {}));
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
+    EXPECT_EQ(d.refusal.subject, "2 items");
+    EXPECT_EQ(d.refusal.failed.size(), 2u);
+}
+
+TEST_F(JunkRemovalTest, AnOwnerStartedDuringTheRunStopsTheLaterItemsItOwns)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("first", ".cache/slack", {kSlack}), cache("pip", ".cache/pip", {}),
+                     cache("later", ".config/Slack/Cache", {kSlack})};
+    RemovalDecision d = prepareJunkRemoval(request(junk, {"first", "pip", "later"}, {}));
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
+    EXPECT_EQ(d.run.subject, "3 items");
+    std::unique_ptr<RunningProgram> chrome;
+    Trash::Outcome o = d.run.work([&](int done, int, const std::string&) {
+        if (done == 1)
+            chrome = std::make_unique<RunningProgram>(home() / "bin", kSlackProcess);
+    });
+    ASSERT_TRUE(chrome && chrome->isRunning());
+    EXPECT_EQ(o.moved, (std::vector<std::string>{junk.findings[0].path, junk.findings[1].path}));
+    ASSERT_EQ(o.failed.size(), 1u);
+    EXPECT_EQ(o.failed[0].path, junk.findings[2].path);
+    EXPECT_EQ(o.failed[0].reason, std::string(kSlack) + " started while this was running. Nothing was moved.");
+    EXPECT_TRUE(fs::exists(junk.findings[2].path));
+}
+
+TEST_F(JunkRemovalTest, MovesTickedItemsAndClearsEveryTick)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("pip", ".cache/pip", {}), cache("yarn", ".cache/yarn", {}),
+                     cache("linked", ".cache/linked", {}, false)};
+    junk.candidates = {cache("tool", ".cache/sometool", {})};
+    junk.reviewItems = {cache("big", "Big", {})};
+    junk.nodeModules = {nodeModules("site"), nodeModules("app")};
+    // Replaced since it was measured: it must stay.
+    fs::remove_all(home() / ".cache/yarn");
+    writeFile(home() / ".cache/yarn/other", 100, 9);
+
+    std::set<std::string> ids = {"pip", "yarn", "linked", "tool", "big"};
+    std::set<std::string> folders = {junk.nodeModules[1].path};
+    auto req = request(junk, ids, folders);
+    submitAndWait([req] { return prepareJunkRemoval(req); },
+                  [&](const MovedPaths& moved) { pruneJunk(junk, ids, folders, moved); });
+
+    const auto& receipt = *model->lastOutcome();
+    EXPECT_EQ(receipt.subject, "4 items"); // pip, yarn, tool, app's node_modules; never "linked" or "big"
+    EXPECT_EQ(receipt.moved, (std::vector<std::string>{req.junk.findings[0].path, req.junk.candidates[0].path,
+                                                       req.junk.nodeModules[1].path}));
+    ASSERT_EQ(receipt.failed.size(), 1u);
+    EXPECT_EQ(receipt.failed[0].reason, OwnerCheck::kReplaced);
+    EXPECT_TRUE(fs::exists(home() / "Big") && fs::exists(home() / ".cache/linked"));
+    // Moved items leave the lists; failed ones stay, unticked.
+    EXPECT_EQ(junk.findings.size(), 2u);
+    EXPECT_TRUE(junk.candidates.empty());
+    EXPECT_EQ(junk.reviewItems.size(), 1u);
+    EXPECT_EQ(junk.nodeModules.size(), 1u);
+    EXPECT_TRUE(ids.empty());
+    EXPECT_TRUE(folders.empty());
+    EXPECT_EQ(trashList().size(), 3u);
+}
+
+TEST_F(JunkRemovalTest, OneNodeModulesFolderIsOneItem)
+{
+    DevJunkScanner::Results junk;
+    junk.nodeModules = {nodeModules("site")};
+    RemovalDecision d = prepareJunkRemoval(request(junk, {}, {junk.nodeModules[0].path}));
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
+    EXPECT_EQ(d.run.subject, "1 item");
+    EXPECT_EQ(prepareJunkRemoval(request(junk, {}, {})).kind, RemovalDecision::Kind::nothing);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The removal flows as the screens call them: through the model, with its
+// lists, ticks and receipt, on real files, a real Trash and real programs.
+#include "cleanup/app_inventory.h"
+#include "model/removal/app_removal.h"
+#include "storage/trash.h"
+#include "tests/model/model_test_support.h"
+#include "tests/model/removal/removal_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace corvalinth;
+using namespace corvalinth::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ModelFlowsTest : public RemovalTest {
+protected:
+    JunkFinding cache(const std::string& id, const fs::path& folder, std::vector<std::string> owners)
+    {
+        writeFile(folder / "blob", 30'000, 3);
+        JunkFinding f;
+        f.id = id;
+        f.title = id;
+        f.path = plainPath(folder);
+        f.tier = JunkTier::safe;
+        auto m = Trash::measureItem(f.path, false, {}, {});
+        f.size = m.bytes;
+        f.identity = m.identity;
+        f.owners = std::move(owners);
+        f.removable = true;
+        f.root = plainPath(home());
+        return f;
+    }
+};
+
+TEST_F(ModelFlowsTest, JunkIsRefusedWhileAnOwnerRunsAndMovesOnceItStopped)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("discord", cacheHome() / "discord", {"com.hnc.Discord"}),
+                     cache("pip-cache", cacheHome() / "pip", {})};
+    model->setJunk(junk);
+    model->setSelectedJunk({"discord", "pip-cache"});
+    const auto generation = model->removalGeneration();
+    {
+        RunningProgram discord(home() / "bin", "discord");
+        ASSERT_TRUE(discord.isRunning());
+        model->trashSelectedJunk();
+        ASSERT_TRUE(waitUntilIdle());
+        ASSERT_TRUE(model->lastOutcome());
+        EXPECT_EQ(model->lastOutcome()->subject, "discord");
+        ASSERT_EQ(model->lastOutcome()->failed.size(), 1u);
+        EXPECT_EQ(model->lastOutcome()->failed[0].reason,
+                  "com.hnc.Discord is running. Quit it first \u2014 moving its cache now would corrupt whatever it "
+                  "writes on the way out.");
+        EXPECT_EQ(model->removalGeneration(), generation);
+        EXPECT_EQ(model->junk().findings.size(), 2u);
+        EXPECT_EQ(model->selectedJunk().size(), 2u);
+        EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
+    }
+    model->trashSelectedJunk();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(model->lastOutcome()->subject, "2 items");
+    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
+    EXPECT_EQ(model->removalGeneration(), generation + 1);
+    EXPECT_TRUE(model->junk().findings.empty());
+    EXPECT_TRUE(model->selectedJunk().empty());
+    EXPECT_EQ(soundsPlayed, 1);
+}
+
+TEST_F(ModelFlowsTest, ASecondRemovalWhileOneRunsChangesNothing)
+{
+    // A duplicate removal of many copies is on its way…
+    std::vector<DuplicateGroup> groups(1);
+    std::set<std::string> ticked;
+    for (int i = 0; i < 400; ++i) {
+        const fs::path p = home() / "dups" / ("c" + std::to_string(i));
+        writeFile(p, 100, 5);
+        DuplicateFile f;
+        f.path = plainPath(p);
+        f.stamp = FileStamp::read(f.path);
+        f.isKeeper = i == 0;
+        if (i > 0)
+            ticked.insert(f.path);
+        groups[0].files.push_back(f);
+    }
+    model->setDuplicateGroups(groups);
+    model->setSelectedDuplicates(ticked);
+    model->trashSelectedDuplicates();
+    ASSERT_TRUE(model->isRemoving());
+
+    // …so every other request, and emptying the Trash, is ignored.
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("pip-cache", cacheHome() / "pip", {})};
+    model->setJunk(junk);
+    model->setSelectedJunk({"pip-cache"});
+    std::vector<Leftover> leftovers(1);
+    writeFile(configHome() / "org.gone.App/x", 100, 1);
+    leftovers[0].path = plainPath(configHome() / "org.gone.App");
+    leftovers[0].bundleID = "org.gone.App";
+    leftovers[0].identity = FileIdentity::of(leftovers[0].path);
+    model->setLeftovers(leftovers);
+    model->setSelectedLeftovers({leftovers[0].path});
+    model->trashSelectedJunk();
+    model->trashSelectedLeftovers();
+    model->emptyTrash();
+    EXPECT_FALSE(model->isEmptyingTrash());
+
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(model->lastOutcome()->subject, "399 duplicates");
+    EXPECT_EQ(model->removalGeneration(), 1u);
+    EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
+    EXPECT_TRUE(fs::exists(configHome() / "org.gone.App/x"));
+    EXPECT_EQ(trashList().size(), 399u);
+}
+
+TEST_F(ModelFlowsTest, UninstallDropsTheAppAndItsIconOnlyWhenItsProgramMoved)
+{
+    const fs::path program = home() / "bin/editor";
+    writeFile(program, 40'000, 1);
+    fs::permissions(program, fs::perms::owner_all);
+    writeText(dataHome() / "applications/editor.desktop", desktopEntryText("Editor", program.string()));
+    writeFile(cacheHome() / "editor/c", 9000, 2);
+    model->scanApps();
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(waitUntil([&] { return model->appsState().isDone(); }));
+    const InstalledApp* found = model->findApp(plainPath(program));
+    ASSERT_TRUE(found);
+    InstalledApp editor = *found;
+
+    // Package-managed: refused, nothing moves, the app stays.
+    InstalledApp packaged = editor;
+    packaged.isSystemApp = true;
+    model->uninstall(packaged);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(model->lastOutcome()->failed.at(0).reason, kSystemAppNotMoved);
+    EXPECT_TRUE(fs::exists(program));
+    EXPECT_TRUE(model->findApp(editor.bundlePath));
+
+    std::vector<std::optional<std::string>> removing;
+    QObject::connect(model.get(), &AppModel::removingAppIDChanged, [&] { removing.push_back(model->removingAppID()); });
+    model->uninstall(QString::fromStdString(editor.bundlePath));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(model->lastOutcome()->subject, "Editor");
+    ASSERT_FALSE(model->lastOutcome()->moved.empty());
+    EXPECT_EQ(model->lastOutcome()->moved.front(), editor.bundlePath);
+    EXPECT_FALSE(fs::exists(cacheHome() / "editor"));
+    EXPECT_FALSE(model->findApp(editor.bundlePath));
+    EXPECT_FALSE(model->appIcons().count(editor.bundlePath));
+    EXPECT_EQ(removing, (std::vector<std::optional<std::string>>{editor.bundlePath, std::nullopt}));
+}
+
+TEST_F(ModelFlowsTest, SupportDataTicksArePreselectedPerTheSettingAndPrunedAfterTheMove)
+{
+    InstalledApp app;
+    app.name = "Viewer";
+    app.bundleID = "viewer-model-flow";
+    app.bundlePath = plainPath(home() / "bin/viewer-model-flow");
+    for (const char* folder : {"a", "b"}) {
+        SupportItem item;
+        item.path = plainPath(cacheHome() / "viewer" / folder);
+        writeFile(item.path + "/x", 2000, 1);
+        item.identity = FileIdentity::of(item.path);
+        item.size = 4096;
+        item.tier = std::string(folder) == "a" ? JunkTier::safe : JunkTier::review;
+        app.supportItems.push_back(item);
+    }
+    model->setApps({app});
+    EXPECT_EQ(model->safeAppSupportBytes(), 4096);
+    model->preselectSafeSupportItems(QString::fromStdString(app.bundlePath));
+    EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{app.supportItems[0].path}));
+    EXPECT_TRUE(model->selectionIsAllSafe(app));
+    model->toggleSupportItem(QString::fromStdString(app.supportItems[1].path));
+    EXPECT_FALSE(model->selectionIsAllSafe(app));
+    EXPECT_EQ(model->selectedSupportBytes(app), 8192);
+
+    model->clearSupportData(app);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(model->lastOutcome()->subject, "Viewer data");
+    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
+    EXPECT_TRUE(model->apps().at(0).supportItems.empty());
+    EXPECT_TRUE(model->selectedSupportItems().empty());
+}
+
+TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("pip-cache", cacheHome() / "pip", {})};
+    junk.findings[0].removable = false;
+    model->setJunk(junk);
+    model->setSelectedJunk({"pip-cache"}); // ticked, but it can never move
+    std::vector<Leftover> leftovers(1);
+    leftovers[0].path = "/nowhere";
+    model->setLeftovers(leftovers);
+    model->setUnclaimed(leftovers);
+    InstalledApp app;
+    app.bundlePath = "/nowhere/app";
+
+    int busy = 0;
+    QObject::connect(model.get(), &AppModel::isRemovingChanged, [&] { ++busy; });
+    model->setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
+    model->trashSelectedDuplicates();
+    model->trashSelectedJunk();
+    model->trashSelectedLeftovers();
+    model->trashSelectedUnclaimed();
+    model->clearSupportData(app);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(model->lastOutcome()->subject, "older");
+    EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/app_model.h"
+#include "model/removal/removal_runner.h"
+#include "tests/model/model_test_support.h"
+#include "tests/support/fixture_tree.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace corvalinth::testing {
+
+// A temporary home with a real Trash in it and a fresh model whose removals
+// never play a sound (they count instead).
+class RemovalTest : public ModelTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Lets the runner's worker and its hand-overs run until nothing is on
+    // its way; false on time-out.
+    bool waitUntilIdle(int milliseconds = 30000);
+    // Submits and waits.
+    void submitAndWait(RemovalRunner::Prepare prepare, std::function<void(const MovedPaths&)> onMoved = {});
+
+    // The original paths trash-list reports for the home trash.
+    std::set<std::string> trashList();
+    // Restores one trashed item with trash-restore; true when it is back.
+    bool trashRestore(const std::string& originalPath);
+
+    RemovalRunner* runner = nullptr;
+    int soundsPlayed = 0;
+};
+
+// A real program running under a name of the test's choosing: a copy of
+// sleep(1) started as `name`, stopped when the object goes.
+class RunningProgram {
+public:
+    RunningProgram(const std::filesystem::path& folder, const std::string& name);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    bool isRunning() const { return started_; }
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
+std::string plainPath(const std::filesystem::path& p);
+
+} // namespace corvalinth::testing

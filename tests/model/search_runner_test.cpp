@@ -1,0 +1,151 @@
+// The search runner: one search after a pause in typing, with the last
+// query; a blank query clears at once; without a tree the home folder search
+// answers; a superseded search stores nothing.
+#include "tests/model/model_test_support.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/tree_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace corvalinth;
+using namespace corvalinth::testing;
+
+namespace {
+
+SearchQuery text(const std::string& t)
+{
+    SearchQuery q;
+    q.text = t;
+    return q;
+}
+
+class SearchRunnerTest : public ModelTest {
+protected:
+    void loadTree()
+    {
+        TreeBuilder b("/srv/files");
+        b.file("notes/alpha.txt", 4000);
+        b.file("notes/beta.txt", 5000);
+        b.file("media/gamma.mp4", 9000);
+        b.file("media/gamma-cut.mp4", 3000);
+        b.finish();
+        model->setRoot(NodeRef(b.tree(), b.root()));
+    }
+
+    // Every list of results the model stored, by hit names.
+    std::vector<std::vector<std::string>> stored;
+    void recordResults()
+    {
+        QObject::connect(model.get(), &AppModel::searchResultsChanged, [this] {
+            std::vector<std::string> names;
+            for (const auto& hit : model->searchResults())
+                names.push_back(hit.name);
+            stored.push_back(names);
+        });
+    }
+};
+
+TEST_F(SearchRunnerTest, QueriesTypedInQuickSuccessionRunOneSearchWithTheLast)
+{
+    loadTree();
+    recordResults();
+    for (const char* q : {"alp", "bet", "gam"}) {
+        model->setSearchQuery(text(q));
+        EXPECT_TRUE(model->isSearching());
+        spinFor(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    spinFor(std::chrono::milliseconds(300));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0], (std::vector<std::string>{"gamma.mp4", "gamma-cut.mp4"}));
+    EXPECT_EQ(model->searchMatchCount(), 2);
+    EXPECT_EQ(model->searchMatchBytes(), 12000);
+}
+
+TEST_F(SearchRunnerTest, ABlankQueryClearsAtOnceAndRunsNothing)
+{
+    loadTree();
+    model->setSearchQuery(text("alpha"));
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    ASSERT_EQ(model->searchResults().size(), 1u);
+
+    recordResults();
+    model->setSearchQuery(text(" \t "));
+    EXPECT_TRUE(model->searchResults().empty());
+    EXPECT_FALSE(model->isSearching());
+    EXPECT_EQ(model->searchMatchCount(), 0);
+    EXPECT_EQ(model->searchMatchBytes(), 0);
+    spinFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(stored.size(), 1u); // the clearing only
+}
+
+TEST_F(SearchRunnerTest, FiltersAloneAreAQueryAndTheFolderScopeFollowsTheMap)
+{
+    loadTree();
+    SearchQuery big;
+    big.minimumSize = 4500;
+    model->setSearchQuery(big);
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    EXPECT_EQ(model->searchMatchCount(), 4); // beta.txt, gamma.mp4 and both folders
+
+    const NodeRef notes = model->root().sibling(model->root()->find("/srv/files/notes"));
+    model->drill(notes);
+    model->setSearchInCurrentFolder(true);
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    ASSERT_EQ(model->searchResults().size(), 1u);
+    EXPECT_EQ(model->searchResults()[0].name, "beta.txt");
+
+    model->drillBack(-1); // back at the root: the search follows
+    EXPECT_TRUE(model->isSearching());
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    EXPECT_EQ(model->searchMatchCount(), 4);
+}
+
+TEST_F(SearchRunnerTest, WithoutATreeTheHomeFolderSearchAnswers)
+{
+    writeFile(home() / "Documents/holiday-plan.txt", 3000);
+    writeFile(home() / "Documents/other.txt", 3000);
+    model->setSearchQuery(text("holiday"));
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    ASSERT_EQ(model->searchResults().size(), 1u);
+    EXPECT_EQ(model->searchResults()[0].path, (home() / "Documents/holiday-plan.txt").string());
+    EXPECT_EQ(model->searchMatchCount(), 1);
+    EXPECT_EQ(model->searchMatchBytes(), model->searchResults()[0].size);
+}
+
+TEST_F(SearchRunnerTest, ASupersededSearchStoresNothing)
+{
+    loadTree();
+    recordResults();
+    model->setSearchQuery(text("alpha"));
+    // Let the pause pass without delivering anything, then let the timer
+    // start the search and give the worker time to answer; its answer now
+    // waits in the GUI thread's queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(stored.empty());
+    model->setSearchQuery(text("beta"));
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    spinFor(std::chrono::milliseconds(200));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0], std::vector<std::string>{"beta.txt"});
+}
+
+TEST_F(SearchRunnerTest, StartingAScanCancelsAWaitingSearch)
+{
+    loadTree();
+    writeFile(home() / "data/alpha-new.txt", 100);
+    model->setSearchQuery(text("alpha"));
+    model->startScan((home() / "data").string());
+    EXPECT_FALSE(model->isSearching());
+    EXPECT_TRUE(model->searchResults().empty());
+    // When the scan ends the search runs over the new tree.
+    ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching() && !model->searchResults().empty(); }));
+    EXPECT_EQ(model->searchResults()[0].name, "alpha-new.txt");
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "screens/understand/map/map_screen_state.h"
+#include "tests/support/tree_builder.h"
+
+#include "storage/file_tree.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace corvalinth {
+namespace {
+
+TEST(MapScreenState, inspectedNodeIsThePinThenTheHoverThenTheFolder)
+{
+    testing::TreeBuilder b("/home/u");
+    b.file("a.bin", 10);
+    b.file("b.bin", 5);
+    auto tree = b.finish();
+    const NodeRef folder(tree, b.root()), a(tree, b.root()->children()[0]), bb(tree, b.root()->children()[1]);
+    MapScreenState state;
+    EXPECT_TRUE(state.inspectedNode().isNull());
+    state.setCurrentFolder(folder);
+    EXPECT_EQ(state.inspectedNode(), folder);
+    state.setHovered(a);
+    EXPECT_EQ(state.inspectedNode(), a);
+    state.setPinned(bb);
+    EXPECT_EQ(state.inspectedNode(), bb);
+    state.setHovered(NodeRef());
+    EXPECT_EQ(state.inspectedNode(), bb);
+}
+
+TEST(MapScreenState, listRowsFollowTheFolderAndTheLenses)
+{
+    testing::TreeBuilder b("/home/u");
+    b.file("clip.mp4", 300);
+    b.file("docs/report.pdf", 200);
+    b.file("docs/old.zip", 100);
+    auto tree = b.finish();
+    const NodeRef root(tree, b.root());
+    const NodeRef docs(tree, b.root()->children()[1]);
+    ASSERT_EQ(docs.name(), "docs");
+    MapScreenState state;
+    QSignalSpy changes(&state, &MapScreenState::listRowsChanged);
+    state.setCurrentFolder(root); // the initial value: nothing recomputed
+    EXPECT_EQ(changes.size(), 0);
+    state.recomputeListRows(); // as the screen comes into view
+    EXPECT_EQ(state.listRowCount(), 3);
+    EXPECT_EQ(state.rows().rows()[0].name(), "clip.mp4");
+    state.setCurrentFolder(docs);
+    EXPECT_EQ(state.listRowCount(), 2);
+    state.setLenses({"archives"});
+    ASSERT_EQ(state.listRowCount(), 1);
+    EXPECT_EQ(state.rows().data(state.rows().index(0), MapListRowsModel::RankRole).toInt(), 1);
+    state.setLenses({"diskImages"});
+    EXPECT_EQ(state.listRowCount(), 0);
+
+    // Row hover: leaving clears only the row still held.
+    state.enterListRow("/a");
+    state.enterListRow("/b");
+    state.leaveListRow("/a");
+    EXPECT_EQ(state.listHovered(), "/b");
+    state.leaveListRow("/b");
+    EXPECT_TRUE(state.listHovered().isEmpty());
+}
+
+TEST(MapScreenState, headerRules)
+{
+    struct Width {
+        double body, inspector;
+    };
+    for (const Width& w : {Width{600, 272}, Width{906, 272}, Width{1000, 300}, Width{1080, 324}, Width{2000, 324}})
+        EXPECT_DOUBLE_EQ(MapScreenState::inspectorWidth(w.body), w.inspector) << w.body;
+    EXPECT_EQ(MapScreenState::depthHelp(1), "Draw 1 level inside each folder");
+    EXPECT_EQ(MapScreenState::depthHelp(3), "Draw 3 levels inside each folder");
+    EXPECT_EQ(MapScreenState::rootCrumbTitle("/"), "/");
+    EXPECT_EQ(MapScreenState::rootCrumbTitle("/home/u/"), "u");
+    EXPECT_EQ(MapScreenState::canvasLabel(NodeRef()), "Storage map of nothing");
+    MapScreenState state;
+    EXPECT_EQ(state.headerHint(), "Right-click a tile for options");
+    state.setShowsList(true);
+    EXPECT_EQ(state.headerHint(), "Right-click a row for options");
+}
+
+} // namespace
+} // namespace corvalinth
