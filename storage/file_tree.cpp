@@ -139,6 +139,12 @@ void FileNode::setStoredFileCount(std::int32_t count)
         f->storedFileCount = count;
 }
 
+std::vector<FileNode*> FileNode::childPointers() const
+{
+    const ChildRange range = children();
+    return {range.begin(), range.end()};
+}
+
 ChildRange FileNode::children() const
 {
     const Folder* f = folder();

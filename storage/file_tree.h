@@ -141,6 +141,10 @@ public:
     // kind `directory`, no problem, zero arrivals, no root path. The setters
     // act on folders only.
     ChildRange children() const;
+    ChildRange mutableChildren() { return children(); }
+    // The children's addresses in a list of their own, for code that takes
+    // a span of node pointers.
+    std::vector<FileNode*> childPointers() const;
     FileKind dominantKind() const;
     std::optional<ScanProblem> problem() const;
     const Arrivals& arrivals() const;
