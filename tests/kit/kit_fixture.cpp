@@ -2,3 +2,4 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Corvalinth_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_ModelPlugin)

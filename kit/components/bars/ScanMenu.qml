@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import Corvalinth.Kit
+import Corvalinth.Model
+
+// The toolbar's "Measure" button with its menu (the other place, or any
+// folder), which turns into "Stop" while a scan runs.
+Item {
+    id: scanMenu
+
+    // The stored choice of what "Measure" scans.
+    required property bool wholeDiskByDefault
+    required property string homeFolder
+    property bool prominent: false
+
+    readonly property bool scanning: StatusText.isScanning(AppModel.scanState)
+    readonly property string help: StatusText.scanMenuHelp(wholeDiskByDefault)
+
+    function measureDefault() {
+        AppModel.startScan(wholeDiskByDefault ? "/" : homeFolder)
+    }
+
+    implicitWidth: scanning ? stopButton.implicitWidth : measureRow.implicitWidth
+    implicitHeight: scanning ? stopButton.implicitHeight : measureRow.implicitHeight
+
+    QuietButton {
+        id: stopButton
+        visible: scanMenu.scanning
+        text: "Stop"
+        symbol: "stop.circle"
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: "Stop measuring"
+        onClicked: AppModel.cancelScan()
+    }
+
+    Row {
+        id: measureRow
+        visible: !scanMenu.scanning
+        spacing: 1
+
+        PrimaryButton {
+            visible: scanMenu.prominent
+            large: true
+            text: "Measure"
+            symbol: "dot.radiowaves.up.forward"
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: scanMenu.help
+            onClicked: scanMenu.measureDefault()
+        }
+        QuietButton {
+            visible: !scanMenu.prominent
+            text: "Measure"
+            symbol: "dot.radiowaves.up.forward"
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: scanMenu.help
+            onClicked: scanMenu.measureDefault()
+        }
+        QuietButton {
+            id: menuButton
+            large: scanMenu.prominent
+            symbol: "chevron.down"
+            text: ""
+            Accessible.name: "Measure options"
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: scanMenu.help
+            onClicked: menu.popup(menuButton, 0, menuButton.height)
+        }
+    }
+
+    Menu {
+        id: menu
+        MenuItem {
+            text: scanMenu.wholeDiskByDefault ? "Home Folder" : "Whole Disk"
+            onTriggered: AppModel.startScan(scanMenu.wholeDiskByDefault ? scanMenu.homeFolder : "/")
+        }
+        MenuItem {
+            text: "Choose Folder\u2026"
+            onTriggered: folderDialog.open()
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        title: "Choose a folder to scan"
+        acceptLabel: "Scan"
+        onAccepted: {
+            const path = StatusText.localPath(selectedFolder)
+            if (path.length > 0)
+                AppModel.startScan(path)
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvalinth.Kit
+
+// The context menu of a row standing for a file or folder. Open it with
+// `popupFor(path)` (e.g. from a right-click TapHandler).
+Menu {
+    id: menu
+
+    property string path: ""
+
+    function popupFor(itemPath) {
+        path = itemPath
+        popup()
+    }
+
+    MenuItem {
+        text: "Show in Folder"
+        onTriggered: Desktop.showInFolder(menu.path)
+    }
+    MenuItem {
+        text: "Preview"
+        onTriggered: preview.show(menu.path)
+    }
+    MenuSeparator {}
+    MenuItem {
+        text: "Copy Path"
+        onTriggered: Desktop.copyPath(menu.path)
+    }
+    MenuItem {
+        text: "Copy Name"
+        onTriggered: Desktop.copyName(menu.path)
+    }
+
+    PreviewDialog {
+        id: preview
+    }
+}

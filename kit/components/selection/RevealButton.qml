@@ -1,0 +1,12 @@
+import QtQuick
+import Corvalinth.Kit
+
+// The small magnifying glass at the end of a row: shows the item in the
+// file manager with the item selected.
+IconButton {
+    required property string path
+
+    symbol: "magnifyingglass"
+    help: "Show in Folder"
+    onClicked: Desktop.showInFolder(path)
+}

@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvalinth.Kit
+import Corvalinth.Model
+
+// The floating bar of a clean-up screen while anything is ticked: how many,
+// how much, one warning, Deselect and Move to Trash (Ctrl+Delete). Place it
+// at the bottom of the screen and keep `reservedHeight` free under the
+// content so nothing scrolls beneath it.
+Item {
+    id: bar
+
+    required property int count
+    required property real bytes
+    required property string noun
+    property string note: ""
+    signal deselect()
+    signal confirm()
+
+    readonly property bool shown: count > 0
+    readonly property real reservedHeight: shown ? capsule.height + 14 : 0
+
+    implicitHeight: capsule.height + 14
+    visible: shown || slide.running
+    clip: false
+
+    Shortcut {
+        sequence: "Ctrl+Delete"
+        enabled: bar.shown && !AppModel.isRemoving
+        onActivated: bar.confirm()
+    }
+
+    Rectangle {
+        // the drop shadow
+        x: capsule.x
+        y: capsule.y + 8
+        width: capsule.width
+        height: capsule.height
+        radius: height / 2
+        color: Theme.shadow
+        opacity: capsule.opacity * 0.6
+    }
+
+    Rectangle {
+        id: capsule
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: bar.shown ? 0 : bar.height
+        opacity: bar.shown ? 1 : 0
+        width: Math.min(row.implicitWidth + 26, bar.width - 16)
+        height: row.implicitHeight + 12
+        radius: height / 2
+        color: Theme.raisedSurface
+        border.width: Theme.hairlineWidth
+        border.color: Theme.hairline
+
+        Behavior on y {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { id: slide; duration: 180; easing.type: Easing.OutCubic }
+        }
+        Behavior on opacity {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+        }
+
+        RowLayout {
+            id: row
+            anchors.fill: parent
+            anchors.leftMargin: 20
+            anchors.rightMargin: 6
+            anchors.topMargin: 6
+            anchors.bottomMargin: 6
+            spacing: 12
+
+            Row {
+                spacing: 6
+                Text {
+                    anchors.baseline: sizeText.baseline
+                    text: StatusText.selectionCountText(bar.count, bar.noun)
+                    textFormat: Text.PlainText
+                    font: Theme.bodyMediumFont
+                    color: Theme.textSecondary
+                }
+                Text {
+                    id: sizeText
+                    text: KitFormat.bytes(bar.bytes)
+                    textFormat: Text.PlainText
+                    font: Theme.smallNumberFont
+                    color: Theme.textPrimary
+                }
+            }
+            Row {
+                visible: bar.note.length > 0
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                clip: true
+                spacing: 4
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "exclamationmark.triangle.fill"
+                    tint: Theme.warning
+                    size: Theme.pixelSizeOf(Theme.captionFont)
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: bar.note
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.warning
+                    maximumLineCount: 1
+                }
+            }
+            QuietButton {
+                text: "Deselect"
+                enabled: !AppModel.isRemoving
+                onClicked: bar.deselect()
+            }
+            PrimaryButton {
+                large: true
+                text: "Move to Trash"
+                symbol: "trash"
+                enabled: !AppModel.isRemoving
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: StatusText.moveToTrashHelp(bar.noun)
+                onClicked: bar.confirm()
+            }
+        }
+    }
+}

@@ -1,0 +1,171 @@
+#include "kit/status/status_text.h"
+
+#include "kit/status/status_texts.h"
+
+#include "storage/size_format.h"
+
+#include <QCoreApplication>
+
+namespace corvalinth::kit {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+std::string s(const QString& text) { return text.toStdString(); }
+
+Trash::Contents contentsOf(const TrashContentsRecord& record)
+{
+    return Trash::Contents{record.items(), record.bytes(), record.isUnreadable()};
+}
+
+// The version and build the program was started with (set by main()).
+std::string shortVersion() { return s(QCoreApplication::applicationVersion()); }
+std::string buildNumber() { return s(qApp ? qApp->property("buildNumber").toString() : QString()); }
+
+Trash::Outcome outcomeOf(const QVariant& value)
+{
+    if (value.canConvert<TrashOutcomeRecord>())
+        return value.value<TrashOutcomeRecord>().value();
+    return {};
+}
+
+RemovalProgress progressOf(const QVariant& value)
+{
+    if (value.canConvert<RemovalProgress>())
+        return value.value<RemovalProgress>();
+    return {};
+}
+
+} // namespace
+
+StatusText::StatusText(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool StatusText::receiptIsSuccess(const QVariant& outcome) { return kit::receiptIsSuccess(outcomeOf(outcome)); }
+QString StatusText::receiptTitle(const QVariant& outcome) { return q(kit::receiptTitle(outcomeOf(outcome))); }
+QString StatusText::receiptDetail(const QVariant& outcome) { return q(kit::receiptDetail(outcomeOf(outcome))); }
+bool StatusText::receiptOffersOpenTrash(const QVariant& outcome)
+{
+    return kit::receiptOffersOpenTrash(outcomeOf(outcome));
+}
+
+QStringList StatusText::receiptFailureLines(const QVariant& outcome)
+{
+    QStringList lines;
+    for (const std::string& line : kit::receiptFailureLines(outcomeOf(outcome)))
+        lines << q(line);
+    return lines;
+}
+
+QString StatusText::removalBannerTitle(const QVariant& value)
+{
+    const RemovalProgress progress = progressOf(value);
+    return q(kit::removalBannerTitle(s(progress.subject), progress.done, progress.total));
+}
+
+QString StatusText::removalBannerDetail(const QVariant& value) { return progressOf(value).current; }
+int StatusText::removalBannerDone(const QVariant& value) { return progressOf(value).done; }
+int StatusText::removalBannerBarTotal(const QVariant& value) { return kit::removalBannerBarTotal(progressOf(value).total); }
+
+QString StatusText::scanRateText(const ScanProgressRecord& progress)
+{
+    return q(kit::scanRateText(progress.filesSeen(), progress.elapsed()));
+}
+
+QVariantMap StatusText::scanCounters(const ScanProgressRecord& progress)
+{
+    const ScanProgress& p = progress.value();
+    return {{QStringLiteral("files"), q(formatCount(p.filesSeen))},
+            {QStringLiteral("measured"), q(formatBytes(p.bytesSeen))},
+            {QStringLiteral("rate"), q(kit::scanRateText(p.filesSeen, p.elapsed))},
+            {QStringLiteral("skipped"), p.skipped > 0 ? QString::number(p.skipped) : QString()}};
+}
+
+bool StatusText::isScanning(const ScanState& state) { return state.isScanning(); }
+
+QString StatusText::stalledFoldersNotice(int stalledCount) { return q(kit::stalledFoldersNotice(stalledCount)); }
+
+double StatusText::workingTrackFill(const QVariant& fraction, double width, double height)
+{
+    std::optional<double> value;
+    if (fraction.isValid() && !fraction.isNull())
+        value = fraction.toDouble();
+    return kit::workingTrackFill(value, width, height);
+}
+
+QString StatusText::selectionCountText(qint64 count, const QString& noun)
+{
+    return q(kit::selectionCountText(count, s(noun)));
+}
+
+QString StatusText::moveToTrashHelp(const QString& noun) { return q(kit::moveToTrashHelp(s(noun))); }
+
+QString StatusText::lockupVersionText() { return q(kit::lockupVersionText(shortVersion())); }
+QString StatusText::lockupAccessibleName() { return q(kit::lockupAccessibleName(shortVersion())); }
+QString StatusText::lockupHelp() { return q(kit::lockupHelp(shortVersion(), buildNumber())); }
+
+QVariantMap StatusText::brandTile(double size, const QString& which)
+{
+    const BrandMarkGeometry g = brandMarkGeometry(size);
+    const BrandTile& t = which == QLatin1String("left") ? g.left : which == QLatin1String("right") ? g.right : g.bottom;
+    return {{QStringLiteral("x"), t.x},
+            {QStringLiteral("y"), t.y},
+            {QStringLiteral("width"), t.width},
+            {QStringLiteral("height"), t.height},
+            {QStringLiteral("opacity"), t.opacity}};
+}
+
+QVariantList StatusText::brandTiles(double size, const QColor& color)
+{
+    const BrandMarkGeometry g = brandMarkGeometry(size);
+    QVariantList tiles;
+    for (const BrandTile& t : {g.left, g.right, g.bottom}) {
+        QColor tinted = color;
+        tinted.setAlphaF(static_cast<float>(color.alphaF() * t.opacity));
+        tiles << QVariantMap{{QStringLiteral("x"), t.x},
+                             {QStringLiteral("y"), t.y},
+                             {QStringLiteral("width"), t.width},
+                             {QStringLiteral("height"), t.height},
+                             {QStringLiteral("radius"), g.cornerRadius},
+                             {QStringLiteral("color"), tinted}};
+    }
+    return tiles;
+}
+
+double StatusText::brandCornerRadius(double size) { return brandMarkGeometry(size).cornerRadius; }
+
+double StatusText::sizeBarFill(double fraction, double width) { return kit::sizeBarFill(fraction, width); }
+
+QVariantList StatusText::splitBarSegmentWidths(const QVariantList& parts, qint64 total, double width)
+{
+    std::vector<std::int64_t> bytes;
+    for (const QVariant& part : parts)
+        bytes.push_back(part.toLongLong());
+    QVariantList widths;
+    for (double w : kit::splitBarSegmentWidths(bytes, total, width))
+        widths << w;
+    return widths;
+}
+
+int StatusText::splitBarLegendFirstRow(const QVariantList& itemWidths, double spacing, double available)
+{
+    std::vector<double> widths;
+    for (const QVariant& w : itemWidths)
+        widths.push_back(w.toDouble());
+    return kit::splitBarLegendFirstRow(widths, spacing, available);
+}
+
+QString StatusText::trashRowDetail(const TrashContentsRecord& contents) { return q(kit::trashRowDetail(contentsOf(contents))); }
+QString StatusText::trashRowHelp(const TrashContentsRecord& contents) { return q(kit::trashRowHelp(contentsOf(contents))); }
+QString StatusText::trashRowAccessibleName(const TrashContentsRecord& contents)
+{
+    return q(kit::trashRowAccessibleName(contentsOf(contents)));
+}
+bool StatusText::trashRowLooksFull(const TrashContentsRecord& contents) { return kit::trashRowLooksFull(contentsOf(contents)); }
+
+QString StatusText::scanMenuHelp(bool wholeDiskByDefault) { return q(kit::scanMenuHelp(wholeDiskByDefault)); }
+
+QString StatusText::localPath(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : QString(); }
+
+} // namespace corvalinth::kit

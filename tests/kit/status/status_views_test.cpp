@@ -1,0 +1,237 @@
+#include "kit/theme/theme.h"
+#include "model/app_model.h"
+#include "tests/kit/kit_scene.h"
+#include "tests/support/test_home.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvalinth;
+using corvalinth::testing::KitScene;
+
+namespace {
+
+// Every visible text shown below `item`.
+void collectTexts(QQuickItem* item, QStringList& out)
+{
+    if (!item || !item->isVisible())
+        return;
+    const QVariant text = item->property("text");
+    if (text.isValid() && item->inherits("QQuickText"))
+        out << text.toString();
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, out);
+}
+
+QStringList visibleTexts(QQuickItem* root)
+{
+    QStringList texts;
+    collectTexts(root, texts);
+    return texts;
+}
+
+// Where the screenshots of the kit go (the build folder).
+QString screenshotFolder()
+{
+    const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+class StatusViewsTest : public corvalinth::testing::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        model_ = AppModel::make();
+    }
+    void TearDown() override
+    {
+        kit::Theme::instance()->appearance().forceLook(std::nullopt);
+        kit::Theme::instance()->appearance().forceReduceMotion(std::nullopt);
+        model_.reset();
+        TempHomeTest::TearDown();
+    }
+    std::unique_ptr<AppModel> model_;
+};
+
+Trash::Outcome outcomeWith(int moved, int failed)
+{
+    Trash::Outcome outcome;
+    for (int i = 0; i < moved; ++i)
+        outcome.moved.push_back("/home/u/copy" + std::to_string(i));
+    for (int i = 0; i < failed; ++i)
+        outcome.failed.push_back({"/home/u/keep" + std::to_string(i) + ".jpg", "it changed after comparing"});
+    outcome.subject = "3 duplicates";
+    outcome.reclaimed = moved * 400'000'000LL;
+    return outcome;
+}
+
+const char* kReceiptScene = R"(
+import QtQuick
+import Corvalinth.Kit
+import Corvalinth.Model
+Item {
+    width: 560; height: 200
+    property int dismissals: 0
+    Loader {
+        width: parent.width
+        active: AppModel.lastOutcome !== null
+        sourceComponent: RemovalReceipt {
+            outcome: AppModel.lastOutcome
+            onDismissed: AppModel.clearLastOutcome()
+        }
+    }
+}
+)";
+
+} // namespace
+
+TEST_F(StatusViewsTest, ReceiptOffersTheTrashOnlyWhenSomethingMovedAndListsFourFailures)
+{
+    model_->setLastOutcome(outcomeWith(3, 0));
+    KitScene scene(kReceiptScene, {560, 200});
+    ASSERT_TRUE(scene.loaded());
+    QStringList texts = visibleTexts(scene.root());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Moved to Trash: 3 duplicates \u00B7 1.2 GB"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Freed when the Trash is emptied.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Open Trash")));
+
+    model_->setLastOutcome(outcomeWith(0, 6));
+    scene.settle();
+    texts = visibleTexts(scene.root());
+    EXPECT_FALSE(texts.contains(QStringLiteral("Open Trash")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("6 items could not be moved:")));
+    EXPECT_EQ(texts.filter(QStringLiteral(" \u2014 it changed after comparing")).size(), 4);
+
+    model_->setLastOutcome(std::nullopt);
+    scene.settle();
+    EXPECT_FALSE(visibleTexts(scene.root()).contains(QStringLiteral("6 items could not be moved:")));
+}
+
+TEST_F(StatusViewsTest, ReducedMotionKeepsThePulseRingStillAtTheChipsSize)
+{
+    const char* qml = R"(
+import QtQuick
+import Corvalinth.Kit
+Item { width: 200; height: 200; PeltoMark { symbol: "trash"; tint: Theme.accent; pulsing: true } }
+)";
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
+    {
+        KitScene still(qml, {200, 200});
+        QTest::qWait(400);
+        QQuickItem* ring = still.item("pulseRing");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_DOUBLE_EQ(ring->width(), 56);
+        EXPECT_NEAR(ring->opacity(), 0.45, 1e-6);
+    }
+    kit::Theme::instance()->appearance().forceReduceMotion(false);
+    KitScene moving(qml, {200, 200});
+    QTest::qWait(400);
+    QQuickItem* ring = moving.item("pulseRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_GT(ring->width(), 60);
+}
+
+TEST_F(StatusViewsTest, SelectionBarAppearsWithTheCountAndItsNoun)
+{
+    const char* qml = R"(
+import QtQuick
+import Corvalinth.Kit
+Item {
+    width: 640; height: 120
+    property int ticked: 0
+    SelectionActionBar { objectName: "bar"; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
+        count: parent.ticked; bytes: 2500000; noun: "copy"; note: "" }
+}
+)";
+    KitScene scene(qml, {640, 120});
+    ASSERT_TRUE(scene.loaded());
+    QQuickItem* bar = scene.item("bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->property("shown").toBool());
+    EXPECT_DOUBLE_EQ(bar->property("reservedHeight").toDouble(), 0);
+    scene.root()->setProperty("ticked", 2);
+    scene.settle();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(visibleTexts(scene.root()).contains(QStringLiteral("2 copies")));
+    EXPECT_GT(bar->property("reservedHeight").toDouble(), 0);
+}
+
+TEST_F(StatusViewsTest, GalleryOfStatusViewsInBothLooks)
+{
+    Trash::Outcome refused = outcomeWith(1, 2);
+    model_->setLastOutcome(refused);
+    model_->setRemovalProgress(RemovalProgress{1, 3, QStringLiteral("/home/u/Pictures/copy of beach.jpg"),
+                                               QStringLiteral("3 duplicates")});
+    ScanProgress progress;
+    progress.filesSeen = 152'340;
+    progress.bytesSeen = 48'200'000'000;
+    progress.elapsed = 3.1;
+    progress.skipped = 12;
+    progress.narrationPath = QDir::homePath().toStdString() + "/Projects/site/node_modules";
+    model_->setProgress(progress);
+    model_->setStalledPaths({"/mnt/share/slow", "/mnt/nfs/a", "/mnt/nfs/b", "/mnt/nfs/c"});
+    model_->setTrash(Trash::Contents{42, 1'300'000'000, false});
+
+    const char* qml = R"(
+import QtQuick
+import QtQuick.Layouts
+import Corvalinth.Kit
+import Corvalinth.Model
+Rectangle {
+    width: 1160; height: 780
+    color: Theme.windowBackground
+    RowLayout {
+        anchors.fill: parent; anchors.margins: 20; spacing: 20
+        ColumnLayout {
+            Layout.preferredWidth: 560; Layout.alignment: Qt.AlignTop; spacing: 14
+            RemovalReceipt { Layout.fillWidth: true; outcome: AppModel.lastOutcome }
+            RemovalProgressBanner { Layout.fillWidth: true; progress: AppModel.removalProgress }
+            ScanProgressCard { Layout.fillWidth: true; progress: AppModel.progress; stalled: AppModel.stalledPaths }
+            Row { spacing: 16
+                BrandLockup {}
+                BrandMark { size: 40 }
+                BrandMark { size: 40; monochrome: true }
+            }
+            SizeBar { Layout.fillWidth: true; fraction: 0.37; tint: Theme.accent }
+            SplitBar { Layout.fillWidth: true; total: 1000; showsLegend: true
+                parts: [{label: "Apps", bytes: 300, color: Theme.blue}, {label: "Cached", bytes: 250, color: Theme.teal},
+                        {label: "Wired", bytes: 0, color: Theme.orange}, {label: "Compressed", bytes: 90, color: Theme.purple},
+                        {label: "Free", bytes: 60, color: Theme.safe}] }
+            RowLayout { spacing: 12
+                ScanMenu { wholeDiskByDefault: false; homeFolder: "/home/u" }
+                ScanMenu { wholeDiskByDefault: false; homeFolder: "/home/u"; prominent: true }
+                TrashShortcut { Layout.preferredWidth: 180 }
+                RevealButton { path: "/tmp/x" }
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true; Layout.fillHeight: true; spacing: 10
+            WorkingState { Layout.fillWidth: true; Layout.preferredHeight: 330; symbol: "doc.on.doc"; title: "Comparing files"
+                path: "/home/u/Pictures/2023/beach.jpg"; fraction: 0.25; stoppable: true
+                Stat { value: "1,204"; label: "files"; tint: Theme.textPrimary } }
+            EmptyStateView { Layout.fillWidth: true; Layout.fillHeight: true; symbol: "hammer.fill"; title: "No developer caches measured yet"
+                message: "Measure to find caches, build output and package stores that tools rebuild on their own."
+                actionTitle: "Measure"; secondaryTitle: "Deep Measure" }
+        }
+    }
+    SelectionActionBar { anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
+        count: 1500; bytes: 3400000000; noun: "item"; note: "3 licence-like files inside" }
+}
+)";
+    for (const auto& [look, name] : {std::pair{kit::Look::light, "light"}, std::pair{kit::Look::dark, "dark"}}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        kit::Theme::instance()->appearance().forceReduceMotion(true);
+        KitScene scene(qml, {1160, 780});
+        ASSERT_TRUE(scene.loaded());
+        const QImage shot = scene.grab();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(screenshotFolder() + QStringLiteral("/kit-status-%1.png").arg(QLatin1String(name))));
+    }
+}
