@@ -47,6 +47,9 @@ ColumnLayout {
             color: Theme.textSecondary
             elide: Text.ElideMiddle
             maximumLineCount: 1
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.description: "Moved to the Trash"
         }
     }
 }

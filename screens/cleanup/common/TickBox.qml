@@ -10,9 +10,10 @@ T.CheckBox {
     required property string name
     required property bool ticked
 
-    // The selection decides the tick; a click only asks to change it.
-    checkable: false
+    // The selection decides the tick; a click only asks to change it, so
+    // the box never flips itself (and stays a checkbox to assistive tools).
     checked: ticked
+    nextCheckState: function() { return box.checkState }
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     padding: 0

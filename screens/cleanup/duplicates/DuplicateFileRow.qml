@@ -14,6 +14,8 @@ Item {
     required property int groupRow
     required property DuplicatesScreenState screenState
     required property RowHover hover
+    // One context menu for the whole screen.
+    required property RowActionsMenu menu
 
     implicitHeight: line.implicitHeight + 10
 
@@ -26,10 +28,7 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popupFor(row.file.path)
-    }
-    RowActionsMenu {
-        id: menu
+        onTapped: row.menu.popupFor(row.file.path)
     }
 
     RowLayout {

@@ -24,6 +24,7 @@ Item {
     required property var files
     required property DuplicatesScreenState screenState
     required property RowHover hover
+    required property RowActionsMenu menu
 
     implicitHeight: column.implicitHeight
 
@@ -122,6 +123,7 @@ Item {
                     groupRow: card.index
                     screenState: card.screenState
                     hover: card.hover
+                    menu: card.menu
                 }
             }
         }

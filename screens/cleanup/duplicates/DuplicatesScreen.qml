@@ -19,6 +19,9 @@ Item {
     RowHover {
         id: rowHover
     }
+    RowActionsMenu {
+        id: rowMenu
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -101,6 +104,8 @@ Item {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter
                     text: dupState.headerLine
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: Theme.digitsCaptionFont
                     color: Theme.textTertiary
@@ -111,6 +116,8 @@ Item {
                     objectName: "duplicatesSelectedLine"
                     visible: dupState.showsSelected
                     text: dupState.selectedLine
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: Theme.withWeight(Theme.digitsBodyFont, Font.DemiBold)
                     color: Theme.accent
@@ -181,6 +188,7 @@ Item {
                     width: groupList.width - 40
                     screenState: dupState
                     hover: rowHover
+                    menu: rowMenu
                 }
             }
         }

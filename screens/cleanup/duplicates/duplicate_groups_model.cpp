@@ -11,6 +11,11 @@ namespace corvalinth {
 
 using namespace duplicates_screen;
 
+DuplicateGroupsModel::DuplicateGroupsModel(QObject* parent)
+    : QAbstractListModel(parent), dateFormat_(shortDateFormat(locale_))
+{
+}
+
 int DuplicateGroupsModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(groups_.size());
@@ -70,7 +75,7 @@ QVariantList DuplicateGroupsModel::filesOf(int row) const
             {"index", i},
             {"name", shownText(f.name)},
             {"path", shownText(f.path)},
-            {"dateText", shownText(dateText(f.modified, locale_))},
+            {"dateText", shownText(dateText(f.modified, locale_, dateFormat_))},
             {"keeper", f.isKeeper},
             {"checked", selected_.count(f.path) > 0},
             {"checkName", shownText(checkName(f, g.risk, home_))},

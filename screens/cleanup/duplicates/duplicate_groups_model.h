@@ -35,7 +35,7 @@ public:
         MoreLabelRole,
         FilesRole, // the visible files: {index, name, path, dateText, keeper, checked, checkName}
     };
-    using QAbstractListModel::QAbstractListModel;
+    explicit DuplicateGroupsModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -61,6 +61,7 @@ private:
     std::unordered_map<std::string, int> rowOfPath_;
     std::string home_;
     QLocale locale_;
+    QString dateFormat_; // worked out once: every row shows a date
 };
 
 } // namespace corvalinth

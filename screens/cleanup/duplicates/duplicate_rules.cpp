@@ -250,16 +250,25 @@ std::string confirmTitle(std::int64_t selectedBytes)
     return "Move " + sizeText(selectedBytes) + " of duplicates to the Trash?";
 }
 
-std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale)
+QString shortDateFormat(const QLocale& locale)
 {
     // The locale's long date without the weekday and with the short month
     // name keeps the locale's own order and separators.
     QString format = locale.dateFormat(QLocale::LongFormat);
     format.remove(QRegularExpression(QStringLiteral("dddd[,.]?\\s*")));
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    format = format.trimmed();
+    return format.trimmed();
+}
+
+std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale, const QString& format)
+{
     const QDate date = QDateTime::fromSecsSinceEpoch(modifiedSeconds).date();
     return locale.toString(date, format).toStdString();
+}
+
+std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale)
+{
+    return dateText(modifiedSeconds, locale, shortDateFormat(locale));
 }
 
 } // namespace corvalinth::duplicates_screen

@@ -89,5 +89,8 @@ inline const char* const kConfirmMessage = "Each group keeps at least one copy \
 
 // A copy's date: year, abbreviated month and day in the locale's order.
 std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale);
+// The same with the format worked out once (`shortDateFormat`).
+QString shortDateFormat(const QLocale& locale);
+std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale, const QString& format);
 
 } // namespace corvalinth::duplicates_screen

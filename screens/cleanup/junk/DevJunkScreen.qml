@@ -19,6 +19,9 @@ Item {
     RowHover {
         id: rowHover
     }
+    RowActionsMenu {
+        id: rowMenu
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -78,6 +81,8 @@ Item {
                     objectName: "junkTotalLine"
                     Layout.alignment: Qt.AlignVCenter
                     text: junkState.totalText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: Theme.digitsCaptionFont
                     color: Theme.textTertiary
@@ -132,21 +137,25 @@ Item {
                         Layout.fillWidth: true
                         card: junkState.safeCard
                         hover: rowHover
+                        menu: rowMenu
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.cautionCard
                         hover: rowHover
+                        menu: rowMenu
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.reviewCard
                         hover: rowHover
+                        menu: rowMenu
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.nodeModulesCard
                         hover: rowHover
+                        menu: rowMenu
                     }
                     Text {
                         objectName: "junkIncompleteNotice"
@@ -162,11 +171,13 @@ Item {
                         Layout.fillWidth: true
                         card: junkState.candidatesCard
                         hover: rowHover
+                        menu: rowMenu
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.worthALookCard
                         hover: rowHover
+                        menu: rowMenu
                     }
                     Item {
                         Layout.preferredHeight: 2 + selectionBar.reservedHeight

@@ -10,6 +10,7 @@ Item {
 
     required property JunkCard card
     required property RowHover hover
+    required property RowActionsMenu menu
 
     objectName: "junkCard_" + card.title
     visible: card.shown
@@ -47,6 +48,7 @@ Item {
                     item: findingEntry.model
                     card: view.card
                     hover: view.hover
+                    menu: view.menu
                 }
             }
         }
@@ -65,6 +67,7 @@ Item {
                     item: folderEntry.model
                     card: view.card
                     hover: view.hover
+                    menu: view.menu
                 }
             }
         }

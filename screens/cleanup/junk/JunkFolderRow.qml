@@ -12,6 +12,8 @@ Item {
     required property var item
     required property JunkCard card
     required property RowHover hover
+    // One context menu for the whole screen.
+    required property RowActionsMenu menu
 
     objectName: "junkFolderRow_" + item.title
     implicitHeight: line.implicitHeight + 10
@@ -25,10 +27,7 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popupFor(row.item.path)
-    }
-    RowActionsMenu {
-        id: menu
+        onTapped: row.menu.popupFor(row.item.path)
     }
 
     RowLayout {
