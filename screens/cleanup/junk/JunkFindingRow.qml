@@ -66,8 +66,8 @@ Item {
                 Layout.fillWidth: true
                 spacing: 7
                 Text {
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.minimumWidth: Math.min(implicitWidth, 60)
+                    Layout.preferredWidth: implicitWidth
                     text: row.item.title
                     textFormat: Text.PlainText
                     font: Theme.bodyMediumFont
@@ -101,6 +101,9 @@ Item {
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     color: row.item.ageAccent ? Theme.accent : Theme.textTertiary
+                }
+                Item {
+                    Layout.fillWidth: true
                 }
             }
             Text {
