@@ -1,6 +1,7 @@
 #include "kit/theme/theme.h"
 #include "tests/cleanup_screens/duplicate_fixtures.h"
 #include "tests/cleanup_screens/screen_harness.h"
+#include "tests/model/model_test_support.h"
 #include "tests/support/tree_builder.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,34 @@ TEST_F(DuplicatesScreenTest, TickingAndSelectAllButKeepers)
     EXPECT_FALSE(showsText("1 held-back group ticked"));
     EXPECT_TRUE(checkBox("Select a.jpg in Pictures")->property("checked").toBool());
     EXPECT_FALSE(checkBox("Select a.jpg in 2023, suggested keeper")->property("checked").toBool());
+}
+
+// Cancel changes nothing; confirming hands the ticks to the model's removal,
+// whose receipt then says what happened to each copy (here: files that are
+// not on disk, so none moves).
+TEST_F(DuplicatesScreenTest, ConfirmationCancelsOrRunsTheRemoval)
+{
+    load("DuplicatesScreen");
+    showGroups(photoGroups());
+    const std::set<std::string> ticked{"/home/u/Pictures/a.jpg"};
+    model->setSelectedDuplicates(ticked);
+    QTest::qWait(300);
+
+    click(button("Move to Trash"));
+    ASSERT_NE(windowButton("Cancel"), nullptr);
+    click(windowButton("Cancel"));
+    EXPECT_EQ(windowButton("Cancel"), nullptr);
+    EXPECT_EQ(model->selectedDuplicates(), ticked);
+    EXPECT_FALSE(model->lastOutcome().has_value());
+
+    click(button("Move to Trash"));
+    click(windowButton("Move to Trash", 1)); // the dialog's, after the bar's
+    ASSERT_TRUE(testing::waitUntil([&] { return model->lastOutcome().has_value() && !model->isRemoving(); }));
+    settle();
+    EXPECT_TRUE(model->lastOutcome()->moved.empty());
+    EXPECT_FALSE(model->lastOutcome()->failed.empty());
+    EXPECT_NE(named("removalReceipt"), nullptr);
+    EXPECT_EQ(model->selectedDuplicates(), ticked); // nothing moved, nothing unticked
 }
 
 TEST_F(DuplicatesScreenTest, ScreenshotsLightAndDark)

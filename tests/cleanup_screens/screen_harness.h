@@ -4,6 +4,7 @@
 
 #include "kit/theme/theme.h"
 #include "model/app_model.h"
+#include "model/background.h"
 #include "tests/qt_support/qml_engine.h"
 #include "tests/support/test_home.h"
 
@@ -31,6 +32,9 @@ protected:
     }
     void TearDown() override
     {
+        // A removal started by a test ends before its temporary home goes.
+        for (int i = 0; i < 2000 && backgroundJobsRunning() > 0; ++i)
+            QTest::qWait(5);
         delete screen;
         screen = nullptr;
         window.reset();
@@ -88,6 +92,17 @@ protected:
         std::vector<QQuickItem*> out;
         collect(screen, [&](QQuickItem* i) { return i->isVisible() && test(i); }, out);
         return out;
+    }
+    // A showing button anywhere in the window, dialogs included.
+    QQuickItem* windowButton(const QString& text, int which = 0) const
+    {
+        std::vector<QQuickItem*> out;
+        collect(window->contentItem(),
+                [&](QQuickItem* i) {
+                    return i->isVisible() && i->inherits("QQuickAbstractButton") && i->property("text").toString() == text;
+                },
+                out);
+        return which < static_cast<int>(out.size()) ? out[static_cast<std::size_t>(which)] : nullptr;
     }
     QQuickItem* named(const QString& objectName) const
     {

@@ -190,7 +190,7 @@ void DuplicatesScreenState::stop()
 void DuplicatesScreenState::scanHomeFolder()
 {
     if (model_)
-        model_->startScan(std::optional<std::string>(QDir::homePath().toStdString()));
+        model_->startScan(QDir::homePath().toStdString());
 }
 
 void DuplicatesScreenState::selectAllButKeepers()
