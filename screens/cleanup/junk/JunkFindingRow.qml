@@ -117,7 +117,7 @@ Item {
                 HoverHandler {
                     id: consequenceHover
                 }
-                ToolTip.visible: consequenceHover.hovered && truncated
+                ToolTip.visible: consequenceHover.hovered
                 ToolTip.delay: 600
                 ToolTip.text: text
             }
