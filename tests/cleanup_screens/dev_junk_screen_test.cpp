@@ -175,6 +175,27 @@ TEST_F(DevJunkScreenTest, LegendFiltersTheCards)
     EXPECT_TRUE(showsText("Other app caches"));
 }
 
+// A tier with nothing in it shows 0 B in the faint colour; filtering to it
+// leaves the legend and nothing else.
+TEST_F(DevJunkScreenTest, EmptyTierChipIsFaintAndItsFilterShowsNothing)
+{
+    load("DevJunkScreen");
+    DevJunkScanner::Results junk;
+    junk.findings = {finding("gradle", JunkTier::safe, 1'000'000)};
+    showResults(junk);
+    auto* theme = kit::Theme::instance();
+    std::vector<QQuickItem*> bytes = showing([](QQuickItem* i) { return i->objectName() == "legendBytes"; });
+    ASSERT_EQ(bytes.size(), 3u);
+    EXPECT_EQ(bytes[0]->property("text").toString(), "1.0 MB");
+    EXPECT_EQ(bytes[0]->property("color").value<QColor>(), theme->textPrimary());
+    EXPECT_EQ(bytes[2]->property("text").toString(), "0 B");
+    EXPECT_EQ(bytes[2]->property("color").value<QColor>(), theme->textTertiary());
+    click(named("legendChip2"));
+    EXPECT_FALSE(showsText("gradle"));
+    EXPECT_FALSE(showsText("Nothing found"));
+    EXPECT_TRUE(showsText("Holds state \u00b7 read before ticking"));
+}
+
 TEST_F(DevJunkScreenTest, ReceiptShowsWhenTheOutcomeSaysAnything)
 {
     load("DevJunkScreen");
