@@ -1,0 +1,167 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Corvalinth.Kit
+import Corvalinth.Understand
+
+// "What changed": the files that landed in the chosen window, or the
+// folders that grew since the last scan.
+PaneSection {
+    id: section
+    objectName: "changeSection"
+
+    required property OverviewState overview
+
+    title: "What changed"
+    detail: section.overview.changeDetail
+    railAligned: true
+
+    Column {
+        width: section.width
+        spacing: 12
+
+        Row {
+            objectName: "changeChips"
+            leftPadding: 32
+            spacing: 4
+            Repeater {
+                model: section.overview.windowChips
+                OverviewChip {
+                    required property var modelData
+                    text: modelData.name
+                    selected: modelData.selected
+                    help: modelData.help
+                    onClicked: section.overview.chooseWindow(modelData.window)
+                }
+            }
+            OverviewChip {
+                visible: section.overview.showsGrowthChip
+                text: "since last scan"
+                selected: section.overview.showingGrowth
+                help: "Show what grew since the last scan"
+                onClicked: section.overview.showGrowth()
+            }
+        }
+
+        // Arrivals.
+        Column {
+            width: section.width
+            visible: !section.overview.showingGrowth
+            spacing: 12
+
+            Text {
+                objectName: "nothingNew"
+                leftPadding: 32
+                visible: !section.overview.showsArrivalLists
+                text: section.overview.nothingNewText
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.textSecondary
+            }
+            Row {
+                objectName: "arrivalTotals"
+                leftPadding: 32
+                visible: section.overview.showsArrivalLists
+                spacing: 6
+                Text {
+                    id: totalsFigure
+                    text: section.overview.totalsFigure
+                    textFormat: Text.PlainText
+                    font: Theme.smallNumberFont
+                    color: Theme.accent
+                }
+                Text {
+                    anchors.baseline: totalsFigure.baseline
+                    text: section.overview.totalsCaption
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+            }
+            Column {
+                width: section.width
+                visible: section.overview.showsArrivalLists
+                Repeater {
+                    model: section.overview.folderRows
+                    OverviewChangeRow {
+                        required property var modelData
+                        required property int index
+                        width: section.width
+                        row: modelData
+                        first: index === 0
+                        overview: section.overview
+                        symbol: "folder.badge.plus"
+                        symbolTint: Theme.accent
+                        figureTint: Theme.accent
+                    }
+                }
+                Text {
+                    visible: section.overview.fileRows.length > 0
+                    topPadding: 2
+                    leftPadding: 32
+                    text: "Largest new files"
+                    textFormat: Text.PlainText
+                    font: Theme.captionStrongFont
+                    color: Theme.textTertiary
+                }
+                Repeater {
+                    model: section.overview.fileRows
+                    OverviewChangeRow {
+                        required property var modelData
+                        required property int index
+                        width: section.width
+                        row: modelData
+                        first: index === 0
+                        overview: section.overview
+                        symbol: "doc.badge.plus"
+                        symbolTint: Theme.textSecondary
+                        figureTint: Theme.textPrimary
+                    }
+                }
+            }
+        }
+
+        // Growth.
+        Column {
+            width: section.width
+            visible: section.overview.showingGrowth
+            Repeater {
+                model: section.overview.growthRows
+                OverviewChangeRow {
+                    required property var modelData
+                    required property int index
+                    width: section.width
+                    row: modelData
+                    first: index === 0
+                    overview: section.overview
+                    symbol: "arrow.up.right.circle.fill"
+                    symbolTint: Theme.warning
+                    figureTint: Theme.warning
+                }
+            }
+        }
+
+        Row {
+            leftPadding: 32
+            topPadding: 2
+            visible: section.overview.moreLabel.length > 0
+            BrandLinkButton {
+                objectName: "moreOrFewer"
+                text: section.overview.moreLabel
+                font: Theme.withWeight(Theme.captionFont, Font.Medium)
+                onClicked: section.overview.toggleExpanded()
+            }
+        }
+
+        Text {
+            objectName: "undatedNote"
+            leftPadding: 32
+            width: section.width
+            visible: !section.overview.showingGrowth && section.overview.undatedNote.length > 0
+            text: section.overview.undatedNote
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: Theme.textTertiary
+            wrapMode: Text.Wrap
+        }
+    }
+}
