@@ -35,6 +35,8 @@ Item {
         }
         Text {
             objectName: "bannerText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             text: banner.text
             textFormat: Text.PlainText

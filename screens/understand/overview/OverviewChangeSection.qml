@@ -50,6 +50,8 @@ PaneSection {
 
             Text {
                 objectName: "nothingNew"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 leftPadding: 32
                 visible: !section.overview.showsArrivalLists
                 text: section.overview.nothingNewText
@@ -154,6 +156,8 @@ PaneSection {
 
         Text {
             objectName: "undatedNote"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             leftPadding: 32
             width: section.width
             visible: !section.overview.showingGrowth && section.overview.undatedNote.length > 0

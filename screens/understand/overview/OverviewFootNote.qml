@@ -24,5 +24,7 @@ RowLayout {
         color: Theme.textTertiary
         elide: Text.ElideMiddle
         maximumLineCount: 1
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

@@ -16,6 +16,8 @@ ColumnLayout {
 
     Text {
         objectName: "reclaimHeadline"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: column.overview.headline
         textFormat: Text.PlainText
         font: Theme.bodyMediumFont
@@ -51,6 +53,8 @@ ColumnLayout {
 
     Text {
         objectName: "reclaimKicker"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         Layout.topMargin: 4
         visible: !column.overview.showsFigure
         text: column.overview.kicker
@@ -61,6 +65,8 @@ ColumnLayout {
 
     Text {
         objectName: "reclaimExplanation"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         Layout.topMargin: 4
         Layout.fillWidth: true
         Layout.maximumWidth: 440

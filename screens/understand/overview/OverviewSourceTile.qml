@@ -61,6 +61,8 @@ Item {
             }
             Text {
                 objectName: "tileProgress"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: tile.tile.progressText
                 textFormat: Text.PlainText
@@ -73,6 +75,8 @@ Item {
 
         Text {
             objectName: "tileFigure"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             visible: tile.tile.look === "measured"
             text: tile.tile.figure
@@ -86,6 +90,8 @@ Item {
 
         Text {
             objectName: "tileState"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.preferredHeight: 29
             visible: tile.tile.look === "notMeasured"
             text: tile.tile.stateText
@@ -97,6 +103,8 @@ Item {
 
         Text {
             objectName: "tileNote"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             text: tile.tile.note
             textFormat: Text.PlainText

@@ -11,6 +11,7 @@
 #include "tests/support/fixture_tree.h"
 #include "tests/support/tree_builder.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QDir>
 #include <QQmlComponent>
@@ -225,6 +226,11 @@ TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
     EXPECT_FALSE(shows("footNotes"));
     EXPECT_EQ(text("ringFreeFigure"), state->ringFreeFigure());
     EXPECT_TRUE(text("ringFreeCaption").startsWith("free of "));
+    // The ring is one accessible element that says what it shows.
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(named("diskRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->text(QAccessible::Name),
+              state->ringFreeFigure() + " free, up to 0 B can be freed, 0 B of it safe");
 
     ASSERT_EQ(state->tiles().size(), 4);
     EXPECT_EQ(tile("trash").value("note").toString(), "Empty");
