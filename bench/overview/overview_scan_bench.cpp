@@ -1,4 +1,4 @@
-// corvalinth-overview-bench PATH
+// corvalinth-overview-bench PATH [--without-page]
 // Scans PATH through the application's model while the real overview page
 // is showing in an offscreen window (software renderer), as the window shows
 // it before and after a scan. A 16 ms timer on the GUI thread records the
@@ -14,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -33,8 +34,11 @@ Q_IMPORT_QML_PLUGIN(Corvalinth_UnderstandPlugin)
 int main(int argc, char** argv)
 {
     using namespace corvalinth;
-    if (argc != 2) {
-        std::fputs("usage: corvalinth-overview-bench PATH\n", stderr);
+    // --without-page: the same scan with nothing showing, for comparison
+    // under the same load.
+    const bool withPage = !(argc == 3 && std::string(argv[2]) == "--without-page");
+    if (argc != 2 && withPage) {
+        std::fputs("usage: corvalinth-overview-bench PATH [--without-page]\n", stderr);
         return 2;
     }
     const std::string root = std::filesystem::absolute(argv[1]).lexically_normal().string();
@@ -54,10 +58,13 @@ int main(int argc, char** argv)
     QGuiApplication app(qtArgc, qtArgv);
 
     auto model = AppModel::make();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     kit::installKit(engine);
     QQmlComponent component(&engine);
-    component.setData("import Corvalinth.Understand\nOverviewScreen {}", QUrl("qrc:/overview_bench/Screen.qml"));
+    component.setData(withPage ? "import Corvalinth.Understand\nOverviewScreen {}" : "import QtQuick\nItem {}",
+                      QUrl("qrc:/overview_bench/Screen.qml"));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.create()));
     if (!page) {
         std::fprintf(stderr, "overview-bench: %s\n", component.errorString().toUtf8().constData());
@@ -71,6 +78,7 @@ int main(int argc, char** argv)
     qint64 frames = 0;
     QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
 
+    QElapsedTimer wall;
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
     qint64 ticks = 0;
@@ -78,12 +86,16 @@ int main(int argc, char** argv)
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(16);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        if (ticks++ > 0)
+        if (ticks++ > 0) {
             longestGap = std::max(longestGap, sinceTick.elapsed());
+            if (std::getenv("OVERVIEW_BENCH_GAPS") && sinceTick.elapsed() > 30)
+                std::fprintf(stderr, "gap %lld ms at %.3f s, %s\n", static_cast<long long>(sinceTick.elapsed()),
+                             wall.isValid() ? static_cast<double>(wall.elapsed()) / 1000 : 0.0,
+                             model->scanState().isScanning() ? "scanning" : "after");
+        }
         sinceTick.restart();
     });
 
-    QElapsedTimer wall;
     double scanSeconds = 0;
     QObject::connect(model.get(), &AppModel::scanStateChanged, [&] {
         if (model->scanState().isScanning())

@@ -27,10 +27,7 @@ T.Button {
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popupFor(row.item.path)
-    }
-    RowActionsMenu {
-        id: menu
+        onTapped: row.overview.requestRowMenu(row.item.path)
     }
 
     contentItem: RowLayout {

@@ -40,10 +40,7 @@ Column {
         }
         TapHandler {
             acceptedButtons: Qt.RightButton
-            onTapped: menu.popupFor(change.row.path)
-        }
-        RowActionsMenu {
-            id: menu
+            onTapped: change.overview.requestRowMenu(change.row.path)
         }
 
         RowLayout {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Corvalinth.Kit
 import Corvalinth.Understand
 
@@ -62,31 +61,10 @@ Dialog {
                 text: "Cancel"
                 onClicked: dialog.close()
             }
-            // The destructive answer, in the danger colour.
-            T.Button {
-                id: confirm
+            OverviewDangerButton {
                 objectName: "emptyTrashConfirm"
                 text: "Empty Trash"
-                hoverEnabled: true
-                leftPadding: 12
-                rightPadding: 12
-                implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                implicitHeight: 26
-                opacity: confirm.pressed ? 0.82 : 1
-                Accessible.name: text
                 onClicked: dialog.overview.emptyTrash()
-                contentItem: Text {
-                    text: confirm.text
-                    textFormat: Text.PlainText
-                    font: Theme.primaryButtonFont
-                    color: Theme.onAccent
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    radius: height / 2
-                    color: Theme.danger
-                }
             }
         }
     }

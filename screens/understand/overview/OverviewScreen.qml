@@ -18,6 +18,11 @@ Item {
         width: page.width
         onOpenTrashRequested: Desktop.openTrash()
         onShowInFolderRequested: path => Desktop.showInFolder(path)
+        onRowMenuRequested: path => rowMenu.popupFor(path)
+    }
+
+    RowActionsMenu {
+        id: rowMenu
     }
 
     Rectangle {

@@ -207,25 +207,27 @@ void OverviewState::refreshPage()
     figureUnit_ = qs(split.unit);
     kicker_ = qs(overview::kicker(facts));
     explanation_ = qs(overview::explanation(facts));
-    actions_.clear();
+    QVariantList actions;
     actionKinds_.clear();
     actionSources_.clear();
     const auto bar = actionBar(facts);
     for (std::size_t i = 0; i < bar.size(); ++i) {
-        actions_.push_back(QVariantMap{{"label", qs(bar[i].label)},
+        actions.push_back(QVariantMap{{"label", qs(bar[i].label)},
                                        {"help", qs(bar[i].help)},
                                        {"primary", bar[i].primary},
                                        {"index", static_cast<int>(i)}});
         actionKinds_.push_back(static_cast<int>(bar[i].action));
         actionSources_.push_back(qs(bar[i].sourceID));
     }
-    legend_.clear();
+    storeList(actions_, std::move(actions), &OverviewState::actionsChanged);
+    QVariantList legend;
     for (const LegendEntry& entry : overview::legend(facts.summary))
-        legend_.push_back(QVariantMap{{"cost", costName(entry.cost)},
+        legend.push_back(QVariantMap{{"cost", costName(entry.cost)},
                                       {"title", qs(entry.title)},
                                       {"subtitle", qs(entry.subtitle)},
                                       {"figure", qs(entry.figure)},
                                       {"help", qs(entry.help)}});
+    storeList(legend_, std::move(legend), &OverviewState::legendChanged);
     emptyTrashTitle_ = qs(overview::emptyTrashTitle(m.trash().bytes));
     emptyTrashMessage_ = qs(overview::emptyTrashMessage(m.trash().items));
 
@@ -244,12 +246,12 @@ void OverviewState::refreshPage()
     tileFacts.hasTree = facts.hasTree;
     tileFacts.trash = m.trash();
     tileFacts.emptyingTrash = m.isEmptyingTrash();
-    tiles_.clear();
+    QVariantList tiles;
     for (const TileView& tile : overview::tiles(tileFacts)) {
         QVariantList buttons;
         for (const TileButton& b : tile.buttons)
             buttons.push_back(QVariantMap{{"action", actionName(b.action)}, {"label", qs(b.label)}, {"enabled", b.enabled}});
-        tiles_.push_back(QVariantMap{{"id", qs(tile.entry.id)},
+        tiles.push_back(QVariantMap{{"id", qs(tile.entry.id)},
                                      {"name", qs(tile.entry.name)},
                                      {"symbol", qs(tile.entry.symbol)},
                                      {"tint", qs(tile.entry.tint)},
@@ -261,6 +263,7 @@ void OverviewState::refreshPage()
                                      {"note", qs(tile.note)},
                                      {"buttons", buttons}});
     }
+    storeList(tiles_, std::move(tiles), &OverviewState::tilesChanged);
 
     // Scan state, banners and foot notes.
     scanning_ = facts.scanning;
@@ -274,7 +277,7 @@ void OverviewState::refreshPage()
     // The biggest items: only the root's first children are read.
     const NodeRef& root = m.root();
     showsBiggest_ = static_cast<bool>(root);
-    biggestRows_.clear();
+    QVariantList biggestRows;
     biggestNodes_.clear();
     largest_ = 1;
     if (root) {
@@ -283,7 +286,7 @@ void OverviewState::refreshPage()
         int index = 0;
         for (const FileNode* item : biggestItems(*root.node())) {
             NodeRef ref = root.sibling(item);
-            biggestRows_.push_back(QVariantMap{{"index", index++},
+            biggestRows.push_back(QVariantMap{{"index", index++},
                                                {"path", ref.path()},
                                                {"name", ref.name()},
                                                {"size", static_cast<double>(item->size())},
@@ -293,6 +296,7 @@ void OverviewState::refreshPage()
             biggestNodes_.push_back(std::move(ref));
         }
     }
+    storeList(biggestRows_, std::move(biggestRows), &OverviewState::biggestRowsChanged);
 
 }
 
@@ -308,18 +312,32 @@ void OverviewState::refreshChanges()
     showsChanges_ = overview::showsChanges(totals, growth.size());
     showsGrowthChip_ = !growth.empty();
 
-    windowChips_.clear();
+    QVariantList chips;
     for (ArrivalWindow w : allArrivalWindows) {
         const std::string raw(rawValue(w));
-        windowChips_.push_back(QVariantMap{{"window", qs(raw)},
+        chips.push_back(QVariantMap{{"window", qs(raw)},
                                            {"name", qs(windowName(raw))},
                                            {"help", qs(windowChipHelp(raw))},
                                            {"selected", raw == window && !showingGrowth_}});
     }
+    storeList(windowChips_, std::move(chips), &OverviewState::windowChipsChanged);
 
-    folderRows_.clear();
-    fileRows_.clear();
-    growthRows_.clear();
+    QVariantList folderRows, fileRows, growthRows;
+    // Stores the three lists however this function ends.
+    struct Store {
+        OverviewState* self;
+        QVariantList &folders, &files, &growth;
+        ~Store()
+        {
+            const bool same = self->folderRows_ == folders && self->fileRows_ == files && self->growthRows_ == growth;
+            if (same)
+                return;
+            self->folderRows_ = std::move(folders);
+            self->fileRows_ = std::move(files);
+            self->growthRows_ = std::move(growth);
+            emit self->changeRowsChanged();
+        }
+    } store{this, folderRows, fileRows, growthRows};
     undatedNote_ = totals.undated >= 1 ? qs(overview::undatedNote(totals.undated)) : QString();
     if (showingGrowth_) {
         changeDetail_ = qs(growthDetail(m.growthSince().isValid()
@@ -329,7 +347,7 @@ void OverviewState::refreshChanges()
         const int shown = shownGrowth(static_cast<int>(growth.size()), changeExpanded_);
         for (int i = 0; i < shown; ++i) {
             const GrowthEntry& e = growth[i];
-            growthRows_.push_back(changeRow(e.path, e.name, growthSuffix(e), growthFigure(e)));
+            growthRows.push_back(changeRow(e.path, e.name, growthSuffix(e), growthFigure(e)));
         }
         moreLabel_ = qs(moreOrFewerLabel(hiddenGrowthRows(static_cast<int>(growth.size())), changeExpanded_));
         showsArrivalLists_ = false;
@@ -356,14 +374,22 @@ void OverviewState::refreshChanges()
     const int fileCount = static_cast<int>(files.size());
     for (int i = 0; i < shownFolders(folderCount, changeExpanded_); ++i) {
         const auto& f = folders[i];
-        folderRows_.push_back(changeRow(f.path, f.name, folderSuffix(f.fileCount), addedBytes(f.bytes)));
+        folderRows.push_back(changeRow(f.path, f.name, folderSuffix(f.fileCount), addedBytes(f.bytes)));
     }
     for (int i = 0; i < shownFiles(fileCount, changeExpanded_); ++i) {
         const ArrivalListing& f = files[i];
-        fileRows_.push_back(changeRow(f.path, f.name, kit::relativeTimeText(f.created.time_since_epoch().count(), now),
+        fileRows.push_back(changeRow(f.path, f.name, kit::relativeTimeText(f.created.time_since_epoch().count(), now),
                                       formatBytes(f.bytes)));
     }
     moreLabel_ = qs(moreOrFewerLabel(hiddenArrivalRows(folderCount, fileCount), changeExpanded_));
+}
+
+void OverviewState::storeList(QVariantList& field, QVariantList value, void (OverviewState::*signal)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*signal)();
 }
 
 double OverviewState::barWidth(double size, double available) const

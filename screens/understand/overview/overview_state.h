@@ -56,9 +56,9 @@ class OverviewState : public QObject {
     Q_PROPERTY(QString kicker READ kicker NOTIFY changed)
     Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
     // {label, help, primary, index}
-    Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
+    Q_PROPERTY(QVariantList actions READ actions NOTIFY actionsChanged)
     // {cost ("rebuilds"/"review"), title, subtitle, figure, help}
-    Q_PROPERTY(QVariantList legend READ legend NOTIFY changed)
+    Q_PROPERTY(QVariantList legend READ legend NOTIFY legendChanged)
 
     // The Empty Trash question.
     Q_PROPERTY(QString emptyTrashTitle READ emptyTrashTitle NOTIFY changed)
@@ -67,7 +67,7 @@ class OverviewState : public QObject {
     // Source tiles: {id, name, symbol, tint (theme colour name), look
     // ("measuring"/"measured"/"notMeasured"), progressText, figure,
     // figureIsEmpty, stateText, note, buttons: [{action, label, enabled}]}
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY tilesChanged)
 
     // Banners and foot notes.
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
@@ -82,22 +82,22 @@ class OverviewState : public QObject {
     // Biggest items: {index, path, name, size, sizeText, isDirectory, help}.
     Q_PROPERTY(bool showsBiggest READ showsBiggest NOTIFY changed)
     Q_PROPERTY(QString biggestTitle READ biggestTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList biggestRows READ biggestRows NOTIFY changed)
+    Q_PROPERTY(QVariantList biggestRows READ biggestRows NOTIFY biggestRowsChanged)
 
     // What changed.
     Q_PROPERTY(bool showsChanges READ showsChanges NOTIFY changed)
     Q_PROPERTY(QString changeDetail READ changeDetail NOTIFY changed)
     // {window, name, help, selected}; then whether the growth chip shows.
-    Q_PROPERTY(QVariantList windowChips READ windowChips NOTIFY changed)
+    Q_PROPERTY(QVariantList windowChips READ windowChips NOTIFY windowChipsChanged)
     Q_PROPERTY(bool showsGrowthChip READ showsGrowthChip NOTIFY changed)
     Q_PROPERTY(bool showsArrivalLists READ showsArrivalLists NOTIFY changed)
     Q_PROPERTY(QString nothingNewText READ nothingNewText NOTIFY changed)
     Q_PROPERTY(QString totalsFigure READ totalsFigure NOTIFY changed)
     Q_PROPERTY(QString totalsCaption READ totalsCaption NOTIFY changed)
     // Change rows: {path, name, suffix, figure}.
-    Q_PROPERTY(QVariantList folderRows READ folderRows NOTIFY changed)
-    Q_PROPERTY(QVariantList fileRows READ fileRows NOTIFY changed)
-    Q_PROPERTY(QVariantList growthRows READ growthRows NOTIFY changed)
+    Q_PROPERTY(QVariantList folderRows READ folderRows NOTIFY changeRowsChanged)
+    Q_PROPERTY(QVariantList fileRows READ fileRows NOTIFY changeRowsChanged)
+    Q_PROPERTY(QVariantList growthRows READ growthRows NOTIFY changeRowsChanged)
     Q_PROPERTY(QString undatedNote READ undatedNote NOTIFY changed)
     Q_PROPERTY(QString moreLabel READ moreLabel NOTIFY changed)
 
@@ -189,9 +189,19 @@ public:
     // Hover: leaving clears only a path that is still this row's.
     Q_INVOKABLE void enterRow(const QString& path);
     Q_INVOKABLE void leaveRow(const QString& path);
+    // A row's context menu: the page keeps one menu for all its rows.
+    Q_INVOKABLE void requestRowMenu(const QString& path) { emit rowMenuRequested(path); }
 
 signals:
+    // The texts and flags; each list below has its own signal, sent only
+    // when the list really changes, so views are not rebuilt for nothing.
     void changed();
+    void actionsChanged();
+    void legendChanged();
+    void tilesChanged();
+    void biggestRowsChanged();
+    void windowChipsChanged();
+    void changeRowsChanged();
     void layoutChanged();
     void viewChanged();
     void hoveredChanged();
@@ -199,8 +209,11 @@ signals:
     // Asks the page to hand these to the desktop.
     void openTrashRequested();
     void showInFolderRequested(const QString& path);
+    void rowMenuRequested(const QString& path);
 
 private:
+    // Stores a list and sends its signal when it differs from the old one.
+    void storeList(QVariantList& field, QVariantList value, void (OverviewState::*signal)());
     void follow();
     void refresh();
     void refreshPage();
