@@ -532,7 +532,7 @@ void OverviewState::emptyTrash()
 void OverviewState::scanAgain()
 {
     if (model_)
-        model_->startScan(std::nullopt);
+        model_->startScan();
 }
 
 void OverviewState::enterRow(const QString& path)

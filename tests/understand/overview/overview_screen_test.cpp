@@ -4,6 +4,7 @@
 
 #include "kit/theme/theme.h"
 #include "model/app_model.h"
+#include "model/settings_store.h"
 #include "screens/understand/overview/disk_ring.h"
 #include "screens/understand/overview/overview_state.h"
 #include "tests/model/model_test_support.h"
@@ -458,6 +459,39 @@ TEST(DiskRingDrawing, ArcsInTheirColoursFromTheTop)
     EXPECT_TRUE(near(at(0.795), theme.danger())) << at(0.795).name().toStdString();
     EXPECT_TRUE(near(at(0.9), theme.hairline()) || at(0.9) != at(0.73)) << "free: the bare track";
     EXPECT_FALSE(near(at(0.9), theme.safe()));
+}
+
+} // namespace
+} // namespace corvalinth
+
+namespace corvalinth {
+namespace {
+
+class OverviewActionsTest : public testing::ModelTest {};
+
+TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStartTheirMeasurements)
+{
+    understand::OverviewState state(model.get());
+    state.scanHomeFolder();
+    EXPECT_EQ(model->scanRootPath(), QDir::homePath().toStdString());
+    ASSERT_TRUE(waitUntil([&] { return !model->scanState().isScanning(); }));
+
+    SettingsStore::setValue(SettingsStore::kScanWholeDiskByDefault, true);
+    state.scanHomeFolder();
+    EXPECT_EQ(model->scanRootPath(), "/");
+    EXPECT_TRUE(model->scanState().isScanning());
+    model->cancelScan();
+
+    // The caches tile's "Measure" runs the deep measurement.
+    state.tileAction("caches", "measure");
+    EXPECT_TRUE(model->junkState().isScanning());
+    EXPECT_TRUE(model->junkScanIsDeep());
+    ASSERT_TRUE(waitUntil([&] { return model->junkState().isDone(); }));
+    // "Review" opens the source's screen.
+    state.tileAction("leftovers", "review");
+    EXPECT_EQ(model->pane(), Pane::Apps);
+    state.openLargest("review");
+    EXPECT_EQ(model->pane(), Pane::DevJunk) << "nothing holds review bytes: the caches screen";
 }
 
 } // namespace
