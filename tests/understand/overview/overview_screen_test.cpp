@@ -399,6 +399,14 @@ TEST_F(OverviewScreenTest, PartialScanBannerAndFootNotes)
     EXPECT_TRUE(shows("footNotes"));
     EXPECT_EQ(state->otherVolumesNote(), "Backup is on another volume and isn't included in these totals.");
     shot("overview-notices-wide-light");
+
+    // A failed scan shows its message, without a button.
+    EXPECT_FALSE(shows("scanFailedNotice"));
+    model->setScanState(ScanState::failed("Can't read /mnt/gone"));
+    settle();
+    EXPECT_TRUE(shows("scanFailedNotice"));
+    EXPECT_EQ(named("scanFailedNotice")->property("detail").toString(), "Can't read /mnt/gone");
+    EXPECT_EQ(named("scanFailedNotice")->property("title").toString(), "Scan failed");
 }
 
 TEST_F(OverviewScreenTest, ScanningNamesTheFolderAndShowsTheProgressCard)
