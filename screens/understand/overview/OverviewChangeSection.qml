@@ -10,6 +10,9 @@ PaneSection {
     objectName: "changeSection"
 
     required property OverviewState overview
+    // True just while the lists ease to their new length after "Show …";
+    // any other change of the lists is shown at once.
+    property bool listsEasing: false
 
     title: "What changed"
     detail: section.overview.changeDetail
@@ -79,67 +82,95 @@ PaneSection {
                     color: Theme.textSecondary
                 }
             }
-            Column {
+            // The lists grow and shrink with a short ease when expanded or
+            // collapsed (none with reduced motion).
+            Item {
                 width: section.width
                 visible: section.overview.showsArrivalLists
-                Repeater {
-                    model: section.overview.folderRows
-                    OverviewChangeRow {
-                        required property var modelData
-                        required property int index
-                        width: section.width
-                        row: modelData
-                        first: index === 0
-                        overview: section.overview
-                        symbol: "folder.badge.plus"
-                        symbolTint: Theme.accent
-                        figureTint: Theme.accent
+                height: arrivalLists.implicitHeight
+                clip: true
+                Behavior on height {
+                    enabled: section.listsEasing && !Theme.reduceMotion
+                    NumberAnimation { duration: 180; easing.type: Easing.OutQuad }
+                }
+                Column {
+                    id: arrivalLists
+                    width: section.width
+                    Repeater {
+                        model: section.overview.folderRows
+                        OverviewChangeRow {
+                            required property var modelData
+                            required property int index
+                            width: section.width
+                            row: modelData
+                            first: index === 0
+                            overview: section.overview
+                            symbol: "folder.badge.plus"
+                            symbolTint: Theme.accent
+                            figureTint: Theme.accent
+                        }
                     }
-                }
-                Text {
-                    visible: section.overview.fileRows.length > 0
-                    topPadding: 2
-                    leftPadding: 32
-                    text: "Largest new files"
-                    textFormat: Text.PlainText
-                    font: Theme.captionStrongFont
-                    color: Theme.textTertiary
-                }
-                Repeater {
-                    model: section.overview.fileRows
-                    OverviewChangeRow {
-                        required property var modelData
-                        required property int index
-                        width: section.width
-                        row: modelData
-                        first: index === 0
-                        overview: section.overview
-                        symbol: "doc.badge.plus"
-                        symbolTint: Theme.textSecondary
-                        figureTint: Theme.textPrimary
+                    Text {
+                        visible: section.overview.fileRows.length > 0
+                        topPadding: 2
+                        leftPadding: 32
+                        text: "Largest new files"
+                        textFormat: Text.PlainText
+                        font: Theme.captionStrongFont
+                        color: Theme.textTertiary
+                    }
+                    Repeater {
+                        model: section.overview.fileRows
+                        OverviewChangeRow {
+                            required property var modelData
+                            required property int index
+                            width: section.width
+                            row: modelData
+                            first: index === 0
+                            overview: section.overview
+                            symbol: "doc.badge.plus"
+                            symbolTint: Theme.textSecondary
+                            figureTint: Theme.textPrimary
+                        }
                     }
                 }
             }
         }
 
         // Growth.
-        Column {
+        Item {
             width: section.width
             visible: section.overview.showingGrowth
-            Repeater {
-                model: section.overview.growthRows
-                OverviewChangeRow {
-                    required property var modelData
-                    required property int index
-                    width: section.width
-                    row: modelData
-                    first: index === 0
-                    overview: section.overview
-                    symbol: "arrow.up.right.circle.fill"
-                    symbolTint: Theme.warning
-                    figureTint: Theme.warning
+            height: growthList.implicitHeight
+            clip: true
+            Behavior on height {
+                enabled: section.listsEasing && !Theme.reduceMotion
+                NumberAnimation { duration: 180; easing.type: Easing.OutQuad }
+            }
+            Column {
+                id: growthList
+                width: section.width
+                Repeater {
+                    model: section.overview.growthRows
+                    OverviewChangeRow {
+                        required property var modelData
+                        required property int index
+                        width: section.width
+                        row: modelData
+                        first: index === 0
+                        overview: section.overview
+                        symbol: "arrow.up.right.circle.fill"
+                        symbolTint: Theme.warning
+                        figureTint: Theme.warning
+                    }
                 }
             }
+        }
+
+        Timer {
+            id: easingDone
+            interval: 200
+            onTriggered: section.listsEasing = false
         }
 
         Row {
@@ -150,7 +181,11 @@ PaneSection {
                 objectName: "moreOrFewer"
                 text: section.overview.moreLabel
                 font: Theme.withWeight(Theme.captionFont, Font.Medium)
-                onClicked: section.overview.toggleExpanded()
+                onClicked: {
+                    section.listsEasing = true
+                    section.overview.toggleExpanded()
+                    easingDone.restart()
+                }
             }
         }
 
