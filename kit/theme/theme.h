@@ -101,6 +101,13 @@ class Theme : public QObject {
     Q_PROPERTY(qreal cardRadius READ cardRadius CONSTANT)
     Q_PROPERTY(qreal noticeRadius READ noticeRadius CONSTANT)
     Q_PROPERTY(qreal swatchRadius READ swatchRadius CONSTANT)
+    // The smaller shapes' corners: rows and fields (7), keys and checkboxes
+    // (4), the hero card (20), legend capsules (11), kind keys (3.5).
+    Q_PROPERTY(qreal rowRadius READ rowRadius CONSTANT)
+    Q_PROPERTY(qreal smallRadius READ smallRadius CONSTANT)
+    Q_PROPERTY(qreal heroRadius READ heroRadius CONSTANT)
+    Q_PROPERTY(qreal capsuleRadius READ capsuleRadius CONSTANT)
+    Q_PROPERTY(qreal keyRadius READ keyRadius CONSTANT)
     Q_PROPERTY(qreal swatchSize READ swatchSize CONSTANT)
     Q_PROPERTY(qreal iconChipRadiusRatio READ iconChipRadiusRatio CONSTANT)
     Q_PROPERTY(qreal raisedShadowRadius READ raisedShadowRadius CONSTANT)
@@ -160,6 +167,11 @@ public:
     static qreal cardRadius() { return kCardRadius; }
     static qreal noticeRadius() { return kCardRadius; }
     static qreal swatchRadius() { return kSwatchRadius; }
+    static qreal rowRadius() { return 7; }
+    static qreal smallRadius() { return 4; }
+    static qreal heroRadius() { return 20; }
+    static qreal capsuleRadius() { return 11; }
+    static qreal keyRadius() { return 3.5; }
     static qreal swatchSize() { return kSwatchSize; }
     static qreal iconChipRadiusRatio() { return kIconChipRadiusRatio; }
     static qreal raisedShadowRadius() { return kRaisedShadowRadius; }

@@ -31,7 +31,7 @@ Item {
         y: 12
         width: 3
         height: Math.max(0, header.height - 24)
-        radius: 2
+        radius: Theme.swatchRadius
         color: header.stripe
     }
 }

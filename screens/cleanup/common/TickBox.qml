@@ -29,7 +29,7 @@ T.CheckBox {
         y: 1
         width: 14
         height: 14
-        radius: 4
+        radius: Theme.smallRadius
         color: box.ticked ? Theme.accent : Theme.surface
         border.width: Theme.hairlineWidth
         border.color: box.ticked ? Theme.accent : (box.hovered ? Theme.textTertiary : Theme.strongHairline)

@@ -59,7 +59,7 @@ RowLayout {
                         Rectangle {
                             implicitWidth: 8
                             implicitHeight: 8
-                            radius: 4
+                            radius: Theme.smallRadius
                             color: chip.tierColor
                         }
                         Text {

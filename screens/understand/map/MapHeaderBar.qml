@@ -82,7 +82,7 @@ Item {
         Rectangle {
             implicitWidth: modes.implicitWidth + 4
             implicitHeight: modes.implicitHeight + 4
-            radius: 7
+            radius: Theme.rowRadius
             color: Theme.hairline
             Row {
                 id: modes
@@ -121,7 +121,7 @@ Item {
             Rectangle {
                 implicitWidth: depths.implicitWidth + 4
                 implicitHeight: depths.implicitHeight + 4
-                radius: 7
+                radius: Theme.rowRadius
                 color: Theme.hairline
                 Row {
                     id: depths

@@ -131,11 +131,11 @@ ScrollView {
                 id: track
                 Layout.fillWidth: true
                 implicitHeight: 8
-                radius: 4
+                radius: Theme.smallRadius
                 color: Theme.hairline
                 Rectangle {
                     height: parent.height
-                    radius: 4
+                    radius: Theme.smallRadius
                     width: Math.max(facts.shareFraction * track.width, 3)
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
@@ -258,7 +258,7 @@ ScrollView {
                             Rectangle {
                                 implicitWidth: 7
                                 implicitHeight: 7
-                                radius: 3.5
+                                radius: Theme.keyRadius
                                 color: Theme.lookRevision >= 0 ? Theme.kindColor(childButton.modelData.kind) : "transparent"
                             }
                             Text {

@@ -26,7 +26,7 @@ T.AbstractButton {
     ToolTip.text: segment.help
 
     background: Rectangle {
-        radius: 7
+        radius: Theme.rowRadius
         color: segment.selected ? Theme.accentWash : "transparent"
         border.width: segment.selected ? 1 : 0
         border.color: Theme.withOpacity(Theme.accent, 0.45)

@@ -67,7 +67,7 @@ T.Button {
         }
     }
     background: Rectangle {
-        radius: 7
+        radius: Theme.rowRadius
         color: row.isHovered ? Theme.subtleFill : "transparent"
     }
 }

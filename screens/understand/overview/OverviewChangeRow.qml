@@ -32,7 +32,7 @@ Column {
 
         Rectangle {
             anchors.fill: parent
-            radius: 7
+            radius: Theme.rowRadius
             color: change.highlighted ? Theme.subtleFill : "transparent"
         }
         HoverHandler {

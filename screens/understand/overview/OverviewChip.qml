@@ -27,7 +27,7 @@ T.Button {
         color: chip.selected ? Theme.accent : Theme.textSecondary
     }
     background: Rectangle {
-        radius: 7
+        radius: Theme.rowRadius
         color: chip.selected ? Theme.accentWash : (chip.hovered ? Theme.subtleFill : "transparent")
     }
 }

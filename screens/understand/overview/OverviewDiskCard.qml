@@ -20,7 +20,7 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        radius: 20
+        radius: Theme.heroRadius
         color: "transparent"
         border.width: Theme.hairlineWidth
         border.color: Theme.hairline

@@ -29,7 +29,7 @@ T.Button {
         Rectangle {
             implicitWidth: 8
             implicitHeight: 8
-            radius: 4
+            radius: Theme.smallRadius
             color: entry.entry.cost === "review" ? Theme.danger : Theme.warning
         }
         ColumnLayout {
@@ -59,7 +59,7 @@ T.Button {
         }
     }
     background: Rectangle {
-        radius: 11
+        radius: Theme.capsuleRadius
         color: Theme.withOpacity(Theme.textPrimary, entry.pressed ? 0.09 : 0.05)
     }
 }

@@ -43,7 +43,7 @@ Rectangle {
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: fieldRow.implicitHeight + 16
-                    radius: 7
+                    radius: Theme.rowRadius
                     color: Theme.surface
                     border.width: 1
                     border.color: field.activeFocus ? Theme.withOpacity(Theme.accent, 0.7) : Theme.hairline
