@@ -122,7 +122,7 @@ Popup {
                         Layout.fillWidth: true
                         hit: entry.modelData
                         help: popover.searchState.hitHelp
-                        moreInside: ToolbarSearchState.moreInside(entry.modelData.containedMatches)
+                        moreInside: popover.searchState.moreInside(entry.modelData.containedMatches)
                         onChosen: {
                             if (!popover.searchState.openHit(entry.index))
                                 Desktop.showInFolder(entry.modelData.path)

@@ -156,7 +156,7 @@ void ToolbarSearchState::openSearch()
         model_->setPane(Pane::Search);
 }
 
-QString ToolbarSearchState::moreInside(double containedMatches)
+QString ToolbarSearchState::moreInside(double containedMatches) const
 {
     return QString::fromStdString(ts::moreInside(static_cast<std::int64_t>(containedMatches)));
 }

@@ -62,7 +62,7 @@ public:
     Q_INVOKABLE bool openHit(int index);
     // Return in the field, or the footer: the Search pane.
     Q_INVOKABLE void openSearch();
-    Q_INVOKABLE static QString moreInside(double containedMatches);
+    Q_INVOKABLE QString moreInside(double containedMatches) const;
 
 signals:
     void showingResultsChanged();
