@@ -152,7 +152,13 @@ TEST_F(ToolbarSearchField, OpensOnTheFirstKeystrokeAndFollowsTheText)
     type("r");
     EXPECT_TRUE(popoverShown()) << "the first keystroke presents the popover";
     EXPECT_TRUE(input->hasActiveFocus()) << "the field keeps the focus";
+    EXPECT_NE(itemNamed("toolbarSearchSearching"), nullptr) << "the spinner while nothing is held";
+    waitForResults();
+    EXPECT_EQ(itemNamed("toolbarSearchSearching"), nullptr);
     type("eport 3");
+    EXPECT_TRUE(model->isSearching());
+    EXPECT_EQ(itemNamed("toolbarSearchSearching"), nullptr) << "held results stay while a search runs";
+    EXPECT_FALSE(shownHits().isEmpty());
     EXPECT_EQ(model->searchQuery().text, "report 3");
     erase(8);
     EXPECT_FALSE(popoverShown()) << "an empty field closes it";
