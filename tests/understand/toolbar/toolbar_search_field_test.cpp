@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -275,9 +276,18 @@ TEST_F(ToolbarSearchField, NoteClearLiftsTheFiltersAndTheFolderScope)
     waitForResults();
     QQuickItem* note = itemNamed("toolbarSearchFilterNote");
     ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->property("note").toString(), "Filtered: in Holiday");
     EXPECT_EQ(model->searchResults().size(), 2u);
+    auto filtered = model->searchQuery();
+    filtered.kinds = {FileKind::video, FileKind::document};
+    filtered.minimumSize = 1;
+    model->setSearchQuery(filtered);
+    waitForResults();
 
+    QSignalSpy queryWrites(model.get(), &AppModel::searchQueryChanged);
     click(itemNamed("toolbarSearchClearFilters"));
+    EXPECT_EQ(queryWrites.count(), 1) << "the filters are lifted in one write";
+    EXPECT_EQ(model->searchQuery(), SearchQuery{.text = "trip"});
     waitForResults();
     EXPECT_FALSE(model->searchInCurrentFolder());
     EXPECT_EQ(model->searchQuery().text, "trip") << "the text stays";
