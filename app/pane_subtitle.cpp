@@ -1,6 +1,6 @@
 #include "app/pane_subtitle.h"
 
-#include "app/relative_time.h"
+#include "kit/text/relative_time.h"
 #include "storage/size_format.h"
 
 #include <cctype>
@@ -28,7 +28,7 @@ std::string measuredSuffix(const SubtitleFacts& f)
 {
     if (!f.restoredFrom)
         return {};
-    return std::string(kDot) + "measured " + relativeTimeText(*f.restoredFrom, f.now);
+    return std::string(kDot) + "measured " + kit::relativeTimeText(*f.restoredFrom, f.now);
 }
 
 std::string overview(const SubtitleFacts& f)
@@ -42,7 +42,7 @@ std::string overview(const SubtitleFacts& f)
         reclaimable = formatBytes(f.reclaimableTotal) + " worth a look";
     if (!f.hasTree)
         return reclaimable;
-    std::string scanned = f.restoredFrom ? "scanned " + relativeTimeText(*f.restoredFrom, f.now)
+    std::string scanned = f.restoredFrom ? "scanned " + kit::relativeTimeText(*f.restoredFrom, f.now)
                                          : std::string("scanned this session");
     if (!reclaimable.empty())
         return reclaimable + kDot + scanned;

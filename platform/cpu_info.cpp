@@ -8,16 +8,6 @@
 
 namespace corvalinth::platform {
 
-namespace {
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-} // namespace
 
 std::string processorModel(std::string_view cpuinfo)
 {
@@ -28,8 +18,8 @@ std::string processorModel(std::string_view cpuinfo)
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        std::string_view key = trimmed(line.substr(0, colon));
-        std::string_view value = trimmed(line.substr(colon + 1));
+        std::string_view key = trimmedBlanks(line.substr(0, colon));
+        std::string_view value = trimmedBlanks(line.substr(colon + 1));
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (key == keys[i] && found[i].empty() && !value.empty())
                 found[i] = std::string(value);

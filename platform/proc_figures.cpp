@@ -11,14 +11,6 @@ namespace corvalinth::platform {
 
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::optional<std::uint64_t> unsignedNumber(std::string_view text)
 {
@@ -59,7 +51,7 @@ struct KeyedNumbers {
         for (std::string_view line : textLines(text)) {
             if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ':')
                 continue;
-            std::string_view rest = trimmed(line.substr(key.size() + 1));
+            std::string_view rest = trimmedBlanks(line.substr(key.size() + 1));
             return unsignedNumber(rest.substr(0, rest.find(' ')));
         }
         return std::nullopt;
@@ -137,10 +129,10 @@ std::optional<MemorySplit> parseMemorySplit(std::string_view meminfo, std::int64
 
 std::int64_t parseZramMemoryUsed(std::string_view mmStat)
 {
-    std::vector<std::string_view> fields = splitNonEmptyViews(trimmed(mmStat), ' ');
+    std::vector<std::string_view> fields = splitNonEmptyViews(trimmedBlanks(mmStat), ' ');
     if (fields.size() < 3)
         return 0;
-    return nonNegative(unsignedNumber(trimmed(fields[2])).value_or(0));
+    return nonNegative(unsignedNumber(trimmedBlanks(fields[2])).value_or(0));
 }
 
 MemoryPressure parseMemoryPressure(std::string_view pressureMemory)
@@ -169,7 +161,7 @@ std::vector<InterfaceCounters> parseNetworkCounters(std::string_view netDev)
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        std::string_view name = trimmed(line.substr(0, colon));
+        std::string_view name = trimmedBlanks(line.substr(0, colon));
         // The two heading lines hold "|" and no colon-separated name.
         if (name.empty() || name.find('|') != std::string_view::npos)
             continue;
@@ -177,8 +169,8 @@ std::vector<InterfaceCounters> parseNetworkCounters(std::string_view netDev)
         std::vector<std::string_view> fields = splitNonEmptyViews(line.substr(colon + 1), ' ');
         if (fields.size() < 9)
             continue;
-        auto received = unsignedNumber(trimmed(fields[0]));
-        auto sent = unsignedNumber(trimmed(fields[8]));
+        auto received = unsignedNumber(trimmedBlanks(fields[0]));
+        auto sent = unsignedNumber(trimmedBlanks(fields[8]));
         if (!received || !sent)
             continue;
         out.push_back({std::string(name), *received, *sent});
@@ -194,7 +186,7 @@ std::optional<ProcessStat> parseProcessStat(std::string_view stat)
     std::size_t close = stat.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return std::nullopt;
-    std::vector<std::string_view> fields = splitNonEmptyViews(trimmed(stat.substr(close + 1)), ' ');
+    std::vector<std::string_view> fields = splitNonEmptyViews(trimmedBlanks(stat.substr(close + 1)), ' ');
     // Counted from the state (field 3): utime is field 14, stime 15,
     // starttime 22.
     if (fields.size() < 20)

@@ -16,4 +16,13 @@ std::vector<std::string_view> textLines(std::string_view text)
     return lines;
 }
 
+std::string_view trimmedBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
 } // namespace corvalinth::platform

@@ -10,4 +10,7 @@ namespace corvalinth::platform {
 // between are kept. The views point into `text`.
 std::vector<std::string_view> textLines(std::string_view text);
 
+// `s` without the blanks and tabs at either end (and a "\r" at the end).
+std::string_view trimmedBlanks(std::string_view s);
+
 } // namespace corvalinth::platform

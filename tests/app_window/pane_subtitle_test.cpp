@@ -1,5 +1,5 @@
 #include "app/pane_subtitle.h"
-#include "app/relative_time.h"
+#include "kit/text/relative_time.h"
 
 #include <gtest/gtest.h>
 
@@ -205,5 +205,5 @@ TEST(RelativeTime, WholeWordsBothWays)
         {2 * kHour, "in 2 hours"}, {24 * kHour, "tomorrow"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(relativeTimeText(kNow + row.offset, kNow), row.text) << row.offset;
+        EXPECT_EQ(corvalinth::kit::relativeTimeText(kNow + row.offset, kNow), row.text) << row.offset;
 }

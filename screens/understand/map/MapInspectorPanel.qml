@@ -56,6 +56,8 @@ ScrollView {
                 spacing: 6
                 Text {
                     objectName: "inspectorTitle"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     Layout.fillWidth: true
                     text: facts.title
                     textFormat: Text.PlainText

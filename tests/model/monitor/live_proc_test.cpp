@@ -57,7 +57,19 @@ TEST(LiveProc, TwoSamplesOfTheRunningSystem)
     EXPECT_EQ(reading.memoryApp + reading.memoryWired + reading.memoryCompressed + reading.memoryCached
                   + reading.memoryFree,
               reading.memoryTotal);
-    EXPECT_NEAR(reading.processesTotal, numericProcEntries(), 10);
+    // Other programs start and end meanwhile (other tests, in parallel): the
+    // count must lie within 10 of the entries listed just before and just
+    // after one sample of the same reader; try again when it does not.
+    bool countAgrees = false;
+    for (int attempt = 0; attempt < 10 && !countAgrees; ++attempt) {
+        platform::SystemSampler sampler;
+        const int before = numericProcEntries();
+        const int total = sampler.sample().processesTotal;
+        const int after = numericProcEntries();
+        countAgrees = total >= std::min(before, after) - 10 && total <= std::max(before, after) + 10;
+    }
+    EXPECT_TRUE(countAgrees);
+    EXPECT_GT(reading.processesTotal, 0);
     EXPECT_GT(reading.processesVisible, 0);
     EXPECT_LE(reading.processesVisible, reading.processesTotal);
     EXPECT_GE(reading.cpuUser + reading.cpuSystem, 0.0);

@@ -1,8 +1,8 @@
-#include "app/relative_time.h"
+#include "kit/text/relative_time.h"
 
 #include <array>
 
-namespace corvalinth::shell {
+namespace corvalinth::kit {
 
 namespace {
 struct Unit {
@@ -46,4 +46,4 @@ std::string relativeTimeText(std::int64_t when, std::int64_t now)
     return "now";
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::kit

@@ -1,0 +1,36 @@
+# corvalinth_qml_room(target uri [QML_DEPENDENCIES uri...] [LIBRARIES lib...])
+#
+# One room of the Qt side: a static library and its QML module, from every
+# .cpp/.h and .qml in the calling folder and its subfolders. QML files under
+# a `singletons/` subfolder become QML singletons.
+function(corvalinth_qml_room target uri)
+  cmake_parse_arguments(ROOM "" "" "QML_DEPENDENCIES;LIBRARIES" ${ARGN})
+  set(here ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${here}/*.cpp ${here}/*.h)
+  file(GLOB_RECURSE qml RELATIVE ${here} CONFIGURE_DEPENDS ${here}/*.qml)
+  file(GLOB_RECURSE singletons RELATIVE ${here} CONFIGURE_DEPENDS ${here}/singletons/*.qml)
+  if(singletons)
+    set_source_files_properties(${singletons} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+  endif()
+  string(REPLACE "." "/" uri_path ${uri})
+
+  qt_add_library(${target} STATIC)
+  qt_add_qml_module(${target}
+    URI ${uri}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
+    DEPENDENCIES QtQuick ${ROOM_QML_DEPENDENCIES}
+    SOURCES ${sources}
+    QML_FILES ${qml}
+  )
+  # The generated QML type registration includes each header by its bare name.
+  set(header_dirs ${here})
+  foreach(source ${sources})
+    get_filename_component(dir ${source} DIRECTORY)
+    list(APPEND header_dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} PRIVATE ${header_dirs})
+  target_link_libraries(${target} PUBLIC ${ROOM_LIBRARIES})
+endfunction()

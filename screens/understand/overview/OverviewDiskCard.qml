@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvalinth.Kit
+import Corvalinth.Understand
+
+// The hero card: the disk ring beside the reclaim column (headline, figure
+// or kicker, explanation, action bar, legend).
+Item {
+    id: card
+
+    required property OverviewState overview
+
+    implicitHeight: row.implicitHeight + 48
+
+    HeroBackground {
+        anchors.fill: parent
+        cornerRadius: 20
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        color: "transparent"
+        border.width: Theme.hairlineWidth
+        border.color: Theme.hairline
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 32
+
+        Item {
+            id: ringBox
+            objectName: "diskRing"
+            Layout.preferredWidth: 176
+            Layout.preferredHeight: 176
+            Layout.alignment: Qt.AlignVCenter
+            Accessible.role: Accessible.Graphic
+            Accessible.name: card.overview.ringAccessibleName
+
+            HoverHandler {
+                id: ringHover
+            }
+            ToolTip.visible: ringHover.hovered
+            ToolTip.delay: 600
+            ToolTip.text: card.overview.ringHelp
+
+            DiskRing {
+                objectName: "diskRingCanvas"
+                anchors.fill: parent
+                used: card.overview.ringUsed
+                safe: card.overview.ringSafe
+                rebuilds: card.overview.ringRebuilds
+                review: card.overview.ringReview
+                free: card.overview.ringFree
+            }
+            Column {
+                anchors.centerIn: parent
+                spacing: 2
+                Text {
+                    objectName: "ringFreeFigure"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: card.overview.ringFreeFigure
+                    textFormat: Text.PlainText
+                    font: Theme.figureFont(24, Font.DemiBold)
+                    color: card.overview.critical ? Theme.danger : Theme.textPrimary
+                    Accessible.ignored: true
+                }
+                Text {
+                    objectName: "ringFreeCaption"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: card.overview.ringFreeCaption
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textTertiary
+                    Accessible.ignored: true
+                }
+            }
+        }
+
+        OverviewReclaimColumn {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+            overview: card.overview
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Corvalinth.Kit
+
+// One cost class of the legend: dot, title over subtitle, and its bytes;
+// clicking opens the screen that holds the most of it.
+T.Button {
+    id: entry
+
+    required property var entry
+
+    hoverEnabled: true
+    padding: 0
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 9
+    bottomPadding: 9
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    Accessible.name: entry.entry.title
+    ToolTip.visible: hovered
+    ToolTip.delay: 600
+    ToolTip.text: entry.entry.help
+
+    contentItem: RowLayout {
+        spacing: 10
+        Rectangle {
+            implicitWidth: 8
+            implicitHeight: 8
+            radius: 4
+            color: entry.entry.cost === "review" ? Theme.danger : Theme.warning
+        }
+        ColumnLayout {
+            spacing: 1
+            Text {
+                text: entry.entry.title
+                textFormat: Text.PlainText
+                font: Theme.bodyMediumFont
+                color: Theme.textPrimary
+            }
+            Text {
+                text: entry.entry.subtitle
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.textTertiary
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 8
+        }
+        Text {
+            text: entry.entry.figure
+            textFormat: Text.PlainText
+            font: Theme.smallNumberFont
+            color: Theme.textPrimary
+        }
+    }
+    background: Rectangle {
+        radius: 11
+        color: Theme.withOpacity(Theme.textPrimary, entry.pressed ? 0.09 : 0.05)
+    }
+}

@@ -1,0 +1,98 @@
+"""The overview end to end: after a scan it shows the disk, the biggest items
+of the scanned folder and the measured caches; a biggest folder opens the
+storage map drilled into it; Empty Trash asks first, then empties the home
+Trash."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+
+from corvalinth_e2e import ProgramTest, main, make_home
+
+SIZE = r"[\d.]+ [KMGT]?B"
+RING = re.compile(rf"^{SIZE} free, up to {SIZE} can be freed, {SIZE} of it safe$")
+CACHES_NOTE = re.compile(rf"^{SIZE} (safe|rebuilds|review)( \u00b7 {SIZE} (rebuilds|review))*$")
+
+
+def trash_env(home):
+    env = dict(os.environ)
+    env.update({"HOME": home, "XDG_DATA_HOME": os.path.join(home, ".local/share")})
+    return env
+
+
+def trash_list(home):
+    out = subprocess.run(["trash-list"], env=trash_env(home), capture_output=True, text=True)
+    return [line for line in out.stdout.splitlines() if line.strip()]
+
+
+class OverviewTest(ProgramTest):
+    def make_home(self):
+        home = tempfile.mkdtemp(prefix="corvalinth-e2e-overview-")
+        self.addCleanup(shutil.rmtree, home, True)
+        make_home(home)
+        # A cache in a catalogue place, measured by the start-up's quick pass.
+        pip = os.path.join(home, ".cache", "pip", "http")
+        os.makedirs(pip, exist_ok=True)
+        with open(os.path.join(pip, "wheel.bin"), "wb") as f:
+            f.write(b"\x11" * 2_000_000)
+        return home
+
+    def test_after_a_scan_the_overview_shows_the_disk_biggest_items_and_caches(self):
+        home = self.make_home()
+        app = self.start(home=home)
+        app.key("ctrl+1")
+        app.wait_for(lambda: app.title() == "Overview")
+        app.screenshot("overview-before-scan")
+        app.click(app.find("push button", "Scan Home Folder"))
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the map after the scan")
+        app.key("ctrl+1")
+        app.wait_for(lambda: app.title() == "Overview")
+
+        app.wait_for(lambda: any(RING.match(n.name or "") for n in app.all()), what="the ring's figures")
+        rows = [n.name for n in app.all("push button") if re.match(rf"^.+, {SIZE}$", n.name or "")]
+        names = [row.rsplit(", ", 1)[0] for row in rows]
+        self.assertIn("Projects", names, rows)
+        projects = next(row for row in rows if row.startswith("Projects, "))
+        self.assertTrue(re.match(r"^Projects, 5\.\d MB$", projects), projects)
+        app.wait_for(lambda: any(CACHES_NOTE.match(n.name or "") for n in app.all("label")),
+                     what="the caches tile measured")
+        app.screenshot("overview-after-scan")
+
+        # A biggest folder opens the storage map drilled into it.
+        app.click(app.find("push button", projects))
+        app.wait_for(lambda: app.title() == "Storage Map", what="the storage map")
+        app.find("push button", "Projects")
+        app.screenshot("overview-opened-projects")
+
+    def test_empty_trash_asks_first_then_empties_the_home_trash(self):
+        home = self.make_home()
+        doomed = os.path.join(home, "Documents", "old-draft.bin")
+        with open(doomed, "wb") as f:
+            f.write(b"\x22" * 300_000)
+        subprocess.run(["trash-put", doomed], env=trash_env(home), check=True)
+        self.assertEqual(len(trash_list(home)), 1)
+
+        app = self.start(home=home)
+        app.key("ctrl+1")
+        app.wait_for(lambda: app.title() == "Overview")
+        app.click(app.find("push button", "Empty\u2026"))
+        app.find("push button", "Empty Trash")
+        app.screenshot("overview-empty-trash-question")
+        self.assertEqual(len(trash_list(home)), 1, "nothing goes before the answer")
+
+        app.click(app.find("push button", "Cancel"))
+        app.wait_for(lambda: not app.exists("push button", "Empty Trash"), what="the question closed")
+        self.assertEqual(len(trash_list(home)), 1)
+
+        app.click(app.find("push button", "Empty\u2026"))
+        app.click(app.find("push button", "Empty Trash"))
+        app.wait_for(lambda: trash_list(home) == [], timeout=20, what="an empty Trash")
+        app.wait_for(lambda: app.exists("label", "Empty"), what="the Trash tile's note")
+        self.assertFalse(os.path.exists(os.path.join(home, ".local/share/Trash/files/old-draft.bin")))
+        app.screenshot("overview-trash-emptied")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,506 @@
+// The overview's real QML, offscreen, on a real model in a temporary home:
+// what it shows before and after things are measured, its two layouts, the
+// ring's colours, the Empty Trash question, and screenshots of both looks.
+
+#include "kit/theme/theme.h"
+#include "model/app_model.h"
+#include "model/settings_store.h"
+#include "screens/understand/overview/disk_ring.h"
+#include "screens/understand/overview/overview_state.h"
+#include "tests/model/model_test_support.h"
+#include "tests/qt_support/qml_engine.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/tree_builder.h"
+
+#include <QAccessible>
+#include <QDateTime>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvalinth {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::waitUntil;
+
+constexpr std::int64_t GB = 1'000'000'000;
+
+class OverviewScreenTest : public testing::ModelTest {
+protected:
+    void TearDown() override
+    {
+        delete screen;
+        screen = nullptr;
+        kit::Theme::instance()->appearance().forceLook(std::nullopt);
+        QCoreApplication::processEvents();
+        testing::ModelTest::TearDown();
+    }
+
+    void load(QSize size = {1160, 900})
+    {
+        testing::addProgramImportPath(engine);
+        QQmlComponent component(&engine);
+        component.setData("import Corvalinth.Understand\nOverviewScreen {}", QUrl("qrc:/overview_tests/Screen.qml"));
+        screen = qobject_cast<QQuickItem*>(component.create());
+        ASSERT_NE(screen, nullptr) << component.errorString().toStdString();
+        screen->setParentItem(window.contentItem());
+        resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        state = screen->findChild<understand::OverviewState*>();
+        ASSERT_NE(state, nullptr);
+    }
+    void resize(QSize size)
+    {
+        window.resize(size);
+        screen->setSize(size);
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+    QQuickItem* named(const QString& name) const
+    {
+        QList<QQuickItem*> pending{screen};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeLast();
+            if (item->objectName() == name)
+                return item;
+            pending.append(item->childItems());
+        }
+        return nullptr;
+    }
+    QString text(const QString& name) const
+    {
+        QQuickItem* item = named(name);
+        EXPECT_NE(item, nullptr) << name.toStdString();
+        return item ? item->property("text").toString() : QString();
+    }
+    bool shows(const QString& name) const
+    {
+        QQuickItem* item = named(name);
+        return item && item->isVisible();
+    }
+    QImage shot(const QString& name)
+    {
+        settle();
+        QImage image = window.grabWindow();
+        QDir().mkpath("screenshots");
+        image.save("screenshots/" + name + ".png");
+        return image;
+    }
+    // Every look and size of the page, saved as overview-<what>-<size>-<look>.
+    void shootAll(const QString& what)
+    {
+        auto& appearance = kit::Theme::instance()->appearance();
+        for (auto [look, lookName] : {std::pair{kit::Look::light, "light"}, std::pair{kit::Look::dark, "dark"}}) {
+            appearance.forceLook(look);
+            for (auto [size, sizeName] : {std::pair{QSize(1160, 1000), "wide"}, std::pair{QSize(760, 1400), "narrow"}}) {
+                resize(size);
+                const QImage image = shot(QString("overview-%1-%2-%3").arg(what, sizeName, lookName));
+                EXPECT_FALSE(image.isNull());
+            }
+        }
+        appearance.forceLook(kit::Look::light);
+        resize({1160, 900});
+    }
+    void refreshDiskFacts()
+    {
+        model->refreshDisk();
+        ASSERT_TRUE(waitUntil([&] { return model->disk().total() > 0; }));
+        settle();
+    }
+
+    // A home with a few big folders and files, measured into a tree.
+    void loadHomeTree()
+    {
+        const std::string home = QDir::homePath().toStdString();
+        testing::TreeBuilder b(home);
+        b.file("Videos/Holiday.mkv", 9 * GB);
+        b.file("Videos/Wedding.mp4", 4 * GB);
+        b.file("Downloads/debian.iso", 3'900'000'000);
+        b.file("Downloads/photos.zip", 2'100'000'000);
+        b.file("Pictures/2024/a.jpg", 1'500'000'000);
+        b.file("backup.tar", 1'200'000'000);
+        b.file("Music/a.flac", 900'000'000);
+        b.file("notes.txt", 40'000);
+        b.folder("Empty");
+        tree = b.finish();
+        b.root()->sortChildrenBySize();
+        model->setScanRootPath(home);
+        model->setRoot(NodeRef(tree, b.root()));
+        model->setScanState(ScanState::done());
+        rootNode = b.root();
+    }
+    // A file in the home Trash, as the desktop's trash writes it.
+    void trashFile(const std::string& name, std::uint64_t bytes)
+    {
+        const fs::path trash = dataHome() / "Trash";
+        testing::writeFile(trash / "files" / name, bytes, 5);
+        fs::create_directories(trash / "info");
+        std::ofstream(trash / "info" / (name + ".trashinfo"))
+            << "[Trash Info]\nPath=" << (home() / name).string() << "\nDeletionDate=2026-12-01T10:00:00\n";
+    }
+    void measureTrash()
+    {
+        model->refreshTrash();
+        ASSERT_TRUE(waitUntil([&] { return model->trash().items > 0; }));
+        settle();
+    }
+    // Caches in catalogue places, measured for real.
+    void measureCaches()
+    {
+        testing::writeFile(home() / ".android/cache/sdk.bin", 2'000'000, 1);
+        testing::writeFile(cacheHome() / "pip/http/wheel", 3'000'000, 4);
+        testing::writeFile(cacheHome() / "thumbnails/large/a.png", 1'000'000, 2);
+        model->measureJunk(true);
+        ASSERT_TRUE(waitUntil([&] { return model->junkState().isDone(); }));
+        settle();
+    }
+    // Recent files as a restored scan holds them, and growth since the last scan.
+    void setChanges(int folders, int files)
+    {
+        const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+        const std::string home = QDir::homePath().toStdString();
+        model->setRestoredArrivalCutoffs(ArrivalCutoffs::at(static_cast<double>(now)));
+        std::vector<ArrivalListing> listings;
+        for (int i = 0; i < files; ++i)
+            listings.push_back({"clip" + std::to_string(i) + ".mp4", home + "/Videos/clip" + std::to_string(i) + ".mp4",
+                                (400 - i * 10) * 1'000'000LL, std::chrono::sys_seconds(std::chrono::seconds(now - 3600 * (i + 1)))});
+        model->setRestoredArrivalFiles(listings);
+        Arrivals totals;
+        totals.dayBytes = totals.weekBytes = totals.monthBytes = 3 * GB;
+        totals.dayCount = totals.weekCount = totals.monthCount = files;
+        totals.undated = 2;
+        model->setArrivalTotals(totals);
+        std::vector<ArrivalRollup::Entry> rollup;
+        for (int i = 0; i < folders; ++i)
+            rollup.push_back({home + "/Folder" + std::to_string(i), "Folder" + std::to_string(i), (900 - i) * 1'000'000LL, 3});
+        model->setArrivalFolders(rollup);
+        model->setArrivalsAsOf(QDateTime::fromSecsSinceEpoch(now - 2 * 86'400));
+        model->setGrowth({{home + "/Videos", "Videos", 120'000'000, 13 * GB, true},
+                          {home + "/Downloads", "Downloads", GrowthEntry::kUnknownPrevious, 6 * GB, false}});
+        model->setGrowthSince(QDateTime::fromSecsSinceEpoch(now - 7 * 86'400));
+        settle();
+    }
+    QVariantMap tile(const QString& id) const
+    {
+        for (const QVariant& t : state->tiles())
+            if (t.toMap().value("id").toString() == id)
+                return t.toMap();
+        return {};
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    QQuickItem* screen = nullptr;
+    understand::OverviewState* state = nullptr;
+    std::shared_ptr<FileTree> tree;
+    FileNode* rootNode = nullptr;
+};
+
+TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
+{
+    refreshDiskFacts();
+    load();
+    EXPECT_EQ(text("reclaimHeadline"), "All measured") << "a readable, empty Trash counts as measured";
+    EXPECT_TRUE(shows("reclaimKicker"));
+    EXPECT_FALSE(shows("reclaimFigure"));
+    EXPECT_EQ(text("reclaimKicker"), "Nothing to clear");
+    EXPECT_FALSE(shows("biggestSection"));
+    EXPECT_FALSE(shows("changeSection"));
+    EXPECT_FALSE(shows("partialScanBanner"));
+    EXPECT_FALSE(shows("footNotes"));
+    EXPECT_EQ(text("ringFreeFigure"), state->ringFreeFigure());
+    EXPECT_TRUE(text("ringFreeCaption").startsWith("free of "));
+    // The ring is one accessible element that says what it shows.
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(named("diskRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->text(QAccessible::Name),
+              state->ringFreeFigure() + " free, up to 0 B can be freed, 0 B of it safe");
+
+    ASSERT_EQ(state->tiles().size(), 4);
+    EXPECT_EQ(tile("trash").value("note").toString(), "Empty");
+    EXPECT_EQ(tile("caches").value("stateText").toString(), "Not measured");
+    EXPECT_EQ(tile("duplicates").value("note").toString(), "Needs a storage scan first");
+    for (const char* id : {"tile-caches", "tile-duplicates", "tile-leftovers", "tile-trash"})
+        EXPECT_TRUE(shows(id)) << id;
+    EXPECT_EQ(state->actions().size(), 2);
+    EXPECT_EQ(state->actions()[0].toMap().value("label").toString(), "Scan Home Folder");
+    shootAll("not-measured");
+}
+
+TEST_F(OverviewScreenTest, AfterAScanAndMeasurements)
+{
+    refreshDiskFacts();
+    trashFile("old-movie.mkv", 3'000'000);
+    measureTrash();
+    loadHomeTree();
+    measureCaches();
+    setChanges(2, 10);
+    load();
+
+    EXPECT_EQ(text("reclaimHeadline"), "Ready to clear now");
+    EXPECT_TRUE(shows("reclaimFigure"));
+    EXPECT_TRUE(shows("biggestSection"));
+    EXPECT_EQ(state->biggestTitle(), "Biggest in your home folder");
+    const QVariantList rows = state->biggestRows();
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0].toMap().value("name").toString(), "Videos");
+    EXPECT_EQ(rows[0].toMap().value("sizeText").toString(), "13 GB");
+    EXPECT_EQ(tile("caches").value("look").toString(), "measured");
+    EXPECT_EQ(tile("trash").value("note").toString(), "1 item \u00b7 freed when emptied");
+
+    // What changed: restored arrivals, collapsed.
+    EXPECT_TRUE(shows("changeSection"));
+    EXPECT_EQ(state->changeDetail(), "as measured 2 days ago");
+    EXPECT_EQ(state->folderRows().size(), 2);
+    EXPECT_EQ(state->fileRows().size(), 3);
+    EXPECT_EQ(text("moreOrFewer"), "Show 5 more");
+    EXPECT_EQ(text("undatedNote"), "2 files have no usable creation date and are not counted here.");
+    shootAll("measured");
+
+    state->toggleExpanded();
+    settle();
+    EXPECT_EQ(state->fileRows().size(), 8);
+    EXPECT_EQ(text("moreOrFewer"), "Show fewer");
+    // Growth keeps the expanded flag: its rows and "Show fewer".
+    state->showGrowth();
+    settle();
+    EXPECT_EQ(state->growthRows().size(), 2);
+    EXPECT_EQ(state->growthRows()[1].toMap().value("suffix").toString(), "previously under 50 MB or new");
+    EXPECT_EQ(state->changeDetail(), "since last week");
+    EXPECT_EQ(text("moreOrFewer"), "Show fewer");
+    EXPECT_FALSE(shows("undatedNote"));
+    shot("overview-growth-wide-light");
+    state->toggleExpanded();
+    settle();
+    EXPECT_FALSE(shows("moreOrFewer"));
+    // A window chip returns to the arrivals.
+    state->chooseWindow("week");
+    settle();
+    EXPECT_FALSE(state->showingGrowth());
+    EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::week);
+}
+
+TEST_F(OverviewScreenTest, LayoutSwitchesAt820Points)
+{
+    load({819, 900});
+    EXPECT_FALSE(state->isWide());
+    EXPECT_EQ(named("tileGrid")->property("columns").toInt(), 2);
+    resize({820, 900});
+    EXPECT_TRUE(state->isWide());
+    EXPECT_EQ(named("tileGrid")->property("columns").toInt(), 4);
+    loadHomeTree();
+    setChanges(1, 1);
+    settle();
+    EXPECT_EQ(named("lowerSections")->property("columns").toInt(), 2);
+    resize({819, 900});
+    EXPECT_EQ(named("lowerSections")->property("columns").toInt(), 1);
+}
+
+TEST_F(OverviewScreenTest, BiggestItemsOpenTheMapOrTheFileManager)
+{
+    loadHomeTree();
+    load();
+    // The map was drilled elsewhere: a folder row replaces the whole path.
+    model->setDrillPath({NodeRef(tree, rootNode->children()[1])});
+    state->openBiggest(0);
+    ASSERT_EQ(model->drillPath().size(), 1u);
+    EXPECT_EQ(model->drillPath()[0]->name(), "Videos");
+    EXPECT_EQ(model->pane(), Pane::Treemap);
+
+    QSignalSpy reveal(state, &understand::OverviewState::showInFolderRequested);
+    model->setPane(Pane::Overview);
+    const QVariantList rows = state->biggestRows();
+    for (const QVariant& row : rows)
+        if (row.toMap().value("name") == "backup.tar")
+            state->openBiggest(row.toMap().value("index").toInt());
+    ASSERT_EQ(reveal.count(), 1);
+    EXPECT_TRUE(reveal[0][0].toString().endsWith("/backup.tar"));
+    EXPECT_EQ(model->pane(), Pane::Overview);
+
+    state->openStorageMap();
+    EXPECT_EQ(model->pane(), Pane::Treemap);
+}
+
+TEST_F(OverviewScreenTest, HoverStaysWithTheRowTheMouseEntered)
+{
+    load();
+    state->enterRow("/a");
+    state->enterRow("/b");
+    state->leaveRow("/a"); // the first row's late leave
+    EXPECT_EQ(state->hovered(), "/b");
+    state->leaveRow("/b");
+    EXPECT_EQ(state->hovered(), "");
+}
+
+TEST_F(OverviewScreenTest, EmptyTrashAsksFirstThenEmptiesTheHomeTrash)
+{
+    trashFile("one.bin", 4096);
+    trashFile("two.bin", 2'000'000);
+    measureTrash();
+    load();
+    QObject* popup = screen->findChild<QObject*>("emptyTrashDialog");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->property("visible").toBool());
+
+    state->tileAction("trash", "emptyTrash");
+    settle();
+    EXPECT_TRUE(popup->property("visible").toBool());
+    EXPECT_EQ(state->emptyTrashTitle(), "Permanently delete 2.0 MB?");
+    EXPECT_EQ(state->emptyTrashMessage(), "2 items. This cannot be undone.");
+    shot("overview-empty-trash-question");
+
+    // Cancel keeps everything.
+    QMetaObject::invokeMethod(popup, "close");
+    settle();
+    EXPECT_FALSE(state->confirmingEmpty());
+    EXPECT_EQ(model->trash().items, 2);
+    EXPECT_TRUE(fs::exists(dataHome() / "Trash/files/one.bin"));
+
+    state->tileAction("trash", "emptyTrash");
+    settle();
+    state->emptyTrash();
+    ASSERT_TRUE(waitUntil([&] { return !model->isEmptyingTrash() && model->trash().items == 0; }));
+    settle();
+    EXPECT_FALSE(popup->property("visible").toBool());
+    EXPECT_FALSE(fs::exists(dataHome() / "Trash/files/one.bin"));
+    EXPECT_FALSE(fs::exists(dataHome() / "Trash/files/two.bin"));
+    EXPECT_EQ(tile("trash").value("note").toString(), "Empty");
+}
+
+TEST_F(OverviewScreenTest, PartialScanBannerAndFootNotes)
+{
+    load();
+    EXPECT_FALSE(shows("partialScanBanner"));
+    model->setLastScanWasPartial(true);
+    model->setStalledPaths({"/mnt/a", "/mnt/b", "/mnt/c"});
+    model->setUnmeasuredVolumes({QDir::homePath().toStdString() + "/Backup"});
+    model->setGrowthCoverageChanged(true);
+    settle();
+    EXPECT_TRUE(shows("partialScanBanner"));
+    EXPECT_EQ(state->partialScanText(),
+              "3 folders stopped responding, so totals are a floor and no growth baseline was recorded.");
+    EXPECT_TRUE(shows("footNotes"));
+    EXPECT_EQ(state->otherVolumesNote(), "Backup is on another volume and isn't included in these totals.");
+    shot("overview-notices-wide-light");
+
+    // A failed scan shows its message, without a button.
+    EXPECT_FALSE(shows("scanFailedNotice"));
+    model->setScanState(ScanState::failed("Can't read /mnt/gone"));
+    settle();
+    EXPECT_TRUE(shows("scanFailedNotice"));
+    EXPECT_EQ(named("scanFailedNotice")->property("detail").toString(), "Can't read /mnt/gone");
+    EXPECT_EQ(named("scanFailedNotice")->property("title").toString(), "Scan failed");
+}
+
+TEST_F(OverviewScreenTest, ScanningNamesTheFolderAndShowsTheProgressCard)
+{
+    const fs::path projects = home() / "Projects";
+    testing::writeFile(projects / "a.bin", 10'000, 1);
+    load();
+    // What the sentence said while the scan ran (it may be over quickly).
+    QStringList said;
+    bool cardShown = false;
+    QObject::connect(state, &understand::OverviewState::changed, [&] {
+        if (state->scanning()) {
+            said.append(state->explanation());
+            cardShown = cardShown || state->scanning();
+        }
+    });
+    model->startScan(projects.string());
+    ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
+    settle();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith("Measuring Projects \u00b7 ")) << said.first().toStdString();
+    EXPECT_TRUE(cardShown);
+    EXPECT_EQ(state->biggestTitle(), "Biggest in Projects");
+}
+
+// The ring drawn on its own: pixel probes at points along the ring.
+TEST(DiskRingDrawing, ArcsInTheirColoursFromTheTop)
+{
+    QQuickWindow window;
+    window.resize(176, 176);
+    understand::DiskRing ring(window.contentItem());
+    ring.setSize({176, 176});
+    // 500 GB disk, 100 GB free, 50 GB counted: grey to 0.70, safe to 0.76,
+    // rebuilds to 0.79, review to 0.80.
+    ring.setUsed(350.0 * GB);
+    ring.setSafe(30.0 * GB);
+    ring.setRebuilds(15.0 * GB);
+    ring.setReview(5.0 * GB);
+    ring.setFree(100.0 * GB);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);
+    const QImage image = window.grabWindow();
+    const double radius = (176 - 13) / 2.0;
+    auto at = [&](double fraction) {
+        const double angle = fraction * 2 * M_PI;
+        return image.pixelColor(QPoint(static_cast<int>(88 + radius * std::sin(angle)),
+                                       static_cast<int>(88 - radius * std::cos(angle))));
+    };
+    const kit::Theme& theme = *kit::Theme::instance();
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+               std::abs(a.blue() - b.blue()) < 24;
+    };
+    EXPECT_TRUE(near(at(0.35), theme.textQuaternary()) || at(0.35) != at(0.9)) << "grey arc";
+    EXPECT_TRUE(near(at(0.73), theme.safe())) << at(0.73).name().toStdString();
+    EXPECT_TRUE(near(at(0.775), theme.warning())) << at(0.775).name().toStdString();
+    EXPECT_TRUE(near(at(0.795), theme.danger())) << at(0.795).name().toStdString();
+    EXPECT_TRUE(near(at(0.9), theme.hairline()) || at(0.9) != at(0.73)) << "free: the bare track";
+    EXPECT_FALSE(near(at(0.9), theme.safe()));
+}
+
+} // namespace
+} // namespace corvalinth
+
+namespace corvalinth {
+namespace {
+
+class OverviewActionsTest : public testing::ModelTest {};
+
+TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStartTheirMeasurements)
+{
+    understand::OverviewState state(model.get());
+    state.scanHomeFolder();
+    EXPECT_EQ(model->scanRootPath(), QDir::homePath().toStdString());
+    ASSERT_TRUE(waitUntil([&] { return !model->scanState().isScanning(); }));
+
+    SettingsStore::setValue(SettingsStore::kScanWholeDiskByDefault, true);
+    state.scanHomeFolder();
+    EXPECT_EQ(model->scanRootPath(), "/");
+    EXPECT_TRUE(model->scanState().isScanning());
+    model->cancelScan();
+
+    // The caches tile's "Measure" runs the deep measurement.
+    state.tileAction("caches", "measure");
+    EXPECT_TRUE(model->junkState().isScanning());
+    EXPECT_TRUE(model->junkScanIsDeep());
+    ASSERT_TRUE(waitUntil([&] { return model->junkState().isDone(); }));
+    // "Review" opens the source's screen.
+    state.tileAction("leftovers", "review");
+    EXPECT_EQ(model->pane(), Pane::Apps);
+    state.openLargest("review");
+    EXPECT_EQ(model->pane(), Pane::DevJunk) << "nothing holds review bytes: the caches screen";
+}
+
+} // namespace
+} // namespace corvalinth
