@@ -84,12 +84,12 @@ Rectangle {
         }
     }
 
-    // The search field of the toolbar, from the search screen's module once
-    // it holds one.
+    // The search field of the toolbar, from the search screen's module: 300
+    // wide, narrower only when the toolbar leaves it no room.
     Loader {
         id: search
         anchors.centerIn: parent
-        width: Math.min(320, Math.max(180, toolbar.width - 2 * Math.max(leading.implicitWidth, action.width) - 48))
+        width: Math.min(300, Math.max(180, toolbar.width - 2 * Math.max(leading.implicitWidth, action.width) - 48))
         sourceComponent: ScreenCatalogue.component("Corvalinth.Understand", "ToolbarSearchField")
     }
 

@@ -1,0 +1,164 @@
+#include "screens/understand/toolbar/toolbar_search_state.h"
+
+#include "model/app_model.h"
+#include "model/search_records.h"
+#include "screens/understand/toolbar/toolbar_search_rules.h"
+
+namespace corvalinth {
+
+namespace ts = toolbarsearch;
+
+ToolbarSearchState::ToolbarSearchState(QObject* parent)
+    : QObject(parent), model_(AppModel::instance())
+{
+    if (!model_)
+        return;
+    lastText_ = model_->searchQuery().text;
+    AppModel* m = model_.data();
+    connect(m, &AppModel::searchQueryChanged, this, &ToolbarSearchState::followQuery);
+    connect(m, &AppModel::paneChanged, this, &ToolbarSearchState::followPane);
+    connect(m, &AppModel::searchFocusRequestsChanged, this, &ToolbarSearchState::followFocusRequest);
+    for (auto signal : {&AppModel::searchResultsChanged, &AppModel::isSearchingChanged, &AppModel::rootChanged,
+                        &AppModel::drillPathChanged, &AppModel::searchInCurrentFolderChanged})
+        connect(m, signal, this, &ToolbarSearchState::contentChanged);
+}
+
+void ToolbarSearchState::setShowingResults(bool on)
+{
+    if (showingResults_ == on)
+        return;
+    showingResults_ = on;
+    emit showingResultsChanged();
+}
+
+// Only a change of the text moves the popover; a filter set on the Search
+// screen leaves it as it is.
+void ToolbarSearchState::followQuery()
+{
+    emit contentChanged();
+    const std::string& text = model_->searchQuery().text;
+    if (text == lastText_)
+        return;
+    lastText_ = text;
+    emit textChanged();
+    setShowingResults(ts::showsResults(text, model_->pane()));
+}
+
+void ToolbarSearchState::followPane()
+{
+    if (model_->pane() == Pane::Search)
+        setShowingResults(false);
+}
+
+void ToolbarSearchState::followFocusRequest()
+{
+    emit focusRequested();
+    setShowingResults(ts::showsResults(model_->searchQuery().text, model_->pane()));
+}
+
+QString ToolbarSearchState::text() const
+{
+    return model_ ? SearchQueryRecord(model_->searchQuery()).text() : QString();
+}
+
+QString ToolbarSearchState::content() const
+{
+    if (!model_)
+        return QStringLiteral("noMatch");
+    switch (ts::popoverContent(model_->isSearching(), model_->searchResults().size())) {
+    case ts::PopoverContent::Searching:
+        return QStringLiteral("searching");
+    case ts::PopoverContent::Results:
+        return QStringLiteral("results");
+    case ts::PopoverContent::NoMatch:
+        break;
+    }
+    return QStringLiteral("noMatch");
+}
+
+QVariantList ToolbarSearchState::listedHits() const
+{
+    QVariantList hits;
+    if (!model_)
+        return hits;
+    const auto& results = model_->searchResults();
+    const std::size_t count = ts::listedHitCount(results.size());
+    for (std::size_t i = 0; i < count; ++i)
+        hits.append(QVariant::fromValue(SearchHitRecord(results[i])));
+    return hits;
+}
+
+QString ToolbarSearchState::footerTitle() const
+{
+    return QString::fromStdString(ts::footerTitle(model_ ? model_->searchResults().size() : 0));
+}
+
+QString ToolbarSearchState::filterNote() const
+{
+    if (!model_)
+        return {};
+    std::optional<std::string> folder;
+    if (!model_->drillPath().empty())
+        folder = model_->drillPath().back().name().toStdString();
+    return QString::fromStdString(
+        ts::filterNote(model_->searchQuery(), model_->searchInCurrentFolder(), folder).value_or(std::string()));
+}
+
+QString ToolbarSearchState::noMatchText() const
+{
+    return QString::fromStdString(ts::noMatchText(model_ && model_->root()));
+}
+
+QString ToolbarSearchState::hitHelp() const
+{
+    return QString::fromStdString(ts::hitHelp(model_ && model_->root()));
+}
+
+void ToolbarSearchState::writeText(const QString& text)
+{
+    if (!model_)
+        return;
+    SearchQuery query = model_->searchQuery();
+    query.text = text.toStdString();
+    model_->setSearchQuery(std::move(query));
+}
+
+void ToolbarSearchState::clearText()
+{
+    writeText(QString());
+    setShowingResults(false);
+}
+
+// One write of the query, so the search re-runs once for the filters, and
+// the folder scope lifted with them: otherwise a note that reads only
+// "in <folder>" would offer a "Clear" that changes nothing.
+void ToolbarSearchState::clearFilters()
+{
+    if (!model_)
+        return;
+    model_->setSearchInCurrentFolder(false);
+    model_->setSearchQuery(ts::withoutFilters(model_->searchQuery()));
+}
+
+bool ToolbarSearchState::openHit(int index)
+{
+    setShowingResults(false);
+    if (!model_ || index < 0 || static_cast<std::size_t>(index) >= model_->searchResults().size())
+        return false;
+    // The raw path: a name that is not valid UTF-8 still finds its node.
+    const std::string path = model_->searchResults()[static_cast<std::size_t>(index)].path;
+    return model_->root() && model_->showOnMap(path);
+}
+
+void ToolbarSearchState::openSearch()
+{
+    if (model_ && model_->pane() != Pane::Search)
+        model_->setPane(Pane::Search);
+}
+
+QString ToolbarSearchState::moreInside(double containedMatches) const
+{
+    return QString::fromStdString(ts::moreInside(static_cast<std::int64_t>(containedMatches)));
+}
+
+} // namespace corvalinth
