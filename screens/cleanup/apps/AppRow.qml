@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -99,6 +98,8 @@ Column {
                         textFormat: Text.PlainText
                         font: Theme.captionFont
                         color: Theme.textTertiary
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Text {
                         visible: row.item.isSelf
@@ -159,32 +160,40 @@ Column {
                 onClicked: row.screenState.toggleExpanded(row.item.bundlePath)
             }
 
-            // Always takes the button's width, so the row never shifts on hover.
+            // Always takes the button's width, so the row never shifts on
+            // hover; an app the system manages gets no button at all.
             Item {
                 objectName: "uninstallSlot"
-                Layout.preferredWidth: uninstallButton.implicitWidth
-                Layout.preferredHeight: uninstallButton.implicitHeight
+                Layout.preferredWidth: sizing.implicitWidth
+                Layout.preferredHeight: sizing.implicitHeight
 
                 QuietButton {
-                    id: uninstallButton
-                    objectName: "uninstallButton"
-                    anchors.fill: parent
-                    visible: row.item.offersUninstall
+                    id: sizing
+                    visible: false
                     text: "Uninstall"
-                    enabled: !row.item.isSelf && !AppModel.isRemoving
-                    opacity: (row.isHovered || row.isOpen || row.isRemovingThis) ? (enabled ? 1 : Theme.disabledOpacity) : 0
-                    Accessible.name: "Uninstall " + row.item.name
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: row.item.removalNote
-                    onClicked: row.screenState.requestUninstall(row.item.bundlePath)
+                    Accessible.ignored: true
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: row.item.offersUninstall
+                    sourceComponent: QuietButton {
+                        objectName: "uninstallButton"
+                        text: "Uninstall"
+                        enabled: !row.item.isSelf && !AppModel.isRemoving
+                        opacity: (row.isHovered || row.isOpen || row.isRemovingThis) ? (enabled ? 1 : Theme.disabledOpacity) : 0
+                        Accessible.name: "Uninstall " + row.item.name
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: row.item.removalNote
+                        onClicked: row.screenState.requestUninstall(row.item.bundlePath)
 
-                    BusyIndicator {
-                        anchors.centerIn: parent
-                        width: 16
-                        height: 16
-                        running: row.isRemovingThis
-                        visible: running
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 16
+                            height: 16
+                            running: row.isRemovingThis
+                            visible: running
+                        }
                     }
                 }
                 SymbolIcon {
