@@ -173,27 +173,26 @@ Column {
                     text: "Uninstall"
                     Accessible.ignored: true
                 }
-                Loader {
+                QuietButton {
+                    objectName: "uninstallButton"
                     anchors.fill: parent
-                    active: row.item.offersUninstall
-                    sourceComponent: QuietButton {
-                        objectName: "uninstallButton"
-                        text: "Uninstall"
-                        enabled: !row.item.isSelf && !AppModel.isRemoving
-                        opacity: (row.isHovered || row.isOpen || row.isRemovingThis) ? (enabled ? 1 : Theme.disabledOpacity) : 0
-                        Accessible.name: "Uninstall " + row.item.name
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 600
-                        ToolTip.text: row.item.removalNote
-                        onClicked: row.screenState.requestUninstall(row.item.bundlePath)
+                    visible: row.item.offersUninstall
+                    Accessible.ignored: !row.item.offersUninstall
+                    text: "Uninstall"
+                    enabled: !row.item.isSelf && !AppModel.isRemoving
+                    opacity: (row.isHovered || row.isOpen || row.isRemovingThis) ? (enabled ? 1 : Theme.disabledOpacity) : 0
+                    Accessible.name: "Uninstall " + row.item.name
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: row.item.removalNote
+                    onClicked: row.screenState.requestUninstall(row.item.bundlePath)
 
-                        BusyIndicator {
-                            anchors.centerIn: parent
-                            width: 16
-                            height: 16
-                            running: row.isRemovingThis
-                            visible: running
-                        }
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        running: row.isRemovingThis
+                        visible: running
                     }
                 }
                 SymbolIcon {
@@ -279,6 +278,7 @@ Column {
                 QuietButton {
                     objectName: "uninstallCompletely"
                     visible: row.item.offersUninstall
+                    Accessible.ignored: !row.item.offersUninstall
                     text: "Uninstall Completely"
                     enabled: !row.item.isSelf && !AppModel.isRemoving
                     onClicked: row.screenState.requestUninstall(row.item.bundlePath)

@@ -23,6 +23,8 @@ Dialog {
     modal: true
     width: 440
     closePolicy: Popup.CloseOnEscape
+    padding: 18
+    topPadding: 8
 
     onWantedChanged: wanted ? open() : close()
     onClosed: {
@@ -44,7 +46,9 @@ Dialog {
         font: Theme.headlineFont
         color: Theme.textPrimary
         wrapMode: Text.Wrap
-        padding: 18
+        leftPadding: 18
+        rightPadding: 18
+        topPadding: 18
         bottomPadding: 4
         Accessible.role: Accessible.Heading
         Accessible.name: text

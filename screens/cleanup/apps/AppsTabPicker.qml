@@ -31,8 +31,8 @@ Rectangle {
                 id: segment
                 required property var modelData
                 readonly property bool isCurrent: modelData.raw === picker.current
-                implicitWidth: label.implicitWidth + 22
-                implicitHeight: label.implicitHeight + 8
+                implicitWidth: contentItem.implicitWidth + 22
+                implicitHeight: contentItem.implicitHeight + 8
                 text: modelData.title
                 checkable: false
                 Accessible.role: Accessible.PageTab
@@ -47,7 +47,6 @@ Rectangle {
                     border.color: Theme.hairline
                 }
                 contentItem: Text {
-                    id: label
                     text: segment.text
                     textFormat: Text.PlainText
                     font: Theme.captionStrongFont

@@ -1,4 +1,4 @@
-
+pragma ComponentBehavior: Bound
 import QtQuick
 import Corvalinth.Kit
 import Corvalinth.Cleanup
@@ -13,30 +13,11 @@ TableCard {
     required property bool unclaimed
 
     items: Array.from(unclaimed ? screenState.unclaimed : screenState.leftovers)
-    header: card.unclaimed ? unclaimedHeader : leftoversHeader
+    // The card loads its header itself, so the headers are files of their own.
+    header: Qt.createComponent(unclaimed ? "UnclaimedHeader.qml" : "LeftoversHeader.qml")
     row: Component {
         LeftoverRow {
             screenState: card.screenState
-        }
-    }
-
-    Component {
-        id: leftoversHeader
-        TableHeader {
-            title: "Owner not found"
-            detail: card.screenState.leftoversDetail
-        }
-    }
-    Component {
-        id: unclaimedHeader
-        TableHeader {
-            title: "Matched by name only"
-            detail: "over 50 MB, named after no installed app \u00b7 never pre-selected"
-            Pill {
-                text: "check before removing"
-                tint: Theme.warning
-                filled: true
-            }
         }
     }
 }

@@ -273,7 +273,7 @@ TEST_F(AppsScreen, UninstallKeepsItsWidthAndTheOwnRowStaysDisabled)
     // A package-managed app offers no Uninstall at all.
     QQuickItem* office = itemNamed("appRow:Office Suite");
     ASSERT_NE(office, nullptr);
-    EXPECT_EQ(itemNamed("uninstallButton", office), nullptr);
+    EXPECT_FALSE(itemNamed("uninstallButton", office)->isVisible());
     EXPECT_EQ(itemNamed("uninstallSlot", office)->width(), widthClosed);
 
     // This program's own row: dimmed, nothing can be ticked, cleared or uninstalled.
