@@ -24,7 +24,7 @@ Rectangle {
         visible: AppModel.appsState.isIdle
         symbol: "square.stack.3d.up.fill"
         title: "See what each app really takes"
-        message: "Measures every app with the data and caches it keeps in your home folder, and finds what removed apps left behind. Takes about ten seconds. Nothing is removed."
+        message: "Measures every app with the containers and caches it keeps elsewhere, and finds what removed apps left behind. Takes about ten seconds. Nothing is removed."
         actionTitle: "Scan Applications"
         hasSecondaryAction: false
         tint: Theme.orange

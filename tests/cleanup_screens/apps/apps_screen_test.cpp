@@ -356,8 +356,39 @@ TEST_F(AppsScreen, Screenshots)
         shot("apps-unclaimed-" + suffix);
         view->setTab("apps");
     }
+    kit::Theme::instance()->appearance().forceLook(kit::Look::light);
     model->setAppsState(ScanState::idle());
     shot("apps-idle-light");
+    model->setAppsState(ScanState::scanning());
+    model->setAppsProgress({"Sketchbook", 3, 40, 12'000'000});
+    shot("apps-measuring-light");
+}
+
+TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
+{
+    fill(false, false);
+    model->setAppsState(ScanState::scanning());
+    load();
+    // No total yet: no fraction, and only the bytes counted so far.
+    model->setAppsProgress({"Sketchbook", 0, 0, 2'000'000});
+    EXPECT_FALSE(view->progressFraction().isValid());
+    ASSERT_EQ(view->progressReadout().size(), 1);
+    EXPECT_EQ(view->progressReadout()[0].toMap()["label"].toString(), "counted in Sketchbook");
+    model->setAppsProgress({"Sketchbook", 1, 4, 0});
+    EXPECT_DOUBLE_EQ(view->progressFraction().toDouble(), 0.25);
+    ASSERT_EQ(view->progressReadout().size(), 1);
+    EXPECT_EQ(view->progressReadout()[0].toMap()["value"].toString(), "1 / 4");
+
+    // A receipt that moved, failed and missed nothing stays in the model unseen.
+    model->setAppsState(ScanState::done());
+    model->setLastOutcome(Trash::Outcome{});
+    settle();
+    EXPECT_FALSE(view->showsReceipt());
+    EXPECT_TRUE(model->lastOutcome().has_value());
+    Trash::Outcome failed;
+    failed.failed.push_back({"/home/u/.cache/x", "It is running."});
+    model->setLastOutcome(failed);
+    EXPECT_TRUE(view->showsReceipt());
 }
 
 } // namespace
