@@ -144,12 +144,12 @@ class AppModel : public QObject {
     Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
     Q_PROPERTY(bool canRescanJunk READ canRescanJunk NOTIFY canRescanJunkChanged)
     Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
-    Q_PROPERTY(qint64 selectedJunkBytes READ selectedJunkBytes NOTIFY selectedJunkBytesChanged)
-    Q_PROPERTY(qint64 duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateReclaimableBytesChanged)
-    Q_PROPERTY(qint64 duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSafeBytesChanged)
-    Q_PROPERTY(qint64 safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
-    Q_PROPERTY(qint64 selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
-    Q_PROPERTY(qint64 selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
+    Q_PROPERTY(double selectedJunkBytes READ selectedJunkBytes NOTIFY selectedJunkBytesChanged)
+    Q_PROPERTY(double duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateReclaimableBytesChanged)
+    Q_PROPERTY(double duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSafeBytesChanged)
+    Q_PROPERTY(double safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
+    Q_PROPERTY(double selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
+    Q_PROPERTY(double selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
     Q_PROPERTY(QStringList selectedLeftoverLicences READ qmlSelectedLeftoverLicences NOTIFY selectedLeftoverLicencesChanged)
     Q_PROPERTY(QStringList selectedUnclaimedLicences READ qmlSelectedUnclaimedLicences NOTIFY selectedUnclaimedLicencesChanged)
     Q_PROPERTY(corvalinth::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
@@ -376,8 +376,11 @@ public:
     QVariantList qmlArrivalFiles() const;
 
     // ---- Operations ------------------------------------------------------------
-    // Scan run: starts a scan of `path`, or of the current scan root.
-    void startScan(std::optional<std::string> path = std::nullopt);
+    // Scan run: starts a scan of the current scan root, or of `path` (which
+    // becomes the scan root). An empty text from QML means the current root.
+    Q_INVOKABLE void startScan();
+    void startScan(const std::string& path);
+    void startScan(const char* path) { startScan(std::string(path)); }
     Q_INVOKABLE void startScan(const QString& path);
     Q_INVOKABLE void cancelScan();
     // Restore: reads the saved last scan on a worker when there is no tree
@@ -401,6 +404,7 @@ public:
     Q_INVOKABLE void drill(const corvalinth::NodeRef& node);
     Q_INVOKABLE void drillBack(int index);
     bool showOnMap(const std::string& path);
+    bool showOnMap(const char* path) { return showOnMap(std::string(path)); }
     Q_INVOKABLE bool showOnMap(const QString& path);
     void toggleMapFilter(MapFilter filter);
     Q_INVOKABLE void toggleMapFilter(const QString& rawValue);
@@ -682,6 +686,7 @@ private:
     void wireCleanupSignals();
 
     // Scan run and restore.
+    void beginScan(std::optional<std::string> path);
     void drainScanEvents(quint64 generation);
     void applyScanAnalysis(quint64 generation, const NodeRef& root, bool isComplete, const ScanProgress& progress,
                            int problems, const ScanAnalysis& analysis);

@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace corvalinth {
 
 void AppModel::setDisk(DiskInfo value)
@@ -418,7 +420,9 @@ corvalinth::Pane::Value AppModel::qmlPane() const
 
 void AppModel::qmlSetPane(corvalinth::Pane::Value v)
 {
-    setPane(v);
+    // QML can hand over any number; only a real pane is taken.
+    if (std::find(Pane::all.begin(), Pane::all.end(), v) != Pane::all.end())
+        setPane(v);
 }
 
 corvalinth::ScanState AppModel::qmlScanState() const

@@ -155,7 +155,17 @@ void ScanRun::finish(ScanEvent event)
 
 // ---- The model's operations --------------------------------------------------------
 
-void AppModel::startScan(std::optional<std::string> path)
+void AppModel::startScan()
+{
+    beginScan(std::nullopt);
+}
+
+void AppModel::startScan(const std::string& path)
+{
+    beginScan(path);
+}
+
+void AppModel::beginScan(std::optional<std::string> path)
 {
     if (path)
         setScanRootPath(*path);
@@ -205,7 +215,7 @@ void AppModel::startScan(std::optional<std::string> path)
 
 void AppModel::startScan(const QString& path)
 {
-    startScan(path.isEmpty() ? std::nullopt : std::optional<std::string>(path.toStdString()));
+    beginScan(path.isEmpty() ? std::nullopt : std::optional<std::string>(path.toStdString()));
 }
 
 void AppModel::cancelScan()

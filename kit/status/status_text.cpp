@@ -21,6 +21,20 @@ Trash::Contents contentsOf(const TrashContentsRecord& record)
 std::string shortVersion() { return s(QCoreApplication::applicationVersion()); }
 std::string buildNumber() { return s(qApp ? qApp->property("buildNumber").toString() : QString()); }
 
+Trash::Outcome outcomeOf(const QVariant& value)
+{
+    if (value.canConvert<TrashOutcomeRecord>())
+        return value.value<TrashOutcomeRecord>().value();
+    return {};
+}
+
+RemovalProgress progressOf(const QVariant& value)
+{
+    if (value.canConvert<RemovalProgress>())
+        return value.value<RemovalProgress>();
+    return {};
+}
+
 } // namespace
 
 StatusText::StatusText(QObject* parent)
@@ -28,28 +42,31 @@ StatusText::StatusText(QObject* parent)
 {
 }
 
-bool StatusText::receiptIsSuccess(const TrashOutcomeRecord& outcome) { return kit::receiptIsSuccess(outcome.value()); }
-QString StatusText::receiptTitle(const TrashOutcomeRecord& outcome) { return q(kit::receiptTitle(outcome.value())); }
-QString StatusText::receiptDetail(const TrashOutcomeRecord& outcome) { return q(kit::receiptDetail(outcome.value())); }
-bool StatusText::receiptOffersOpenTrash(const TrashOutcomeRecord& outcome)
+bool StatusText::receiptIsSuccess(const QVariant& outcome) { return kit::receiptIsSuccess(outcomeOf(outcome)); }
+QString StatusText::receiptTitle(const QVariant& outcome) { return q(kit::receiptTitle(outcomeOf(outcome))); }
+QString StatusText::receiptDetail(const QVariant& outcome) { return q(kit::receiptDetail(outcomeOf(outcome))); }
+bool StatusText::receiptOffersOpenTrash(const QVariant& outcome)
 {
-    return kit::receiptOffersOpenTrash(outcome.value());
+    return kit::receiptOffersOpenTrash(outcomeOf(outcome));
 }
 
-QStringList StatusText::receiptFailureLines(const TrashOutcomeRecord& outcome)
+QStringList StatusText::receiptFailureLines(const QVariant& outcome)
 {
     QStringList lines;
-    for (const std::string& line : kit::receiptFailureLines(outcome.value()))
+    for (const std::string& line : kit::receiptFailureLines(outcomeOf(outcome)))
         lines << q(line);
     return lines;
 }
 
-QString StatusText::removalBannerTitle(const RemovalProgress& progress)
+QString StatusText::removalBannerTitle(const QVariant& value)
 {
+    const RemovalProgress progress = progressOf(value);
     return q(kit::removalBannerTitle(s(progress.subject), progress.done, progress.total));
 }
 
-int StatusText::removalBannerBarTotal(int total) { return kit::removalBannerBarTotal(total); }
+QString StatusText::removalBannerDetail(const QVariant& value) { return progressOf(value).current; }
+int StatusText::removalBannerDone(const QVariant& value) { return progressOf(value).done; }
+int StatusText::removalBannerBarTotal(const QVariant& value) { return kit::removalBannerBarTotal(progressOf(value).total); }
 
 QString StatusText::scanRateText(const ScanProgressRecord& progress)
 {

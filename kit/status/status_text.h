@@ -17,6 +17,9 @@
 
 namespace corvalinth::kit {
 
+// The receipt and banner functions take the model's value or null (what
+// QML holds for "none" while a view is being torn down) and treat null as
+// an empty record.
 class StatusText : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,14 +28,16 @@ class StatusText : public QObject {
 public:
     explicit StatusText(QObject* parent = nullptr);
 
-    Q_INVOKABLE static bool receiptIsSuccess(const corvalinth::TrashOutcomeRecord& outcome);
-    Q_INVOKABLE static QString receiptTitle(const corvalinth::TrashOutcomeRecord& outcome);
-    Q_INVOKABLE static QString receiptDetail(const corvalinth::TrashOutcomeRecord& outcome);
-    Q_INVOKABLE static bool receiptOffersOpenTrash(const corvalinth::TrashOutcomeRecord& outcome);
-    Q_INVOKABLE static QStringList receiptFailureLines(const corvalinth::TrashOutcomeRecord& outcome);
+    Q_INVOKABLE static bool receiptIsSuccess(const QVariant& outcome);
+    Q_INVOKABLE static QString receiptTitle(const QVariant& outcome);
+    Q_INVOKABLE static QString receiptDetail(const QVariant& outcome);
+    Q_INVOKABLE static bool receiptOffersOpenTrash(const QVariant& outcome);
+    Q_INVOKABLE static QStringList receiptFailureLines(const QVariant& outcome);
 
-    Q_INVOKABLE static QString removalBannerTitle(const corvalinth::RemovalProgress& progress);
-    Q_INVOKABLE static int removalBannerBarTotal(int total);
+    Q_INVOKABLE static QString removalBannerTitle(const QVariant& progress);
+    Q_INVOKABLE static QString removalBannerDetail(const QVariant& progress);
+    Q_INVOKABLE static int removalBannerDone(const QVariant& progress);
+    Q_INVOKABLE static int removalBannerBarTotal(const QVariant& progress);
 
     Q_INVOKABLE static QString scanRateText(const corvalinth::ScanProgressRecord& progress);
     Q_INVOKABLE static QString stalledFoldersNotice(int stalledCount);

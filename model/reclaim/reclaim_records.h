@@ -16,14 +16,14 @@ class ReclaimSourceRecord {
     QML_VALUE_TYPE(reclaimSource)
     Q_PROPERTY(QString id READ id CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(qint64 safe READ safe CONSTANT)
-    Q_PROPERTY(qint64 rebuilds READ rebuilds CONSTANT)
-    Q_PROPERTY(qint64 review READ review CONSTANT)
-    Q_PROPERTY(qint64 total READ total CONSTANT)
+    Q_PROPERTY(double safe READ safe CONSTANT)
+    Q_PROPERTY(double rebuilds READ rebuilds CONSTANT)
+    Q_PROPERTY(double review READ review CONSTANT)
+    Q_PROPERTY(double total READ total CONSTANT)
     Q_PROPERTY(bool measured READ measured CONSTANT)
     Q_PROPERTY(QString pane READ pane CONSTANT)
     Q_PROPERTY(bool countsInTotal READ countsInTotal CONSTANT)
-    Q_PROPERTY(qint64 heldBack READ heldBack CONSTANT)
+    Q_PROPERTY(double heldBack READ heldBack CONSTANT)
 
 public:
     ReclaimSourceRecord() = default;
@@ -50,10 +50,10 @@ class ReclaimableRecord {
     QML_VALUE_TYPE(reclaimable)
     Q_PROPERTY(QVariantList sources READ sources CONSTANT)
     Q_PROPERTY(QStringList pending READ pending CONSTANT)
-    Q_PROPERTY(qint64 total READ total CONSTANT)
-    Q_PROPERTY(qint64 safe READ safe CONSTANT)
-    Q_PROPERTY(qint64 rebuilds READ rebuilds CONSTANT)
-    Q_PROPERTY(qint64 review READ review CONSTANT)
+    Q_PROPERTY(double total READ total CONSTANT)
+    Q_PROPERTY(double safe READ safe CONSTANT)
+    Q_PROPERTY(double rebuilds READ rebuilds CONSTANT)
+    Q_PROPERTY(double review READ review CONSTANT)
 
 public:
     ReclaimableRecord() = default;
@@ -87,9 +87,9 @@ private:
 class DiskBandsRecord {
     Q_GADGET
     QML_VALUE_TYPE(diskBands)
-    Q_PROPERTY(qint64 safe READ safe CONSTANT)
-    Q_PROPERTY(qint64 rebuilds READ rebuilds CONSTANT)
-    Q_PROPERTY(qint64 review READ review CONSTANT)
+    Q_PROPERTY(double safe READ safe CONSTANT)
+    Q_PROPERTY(double rebuilds READ rebuilds CONSTANT)
+    Q_PROPERTY(double review READ review CONSTANT)
 
 public:
     DiskBandsRecord() = default;

@@ -190,9 +190,11 @@ TEST_F(AppModelPropertyTest, EachSetNotifiesByItsRule)
 
         row.setDifferent(*model);
         EXPECT_EQ(own.count(), 1) << "setting a different value";
-        for (const auto& [name, spy] : spies)
-            if (name != row.name && !row.alsoNotifies.count(name))
+        for (const auto& [name, spy] : spies) {
+            if (name != row.name && !row.alsoNotifies.count(name)) {
                 EXPECT_EQ(spy->count(), 0) << name << " was notified too";
+            }
+        }
 
         own.clear();
         row.setSame(*model);

@@ -85,7 +85,7 @@ TEST_F(MapNavigationTest, DrillBackKeepsThePathUpToTheIndex)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        model->showOnMap(std::string("/srv/a/b/c/deep.bin"));
+        model->showOnMap("/srv/a/b/c/deep.bin");
         const NodeRef pinned = model->selectedNode();
         model->drillBack(c.index);
         EXPECT_EQ(drilled(), c.expected);
@@ -95,21 +95,21 @@ TEST_F(MapNavigationTest, DrillBackKeepsThePathUpToTheIndex)
 
 TEST_F(MapNavigationTest, ShowOnMapOpensTheFolderPinsTheNodeAndSwitchesPane)
 {
-    EXPECT_TRUE(model->showOnMap(std::string("/srv/a/b/near.bin")));
+    EXPECT_TRUE(model->showOnMap("/srv/a/b/near.bin"));
     EXPECT_EQ(drilled(), (std::vector<std::string>{"/srv/a", "/srv/a/b"}));
     EXPECT_EQ(model->selectedNode(), at("/srv/a/b/near.bin"));
     EXPECT_EQ(model->pane(), Pane::Treemap);
 
-    EXPECT_TRUE(model->showOnMap(std::string("/srv")));
+    EXPECT_TRUE(model->showOnMap("/srv"));
     EXPECT_TRUE(model->drillPath().empty());
     EXPECT_EQ(model->selectedNode(), model->root());
 
     QSignalSpy pathSpy(model.get(), &AppModel::drillPathChanged);
-    EXPECT_FALSE(model->showOnMap(std::string("/elsewhere/file")));
-    EXPECT_FALSE(model->showOnMap(std::string("/srv/a/missing")));
+    EXPECT_FALSE(model->showOnMap("/elsewhere/file"));
+    EXPECT_FALSE(model->showOnMap("/srv/a/missing"));
     EXPECT_EQ(pathSpy.count(), 0);
     model->setRoot(NodeRef());
-    EXPECT_FALSE(model->showOnMap(std::string("/srv/a")));
+    EXPECT_FALSE(model->showOnMap("/srv/a"));
 }
 
 TEST_F(MapNavigationTest, AHandleFromAnotherTreeDrillsNowhere)

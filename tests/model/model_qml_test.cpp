@@ -98,6 +98,7 @@ QtObject {
         AppModel.selectedJunk = ["pip", "npm"]
         AppModel.toggleMapFilter("media")
     }
+    function strayPane() { AppModel.pane = 42 }
 }
 )");
     ASSERT_TRUE(object);
@@ -108,6 +109,8 @@ QtObject {
     EXPECT_EQ(model->searchQuery().text, "invoice");
     EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm", "pip"}));
     EXPECT_TRUE(model->mapFilters().contains(MapFilter::media));
+    QMetaObject::invokeMethod(object.get(), "strayPane");
+    EXPECT_EQ(model->pane(), Pane::Search);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // so a test that takes screenshots also catches broken QML.
 #include "kit/install_kit.h"
 #include "kit/theme/theme.h"
+#include "model/app_model.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <cstdlib>
 
 Q_IMPORT_QML_PLUGIN(Corvalinth_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Corvalinth_ModelPlugin)
 #ifdef CORVALINTH_SHOT_WITH_UNDERSTAND
 Q_IMPORT_QML_PLUGIN(Corvalinth_UnderstandPlugin)
 #endif
@@ -89,6 +91,8 @@ int main(int argc, char** argv)
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The PNG to write."), QStringLiteral("file"));
     parser.addOptions({typeOption, sizeOption, lookOption, setOption, outOption});
     parser.process(app);
+    // Screens and status views read the one model, idle and empty here.
+    const auto model = corvalinth::AppModel::make();
 
     const QStringList typeParts = parser.value(typeOption).split(QLatin1Char('/'));
     if (typeParts.size() != 2 || typeParts[0].isEmpty() || typeParts[1].isEmpty())

@@ -1,22 +1,23 @@
 import QtQuick
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // Shown while a removal runs: what is moving, how far it got, and the item
 // being moved now.
 Notice {
     id: banner
 
-    required property removalProgress progress
+    // the model's removalProgress (null before the view goes)
+    required property var progress
+    readonly property string current: StatusText.removalBannerDetail(progress)
 
     symbol: "trash"
     tint: Theme.accent
     title: StatusText.removalBannerTitle(progress)
-    detail: progress.current.length > 0 ? KitFormat.tildePath(progress.current) : ""
+    detail: current.length > 0 ? KitFormat.tildePath(current) : ""
 
     LinearProgress {
         implicitWidth: 120
-        value: banner.progress.done
-        total: StatusText.removalBannerBarTotal(banner.progress.total)
+        value: StatusText.removalBannerDone(banner.progress)
+        total: StatusText.removalBannerBarTotal(banner.progress)
     }
 }

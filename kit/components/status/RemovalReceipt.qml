@@ -8,7 +8,8 @@ import Corvalinth.Model
 ColumnLayout {
     id: receipt
 
-    required property trashOutcome outcome
+    // the model's trashOutcome (null is shown as an empty receipt)
+    required property var outcome
     signal dismissed()
 
     readonly property bool success: StatusText.receiptIsSuccess(outcome)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Corvalinth.Kit
 import Corvalinth.Model
@@ -32,9 +31,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            BusyIndicator {
-                implicitWidth: 16
-                implicitHeight: 16
+            Spinner {
                 running: card.visible
                 Accessible.name: "Scanning"
             }
