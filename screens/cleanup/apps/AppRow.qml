@@ -178,7 +178,8 @@ Column {
                     anchors.fill: parent
                     visible: row.item.offersUninstall
                     Accessible.ignored: !row.item.offersUninstall
-                    text: "Uninstall"
+                    // While this app is being removed the spinner takes the label's place.
+                    text: row.isRemovingThis ? "" : "Uninstall"
                     enabled: !row.item.isSelf && !AppModel.isRemoving
                     opacity: (row.isHovered || row.isOpen || row.isRemovingThis) ? (enabled ? 1 : Theme.disabledOpacity) : 0
                     Accessible.name: "Uninstall " + row.item.name

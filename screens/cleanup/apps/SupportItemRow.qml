@@ -81,7 +81,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     HoverHandler { id: consequenceHover }
-                    ToolTip.visible: consequenceHover.hovered && consequence.truncated
+                    ToolTip.visible: consequenceHover.hovered
                     ToolTip.text: supportRow.entry.consequence
                 }
                 Row {
