@@ -15,17 +15,17 @@ Column {
     required property var item
     required property AppsScreenState screenState
 
-    // This program's own entry is shown but never acted on.
-    opacity: item.isSelf ? 0.55 : 1
 
     readonly property bool isOpen: screenState.expanded.indexOf(item.bundlePath) >= 0 && item.hasSupport
     readonly property bool isHovered: screenState.hovered === item.bundlePath
     readonly property bool isRemovingThis: AppModel.removingAppID === item.bundlePath
     readonly property var footerInfo: screenState.footer(item.bundlePath, AppModel.selectedSupportItems)
 
-    // The row header.
+    // The row header; this program's own entry is shown but never acted on.
     Rectangle {
+        objectName: "appHeader"
         width: row.width
+        opacity: row.item.isSelf ? 0.55 : 1
         height: header.implicitHeight + 16
         color: row.isHovered ? Theme.subtleFill : "transparent"
 

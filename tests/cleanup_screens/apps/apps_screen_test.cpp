@@ -279,7 +279,8 @@ TEST_F(AppsScreen, UninstallKeepsItsWidthAndTheOwnRowStaysDisabled)
     // This program's own row: dimmed, nothing can be ticked, cleared or uninstalled.
     QQuickItem* self = itemNamed("appRow:Corvalinth");
     ASSERT_NE(self, nullptr);
-    EXPECT_DOUBLE_EQ(self->opacity(), 0.55);
+    EXPECT_DOUBLE_EQ(itemNamed("appHeader", self)->opacity(), 0.55);
+    EXPECT_DOUBLE_EQ(itemNamed("appHeader", sketch)->opacity(), 1.0);
     EXPECT_FALSE(itemNamed("uninstallButton", self)->isEnabled());
     view->toggleExpanded("/home/u/.local/opt/Corvalinth");
     settle();
