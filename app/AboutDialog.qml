@@ -17,7 +17,7 @@ Dialog {
     contentItem: ColumnLayout {
         spacing: 10
 
-        ProductMark {
+        BrandMark {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 6
             size: 56

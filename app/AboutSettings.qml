@@ -11,6 +11,18 @@ ColumnLayout {
 
     property string reportText: ""
 
+    // Writes the prepared report to the file the save dialog chose, or shows
+    // why it could not be written.
+    function saveTo(destination: url) {
+        const saved = Shell.saveReport(destination, about.reportText)
+        about.reportText = ""
+        if (!saved) {
+            failure.title = Shell.saveFailureTitle
+            failure.explanation = Shell.saveFailureExplanation
+            failure.open()
+        }
+    }
+
     spacing: 12
 
     Item { implicitHeight: 4 }
@@ -97,25 +109,19 @@ ColumnLayout {
 
     FileDialog {
         id: saveDialog
+        objectName: "reportSaveDialog"
         title: qsTr("Save Diagnostic Report")
         fileMode: FileDialog.SaveFile
         nameFilters: [qsTr("Plain text (*.txt)")]
         currentFolder: Shell.desktopFolder
         selectedFile: Shell.desktopFolder + "/" + Shell.reportFileName
-        onAccepted: {
-            const result = Shell.saveReport(selectedFile, about.reportText)
-            about.reportText = ""
-            if (!result.saved) {
-                failure.title = result.title
-                failure.explanation = result.explanation
-                failure.open()
-            }
-        }
+        onAccepted: about.saveTo(saveDialog.selectedFile)
         onRejected: about.reportText = ""
     }
 
     Dialog {
         id: failure
+        objectName: "reportFailure"
         property string explanation: ""
         parent: Overlay.overlay
         anchors.centerIn: parent

@@ -35,7 +35,7 @@ Item {
     }
 
     property Component notBuilt: Component {
-        PaneEmptyState {
+        EmptyStateView {
             symbol: WindowFacts.symbol
             title: WindowFacts.title
             message: qsTr("This screen is not part of this build yet.")

@@ -85,7 +85,6 @@ ApplicationWindow {
                     Layout.fillWidth: true
                     sidebarShown: window.sidebarShown
                     onToggleSidebar: window.sidebarShown = !window.sidebarShown
-                    onChooseFolderRequested: window.chooseFolder()
                 }
                 DetailPane {
                     Layout.fillWidth: true
@@ -120,6 +119,7 @@ ApplicationWindow {
 
     SettingsWindow {
         id: settingsWindow
+        objectName: "settingsWindow"
         transientParent: window
     }
 

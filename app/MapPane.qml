@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
 import Corvalinth.Model
@@ -22,15 +21,18 @@ Item {
 
     property Component progressCard: Component {
         Item {
-            ScanProgressPanel {
+            ScanProgressCard {
                 anchors.centerIn: parent
                 width: Math.min(520, parent.width - 48)
+                progress: AppModel.progress
+                stalled: AppModel.stalledPaths
+                onCancel: AppModel.cancelScan()
             }
         }
     }
 
     property Component empty: Component {
-        PaneEmptyState {
+        EmptyStateView {
             symbol: "square.grid.3x3.topleft.filled"
             title: qsTr("No map yet")
             message: qsTr("Measure a folder and every byte in it becomes a tile, sized by what it takes up.")
@@ -43,7 +45,7 @@ Item {
     }
 
     property Component mapNotBuilt: Component {
-        PaneEmptyState {
+        EmptyStateView {
             symbol: "square.grid.3x3.topleft.filled"
             title: qsTr("Storage Map")
             message: qsTr("This screen is not part of this build yet.")

@@ -12,7 +12,7 @@ T.ItemDelegate {
     readonly property bool current: AppModel.pane === modelData.value
     readonly property string badge: WindowFacts.badges[modelData.raw] ?? ""
 
-    implicitHeight: 30
+    implicitHeight: 28
     leftPadding: 10
     rightPadding: 10
     hoverEnabled: true

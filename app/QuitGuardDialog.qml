@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Corvalinth.Kit
 
 // Asked when the program should end while a removal or the emptying of the

@@ -26,7 +26,7 @@ Rectangle {
         anchors.rightMargin: 1
         spacing: 3
 
-        ProductMark {
+        BrandMark {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 10
             Layout.bottomMargin: 9

@@ -64,7 +64,9 @@ ApplicationWindow {
             currentIndex: tabs.currentIndex
 
             GeneralSettings {}
-            AboutSettings {}
+            AboutSettings {
+                objectName: "aboutSettings"
+            }
         }
     }
 }

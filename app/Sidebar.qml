@@ -20,10 +20,9 @@ Rectangle {
         // As tall as the toolbar beside it, so the header lines up with the title.
         Item {
             Layout.fillWidth: true
-            Layout.bottomMargin: 6
             implicitHeight: 52
 
-            ProductLockup {
+            BrandLockup {
                 anchors.left: parent.left
                 anchors.leftMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
@@ -53,8 +52,8 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.leftMargin: 8
                         Layout.rightMargin: 8
-                        Layout.bottomMargin: 10
-                        spacing: 1
+                        Layout.bottomMargin: 6
+                        spacing: 0
                         Accessible.role: Accessible.List
                         Accessible.name: modelData.title
 

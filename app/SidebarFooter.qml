@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The sidebar's foot: the disk card, the scan status and the Trash row.
 ColumnLayout {
@@ -61,8 +60,19 @@ ColumnLayout {
                 }
             }
 
-            DiskBar {
+            SplitBar {
                 Layout.fillWidth: true
+                barHeight: 5
+                showsLegend: false
+                total: WindowFacts.diskTotal
+                parts: [
+                    { label: qsTr("Used"), bytes: WindowFacts.diskUsed,
+                      color: WindowFacts.lowOnSpace ? Theme.danger : Theme.textQuaternary },
+                    { label: qsTr("Can be freed"), bytes: WindowFacts.diskFreeable, color: Theme.accent },
+                    { label: qsTr("Free"), bytes: WindowFacts.diskFree, color: Theme.hairline }
+                ]
+                Accessible.role: Accessible.Indicator
+                Accessible.name: WindowFacts.shareHelp
             }
         }
     }
@@ -93,13 +103,11 @@ ColumnLayout {
         }
     }
 
-    // The Trash row of the kit, once the kit has it.
-    Loader {
+    TrashShortcut {
         Layout.fillWidth: true
         Layout.leftMargin: 14
         Layout.rightMargin: 14
         Layout.topMargin: 2
         Layout.bottomMargin: 12
-        sourceComponent: ScreenCatalogue.component("Corvalinth.Kit", "TrashShortcut")
     }
 }

@@ -8,8 +8,6 @@ import Corvalinth.Kit
 Item {
     id: slot
 
-    signal chooseFolderRequested()
-
     implicitWidth: WindowFacts.actionKind === "scanMenu" ? menu.implicitWidth : button.implicitWidth
     implicitHeight: Math.max(menu.implicitHeight, button.implicitHeight)
     width: implicitWidth
@@ -28,11 +26,12 @@ Item {
         onClicked: Shell.runToolbarAction(WindowFacts.actionKind)
     }
 
-    ScanMenuButton {
+    ScanMenu {
         id: menu
         anchors.verticalCenter: parent.verticalCenter
         visible: WindowFacts.actionKind === "scanMenu"
         prominent: false
-        onChooseFolderRequested: slot.chooseFolderRequested()
+        wholeDiskByDefault: Shell.wholeDiskByDefault
+        homeFolder: Shell.homeFolder
     }
 }

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The bar over the detail column: the sidebar toggle, the pane's title and
 // subtitle, the search field in the centre and the pane's own action.
@@ -12,7 +11,6 @@ Rectangle {
 
     required property bool sidebarShown
     signal toggleSidebar()
-    signal chooseFolderRequested()
 
     implicitHeight: 52
     color: Theme.surface
@@ -100,6 +98,5 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
-        onChooseFolderRequested: toolbar.chooseFolderRequested()
     }
 }

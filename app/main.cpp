@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(corvalinth::platform::kApplicationId);
     QGuiApplication::setApplicationVersion(QString::fromStdString(release.shortVersion()));
     QGuiApplication app(argc, argv);
+    app.setProperty("buildNumber", QString::fromStdString(release.buildNumber()));
     app.setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Corvalinth/App/icons/com.vestrami.orbit.svg")));
     // The kit restyles the Basic controls; no platform style decides a colour.
     QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -23,11 +23,16 @@ QQmlComponent* ScreenCatalogue::screen(const QString& pane)
 {
     for (const PaneEntry& entry : kPanes)
         if (text(entry.raw) == pane)
-            return component(text(entry.screenModule), text(entry.screenType));
+            return component(text(entry.screenModule), text(entry.screenType), text(entry.screenInputs));
     return nullptr;
 }
 
 QQmlComponent* ScreenCatalogue::component(const QString& module, const QString& type)
+{
+    return component(module, type, {});
+}
+
+QQmlComponent* ScreenCatalogue::component(const QString& module, const QString& type, const QString& inputs)
 {
     const QString key = module + QLatin1Char('/') + type;
     if (auto found = components_.find(key); found != components_.end())
@@ -35,7 +40,9 @@ QQmlComponent* ScreenCatalogue::component(const QString& module, const QString& 
     // Compiled once: a document that only names the type tells whether the
     // module holds it, without a warning when it does not.
     auto* made = new QQmlComponent(engine_, this);
-    made->setData(("import " + module + "\n" + type + " {}\n").toUtf8(),
+    made->setData(("import Corvalinth.App\nimport Corvalinth.Model\nimport " + module + "\n" + type + " { " + inputs +
+                   " }\n")
+                      .toUtf8(),
                   QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/") + type + QStringLiteral("Slot.qml")));
     if (made->status() != QQmlComponent::Ready) {
         delete made;

@@ -27,6 +27,8 @@ public:
     // Any type of a module by name, or null while the module has none. The
     // type is created without inputs: it must need no required property.
     Q_INVOKABLE QQmlComponent* component(const QString& module, const QString& type);
+    // The same, given `inputs` (QML bindings such as "monitor: Shell.monitor").
+    QQmlComponent* component(const QString& module, const QString& type, const QString& inputs);
 
 private:
     explicit ScreenCatalogue(QQmlEngine* engine);

@@ -4,6 +4,7 @@
 #include "app/report_saving.h"
 #include "cleanup/diagnostic_report.h"
 #include "model/app_model.h"
+#include "model/monitor/system_monitor.h"
 #include "model/settings_store.h"
 #include "storage/owner_check.h"
 #include "storage/size_format.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QMetaObject>
 #include <QPointer>
 #include <QKeySequence>
@@ -38,7 +40,8 @@ void invokeIfPresent(QObject& target, const char* name, const char* signature, A
 } // namespace
 
 Shell::Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent)
-    : QObject(parent), release_(std::move(release)), model_(model), openedFolder_(std::move(openedFolder))
+    : QObject(parent), release_(std::move(release)), model_(model),
+      monitor_(std::make_unique<model::SystemMonitor>()), openedFolder_(std::move(openedFolder))
 {
     theShell = this;
     connect(&model_, &AppModel::duplicateMinimumSizeChanged, this, &Shell::duplicateMinimumSizeChanged);
@@ -50,10 +53,14 @@ Shell::~Shell()
         theShell = nullptr;
 }
 
-Shell* Shell::create(QQmlEngine*, QJSEngine*)
+Shell* Shell::create(QQmlEngine* engine, QJSEngine*)
 {
-    Q_ASSERT(theShell);
-    QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
+    // A tool that loads the window's QML without main() (a screenshot tool,
+    // say) gets a shell of its own with the build's placeholder release facts.
+    if (!theShell && AppModel::instance())
+        new Shell(ReleaseInfo(ReleaseSettings{}), *AppModel::instance(), QString(), engine);
+    if (theShell)
+        QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
     return theShell;
 }
 
@@ -158,16 +165,22 @@ void Shell::prepareReport()
     });
 }
 
-QVariantMap Shell::saveReport(const QUrl& destination, const QString& text)
+bool Shell::saveReport(const QUrl& destination, const QString& text)
 {
     const std::string path = destination.toLocalFile().toStdString();
+    std::optional<SaveFailure> failure;
     if (path.empty())
-        return {{"saved", false}, {"title", tr("The report couldn\u2019t be saved.")},
-                {"explanation", tr("Choose a folder on this computer.")}};
-    if (auto failure = shell::saveReport(path, text.toStdString()))
-        return {{"saved", false}, {"title", fromStd(failure->title)}, {"explanation", fromStd(failure->explanation)}};
+        failure = SaveFailure{"The report couldn\u2019t be saved.", "Choose a folder on this computer."};
+    else
+        failure = shell::saveReport(path, text.toStdString());
+    if (failure) {
+        saveFailureTitle_ = fromStd(failure->title);
+        saveFailureExplanation_ = fromStd(failure->explanation);
+        emit saveFailureChanged();
+        return false;
+    }
     platform::showItemInFileManager(path);
-    return {{"saved", true}};
+    return true;
 }
 
 void Shell::startUp()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cleanup/release_info.h"
+#include "model/monitor/system_monitor.h"
 
 #include <QObject>
+#include <memory>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -38,6 +40,9 @@ class Shell : public QObject {
     Q_PROPERTY(bool preselectSafeJunk READ preselectSafeJunk WRITE setPreselectSafeJunk NOTIFY settingsChanged)
     Q_PROPERTY(bool preparingReport READ preparingReport NOTIFY preparingReportChanged)
     Q_PROPERTY(QString openedFolder READ openedFolder CONSTANT)
+    Q_PROPERTY(QString saveFailureTitle READ saveFailureTitle NOTIFY saveFailureChanged)
+    Q_PROPERTY(QString saveFailureExplanation READ saveFailureExplanation NOTIFY saveFailureChanged)
+    Q_PROPERTY(corvalinth::model::SystemMonitor* monitor READ monitor CONSTANT)
     Q_PROPERTY(double duplicateMinimumSize READ duplicateMinimumSize WRITE setDuplicateMinimumSize NOTIFY
                    duplicateMinimumSizeChanged)
 
@@ -56,6 +61,9 @@ public:
     QUrl desktopFolder() const;
     QString reportFileName() const { return QStringLiteral("Corvalinth diagnostic report.txt"); }
     QString openedFolder() const { return openedFolder_; }
+    // The system monitor the System Monitor pane shows; it samples only while
+    // that pane is on screen.
+    model::SystemMonitor* monitor() const { return monitor_.get(); }
 
     // Read from the settings store at every use, so a change made anywhere
     // counts at once.
@@ -91,10 +99,12 @@ public:
     // Builds the report off the GUI thread; reportReady follows with the text.
     bool preparingReport() const { return preparingReport_; }
     Q_INVOKABLE void prepareReport();
-    // Writes the text to the chosen file whole or not at all. Answers
-    // {saved: true} and shows the file in the file manager, or
-    // {saved: false, title, explanation}.
-    Q_INVOKABLE QVariantMap saveReport(const QUrl& destination, const QString& text);
+    // Writes the text to the chosen file whole or not at all. On success
+    // shows the file in the file manager and answers true; otherwise answers
+    // false and says why in the two save-failure texts.
+    Q_INVOKABLE bool saveReport(const QUrl& destination, const QString& text);
+    QString saveFailureTitle() const { return saveFailureTitle_; }
+    QString saveFailureExplanation() const { return saveFailureExplanation_; }
 
     // The main window's start-up, once when it is first shown: the disk
     // facts, the disk watch, the protected-folder probe (off this thread),
@@ -117,6 +127,7 @@ public:
 
 signals:
     void settingsChanged();
+    void saveFailureChanged();
     void duplicateMinimumSizeChanged();
     void aboutCreditsChanged();
     void preparingReportChanged();
@@ -127,9 +138,12 @@ signals:
 private:
     ReleaseInfo release_;
     AppModel& model_;
+    std::unique_ptr<model::SystemMonitor> monitor_;
     bool startedUp_ = false;
     QString openedFolder_;
     bool preparingReport_ = false;
+    QString saveFailureTitle_;
+    QString saveFailureExplanation_;
 };
 
 } // namespace corvalinth::shell

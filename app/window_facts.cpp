@@ -4,7 +4,10 @@
 #include "app/pane_subtitle.h"
 #include "app/sidebar_rules.h"
 #include "app/toolbar_action.h"
+#include "app/shell.h"
 #include "model/app_model.h"
+#include "model/monitor/system_monitor.h"
+#include "model/reclaim/reclaimable.h"
 #include "platform/xdg_paths.h"
 #include "storage/map_filter.h"
 #include "storage/size_format.h"
@@ -71,13 +74,20 @@ QVariantList section(const std::array<std::string_view, N>& raws)
 WindowFacts* WindowFacts::create(QQmlEngine* engine, QJSEngine*)
 {
     // One per engine (QML asks once), describing the application's model.
-    auto* facts = new WindowFacts(*AppModel::instance(), static_cast<QObject*>(engine));
+    Shell* shell = Shell::create(engine, nullptr);
+    auto* facts = new WindowFacts(*AppModel::instance(), shell ? shell->monitor() : nullptr,
+                                  static_cast<QObject*>(engine));
     QJSEngine::setObjectOwnership(facts, QJSEngine::CppOwnership);
     return facts;
 }
 
-WindowFacts::WindowFacts(AppModel& model, QObject* parent) : QObject(parent), model_(model)
+WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, QObject* parent)
+    : QObject(parent), model_(model), monitor_(monitor)
 {
+    if (monitor_) {
+        connect(monitor_, &model::SystemMonitor::readingChanged, this, &WindowFacts::changed);
+        connect(monitor_, &model::SystemMonitor::samplesTakenChanged, this, &WindowFacts::changed);
+    }
     // Every change signal of the model can move a text here; recomputing is
     // cheap next to drawing the frame.
     const QMetaObject* meta = model.metaObject();
@@ -156,6 +166,17 @@ QString WindowFacts::subtitle() const
         f.restoredFrom = model_.restoredFrom().toSecsSinceEpoch();
     f.restoredIsPartial = model_.restoredIsPartial();
     f.restoredItemCount = model_.restoredItemCount();
+    const Reclaimable reclaimable = model_.reclaimable();
+    f.reclaimableSafe = reclaimable.safe();
+    f.reclaimableTotal = reclaimable.total();
+    if (monitor_) {
+        const platform::SystemReading& reading = monitor_->systemReading();
+        f.monitorSamples = monitor_->samplesTaken();
+        f.cpuUser = reading.cpuUser;
+        f.cpuSystem = reading.cpuSystem;
+        f.memoryUsed = reading.memoryUsed;
+        f.diskWritten = reading.diskWritten;
+    }
     f.duplicateState = measureState(model_.duplicateState());
     f.duplicatesCompared = model_.duplicateProgress().total;
     f.duplicateMinimumSize = model_.duplicateMinimumSize();
@@ -198,10 +219,14 @@ double WindowFacts::diskTotal() const { return double(model_.disk().total()); }
 
 double WindowFacts::diskUsed() const
 {
-    return double(diskBarParts(model_.disk().total(), model_.disk().available(), 0).used);
+    return double(diskBarParts(model_.disk().total(), model_.disk().available(), model_.reclaimable().total()).used);
 }
 
-double WindowFacts::diskFreeable() const { return 0; }
+double WindowFacts::diskFreeable() const
+{
+    return double(
+        diskBarParts(model_.disk().total(), model_.disk().available(), model_.reclaimable().total()).freeable);
+}
 
 double WindowFacts::diskFree() const { return double(model_.disk().available()); }
 

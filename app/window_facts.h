@@ -11,6 +11,9 @@ class QJSEngine;
 
 namespace corvalinth {
 class AppModel;
+namespace model {
+class SystemMonitor;
+}
 }
 
 namespace corvalinth::shell {
@@ -55,7 +58,7 @@ class WindowFacts : public QObject {
 
 public:
     static WindowFacts* create(QQmlEngine*, QJSEngine*);
-    explicit WindowFacts(AppModel& model, QObject* parent = nullptr);
+    WindowFacts(AppModel& model, const model::SystemMonitor* monitor, QObject* parent = nullptr);
 
     // Each pane as {raw, title, symbol, help}, in the panes' own order, and
     // the sidebar's two sections.
@@ -97,6 +100,7 @@ signals:
 
 private:
     AppModel& model_;
+    const model::SystemMonitor* monitor_;
 };
 
 } // namespace corvalinth::shell

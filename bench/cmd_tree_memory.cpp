@@ -35,19 +35,28 @@ std::size_t heapInUse()
 // Names with a realistic mix: about 40% short (4..15 bytes), 60% of 16 bytes
 // or more, half of the long ones repeating a name used elsewhere (think
 // "package.json", "index.d.ts.map"), mean length about 20 bytes.
+//
+// The pool of names to repeat takes all its memory up front, so the heap
+// growth measured below is the tree's alone.
 class NameGenerator {
 public:
-    explicit NameGenerator(unsigned seed) : random_(seed) {}
+    static constexpr std::size_t kPoolSize = 50'000;
+
+    explicit NameGenerator(unsigned seed) : random_(seed), pool_(kPoolSize)
+    {
+        for (std::string& slot : pool_)
+            slot.reserve(40);
+    }
 
     std::string next(bool folder)
     {
         if (chance(0.4))
             return fresh(pick(4, 15), folder);
-        if (!pool_.empty() && chance(0.5))
-            return pool_[pick(0, static_cast<int>(pool_.size()) - 1)];
+        if (used_ > 0 && chance(0.5))
+            return pool_[static_cast<std::size_t>(pick(0, static_cast<int>(used_) - 1))];
         std::string name = fresh(pick(16, 38), folder);
-        if (pool_.size() < 50'000)
-            pool_.push_back(name);
+        if (used_ < kPoolSize)
+            pool_[used_++].assign(name);
         return name;
     }
 
@@ -69,6 +78,7 @@ private:
 
     std::mt19937 random_;
     std::vector<std::string> pool_;
+    std::size_t used_ = 0;
 };
 
 } // namespace
@@ -102,7 +112,7 @@ int corvalinth::bench::treeMemory(int argc, char** argv)
         FileNode* root = arena.makeRoot("/bench");
         long long made = 1;
         std::deque<FileNode*> queue{root};
-        std::vector<FileNode*> children;
+        std::vector<FileNode> children;
         std::int64_t clock = 1'700'000'000;
         while (!queue.empty() && made < nodes) {
             FileNode* folder = queue.front();
@@ -114,17 +124,19 @@ int corvalinth::bench::treeMemory(int argc, char** argv)
                 bool makeFolder = isFolder() || (queue.empty() && i == k - 1);
                 std::string name = names.next(makeFolder);
                 NameHandle handle = interner.intern(name, arena);
-                FileNode* node;
                 if (makeFolder) {
-                    node = arena.makeFolder(handle, folder);
-                    queue.push_back(node);
+                    children.push_back(arena.folderValue(handle, folder));
                 } else {
                     std::int64_t size = 512 * (1 + (clock++ % 4096));
-                    node = arena.makeFile(handle, size, fileKindForName(name), false, folder);
+                    children.push_back(NodeArena::fileValue(handle, size, fileKindForName(name), false, folder));
                 }
-                children.push_back(node);
             }
-            folder->setChildren(arena.makeChildList(children));
+            // As the scanner does: a folder's children placed side by side.
+            const ChildList placed = arena.placeChildren(children);
+            folder->setChildren(placed);
+            for (std::uint32_t i = 0; i < placed.count; ++i)
+                if (placed.data[i].isDirectory())
+                    queue.push_back(&placed.data[i]);
         }
         nodes = made;
     }

@@ -4,40 +4,47 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace corvalinth {
 
-// The record every folder carries, stored directly before its node.
+// The record every folder carries; its node's name pointer leads here.
 struct Folder {
-    const std::string* rootPath = nullptr;
-    FileNode** children = nullptr;
+    NameHandle name = nullptr;
+    FileNode* children = nullptr;
     std::uint32_t childCount = 0;
     std::int32_t storedFileCount = 0;
     Arrivals arrivals;
     std::int32_t problemErrorNumber = 0;
     std::uint8_t problemKind = kNoProblem;
     FileKind dominantKind = FileKind::directory;
+    bool isRoot = false;
+    bool gone = false;
 
     static constexpr std::uint8_t kNoProblem = 0xFF;
 };
 
 namespace {
-struct FolderBlock {
+// Only the root's record names the path the tree was measured from.
+struct RootFolder {
     Folder folder;
-    FileNode node;
+    const std::string* rootPath = nullptr;
 };
 
-constexpr std::size_t kBlockSize = 256 * 1024;
+// Blocks are sized so that one block with the allocator's own header fits
+// whole pages exactly (large blocks are mapped page by page).
+constexpr std::size_t kBlockSize = 256 * 1024 - 64;
 
 const Arrivals kZeroArrivals{};
 } // namespace
 
 // ---- FileNode --------------------------------------------------------------
 
-FileNode::FileNode(NameHandle name, std::int64_t size, FileNode* parent, FileKind kind, bool isDirectory,
+FileNode::FileNode(const void* nameOrFolder, std::int64_t size, FileNode* parent, FileKind kind, bool isDirectory,
                    bool holdsMore)
-    : name_(name), size_(size)
+    : name_(nameOrFolder), size_(size)
 {
     auto address = reinterpret_cast<std::uintptr_t>(parent);
     if (address & ~kPointerMask)
@@ -50,8 +57,19 @@ Folder* FileNode::folder()
 {
     if (!isDirectory())
         return nullptr;
-    auto* block = reinterpret_cast<FolderBlock*>(reinterpret_cast<std::byte*>(this) - offsetof(FolderBlock, node));
-    return &block->folder;
+    return static_cast<Folder*>(const_cast<void*>(name_));
+}
+
+void FileNode::setParentNode(FileNode* parent)
+{
+    parentAndBits_ = (parentAndBits_ & ~kPointerMask) | reinterpret_cast<std::uintptr_t>(parent);
+}
+
+NameHandle FileNode::nameHandle() const
+{
+    if (const Folder* f = folder())
+        return f->name;
+    return static_cast<NameHandle>(name_);
 }
 
 const Folder* FileNode::folder() const
@@ -61,9 +79,10 @@ const Folder* FileNode::folder() const
 
 std::string_view FileNode::name() const
 {
+    NameHandle handle = nameHandle();
     std::uint16_t length;
-    std::memcpy(&length, name_, sizeof length);
-    return {reinterpret_cast<const char*>(name_ + sizeof length), length};
+    std::memcpy(&length, handle, sizeof length);
+    return {reinterpret_cast<const char*>(handle + sizeof length), length};
 }
 
 void FileNode::setHoldsMoreThanItOccupies(bool value)
@@ -120,17 +139,15 @@ void FileNode::setStoredFileCount(std::int32_t count)
         f->storedFileCount = count;
 }
 
-std::span<FileNode* const> FileNode::children() const
+std::vector<FileNode*> FileNode::childPointers() const
 {
-    const Folder* f = folder();
-    if (!f)
-        return {};
-    return {f->children, f->childCount};
+    const ChildRange range = children();
+    return {range.begin(), range.end()};
 }
 
-std::span<FileNode*> FileNode::mutableChildren()
+ChildRange FileNode::children() const
 {
-    Folder* f = folder();
+    const Folder* f = folder();
     if (!f)
         return {};
     return {f->children, f->childCount};
@@ -159,7 +176,9 @@ const Arrivals& FileNode::arrivals() const
 const std::string* FileNode::rootPath() const
 {
     const Folder* f = folder();
-    return f ? f->rootPath : nullptr;
+    if (!f || !f->isRoot)
+        return nullptr;
+    return reinterpret_cast<const RootFolder*>(f)->rootPath;
 }
 
 void FileNode::setChildren(ChildList children)
@@ -273,6 +292,51 @@ void FileNode::sortChildrenBySize(std::span<FileNode*> nodes)
     std::stable_sort(nodes.begin(), nodes.end(), [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); });
 }
 
+void FileNode::markGone()
+{
+    if (Folder* f = folder())
+        f->gone = true;
+}
+
+void FileNode::sortChildrenBySize(MoveListener moved, void* context)
+{
+    Folder* f = folder();
+    if (!f || f->childCount == 0)
+        return;
+    FileNode* block = f->children;
+    const std::uint32_t count = f->childCount;
+    // The order by index first; the nodes move once, at the end.
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Folder* child = block[i].folder();
+        if (!child || !child->gone)
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [block](std::uint32_t a, std::uint32_t b) { return block[a].size() > block[b].size(); });
+    bool inPlace = order.size() == count;
+    for (std::uint32_t i = 0; inPlace && i < order.size(); ++i)
+        inPlace = order[i] == i;
+    if (inPlace)
+        return;
+    std::vector<FileNode> sorted;
+    sorted.reserve(order.size());
+    for (std::uint32_t from : order)
+        sorted.push_back(block[from]);
+    for (std::uint32_t to = 0; to < order.size(); ++to) {
+        block[to] = sorted[to];
+        if (order[to] == to)
+            continue;
+        if (Folder* moving = block[to].folder())
+            for (std::uint32_t c = 0; c < moving->childCount; ++c)
+                moving->children[c].setParentNode(&block[to]);
+        if (moved)
+            moved(context, &block[order[to]], &block[to]);
+    }
+    f->childCount = static_cast<std::uint32_t>(order.size());
+}
+
 // ---- FileTree --------------------------------------------------------------
 
 std::shared_ptr<FileTree> FileTree::create()
@@ -334,27 +398,63 @@ NameHandle NodeArena::copyName(std::string_view bytes)
     return p;
 }
 
+FileNode NodeArena::fileValue(NameHandle name, std::int64_t size, FileKind kind, bool holdsMore, FileNode* parent)
+{
+    return FileNode(name, size, parent, kind, false, holdsMore);
+}
+
+FileNode NodeArena::folderValue(NameHandle name, FileNode* parent)
+{
+    auto* record = new (allocate(sizeof(Folder), alignof(Folder))) Folder();
+    record->name = name;
+    return FileNode(record, 0, parent, FileKind::directory, true, false);
+}
+
+ChildList NodeArena::placeChildren(std::span<const FileNode> children)
+{
+    if (children.empty())
+        return {};
+    auto* data = static_cast<FileNode*>(allocate(children.size() * sizeof(FileNode), alignof(FileNode)));
+    std::uninitialized_copy(children.begin(), children.end(), data);
+    return {data, static_cast<std::uint32_t>(children.size())};
+}
+
 FileNode* NodeArena::makeFile(NameHandle name, std::int64_t size, FileKind kind, bool holdsMore, FileNode* parent)
 {
     void* p = allocate(sizeof(FileNode), alignof(FileNode));
-    return new (p) FileNode(name, size, parent, kind, false, holdsMore);
+    return new (p) FileNode(fileValue(name, size, kind, holdsMore, parent));
 }
 
 FileNode* NodeArena::makeFolder(NameHandle name, FileNode* parent)
 {
-    void* p = allocate(sizeof(FolderBlock), alignof(FolderBlock));
-    auto* block = static_cast<FolderBlock*>(p);
-    new (&block->folder) Folder();
-    return new (&block->node) FileNode(name, 0, parent, FileKind::directory, true, false);
+    void* p = allocate(sizeof(FileNode), alignof(FileNode));
+    return new (p) FileNode(folderValue(name, parent));
 }
 
 ChildList NodeArena::makeChildList(std::span<FileNode* const> nodes)
 {
     if (nodes.empty())
         return {};
-    auto* data = static_cast<FileNode**>(allocate(nodes.size() * sizeof(FileNode*), alignof(FileNode*)));
-    std::copy(nodes.begin(), nodes.end(), data);
+    auto* data = static_cast<FileNode*>(allocate(nodes.size() * sizeof(FileNode), alignof(FileNode)));
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        new (data + i) FileNode(*nodes[i]);
     return {data, static_cast<std::uint32_t>(nodes.size())};
+}
+
+void linkParents(FileNode* root)
+{
+    if (!root)
+        return;
+    std::vector<FileNode*> stack{root};
+    while (!stack.empty()) {
+        FileNode* folder = stack.back();
+        stack.pop_back();
+        for (FileNode* child : folder->children()) {
+            child->setParentNode(folder);
+            if (child->isDirectory())
+                stack.push_back(child);
+        }
+    }
 }
 
 FileNode* NodeArena::makeRoot(const std::string& rootPath)
@@ -362,11 +462,15 @@ FileNode* NodeArena::makeRoot(const std::string& rootPath)
     std::string name = lastPathComponent(rootPath);
     if (name.empty())
         name = rootPath;
-    FileNode* root = makeFolder(copyName(name), nullptr);
+    auto* record = new (allocate(sizeof(RootFolder), alignof(RootFolder))) RootFolder();
+    record->folder.name = copyName(name);
+    record->folder.isRoot = true;
+    auto* root = new (allocate(sizeof(FileNode), alignof(FileNode)))
+        FileNode(&record->folder, 0, nullptr, FileKind::directory, true, false);
     {
         std::lock_guard lock(tree_->mutex_);
         tree_->rootPaths_.push_back(std::make_unique<std::string>(rootPath));
-        root->folder()->rootPath = tree_->rootPaths_.back().get();
+        record->rootPath = tree_->rootPaths_.back().get();
         tree_->root_ = root;
     }
     return root;

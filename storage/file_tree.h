@@ -5,7 +5,9 @@
 #include "storage/scan_problem.h"
 
 #include <cstddef>
+#include <compare>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,11 +26,73 @@ struct Folder;
 // (names are byte strings on Linux and are never re-encoded here).
 using NameHandle = const std::uint8_t*;
 
-// A folder's children as stored in the tree: a pointer array in the tree's
-// own storage.
+// A folder's children as stored in the tree: the child nodes themselves,
+// side by side in the tree's own storage.
 struct ChildList {
-    FileNode** data = nullptr;
+    FileNode* data = nullptr;
     std::uint32_t count = 0;
+};
+
+// The children of a folder, seen as a sequence of node addresses (so
+// `for (FileNode* child : folder->children())` reads as before).
+class ChildRange {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = FileNode*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = FileNode* const*;
+        using reference = FileNode*;
+
+        iterator() = default;
+        explicit iterator(FileNode* at) : at_(at) {}
+        FileNode* operator*() const { return at_; }
+        FileNode* operator[](difference_type n) const { return *(*this + n); }
+        iterator& operator++();
+        iterator operator++(int)
+        {
+            iterator old = *this;
+            ++*this;
+            return old;
+        }
+        iterator& operator--();
+        iterator operator--(int)
+        {
+            iterator old = *this;
+            --*this;
+            return old;
+        }
+        iterator& operator+=(difference_type n);
+        iterator& operator-=(difference_type n) { return *this += -n; }
+        friend iterator operator+(iterator i, difference_type n) { return i += n; }
+        friend iterator operator+(difference_type n, iterator i) { return i += n; }
+        friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const iterator& a, const iterator& b);
+        friend bool operator==(const iterator&, const iterator&) = default;
+        friend auto operator<=>(const iterator&, const iterator&) = default;
+
+    private:
+        FileNode* at_ = nullptr;
+    };
+    using reverse_iterator = std::reverse_iterator<iterator>;
+
+    ChildRange() = default;
+    ChildRange(FileNode* data, std::size_t count) : data_(data), count_(count) {}
+
+    iterator begin() const { return iterator(data_); }
+    iterator end() const;
+    reverse_iterator rbegin() const { return reverse_iterator(end()); }
+    reverse_iterator rend() const { return reverse_iterator(begin()); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    FileNode* operator[](std::size_t i) const;
+    FileNode* front() const { return (*this)[0]; }
+    FileNode* back() const { return (*this)[count_ - 1]; }
+
+private:
+    FileNode* data_ = nullptr;
+    std::size_t count_ = 0;
 };
 
 // One file or folder of a measured tree. Nodes live in their FileTree's
@@ -38,12 +102,16 @@ struct ChildList {
 // The node is kept to 24 bytes because a whole-volume scan holds millions of
 // them: the name is a pointer into shared name storage, the parent pointer
 // carries the kind, the two flags and a coarse modification time in its
-// unused top 16 bits, and only folders carry the larger folder record
-// (placed just before the node).
+// unused top 16 bits, and only folders carry the larger folder record (the
+// folder's name pointer leads to the record, which holds the name). A
+// folder's children lie side by side, so no list of pointers is kept.
+//
+// Nodes keep their address once the tree is finalised. Until then,
+// finalising moves children into size order (see finalizeTree()).
 class FileNode {
 public:
     std::string_view name() const;
-    NameHandle nameHandle() const { return name_; }
+    NameHandle nameHandle() const;
 
     std::int64_t size() const { return size_; }
     void setSize(std::int64_t size) { size_ = size; }
@@ -72,8 +140,11 @@ public:
     // The folder record. Files have none and read as: no children, dominant
     // kind `directory`, no problem, zero arrivals, no root path. The setters
     // act on folders only.
-    std::span<FileNode* const> children() const;
-    std::span<FileNode*> mutableChildren();
+    ChildRange children() const;
+    ChildRange mutableChildren() { return children(); }
+    // The children's addresses in a list of their own, for code that takes
+    // a span of node pointers.
+    std::vector<FileNode*> childPointers() const;
     FileKind dominantKind() const;
     std::optional<ScanProblem> problem() const;
     const Arrivals& arrivals() const;
@@ -94,7 +165,17 @@ public:
 
     // Stable sort by size, larger first: equal sizes keep their order.
     static void sortChildrenBySize(std::span<FileNode*> nodes);
-    void sortChildrenBySize() { sortChildrenBySize(mutableChildren()); }
+    // Puts this folder's children themselves in that order, leaving out
+    // folders marked as gone; the children of a moved folder are pointed at
+    // its new place, and `moved` (when given) hears of every node that moved.
+    using MoveListener = void (*)(void* context, const FileNode* from, FileNode* to);
+    void sortChildrenBySize(MoveListener moved = nullptr, void* context = nullptr);
+
+    // A folder that vanished before it could be read: left out when the
+    // tree is finalised.
+    void markGone();
+    // For building only: the node whose list holds this one.
+    void setParentNode(FileNode* parent);
 
 private:
     friend class NodeArena;
@@ -107,17 +188,40 @@ private:
     static constexpr int kTimeShift = 54; // 10 bits: 0 = not recorded
     static constexpr std::uintptr_t kTimeMask = std::uintptr_t{0x3FF} << kTimeShift;
 
-    FileNode(NameHandle name, std::int64_t size, FileNode* parent, FileKind kind, bool isDirectory, bool holdsMore);
+    FileNode(const void* nameOrFolder, std::int64_t size, FileNode* parent, FileKind kind, bool isDirectory,
+             bool holdsMore);
 
     Folder* folder();
     const Folder* folder() const;
 
-    NameHandle name_;
+    const void* name_; // a file's NameHandle, a folder's Folder record
     std::int64_t size_;
     std::uintptr_t parentAndBits_;
 };
 
 static_assert(sizeof(FileNode) == 24, "FileNode must stay compact");
+
+inline ChildRange::iterator& ChildRange::iterator::operator++()
+{
+    ++at_;
+    return *this;
+}
+inline ChildRange::iterator& ChildRange::iterator::operator--()
+{
+    --at_;
+    return *this;
+}
+inline ChildRange::iterator& ChildRange::iterator::operator+=(difference_type n)
+{
+    at_ += n;
+    return *this;
+}
+inline ChildRange::iterator::difference_type operator-(const ChildRange::iterator& a, const ChildRange::iterator& b)
+{
+    return a.at_ - b.at_;
+}
+inline ChildRange::iterator ChildRange::end() const { return iterator(data_ + count_); }
+inline FileNode* ChildRange::operator[](std::size_t i) const { return data_ + i; }
 
 // The shared owner of one tree's nodes, names and child lists. Memory is
 // taken in large chunks and released only with the tree.
@@ -160,6 +264,19 @@ public:
     const std::shared_ptr<FileTree>& tree() const { return tree_; }
 
     NameHandle copyName(std::string_view bytes);
+
+    // The usual way to build: a folder's children made in one go, straight
+    // into their place. `children` holds node values made with fileValue()
+    // and folderValue() whose parent is `folder`.
+    static FileNode fileValue(NameHandle name, std::int64_t size, FileKind kind, bool holdsMore, FileNode* parent);
+    FileNode folderValue(NameHandle name, FileNode* parent);
+    ChildList placeChildren(std::span<const FileNode> children);
+
+    // A node on its own, for callers that make nodes before they know their
+    // siblings. makeChildList() copies them into their place; the copies are
+    // the tree's nodes (a folder's copy shares its record, so children set
+    // on either show on both), and linkParents() (or finalizeTree) points
+    // every child at its parent's copy afterwards.
     FileNode* makeFile(NameHandle name, std::int64_t size, FileKind kind, bool holdsMore, FileNode* parent);
     FileNode* makeFolder(NameHandle name, FileNode* parent);
     ChildList makeChildList(std::span<FileNode* const> nodes);
@@ -176,6 +293,9 @@ private:
     std::byte* cursor_ = nullptr;
     std::byte* end_ = nullptr;
 };
+
+// Points every child below `root` at the node whose list holds it.
+void linkParents(FileNode* root);
 
 // The last path component by the usual rule: trailing "/" ignored, "/" is
 // "/"; an empty result stands for the whole text.

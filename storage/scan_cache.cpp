@@ -363,6 +363,9 @@ std::shared_ptr<FileTree> ScanCache::restoreTree() const
     for (std::size_t i = 0; i < built.size(); ++i)
         if (!children[i].empty())
             built[i]->setChildren(arena.makeChildList(children[i]));
+    // The lists hold copies of the nodes made above: point each child at
+    // its parent's copy.
+    linkParents(root);
     return tree;
 }
 

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace corvalinth {
@@ -155,25 +156,35 @@ struct Scanner::State {
 
 namespace {
 
-// A folder's result while it is being built, before the merge.
+// A folder's result while it is being built, before the merge. The child
+// nodes are values here; the merge places the ones kept side by side in the
+// tree, so everything else refers to a child by its index.
 struct Listing {
-    std::vector<FileNode*> children;
+    std::vector<FileNode> children;
     struct Subfolder {
-        FileNode* node;
+        std::uint32_t index;
         Scanner::FileID id;
         std::uint64_t mountID;
     };
     std::vector<Subfolder> subfolders;
     struct Linked {
-        FileNode* node;
+        std::uint32_t index;
         Scanner::FileID id;
         std::int64_t born;
     };
     std::vector<Linked> hardLinked; // counted at the merge, once per scan
+    struct Arrival {
+        std::uint32_t index;
+        std::int64_t born;
+        std::int64_t bytes;
+    };
     std::int64_t fileCount = 0;
     std::int64_t bytes = 0;
     Arrivals arrivals;
-    std::vector<ArrivalFile> arrivalFiles;
+    std::vector<Arrival> arrivalFiles;
+    std::vector<std::uint8_t> keep;
+    std::vector<std::uint32_t> placedAt;
+    std::vector<FileNode> kept;
     int entryError = 0;
 
     void clear()
@@ -320,33 +331,33 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
                     r.entryError = errno;
                 continue;
             }
+            const auto index = static_cast<std::uint32_t>(r.children.size());
             if (S_ISDIR(st.stx_mode)) {
-                FileNode* child = arena.makeFolder(interner->intern(name, arena), folder);
+                FileNode& child = r.children.emplace_back(arena.folderValue(interner->intern(name, arena), folder));
                 if (st.stx_mask & STATX_MTIME)
-                    child->setModificationTime(st.stx_mtime.tv_sec);
-                r.children.push_back(child);
+                    child.setModificationTime(st.stx_mtime.tv_sec);
                 FileID id = idOf(st);
                 if (id.device == item.id.device || entersMount(item, st))
-                    r.subfolders.push_back({child, id, mountIDOf(st)});
+                    r.subfolders.push_back({index, id, mountIDOf(st)});
                 else
-                    child->setProblem(ScanProblem::otherVolume()); // listed, never entered
+                    child.setProblem(ScanProblem::otherVolume()); // listed, never entered
                 continue;
             }
             const auto size = static_cast<std::int64_t>(st.stx_blocks) * 512;
             const bool holdsMore = size < static_cast<std::int64_t>(st.stx_size);
-            FileNode* child = arena.makeFile(interner->intern(name, arena), size, fileKindForName(name), holdsMore, folder);
+            FileNode& child = r.children.emplace_back(
+                NodeArena::fileValue(interner->intern(name, arena), size, fileKindForName(name), holdsMore, folder));
             if (st.stx_mask & STATX_MTIME) // kept coarsely in spare bits, for searches by age
-                child->setModificationTime(st.stx_mtime.tv_sec);
-            r.children.push_back(child);
+                child.setModificationTime(st.stx_mtime.tv_sec);
             const std::int64_t born = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : 0;
             if (st.stx_nlink >= 2) {
-                r.hardLinked.push_back({child, idOf(st), born});
+                r.hardLinked.push_back({index, idOf(st), born});
                 continue;
             }
             r.fileCount += 1;
             r.bytes += size;
             if (accountArrival(r.arrivals, cutoffs, born, size))
-                r.arrivalFiles.push_back({child, born, size});
+                r.arrivalFiles.push_back({index, born, size});
         }
     }
     if (listError)
@@ -359,8 +370,6 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
     else
         ::close(fd);
 
-    ChildList list = arena.makeChildList(r.children);
-
     std::unique_lock guard(lock);
     if (closed) {
         finishWorker();
@@ -368,34 +377,34 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
     }
     // Seen-sets: a folder reached twice on the same device (bind mounts) and
     // a hard-linked file are kept only where first met.
-    std::size_t dropped = 0;
-    auto drop = [&](FileNode* node) {
-        auto* end = list.data + list.count - dropped;
-        auto* at = std::find(list.data, end, node);
-        if (at != end) {
-            std::move(at + 1, end, at);
-            ++dropped;
-        }
-    };
-    std::size_t pushedFrom = stack.size();
-    for (const Listing::Subfolder& sub : r.subfolders) {
-        if (seenDirectories.insert(sub.id).second)
-            stack.push_back({sub.node, handle, sub.id, sub.mountID});
-        else
-            drop(sub.node);
-    }
+    r.keep.assign(r.children.size(), 1);
+    for (const Listing::Subfolder& sub : r.subfolders)
+        if (!seenDirectories.insert(sub.id).second)
+            r.keep[sub.index] = 0;
     for (auto& linked : r.hardLinked) {
         if (!seenFiles.insert(linked.id).second) {
-            drop(linked.node);
+            r.keep[linked.index] = 0;
             continue;
         }
-        const std::int64_t size = linked.node->size();
+        const std::int64_t size = r.children[linked.index].size();
         r.fileCount += 1;
         r.bytes += size;
         if (accountArrival(r.arrivals, cutoffs, linked.born, size))
-            r.arrivalFiles.push_back({linked.node, linked.born, size});
+            r.arrivalFiles.push_back({linked.index, linked.born, size});
     }
-    list.count -= static_cast<std::uint32_t>(dropped);
+    // The children kept, placed side by side in the tree.
+    r.kept.clear();
+    r.placedAt.assign(r.children.size(), 0);
+    for (std::uint32_t i = 0; i < r.children.size(); ++i)
+        if (r.keep[i]) {
+            r.placedAt[i] = static_cast<std::uint32_t>(r.kept.size());
+            r.kept.push_back(r.children[i]);
+        }
+    const ChildList list = arena.placeChildren(r.kept);
+    std::size_t pushedFrom = stack.size();
+    for (const Listing::Subfolder& sub : r.subfolders)
+        if (r.keep[sub.index])
+            stack.push_back({list.data + r.placedAt[sub.index], handle, sub.id, sub.mountID});
     folder->setChildren(list);
     folder->setArrivals(r.arrivals);
     if (r.entryError)
@@ -407,7 +416,10 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
     if (!r.arrivalFiles.empty()) {
         const std::size_t room = kArrivalFileLimit - std::min(kArrivalFileLimit, arrivalFiles.size());
         const std::size_t take = std::min(room, r.arrivalFiles.size());
-        arrivalFiles.insert(arrivalFiles.end(), r.arrivalFiles.begin(), r.arrivalFiles.begin() + take);
+        for (std::size_t i = 0; i < take; ++i) {
+            const Listing::Arrival& a = r.arrivalFiles[i];
+            arrivalFiles.push_back({list.data + r.placedAt[a.index], a.born, a.bytes});
+        }
         if (take < r.arrivalFiles.size())
             arrivalsCapped = true;
     }
@@ -464,14 +476,9 @@ bool Scanner::State::entersMount(const StackItem& folder, const struct statx& st
 
 void Scanner::State::dropVanished(FileNode* folder)
 {
-    // Called under the lock: the parent's list is complete by now.
-    FileNode* parent = folder->parent();
-    auto children = parent->mutableChildren();
-    auto at = std::find(children.begin(), children.end(), folder);
-    if (at == children.end())
-        return;
-    std::move(at + 1, children.end(), at);
-    parent->setChildren({children.data(), static_cast<std::uint32_t>(children.size() - 1)});
+    // Its siblings may be waiting on the stack by address, so the node
+    // stays where it is until the tree is finalised, which leaves it out.
+    folder->markGone();
 }
 
 // ---- the driver --------------------------------------------------------------
@@ -651,7 +658,23 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
         closed = true;
         stack.clear();
     }
-    finalizeTree(root);
+    {
+        // Finalising puts children in size order by moving them: the recent
+        // files noted by address follow their nodes.
+        struct Moves {
+            std::unordered_map<const FileNode*, std::size_t> noted;
+            std::vector<ArrivalFile>* files;
+        } moves{{}, &arrivalFiles};
+        moves.noted.reserve(arrivalFiles.size());
+        for (std::size_t i = 0; i < arrivalFiles.size(); ++i)
+            moves.noted.emplace(arrivalFiles[i].node, i);
+        auto follow = [](void* context, const FileNode* from, FileNode* to) {
+            auto* m = static_cast<Moves*>(context);
+            if (auto it = m->noted.find(from); it != m->noted.end())
+                (*m->files)[it->second].node = to;
+        };
+        finalizeTree(root, moves.noted.empty() ? nullptr : +follow, &moves);
+    }
 
     int problems = 0;
     std::vector<const FileNode*> walk{root};

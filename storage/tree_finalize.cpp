@@ -33,15 +33,19 @@ std::vector<FileNode*> foldersInPostOrder(FileNode* root)
             continue;
         }
         stack.push_back({node, true});
-        for (FileNode* child : node->children())
+        // Children made on their own and copied into place still name the
+        // node they were made with as their parent: point them here.
+        for (FileNode* child : node->children()) {
+            child->setParentNode(node);
             if (child->isDirectory())
                 stack.push_back({child, false});
+        }
     }
     return order;
 }
 } // namespace
 
-void finalizeTree(FileNode* root)
+void finalizeTree(FileNode* root, FileNode::MoveListener moved, void* context)
 {
     if (!root || !root->isDirectory())
         return;
@@ -65,7 +69,7 @@ void finalizeTree(FileNode* root)
         folder->setSize(size);
         folder->setStoredFileCount(clampFileCount(count));
         folder->setArrivals(arrivals);
-        folder->sortChildrenBySize();
+        folder->sortChildrenBySize(moved, context);
 
         // The first kind to reach the largest total wins ties; folders
         // themselves (raw value 0) never win.

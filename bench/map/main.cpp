@@ -13,11 +13,11 @@ int main(int argc, char** argv)
         const char* name;
         int (*run)(int, char**);
     };
-    const Command commands[] = {{"layout", mapLayout}, {"list-rows", mapListRowsBench}, {"paint", mapPaint}, {"hover", mapHover}};
+    const Command commands[] = {{"layout", mapLayout}, {"list-rows", mapListRowsBench}, {"paint", mapPaint}, {"hover", mapHover}, {"show", mapShow}};
     if (argc >= 2)
         for (const Command& c : commands)
             if (std::strcmp(argv[1], c.name) == 0)
                 return c.run(argc - 1, argv + 1);
-    std::fputs("usage: corvalinth-map-bench layout|list-rows|paint|hover [--option value ...]\n", stderr);
+    std::fputs("usage: corvalinth-map-bench layout|list-rows|paint|hover|show [--option value ...]\n", stderr);
     return 2;
 }

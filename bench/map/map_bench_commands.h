@@ -13,6 +13,7 @@ int mapLayout(int argc, char** argv);
 int mapListRowsBench(int argc, char** argv);
 int mapPaint(int argc, char** argv);
 int mapHover(int argc, char** argv);
+int mapShow(int argc, char** argv);
 
 // "--name value" among the arguments, else the fallback.
 inline double option(int argc, char** argv, const char* name, double fallback)

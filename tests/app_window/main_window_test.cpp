@@ -65,12 +65,20 @@ TEST_F(MainWindowTest, QuitWaitsForARunningRemoval)
     ASSERT_NE(guard, nullptr);
 
     model().setIsEmptyingTrash(true);
+    // Quit (what Ctrl+Q and File › Quit run), then the window's close button.
+    QMetaObject::invokeMethod(window(), "requestQuit");
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(quitting.count(), 0);
+    EXPECT_TRUE(guard->property("visible").toBool());
+    EXPECT_EQ(guard->property("title").toString(), "Removal is still in progress");
+    QMetaObject::invokeMethod(guard, "close");
+    waitUntil([&] { return !guard->property("visible").toBool(); });
+
     window()->close();
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(quitting.count(), 0);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_TRUE(guard->property("visible").toBool());
-    EXPECT_EQ(guard->property("title").toString(), "Removal is still in progress");
 
     // The guard is asked afresh: once the removal is over, closing quits.
     QMetaObject::invokeMethod(guard, "close");

@@ -177,6 +177,56 @@ TEST_F(DuplicateFinderTest, GroupsEqualThoseOfFdupesExceptTrashCopies)
     EXPECT_EQ(groups[2].files.size(), 3u);
 }
 
+// Many sizes, each with copies, near copies (same first 128 KiB, another
+// end) and a hard link: the groups the finder reports, digesting several
+// files at once, are exactly those of digesting every file whole one by one,
+// largest reclaimable first, each with one keeper; every candidate is
+// counted once and every byte is settled.
+TEST_F(DuplicateFinderTest, GroupsEqualThoseOfDigestingEveryFileWholeOneByOne)
+{
+    const fs::path r = home() / "many";
+    for (int size = 0; size < 12; ++size) {
+        const std::size_t bytes = 140'000 + static_cast<std::size_t>(size) * 37'001;
+        const int copies = 2 + size % 4;
+        for (int c = 0; c < copies; ++c)
+            writeVariant(r / ("s" + std::to_string(size)) / ("copy" + std::to_string(c)), bytes, bytes, 1);
+        writeVariant(r / ("s" + std::to_string(size)) / "near", bytes, bytes - 1, 2);
+        if (size % 3 == 0)
+            writeVariant(r / ("t" + std::to_string(size)) / "other-near", bytes, bytes - 1, 3);
+    }
+    fs::create_hard_link(r / "s0/copy0", r / "s0/copy0-link");
+
+    // The reference: every regular file digested whole, one name per file.
+    std::map<std::pair<std::int64_t, std::string>, std::set<Identity>> reference;
+    for (const auto& e : fs::recursive_directory_iterator(r)) {
+        if (!e.is_regular_file() || e.path().filename() == "copy0-link")
+            continue;
+        auto digest = DuplicateFinder::hash(e.path().string(), DuplicateFinder::kFirstStageBytes, true,
+                                            DuplicateFinder::kOpenTimeout, {}, {});
+        ASSERT_TRUE(digest) << e.path();
+        reference[{static_cast<std::int64_t>(e.file_size()), digest->digest}].insert(identityOf(e.path().string()));
+    }
+    GroupSet expected;
+    for (const auto& [key, files] : reference)
+        if (files.size() >= 2)
+            expected.insert(files);
+
+    std::vector<DuplicateProgress> reports;
+    auto groups = findIn(r, 1, &reports);
+    EXPECT_EQ(identitySets(groups), expected);
+    EXPECT_EQ(groups.size(), 12u);
+    for (std::size_t i = 1; i < groups.size(); ++i)
+        EXPECT_GE(groups[i - 1].reclaimableBytes(), groups[i].reclaimableBytes());
+    for (const auto& g : groups)
+        EXPECT_EQ(std::count_if(g.files.begin(), g.files.end(), [](auto& f) { return f.isKeeper; }), 1);
+    ASSERT_FALSE(reports.empty());
+    const DuplicateProgress& done = reports.back();
+    EXPECT_EQ(done.phase, "Done");
+    EXPECT_EQ(done.hashed, done.total);
+    EXPECT_EQ(done.bytesSettled, done.bytesTotal);
+    EXPECT_EQ(done.stalledSkipped, 0);
+}
+
 TEST_F(DuplicateFinderTest, ReadsOnlyWhatTellsFilesApart)
 {
     const fs::path r = home() / "data";

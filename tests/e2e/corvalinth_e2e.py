@@ -238,11 +238,16 @@ class Program:
                        timeout=5)
         self.resize(width, height)
 
-    def close_window(self):
-        """Asks the main window to close, as a window manager's close button
-        does (WM_DELETE_WINDOW)."""
-        _send_delete_window(int(self.window_id))
+    def close_window(self, window=None):
+        """Asks the main window (or `window`, an id from window_named) to
+        close, as a window manager's close button does (WM_DELETE_WINDOW)."""
+        _send_delete_window(int(window or self.window_id))
         time.sleep(0.3)
+
+    def park_pointer(self):
+        """Moves the pointer off the window, so no hover shows in a screenshot."""
+        subprocess.run(["xdotool", "mousemove", "1279", "799"], check=False)
+        time.sleep(0.2)
 
     def screenshot(self, name):
         """Saves the main window as <shots>/<name>.png and returns the path."""
@@ -375,9 +380,22 @@ class Program:
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
         time.sleep(0.3)
 
-    def key(self, *keys):
-        """xdotool key names: "ctrl+r", "ctrl+shift+d", "Escape", "Return"."""
-        subprocess.run(["xdotool", "windowfocus", self.window_id], check=False)
+    def window_named(self, title, timeout=10):
+        """The X window id of another window of the program (the settings
+        window is "Corvalinth Settings")."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name",
+                                    "^" + title + "$"], capture_output=True, text=True).stdout.split()
+            if found:
+                return found[-1]
+            time.sleep(0.2)
+        raise AssertionError(f"no window titled {title!r}")
+
+    def key(self, *keys, window=None):
+        """xdotool key names: "ctrl+r", "ctrl+shift+d", "Escape", "Return";
+        sent to the main window, or to `window` (an id from window_named)."""
+        subprocess.run(["xdotool", "windowfocus", window or self.window_id], check=False)
         subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
         time.sleep(0.3)
 

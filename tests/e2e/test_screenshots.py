@@ -18,6 +18,7 @@ class ScreenshotTest(ProgramTest):
                 for position in (1, 2):
                     app.key(f"ctrl+{position}")
                     app.refresh()
+                    app.park_pointer()
                     app.screenshot(f"window-{look}-{width}-pane{position}")
                 # The whole toolbar and sidebar fit: the action and the last
                 # sidebar row lie inside the window.
@@ -30,7 +31,8 @@ class ScreenshotTest(ProgramTest):
             app.key("ctrl+comma")
             app.find("radio button", "Home folder")
             app.screenshot_screen(f"settings-{look}")
-            app.key("Escape")
+            app.key("Escape", window=app.window_named("Corvalinth Settings"))
+            app.wait_for(lambda: not app.exists("radio button", "Home folder"), what="the settings closed")
             app.key("ctrl+q")
             self.assertEqual(app.wait_exit(10), 0)
             app.stop()  # frees the settings portal for the next look

@@ -72,7 +72,8 @@ class MainWindowTest(ProgramTest):
         app.click(app.find("radio button", "Whole disk"))
         app.wait_for(lambda: "scanWholeDiskByDefault=true" in app.settings_text(),
                      what="the setting stored")
-        app.key("Escape")
+        app.key("Escape", window=app.window_named("Corvalinth Settings"))
+        app.wait_for(lambda: not app.exists("radio button", "Whole disk"), what="the settings closed")
         app.refresh()
         app.key("ctrl+1")
         app.key("ctrl+r")

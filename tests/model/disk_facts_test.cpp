@@ -30,11 +30,19 @@ TEST_F(DiskFactsTest, RootCapacityAgreesWithDfWithinOneBlock)
         text >> sizeAndAvailable.first >> sizeAndAvailable.second;
         return sizeAndAvailable;
     };
-    // Other programs write to this disk meanwhile: compare with the readings
-    // taken just before and just after.
-    const auto before = df();
-    const DiskInfo disk = DiskInfo::measure("/");
-    const auto after = df();
+    // Other programs write to this disk meanwhile (other tests, in parallel):
+    // compare with the readings taken just before and just after, and try
+    // again when the disk changed both ways in between.
+    DiskInfo disk;
+    std::pair<qint64, qint64> before, after;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        before = df();
+        disk = DiskInfo::measure("/");
+        after = df();
+        if (disk.available() >= std::min(before.second, after.second) - block
+            && disk.available() <= std::max(before.second, after.second) + block)
+            break;
+    }
     ASSERT_GT(before.first, 0);
     EXPECT_LE(std::llabs(disk.total() - before.first), block);
     EXPECT_GE(disk.available(), std::min(before.second, after.second) - block);

@@ -37,19 +37,25 @@ TEST(FileTreePath, NodeWithoutRootPathJoinsNamesWithoutLeadingSlash)
 TEST(FileTreePath, KeepsRawNameBytes)
 {
     TreeBuilder b("/r");
-    FileNode* odd = b.file(std::string("bad-\xff-name"), 4096);
+    b.file(std::string("bad-\xff-name"), 4096);
     b.finish();
+    const FileNode* odd = b.root()->find(std::string("/r/bad-\xff-name"));
+    ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->name(), std::string("bad-\xff-name"));
-    EXPECT_EQ(b.root()->find(std::string("/r/bad-\xff-name")), odd);
+    EXPECT_EQ(odd->size(), 4096);
+    EXPECT_EQ(odd->parent(), b.root());
 }
 
 TEST(FileTreeFind, FindsByPathAndRejectsWhatIsNotThere)
 {
     TreeBuilder b("/home/u");
-    FileNode* doc = b.file("docs/a.txt", 10);
-    FileNode* docs = doc->parent();
+    b.file("docs/a.txt", 10);
     b.finish();
     FileNode* root = b.root();
+    ASSERT_EQ(root->children().size(), 1u);
+    FileNode* docs = root->children()[0];
+    ASSERT_EQ(docs->children().size(), 1u);
+    FileNode* doc = docs->children()[0];
     struct Case {
         const char* path;
         FileNode* expected;
@@ -70,8 +76,10 @@ TEST(FileTreeFind, FindsByPathAndRejectsWhatIsNotThere)
     EXPECT_EQ(docs->find("/home/u/docs/a.txt"), doc);
 
     TreeBuilder slash("/");
-    FileNode* etc = slash.folder("etc");
+    slash.folder("etc");
     slash.finish();
+    ASSERT_EQ(slash.root()->children().size(), 1u);
+    FileNode* etc = slash.root()->children()[0];
     EXPECT_EQ(slash.root()->find("/etc"), etc);
     EXPECT_EQ(slash.root()->find("//etc"), etc);
 }
@@ -117,17 +125,54 @@ TEST(FileTreeRecord, FilesAndFreshFoldersReadAsDefaults)
 TEST(FileTreeSort, EqualSizesKeepListingOrder)
 {
     TreeBuilder b("/r");
-    FileNode* a = b.file("a", 5);
-    FileNode* big = b.file("b", 9);
-    FileNode* c = b.file("c", 5);
-    FileNode* d = b.file("d", 1);
+    b.file("a", 5);
+    b.file("b", 9);
+    b.file("c", 5);
+    b.file("d", 1);
+    b.folder("e")->markGone(); // a folder that vanished while the scan ran
     b.finish();
     auto kids = b.root()->children();
-    ASSERT_EQ(kids.size(), 4u);
-    EXPECT_EQ(kids[0], big);
-    EXPECT_EQ(kids[1], a);
-    EXPECT_EQ(kids[2], c);
-    EXPECT_EQ(kids[3], d);
+    std::vector<std::string> names;
+    for (const FileNode* kid : kids) {
+        names.emplace_back(kid->name());
+        EXPECT_EQ(kid->parent(), b.root());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "c", "d"}));
+}
+
+// Finalising moves the children into size order: the children of a folder
+// that moved follow it, and whoever noted a node's address hears where it went.
+TEST(FileTreeSort, MovedFoldersTakeTheirChildrenAlongAndMovesAreReported)
+{
+    TreeBuilder b("/r");
+    b.file("small/x", 1);
+    b.file("big/y", 100);
+    b.file("big/deeper/z", 50);
+    b.finish(false);
+    FileNode* small = b.root()->children()[0];
+    ASSERT_EQ(small->name(), "small");
+    struct Seen {
+        std::vector<std::pair<std::string, const FileNode*>> moves;
+        const FileNode* small;
+        const FileNode* smallNowAt = nullptr;
+    } seen{{}, small};
+    finalizeTree(b.root(), [](void* context, const FileNode* from, FileNode* to) {
+        auto* s = static_cast<Seen*>(context);
+        if (from == s->small)
+            s->smallNowAt = to;
+    }, &seen);
+    auto kids = b.root()->children();
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(kids[0]->name(), "big");
+    EXPECT_EQ(kids[1]->name(), "small");
+    EXPECT_EQ(seen.smallNowAt, kids[1]);
+    for (const FileNode* folder : kids)
+        for (const FileNode* child : folder->children())
+            EXPECT_EQ(child->parent(), folder) << child->name();
+    const FileNode* z = b.root()->find("/r/big/deeper/z");
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->path(), "/r/big/deeper/z");
+    EXPECT_EQ(z->parent()->parent(), kids[0]);
 }
 
 TEST(FileKinds, ExtensionTableRawValuesAndTitles)

@@ -311,7 +311,19 @@ TEST_F(ScanCacheTest, SaveAfterRealScanAndRestore)
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->root()->size(), r.root->size());
     EXPECT_EQ(tree->root()->storedFileCount(), r.root->storedFileCount());
-    EXPECT_NE(tree->root()->find((odd / "big.bin").string()), nullptr);
+    const FileNode* restoredBig = tree->root()->find((odd / "big.bin").string());
+    ASSERT_NE(restoredBig, nullptr);
+    // Every restored node's parent is the node whose list holds it.
+    std::vector<const FileNode*> walk{tree->root()};
+    while (!walk.empty()) {
+        const FileNode* folder = walk.back();
+        walk.pop_back();
+        for (const FileNode* child : folder->children()) {
+            ASSERT_EQ(child->parent(), folder) << child->path();
+            walk.push_back(child);
+        }
+    }
+    EXPECT_EQ(restoredBig->path(), (odd / "big.bin").string());
 
     TreeBuilder small("/elsewhere");
     small.file("x", 5);

@@ -44,6 +44,8 @@ std::shared_ptr<FileTree> TreeBuilder::finish(bool finalize)
         parent->setChildren(arena_.makeChildList(kids));
     if (finalize)
         finalizeTree(root_);
+    else
+        linkParents(root_);
     return tree_;
 }
 

@@ -25,6 +25,10 @@ public:
     FileNode* root() const { return root_; }
     std::shared_ptr<FileTree> tree() const { return tree_; }
     // Stores every folder's children in insertion order; finalises unless told not to.
+    // The tree's nodes are copies placed side by side: the pointers file()
+    // and folder() returned are not the tree's own nodes afterwards (they
+    // still read the same name, size and record); find the tree's nodes
+    // through root().
     std::shared_ptr<FileTree> finish(bool finalize = true);
 
 private:

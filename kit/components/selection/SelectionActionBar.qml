@@ -78,6 +78,8 @@ Item {
                     anchors.baseline: sizeText.baseline
                     text: StatusText.selectionCountText(bar.count, bar.noun)
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text + " " + sizeText.text
                     font: Theme.bodyMediumFont
                     color: Theme.textSecondary
                 }

@@ -50,6 +50,8 @@ Item {
                 Layout.fillWidth: true
                 text: notice.title
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.bodyMediumFont
                 color: Theme.textPrimary
                 elide: Text.ElideRight
@@ -60,6 +62,8 @@ Item {
                 visible: notice.detail.length > 0
                 text: notice.detail
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: Theme.textSecondary
                 wrapMode: Text.Wrap

@@ -2,15 +2,17 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvalinth.Kit
 
-// The actions on one item of the map: show it in the file manager, preview
-// it, copy its path (and, for list rows, its name).
+// The actions on the map's pinned or hovered tile: show it in the file
+// manager, preview it in the kit's preview, copy its path.
 Menu {
     id: menu
 
     property string path: ""
-    property bool offersCopyName: false
 
-    signal previewRequested(string path)
+    function popupFor(itemPath: string) {
+        menu.path = itemPath
+        menu.popup()
+    }
 
     MenuItem {
         text: "Show in Folder"
@@ -18,17 +20,15 @@ Menu {
     }
     MenuItem {
         text: "Preview"
-        onTriggered: menu.previewRequested(menu.path)
+        onTriggered: preview.show(menu.path)
     }
     MenuSeparator {}
     MenuItem {
         text: "Copy Path"
         onTriggered: Desktop.copyPath(menu.path)
     }
-    MenuItem {
-        text: "Copy Name"
-        visible: menu.offersCopyName
-        height: visible ? implicitHeight : 0
-        onTriggered: Desktop.copyName(menu.path)
+
+    PreviewDialog {
+        id: preview
     }
 }

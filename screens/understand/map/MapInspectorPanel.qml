@@ -12,7 +12,6 @@ ScrollView {
     id: panel
 
     required property var node
-    signal previewRequested(string path)
 
     ScrollBar.vertical.policy: ScrollBar.AsNeeded
     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
@@ -277,17 +276,10 @@ ScrollView {
                                 color: Theme.textSecondary
                             }
                         }
-                        Rectangle {
+                        SizeBar {
                             Layout.fillWidth: true
-                            implicitHeight: 4
-                            radius: 2
-                            color: Theme.hairline
-                            Rectangle {
-                                height: parent.height
-                                radius: 2
-                                width: Math.max(2, parent.width * Math.min(1, Math.max(0, childButton.modelData.fraction)))
-                                color: Theme.lookRevision >= 0 ? Theme.kindColor(childButton.modelData.kind) : "transparent"
-                            }
+                            fraction: childButton.modelData.fraction
+                            tint: Theme.lookRevision >= 0 ? Theme.kindColor(childButton.modelData.kind) : "transparent"
                         }
                     }
                 }

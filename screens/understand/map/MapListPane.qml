@@ -11,7 +11,6 @@ Rectangle {
     id: pane
 
     required property MapScreenState state
-    signal previewRequested(string path)
 
     color: Theme.windowBackground
 
@@ -25,10 +24,8 @@ Rectangle {
         color: Theme.textTertiary
     }
 
-    MapActionsMenu {
+    RowActionsMenu {
         id: rowMenu
-        offersCopyName: true
-        onPreviewRequested: path => pane.previewRequested(path)
     }
 
     ListView {
@@ -116,10 +113,7 @@ Rectangle {
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: {
-                    rowMenu.path = row.path
-                    rowMenu.popup()
-                }
+                onTapped: rowMenu.popupFor(row.path)
             }
         }
     }

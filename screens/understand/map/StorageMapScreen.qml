@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Corvalinth.Kit
@@ -12,9 +11,6 @@ Item {
     id: screen
     objectName: "storageMapScreen"
 
-    // Preview asked for from a menu; the window shows the kit's preview.
-    signal previewRequested(string path)
-
     MapScreenState {
         id: mapState
         currentFolder: AppModel.currentFolder
@@ -23,6 +19,7 @@ Item {
         hovered: canvas.hovered
     }
     Component.onCompleted: mapState.recomputeListRows()
+
 
     ColumnLayout {
         anchors.fill: parent
@@ -65,21 +62,22 @@ Item {
                         onContextMenuRequested: (x, y) => {
                             if (canvas.menuTarget.isNull)
                                 return
-                            tileMenu.path = canvas.menuTarget.path
-                            tileMenu.popup()
+                            tileMenu.popupFor(canvas.menuTarget.path)
                         }
                     }
                     MapActionsMenu {
                         id: tileMenu
-                        onPreviewRequested: path => screen.previewRequested(path)
+                        objectName: "mapTileMenu"
                     }
                 }
 
-                MapListPane {
+                // Built only in list mode, so the hidden list never reaches
+                // assistive technology; its rows live in the screen's state.
+                Loader {
+                    id: listLoader
                     anchors.fill: parent
-                    visible: mapState.showsList
-                    state: mapState
-                    onPreviewRequested: path => screen.previewRequested(path)
+                    active: mapState.showsList
+                    Component.onCompleted: listLoader.setSource("MapListPane.qml", { "state": mapState })
                 }
             }
 
@@ -94,7 +92,6 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: MapRules.inspectorWidth(body.width)
                 node: mapState.inspectedNode
-                onPreviewRequested: path => screen.previewRequested(path)
             }
         }
     }

@@ -100,6 +100,8 @@ public:
     QWindow* window() const override { return canvas() ? canvas()->window() : nullptr; }
     QAccessibleInterface* parent() const override
     {
+        if (!canvas())
+            return nullptr;
         // The nearest ancestor that lists the canvas among its children.
         for (QQuickItem* item = canvas()->parentItem(); item; item = item->parentItem()) {
             QAccessibleInterface* candidate = QAccessible::queryAccessibleInterface(item);

@@ -175,7 +175,12 @@ void MapCanvas::refreshLayout()
         guiFrame_ = {};
         return;
     }
-    cache_.tiles(folder_.tree(), folder_.node(), width(), height(), depth_);
+    const auto& tiles = cache_.tiles(folder_.tree(), folder_.node(), width(), height(), depth_);
+    if (&tiles != &cache_.current()) {
+        // A canvas too small to lay out draws nothing; the last layout stays cached.
+        guiFrame_ = {};
+        return;
+    }
     if (cache_.layoutCount() != baseLayout_ || ratio != basePixelRatio_)
         baseDirty_ = true;
     if (baseDirty_) {
@@ -224,6 +229,9 @@ void MapCanvas::itemChange(ItemChange change, const ItemChangeData& value)
     QQuickPaintedItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
         invalidateBase();
+    // A hidden canvas is under no pointer (no leave event comes when it is hidden).
+    if (change == ItemVisibleHasChanged && !value.boolValue)
+        setHovered({});
 }
 
 void MapCanvas::hoverEnterEvent(QHoverEvent* event)

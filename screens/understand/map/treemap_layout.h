@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/file_tree.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -64,11 +66,23 @@ void sortBySize(std::vector<const FileNode*>& nodes);
 // whole-point edges (rounded outward, so neighbours may overlap by a point).
 std::vector<Placed> squarify(std::span<const FileNode* const> children, Rect rect, double minimumArea);
 std::vector<Placed> squarify(std::span<FileNode* const> children, Rect rect, double minimumArea);
+// A folder's children as the tree keeps them (side by side, no pointer list).
+inline std::vector<Placed> squarify(ChildRange children, Rect rect, double minimumArea)
+{
+    const std::vector<FileNode*> pointers(children.begin(), children.end());
+    return squarify(std::span<FileNode* const>(pointers), rect, minimumArea);
+}
 
 // The nested layout: appends the tiles of `children` inside `rect` in
 // pre-order, containers down to `maxDepth`, never holding more than `cap`.
 void layout(std::span<FileNode* const> children, Rect rect, std::int64_t depth, std::int64_t maxDepth,
             std::size_t cap, std::vector<Tile>& into);
+inline void layout(ChildRange children, Rect rect, std::int64_t depth, std::int64_t maxDepth, std::size_t cap,
+                   std::vector<Tile>& into)
+{
+    const std::vector<FileNode*> pointers(children.begin(), children.end());
+    layout(std::span<FileNode* const>(pointers), rect, depth, maxDepth, cap, into);
+}
 
 } // namespace treemap
 } // namespace corvalinth

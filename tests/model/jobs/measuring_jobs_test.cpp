@@ -99,6 +99,8 @@ TEST_F(MeasuringJobsTest, ARestartDropsTheEarlierRunAndCancelLeavesResults)
     spinFor(std::chrono::milliseconds(500));
     EXPECT_TRUE(model->junkState().isIdle());
     EXPECT_TRUE(model->selectedJunk().empty());
+    EXPECT_EQ(model->junkStatus(), ""); // statuses sent before the cancel never show
+    EXPECT_FALSE(model->junkScanner());
 }
 
 TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
@@ -137,6 +139,16 @@ TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
     EXPECT_TRUE(model->duplicateGroups().empty());
     EXPECT_TRUE(model->selectedDuplicates().empty());
     EXPECT_EQ(model->duplicateSafeBytes(), 0);
+
+    // A comparison cancelled at once: no group and no progress of it ever shows.
+    writeFile(home() / "Pictures/d.jpg", 60'000, 7);
+    model->findDuplicates();
+    model->cancelDuplicates();
+    spinFor(std::chrono::milliseconds(500));
+    EXPECT_TRUE(model->duplicateState().isIdle());
+    EXPECT_TRUE(model->duplicateGroups().empty());
+    EXPECT_EQ(model->duplicateProgress().phase, "");
+    EXPECT_EQ(model->duplicateProgress().hashed, 0);
 }
 
 TEST_F(MeasuringJobsTest, AppsCancelledAfterTheyFinishedKeepTheirLists)

@@ -133,9 +133,23 @@ inline void layout(std::span<FileNode* const> children, Rect rect, std::int64_t 
             && inner.width >= 74 && inner.height >= 54;
         into.push_back({p.node, inner, depth, container});
         if (container)
-            literal::layout(p.node->children(), Rect{inner.x + 4, inner.y + 19, inner.width - 8, inner.height - 23}, depth + 1,
+            literal::layout(p.node->childPointers(), Rect{inner.x + 4, inner.y + 19, inner.width - 8, inner.height - 23}, depth + 1,
                    maxDepth, cap, into);
     }
+}
+
+// A folder's children as the tree keeps them (side by side, no pointer list).
+inline std::vector<Placed> squarify(ChildRange children, Rect rect, double minimumArea)
+{
+    const std::vector<FileNode*> pointers(children.begin(), children.end());
+    return literal::squarify(std::span<FileNode* const>(pointers), rect, minimumArea);
+}
+
+inline void layout(ChildRange children, Rect rect, std::int64_t depth, std::int64_t maxDepth, std::size_t cap,
+                   std::vector<Tile>& into)
+{
+    const std::vector<FileNode*> pointers(children.begin(), children.end());
+    literal::layout(std::span<FileNode* const>(pointers), rect, depth, maxDepth, cap, into);
 }
 
 } // namespace corvalinth::testing::literal

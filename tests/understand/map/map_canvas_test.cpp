@@ -63,9 +63,14 @@ TEST(MapCanvas, hoverRepaintsOnlyTheOverlay)
     EXPECT_LE(std::abs(ring.green() - accent.green()) + std::abs(ring.blue() - accent.blue()), 60)
         << ring.name().toStdString();
 
-    // Leaving the canvas clears the hover.
+    // Leaving the canvas clears the hover; so does hiding it.
     shown.canvas->hoverAt(std::nullopt);
     EXPECT_TRUE(shown.canvas->hovered().isNull());
+    QTest::mouseMove(&shown.window, shown.centreOf("backup.zip"));
+    EXPECT_EQ(shown.canvas->hovered().name(), "backup.zip");
+    shown.canvas->setVisible(false);
+    EXPECT_TRUE(shown.canvas->hovered().isNull());
+    shown.canvas->setVisible(true);
 
     // A lens or a pin redraws the base once each.
     shown.canvas->setLenses({QStringLiteral("media")});

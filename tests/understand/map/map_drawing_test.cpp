@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace corvalinth {
 namespace {
@@ -52,6 +53,11 @@ struct Look {
     bool dark;
     double ratio;
 };
+
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << (look.dark ? "dark" : "light") << " at ratio " << look.ratio;
+}
 
 class MapDrawing : public ::testing::TestWithParam<Look> {};
 
@@ -108,6 +114,13 @@ TEST_P(MapDrawing, pixelProbes)
     const Probe ring = probe(image, big->rect.x - 1, big->rect.y + big->rect.height / 2);
     EXPECT_GT(ring.alpha, 200);
     EXPECT_LE(distance(ring.color, style.accent), 12) << ring.color.name().toStdString();
+    // A folder the scan could not read never gets the ring, even pinned.
+    scene.pinned = locked->node;
+    image = mapdraw::renderTiles(scene, 800, 500, look.ratio);
+    EXPECT_LT(probe(image, locked->rect.x - 1, locked->rect.y + locked->rect.height / 2).alpha, 40);
+    scene.pinned = big->node;
+    image = mapdraw::renderTiles(scene, 800, 500, look.ratio);
+
     // Lit with white over its body.
     const QColor lit = probe(image, px, py).color;
     EXPECT_LE(distance(lit, mix(gradientAt(style, FileKind::video, big->rect, px, py), Qt::white, 0.18)), 6);

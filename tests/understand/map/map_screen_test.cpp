@@ -1,6 +1,7 @@
 #include "kit/theme/theme.h"
 #include "model/app_model.h"
 #include "screens/understand/map/map_canvas.h"
+#include "screens/understand/map/map_rules.h"
 #include "tests/qt_support/qml_engine.h"
 #include "tests/qt_support/qt_warnings.h"
 #include "tests/support/test_home.h"
@@ -98,8 +99,10 @@ protected:
     {
         settle();
         QImage image = window.grabWindow();
-        QDir().mkpath("screenshots");
-        image.save("screenshots/" + name + ".png");
+        // Beside the test program in the build tree, wherever it runs from.
+        const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+        QDir().mkpath(folder);
+        image.save(folder + "/" + name + ".png");
         return image;
     }
     QString inspectorTitle() const
@@ -155,6 +158,18 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
     EXPECT_EQ(inspectorTitle(), "Videos");
     EXPECT_EQ(canvas->pinned().name(), "Videos");
 
+    // A secondary click offers the menu for the pinned node, wherever it lands.
+    auto* menu = screen->findChild<QObject*>("mapTileMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto* downloads = tile("Downloads");
+    ASSERT_NE(downloads, nullptr);
+    QTest::mouseClick(&window, Qt::RightButton, {}, onScreen(*downloads));
+    settle();
+    EXPECT_TRUE(menu->property("opened").toBool());
+    EXPECT_EQ(menu->property("path").toString(), "/home/u/Videos");
+    QMetaObject::invokeMethod(menu, "close");
+    settle();
+
     // The depth buttons write the model's depth, which the canvas follows.
     auto* depth3 = itemNamed("mapDepth3");
     ASSERT_NE(depth3, nullptr);
@@ -176,6 +191,32 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
     settle();
     EXPECT_EQ(model->currentFolder().name(), "Videos");
     EXPECT_TRUE(model->selectedNode().isNull());
+}
+
+// "Largest inside": a folder with children opens (the inspected folder
+// first when the map does not show it); a file is pinned.
+TEST_F(MapScreen, largestInsideOpensFoldersAndPinsFiles)
+{
+    const NodeRef root = model->root();
+    auto childNamed = [&](const NodeRef& in, std::string_view name) {
+        for (const FileNode* c : in->children())
+            if (c->name() == name)
+                return in.sibling(c);
+        return NodeRef();
+    };
+    const NodeRef pictures = childNamed(root, "Pictures");
+    const NodeRef year = childNamed(pictures, "2023");
+    model->setSelectedNode(pictures);
+    MapRules::openLargestChild(pictures, year);
+    EXPECT_EQ(model->currentFolder().name(), "2023");
+    ASSERT_EQ(model->drillPath().size(), 2u);
+    EXPECT_EQ(model->drillPath()[0].name(), "Pictures");
+    EXPECT_TRUE(model->selectedNode().isNull());
+
+    const NodeRef photo = NodeRef(year.tree(), year->children()[0]);
+    MapRules::openLargestChild(year, photo);
+    EXPECT_EQ(model->selectedNode(), photo);
+    EXPECT_EQ(model->currentFolder().name(), "2023");
 }
 
 TEST_F(MapScreen, listModeRanksTheBiggestFiles)

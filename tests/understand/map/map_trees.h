@@ -76,7 +76,15 @@ inline std::shared_ptr<FileTree> randomTree(std::mt19937_64& random, int maxChil
         }
         folder->setChildren(arena.makeChildList(kids));
     }
-    // Sizes bottom-up, then sort every folder's children.
+    // Sizes bottom-up, then sort every folder's children. The lists hold
+    // copies of the nodes made above, so the folders are collected again
+    // from the root.
+    linkParents(root);
+    order.assign(1, root);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (FileNode* c : order[i]->children())
+            if (c->isDirectory())
+                order.push_back(c);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         std::int64_t total = 0;
         for (FileNode* c : (*it)->children())

@@ -31,3 +31,32 @@ TEST(VolumeUsage, agreesWithDf)
 
 } // namespace
 } // namespace corvalinth
+
+#include "screens/understand/map/volume_used_watch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+namespace corvalinth {
+namespace {
+
+// The watch measures on a worker and hands the answer back on the GUI thread.
+TEST(VolumeUsedWatch, measuresOffTheGuiThread)
+{
+    VolumeUsedWatch watch;
+    EXPECT_EQ(watch.usedBytes(), -1);
+    QSignalSpy changed(&watch, &VolumeUsedWatch::usedBytesChanged);
+    watch.setPath("/");
+    QElapsedTimer timer;
+    timer.start();
+    while (watch.usedBytes() < 0 && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GT(watch.usedBytes(), 0);
+    EXPECT_EQ(changed.size(), 1);
+    watch.setPath("");
+    EXPECT_EQ(watch.usedBytes(), -1);
+}
+
+} // namespace
+} // namespace corvalinth

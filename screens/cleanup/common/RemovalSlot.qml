@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvalinth.Kit
+import Corvalinth.Model
+
+// The first block of a clean-up screen's results: the progress of a running
+// removal, else the receipt of the last one while it says anything, with
+// the names of what moved.
+ColumnLayout {
+    id: slot
+
+    required property bool removing
+    required property removalProgress progress
+    required property bool showsReceipt
+    required property trashOutcome outcome
+    property var movedLines: []
+    signal dismissed()
+
+    readonly property bool showingReceipt: !removing && showsReceipt
+    visible: removing || showingReceipt
+    spacing: 0
+
+    RemovalProgressBanner {
+        Layout.fillWidth: true
+        visible: slot.removing
+        progress: slot.progress
+    }
+    RemovalReceipt {
+        objectName: "removalReceipt"
+        Layout.fillWidth: true
+        visible: slot.showingReceipt
+        outcome: slot.outcome
+        onDismissed: slot.dismissed()
+    }
+    Repeater {
+        model: slot.showingReceipt ? slot.movedLines : []
+        Text {
+            required property string modelData
+            objectName: "movedLine"
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.topMargin: 2
+            text: modelData
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: Theme.textSecondary
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.description: "Moved to the Trash"
+        }
+    }
+}

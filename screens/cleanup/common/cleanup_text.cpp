@@ -1,0 +1,42 @@
+#include "screens/cleanup/common/cleanup_text.h"
+
+#include "storage/size_format.h"
+
+namespace corvalinth::cleanup_screens {
+
+std::string countedWord(std::int64_t count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + pluralS(count);
+}
+
+std::string sizeText(std::int64_t bytes) { return formatBytes(bytes); }
+
+bool showsReceipt(const std::optional<Trash::Outcome>& outcome)
+{
+    return outcome && (!outcome->moved.empty() || !outcome->failed.empty() || outcome->enumerationError.has_value());
+}
+
+} // namespace corvalinth::cleanup_screens
+
+namespace corvalinth::cleanup_screens {
+
+std::vector<std::string> movedLines(const std::vector<std::string>& moved,
+                                    const std::map<std::string, std::string>& namesByPath, const std::string& home,
+                                    std::size_t limit)
+{
+    std::vector<std::string> lines;
+    for (const auto& path : moved) {
+        if (lines.size() == limit) {
+            lines.push_back("and " + std::to_string(moved.size() - limit) + " more");
+            break;
+        }
+        std::string shown = path;
+        if (!home.empty() && (path == home || path.rfind(home + "/", 0) == 0))
+            shown = "~" + path.substr(home.size());
+        const auto name = namesByPath.find(path);
+        lines.push_back(name == namesByPath.end() ? shown : name->second + " \u00b7 " + shown);
+    }
+    return lines;
+}
+
+} // namespace corvalinth::cleanup_screens

@@ -1,0 +1,21 @@
+#include "screens/cleanup/common/row_hover.h"
+
+namespace corvalinth {
+
+void RowHover::enter(const QString& key)
+{
+    if (hovered_ == key)
+        return;
+    hovered_ = key;
+    emit hoveredChanged();
+}
+
+void RowHover::leave(const QString& key)
+{
+    if (hovered_ != key || hovered_.isEmpty())
+        return;
+    hovered_.clear();
+    emit hoveredChanged();
+}
+
+} // namespace corvalinth

@@ -1,0 +1,278 @@
+#include "screens/cleanup/duplicates/duplicates_screen_state.h"
+
+#include "model/app_model.h"
+#include "model/record_text.h"
+#include "screens/cleanup/common/cleanup_text.h"
+#include "screens/cleanup/duplicates/duplicate_rules.h"
+
+#include <QDir>
+#include <QVariantMap>
+
+namespace corvalinth {
+
+using namespace duplicates_screen;
+
+namespace {
+
+std::optional<std::string> restoredNotice(const AppModel& model)
+{
+    const QString notice = model.restoredScanNotice();
+    if (notice.isEmpty())
+        return std::nullopt;
+    return notice.toStdString();
+}
+
+} // namespace
+
+DuplicatesScreenState::DuplicatesScreenState(QObject* parent) : QObject(parent), model_(AppModel::instance())
+{
+    if (!model_)
+        return;
+    connect(model_, &AppModel::duplicateGroupsChanged, this, &DuplicatesScreenState::reloadGroups);
+    connect(model_, &AppModel::selectedDuplicatesChanged, this, &DuplicatesScreenState::refreshSelection);
+    connect(model_, &AppModel::duplicateProgressChanged, this, [this] {
+        emit progressChanged();
+        emit resultsChanged();
+    });
+    for (auto signal : {&AppModel::duplicateMinimumSizeChanged, &AppModel::rootChanged,
+                        &AppModel::restoredIsPartialChanged, &AppModel::restoredScanNoticeChanged,
+                        &AppModel::restoredItemCountChanged, &AppModel::duplicateSafeBytesChanged,
+                        &AppModel::duplicateReclaimableBytesChanged})
+        connect(model_, signal, this, &DuplicatesScreenState::resultsChanged);
+    for (auto signal : {&AppModel::lastOutcomeChanged, &AppModel::removalProgressChanged})
+        connect(model_, signal, this, &DuplicatesScreenState::receiptChanged);
+    reloadGroups();
+}
+
+bool DuplicatesScreenState::hasScan() const { return model_ && !model_->root().isNull(); }
+
+QString DuplicatesScreenState::introMessage() const
+{
+    if (!model_)
+        return {};
+    return shownText(duplicates_screen::introMessage(restoredNotice(*model_), model_->restoredItemCount()));
+}
+
+QVariantList DuplicatesScreenState::floorChips() const
+{
+    QVariantList out;
+    const std::int64_t floor = model_ ? model_->duplicateMinimumSize() : 0;
+    for (std::int64_t bytes : kFloorChoices)
+        out.push_back(QVariantMap{{"bytes", static_cast<double>(bytes)},
+                                  {"label", shownText(cleanup_screens::sizeText(bytes))},
+                                  {"on", bytes == floor}});
+    return out;
+}
+
+QString DuplicatesScreenState::progressTitle() const
+{
+    return model_ ? shownText(duplicates_screen::progressTitle(model_->duplicateProgress())) : QString();
+}
+
+QVariant DuplicatesScreenState::progressFraction() const
+{
+    if (!model_)
+        return {};
+    const auto fraction = duplicates_screen::progressFraction(model_->duplicateProgress());
+    return fraction ? QVariant(*fraction) : QVariant();
+}
+
+bool DuplicatesScreenState::showsReadout() const
+{
+    return model_ && duplicates_screen::showsReadout(model_->duplicateProgress());
+}
+
+QString DuplicatesScreenState::comparedText() const
+{
+    return model_ ? shownText(comparedReadout(model_->duplicateProgress())) : QString();
+}
+
+QString DuplicatesScreenState::readText() const
+{
+    return model_ ? shownText(cleanup_screens::sizeText(model_->duplicateProgress().bytesRead)) : QString();
+}
+
+QString DuplicatesScreenState::safeText() const
+{
+    return shownText(cleanup_screens::sizeText(model_ ? model_->duplicateSafeBytes() : 0));
+}
+
+QString DuplicatesScreenState::headerLine() const
+{
+    if (!model_)
+        return {};
+    const std::int64_t heldBack = model_->duplicateReclaimableBytes() - model_->duplicateSafeBytes();
+    return shownText(duplicates_screen::headerLine(heldBack, groups_.rowCount(), model_->duplicateProgress().bytesRead));
+}
+
+QString DuplicatesScreenState::selectAllHelp() const { return shownText(duplicates_screen::selectAllHelp(groups_.groups())); }
+
+QString DuplicatesScreenState::emptyTitle() const
+{
+    return shownText(duplicates_screen::emptyTitle(model_ && model_->restoredIsPartial()));
+}
+
+QString DuplicatesScreenState::emptyMessage() const
+{
+    if (!model_)
+        return {};
+    return shownText(duplicates_screen::emptyMessage(restoredNotice(*model_), model_->duplicateMinimumSize(),
+                                                     model_->duplicateProgress().cloudOnlySkipped));
+}
+
+QVariantList DuplicatesScreenState::notices() const
+{
+    QVariantList out;
+    if (!model_)
+        return out;
+    std::vector<NoticeText> all;
+    if (auto held = heldBackNotice(heldBackGroupCount(groups_.groups())))
+        all.push_back(*held);
+    for (auto& n : skippedNotices(model_->duplicateProgress()))
+        all.push_back(std::move(n));
+    for (const auto& n : all)
+        out.push_back(QVariantMap{{"symbol", shownText(n.symbol)},
+                                  {"tint", shownText(n.tint)},
+                                  {"title", shownText(n.title)},
+                                  {"detail", shownText(n.detail)}});
+    return out;
+}
+
+int DuplicatesScreenState::selectedCount() const
+{
+    return model_ ? static_cast<int>(model_->selectedDuplicates().size()) : 0;
+}
+
+QString DuplicatesScreenState::selectedLine() const { return shownText(duplicates_screen::selectedLine(selectedBytes_)); }
+
+QString DuplicatesScreenState::confirmTitle() const { return shownText(duplicates_screen::confirmTitle(selectedBytes_)); }
+
+QString DuplicatesScreenState::confirmMessage() const { return QString::fromUtf8(kConfirmMessage); }
+
+bool DuplicatesScreenState::showsReceipt() const
+{
+    return model_ && !model_->removalProgress() && cleanup_screens::showsReceipt(model_->lastOutcome());
+}
+
+QStringList DuplicatesScreenState::movedLines() const
+{
+    if (!model_ || !model_->lastOutcome())
+        return {};
+    QStringList out;
+    for (const auto& line : cleanup_screens::movedLines(model_->lastOutcome()->moved, {}, QDir::homePath().toStdString()))
+        out.push_back(shownText(line));
+    return out;
+}
+
+QString DuplicatesScreenState::reclaimHelp() const { return QString::fromUtf8(kReclaimHelp); }
+QString DuplicatesScreenState::sharedBlocksPill() const { return QString::fromUtf8(kSharedBlocksPill); }
+QString DuplicatesScreenState::sharedBlocksHelp() const { return QString::fromUtf8(kSharedBlocksHelp); }
+QString DuplicatesScreenState::keeperHelp() const { return QString::fromUtf8(kKeeperHelp); }
+
+void DuplicatesScreenState::chooseFloor(double bytes)
+{
+    if (model_)
+        model_->setDuplicateMinimumSize(static_cast<qint64>(bytes));
+}
+
+void DuplicatesScreenState::findDuplicates()
+{
+    if (model_)
+        model_->findDuplicates();
+}
+
+void DuplicatesScreenState::stop()
+{
+    if (model_)
+        model_->cancelDuplicates();
+}
+
+void DuplicatesScreenState::scanHomeFolder()
+{
+    if (model_)
+        model_->startScan(QDir::homePath().toStdString());
+}
+
+void DuplicatesScreenState::selectAllButKeepers()
+{
+    if (model_)
+        model_->selectSafeDuplicates();
+}
+
+void DuplicatesScreenState::toggleFile(int groupRow, int fileIndex)
+{
+    if (!model_ || groupRow < 0 || groupRow >= groups_.rowCount())
+        return;
+    const auto& files = groups_.groups()[static_cast<std::size_t>(groupRow)].files;
+    if (fileIndex < 0 || fileIndex >= static_cast<int>(files.size()))
+        return;
+    const std::string& path = files[static_cast<std::size_t>(fileIndex)].path;
+    auto selected = model_->selectedDuplicates();
+    if (!selected.erase(path))
+        selected.insert(path);
+    model_->setSelectedDuplicates(std::move(selected));
+}
+
+void DuplicatesScreenState::toggleExpanded(int groupRow) { groups_.toggleExpanded(groupRow); }
+
+void DuplicatesScreenState::deselect()
+{
+    if (model_)
+        model_->setSelectedDuplicates({});
+}
+
+void DuplicatesScreenState::moveSelectionToTrash()
+{
+    if (model_)
+        model_->trashSelectedDuplicates();
+}
+
+void DuplicatesScreenState::dismissReceipt()
+{
+    if (model_)
+        model_->clearLastOutcome();
+}
+
+void DuplicatesScreenState::reloadGroups()
+{
+    if (!model_)
+        return;
+    groups_.setGroups(model_->duplicateGroups(), model_->selectedDuplicates(), QDir::homePath().toStdString());
+    refreshSelection();
+    emit resultsChanged();
+}
+
+void DuplicatesScreenState::refreshSelection()
+{
+    if (!model_)
+        return;
+    const auto& selected = model_->selectedDuplicates();
+    groups_.setSelected(selected);
+    selectedBytes_ = duplicates_screen::selectedBytes(groups_.groups(), selected);
+    selectionNote_ = shownText(heldBackSelectionNote(groups_.groups(), selected).value_or(""));
+    emit selectionChanged();
+}
+
+} // namespace corvalinth
+
+namespace corvalinth {
+
+TrashOutcomeRecord DuplicatesScreenState::receiptOutcome() const
+{
+    if (!model_ || !model_->lastOutcome())
+        return {};
+    return TrashOutcomeRecord(*model_->lastOutcome());
+}
+
+} // namespace corvalinth
+
+namespace corvalinth {
+
+bool DuplicatesScreenState::removing() const { return model_ && model_->removalProgress().has_value(); }
+
+RemovalProgress DuplicatesScreenState::removalProgress() const
+{
+    return model_ && model_->removalProgress() ? *model_->removalProgress() : RemovalProgress{};
+}
+
+} // namespace corvalinth

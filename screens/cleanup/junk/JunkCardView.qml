@@ -1,0 +1,91 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Corvalinth.Kit
+import Corvalinth.Cleanup
+
+// One card of the results: its header with the stripe and total, then one
+// row per item of the kind the card holds, hairlines between them.
+Item {
+    id: view
+
+    required property JunkCard card
+    required property RowHover hover
+    required property RowActionsMenu menu
+
+    objectName: "junkCard_" + card.title
+    visible: card.shown
+    implicitHeight: column.implicitHeight
+
+    PanelBackground {
+        anchors.fill: parent
+    }
+
+    Column {
+        id: column
+        width: view.width
+
+        CardHeader {
+            width: column.width
+            title: view.card.title
+            detail: view.card.detail
+            total: view.card.totalText
+            stripe: (Theme.lookRevision, Theme.colorNamed(view.card.stripe))
+        }
+
+        // One repeater per kind of row; only the card's own kind has a model.
+        Repeater {
+            model: view.card.rowKind === "finding" ? view.card.rows : null
+            Column {
+                id: findingEntry
+                required property var model
+                width: column.width
+                Hairline {
+                    width: findingEntry.width
+                    inset: 12
+                }
+                JunkFindingRow {
+                    width: findingEntry.width
+                    item: findingEntry.model
+                    card: view.card
+                    hover: view.hover
+                    menu: view.menu
+                }
+            }
+        }
+        Repeater {
+            model: view.card.rowKind === "nodeModules" ? view.card.rows : null
+            Column {
+                id: folderEntry
+                required property var model
+                width: column.width
+                Hairline {
+                    width: folderEntry.width
+                    inset: 12
+                }
+                JunkFolderRow {
+                    width: folderEntry.width
+                    item: folderEntry.model
+                    card: view.card
+                    hover: view.hover
+                    menu: view.menu
+                }
+            }
+        }
+        Repeater {
+            model: view.card.rowKind === "review" ? view.card.rows : null
+            Column {
+                id: reviewEntry
+                required property var model
+                width: column.width
+                Hairline {
+                    width: reviewEntry.width
+                    inset: 12
+                }
+                JunkReviewRow {
+                    width: reviewEntry.width
+                    item: reviewEntry.model
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,273 @@
+#include "screens/cleanup/junk/dev_junk_screen_state.h"
+
+#include "model/app_model.h"
+#include "model/record_text.h"
+#include "screens/cleanup/common/cleanup_text.h"
+
+#include <QDir>
+#include <QVariantMap>
+
+namespace corvalinth {
+
+using namespace junk_screen;
+
+DevJunkScreenState::DevJunkScreenState(QObject* parent) : QObject(parent), model_(AppModel::instance())
+{
+    for (JunkCard* card : {&safe_, &caution_, &review_, &nodeModules_, &candidates_})
+        connect(card, &JunkCard::toggleRequested, this, [this, card](int row) { toggleRow(*card, row); });
+    if (!model_)
+        return;
+    connect(model_, &AppModel::junkChanged, this, [this] {
+        rebuildRows();
+        refreshCards();
+    });
+    for (auto signal : {&AppModel::selectedJunkChanged, &AppModel::selectedNodeModulesChanged})
+        connect(model_, signal, this, [this] {
+            refreshTicks();
+            emit shownChanged();
+        });
+    for (auto signal : {&AppModel::reclaimableChanged, &AppModel::selectedJunkBytesChanged, &AppModel::lastOutcomeChanged,
+                        &AppModel::removalProgressChanged})
+        connect(model_, signal, this, &DevJunkScreenState::shownChanged);
+    rebuildRows();
+    refreshCards();
+}
+
+void DevJunkScreenState::setTierFilter(int tier)
+{
+    TierFilter next;
+    if (tier >= 0 && tier <= 2)
+        next = static_cast<JunkTier>(tier);
+    if (next == filter_)
+        return;
+    filter_ = next;
+    refreshCards();
+    emit tierFilterChanged();
+    emit shownChanged();
+}
+
+void DevJunkScreenState::toggleFilter(int tier)
+{
+    if (tier < 0 || tier > 2)
+        return;
+    const TierFilter next = toggledFilter(filter_, static_cast<JunkTier>(tier));
+    setTierFilter(next ? static_cast<int>(*next) : -1);
+}
+
+QVariantList DevJunkScreenState::legend() const
+{
+    QVariantList out;
+    if (!model_)
+        return out;
+    const Reclaimable summary = model_->reclaimable();
+    for (const auto& chip : legendChips(summary.source("caches"))) {
+        const bool active = filter_ && *filter_ == chip.tier;
+        out.push_back(QVariantMap{
+            {"tier", static_cast<int>(chip.tier)},
+            {"title", shownText(chip.title)},
+            {"subtitle", shownText(chip.subtitle)},
+            {"bytesText", shownText(cleanup_screens::sizeText(chip.bytes))},
+            {"bytesAreZero", chip.bytes < 1},
+            {"color", shownText(tierColor(chip.tier))},
+            {"active", active},
+            {"help", shownText(chipHelp(chip.tier, active))},
+        });
+    }
+    return out;
+}
+
+QString DevJunkScreenState::selectedText() const
+{
+    return shownText(cleanup_screens::sizeText(model_ ? model_->selectedJunkBytes() : 0));
+}
+
+QString DevJunkScreenState::totalText() const
+{
+    return shownText(junk_screen::totalLine(model_ ? model_->junk().totalBytes() : 0));
+}
+
+bool DevJunkScreenState::nothingFound() const { return model_ && junk_screen::nothingFound(model_->junk()); }
+
+QString DevJunkScreenState::nothingFoundMessage() const
+{
+    return shownText(junk_screen::nothingFoundMessage(model_ && model_->junk().searchedByConvention));
+}
+
+bool DevJunkScreenState::showsIncompleteNotice() const
+{
+    return model_ && nodeModulesBlock(filter_, model_->junk()) == NodeModulesBlock::incompleteNotice;
+}
+
+int DevJunkScreenState::selectedCount() const
+{
+    return model_ ? junk_screen::selectedCount(model_->junk(), model_->selectedJunk(), model_->selectedNodeModules()) : 0;
+}
+
+double DevJunkScreenState::selectedBytes() const
+{
+    return model_ ? static_cast<double>(model_->selectedJunkBytes()) : 0;
+}
+
+QString DevJunkScreenState::licenceNote() const
+{
+    return model_ ? shownText(junk_screen::licenceNote(model_->junk(), model_->selectedJunk()).value_or("")) : QString();
+}
+
+QString DevJunkScreenState::confirmTitle() const
+{
+    return shownText(junk_screen::confirmTitle(model_ ? model_->selectedJunkBytes() : 0));
+}
+
+bool DevJunkScreenState::showsReceipt() const
+{
+    return model_ && !model_->removalProgress() && cleanup_screens::showsReceipt(model_->lastOutcome());
+}
+
+QStringList DevJunkScreenState::movedLines() const
+{
+    if (!model_ || !model_->lastOutcome())
+        return {};
+    QStringList out;
+    for (const auto& line : cleanup_screens::movedLines(model_->lastOutcome()->moved, names_, QDir::homePath().toStdString()))
+        out.push_back(shownText(line));
+    return out;
+}
+
+void DevJunkScreenState::deselect()
+{
+    if (!model_)
+        return;
+    model_->setSelectedJunk({});
+    model_->setSelectedNodeModules({});
+}
+
+void DevJunkScreenState::moveSelectionToTrash()
+{
+    if (model_)
+        model_->trashSelectedJunk();
+}
+
+void DevJunkScreenState::dismissReceipt()
+{
+    if (model_)
+        model_->clearLastOutcome();
+}
+
+void DevJunkScreenState::startMeasuring()
+{
+    if (model_)
+        model_->measureJunk(true);
+}
+
+void DevJunkScreenState::stopMeasuring()
+{
+    if (model_)
+        model_->cancelJunkScan();
+}
+
+void DevJunkScreenState::rebuildRows()
+{
+    const DevJunkScanner::Results empty;
+    const DevJunkScanner::Results& junk = model_ ? model_->junk() : empty;
+    const auto groups = tierGroups(junk.findings);
+    for (JunkTier tier : {JunkTier::safe, JunkTier::caution, JunkTier::review}) {
+        std::vector<JunkRowsModel::Row> rows;
+        for (const auto& [groupTier, findings] : groups)
+            if (groupTier == tier)
+                rows.assign(findings.begin(), findings.end());
+        JunkCard& card = tier == JunkTier::safe ? safe_ : tier == JunkTier::caution ? caution_ : review_;
+        card.rows().setRows(std::move(rows));
+    }
+    for (const auto* list : {&junk.findings, &junk.candidates})
+        for (const auto& f : *list)
+            names_[f.path] = f.title;
+    for (const auto& n : junk.nodeModules)
+        names_[n.path] = "node_modules in " + n.projectName;
+    nodeModules_.rows().setRows({junk.nodeModules.begin(), junk.nodeModules.end()});
+    candidates_.rows().setRows({junk.candidates.begin(), junk.candidates.end()});
+    worthALook_.rows().setRows({junk.reviewItems.begin(), junk.reviewItems.end()});
+    refreshTicks();
+}
+
+void DevJunkScreenState::refreshTicks()
+{
+    if (!model_)
+        return;
+    for (JunkCard* card : {&safe_, &caution_, &review_, &nodeModules_, &candidates_})
+        card->rows().setTicks(model_->selectedJunk(), model_->selectedNodeModules());
+}
+
+void DevJunkScreenState::refreshCards()
+{
+    const DevJunkScanner::Results empty;
+    const DevJunkScanner::Results& junk = model_ ? model_->junk() : empty;
+    const auto groups = tierGroups(junk.findings);
+    for (JunkTier tier : {JunkTier::safe, JunkTier::caution, JunkTier::review}) {
+        JunkCard& card = tier == JunkTier::safe ? safe_ : tier == JunkTier::caution ? caution_ : review_;
+        std::int64_t total = 0;
+        bool has = false;
+        for (const auto& [groupTier, findings] : groups)
+            if (groupTier == tier) {
+                total = summedSize(findings);
+                has = true;
+            }
+        card.setHeader(shownText(tierName(tier)), shownText(tierDetail(tier, junk)),
+                       shownText(cleanup_screens::sizeText(total)), shownText(tierColor(tier)));
+        card.setShown(has && isVisible(filter_, tier));
+    }
+    nodeModules_.setHeader(QStringLiteral("node_modules"), shownText(nodeModulesDetail(junk)),
+                           shownText(cleanup_screens::sizeText(summedSize(junk.nodeModules))), QStringLiteral("warning"));
+    nodeModules_.setShown(nodeModulesBlock(filter_, junk) == NodeModulesBlock::card);
+    candidates_.setHeader(QStringLiteral("Other app caches"), shownText(candidatesDetail(junk)),
+                          shownText(cleanup_screens::sizeText(summedSize(junk.candidates))), QStringLiteral("warning"));
+    candidates_.setShown(!junk.candidates.empty() && isVisible(filter_, JunkTier::caution));
+    worthALook_.setHeader(QStringLiteral("Worth a look"), QString::fromUtf8(kReviewCardDetail),
+                          shownText(cleanup_screens::sizeText(summedSize(junk.reviewItems))), QStringLiteral("textTertiary"));
+    worthALook_.setShown(!junk.reviewItems.empty() && isVisible(filter_, JunkTier::review));
+    emit shownChanged();
+}
+
+void DevJunkScreenState::toggleRow(JunkCard& card, int row)
+{
+    if (!model_ || row < 0 || row >= card.rows().rowCount())
+        return;
+    const auto& item = card.rows().rows()[static_cast<std::size_t>(row)];
+    if (const auto* f = std::get_if<JunkFinding>(&item)) {
+        if (!f->removable)
+            return; // a finding that cannot be moved is never ticked
+        auto ids = model_->selectedJunk();
+        if (!ids.erase(f->id))
+            ids.insert(f->id);
+        model_->setSelectedJunk(std::move(ids));
+        return;
+    }
+    const auto& folder = std::get<NodeModulesFinding>(item);
+    auto paths = model_->selectedNodeModules();
+    if (!paths.erase(folder.path))
+        paths.insert(folder.path);
+    model_->setSelectedNodeModules(std::move(paths));
+}
+
+} // namespace corvalinth
+
+namespace corvalinth {
+
+TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const
+{
+    if (!model_ || !model_->lastOutcome())
+        return {};
+    return TrashOutcomeRecord(*model_->lastOutcome());
+}
+
+} // namespace corvalinth
+
+namespace corvalinth {
+
+bool DevJunkScreenState::removing() const { return model_ && model_->removalProgress().has_value(); }
+
+RemovalProgress DevJunkScreenState::removalProgress() const
+{
+    return model_ && model_->removalProgress() ? *model_->removalProgress() : RemovalProgress{};
+}
+
+} // namespace corvalinth

@@ -1,0 +1,107 @@
+#include "tests/app_window/main_window_fixture.h"
+#include "tests/support/tmpfs_mount.h"
+
+#include "model/settings_store.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using corvalinth::SettingsStore;
+using corvalinth::testing::MainWindowTest;
+using corvalinth::testing::TmpfsMount;
+using corvalinth::testing::waitUntil;
+namespace fs = std::filesystem;
+
+namespace {
+// Builds the report as the About page's button does, then answers the save
+// dialog with `destination`.
+void saveReportTo(QObject& settings, corvalinth::shell::Shell& shell, const fs::path& destination)
+{
+    QObject* dialog = settings.findChild<QObject*>("reportSaveDialog");
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy ready(&shell, &corvalinth::shell::Shell::reportReady);
+    shell.prepareReport();
+    EXPECT_TRUE(shell.preparingReport());
+    ASSERT_TRUE(waitUntil([&] { return ready.count() == 1; }, 120000));
+    EXPECT_FALSE(shell.preparingReport());
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+    // What the page does with the file the dialog chose.
+    QObject* page = settings.findChild<QObject*>("aboutSettings");
+    ASSERT_NE(page, nullptr);
+    QMetaObject::invokeMethod(page, "saveTo",
+                              Q_ARG(QUrl, QUrl::fromLocalFile(QString::fromStdString(destination.string()))));
+    QMetaObject::invokeMethod(dialog, "close");
+}
+} // namespace
+
+TEST_F(MainWindowTest, ReportIsSavedWholeOrTheFailureIsShown)
+{
+    openWindow();
+    QObject* settings = named("settingsWindow");
+    ASSERT_NE(settings, nullptr);
+    QObject* failure = settings->findChild<QObject*>("reportFailure");
+    ASSERT_NE(failure, nullptr);
+
+    const fs::path target = home() / "Desktop" / "Corvalinth diagnostic report.txt";
+    fs::create_directories(target.parent_path());
+    saveReportTo(*settings, shell(), target);
+    std::stringstream saved;
+    saved << std::ifstream(target).rdbuf();
+    ASSERT_FALSE(saved.str().empty());
+    EXPECT_EQ(saved.str().rfind("Corvalinth diagnostic report\n", 0), 0u);
+    EXPECT_EQ(saved.str().back(), '\n');
+    EXPECT_FALSE(failure->property("visible").toBool());
+
+    // A folder that cannot be written: the failure is shown, nothing is left.
+    const fs::path locked = home() / "Locked";
+    fs::create_directories(locked);
+    std::optional<TmpfsMount> mount;
+    if (geteuid() == 0) {
+        mount.emplace(locked, "1m");
+        if (!mount->mounted() || ::mount(nullptr, locked.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            GTEST_SKIP() << "cannot make a read-only folder as root here";
+    } else {
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    saveReportTo(*settings, shell(), locked / "report.txt");
+    EXPECT_TRUE(waitUntil([&] { return failure->property("visible").toBool(); }));
+    EXPECT_EQ(failure->property("title").toString(), QString::fromUtf8("The report \u201Creport.txt\u201D couldn\u2019t be saved."));
+    EXPECT_TRUE(fs::is_empty(locked));
+    if (geteuid() != 0)
+        fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(MainWindowTest, FreshHomeReadsTheRegisteredDefaultsWithoutWritingThem)
+{
+    openWindow();
+    EXPECT_FALSE(shell().wholeDiskByDefault());
+    EXPECT_TRUE(shell().preselectSafeJunk());
+    EXPECT_EQ(model().mapDepth(), 2);
+    EXPECT_EQ(shell().duplicateMinimumSize(), 10'000'000);
+    EXPECT_EQ(shell().defaultScanPath().toStdString(), home().string());
+    const fs::path file = SettingsStore::filePath().toStdString();
+    std::stringstream stored;
+    if (fs::exists(file))
+        stored << std::ifstream(file).rdbuf();
+    for (const char* key : {"mapDepth", "duplicateMinimumSize", "preselectSafeJunk", "scanWholeDiskByDefault"})
+        EXPECT_EQ(stored.str().find(key), std::string::npos) << key;
+
+    // The choice counts at the next scan, without a restart.
+    shell().setWholeDiskByDefault(true);
+    EXPECT_EQ(shell().defaultScanPath().toStdString(), "/");
+    shell().setWholeDiskByDefault(false);
+    EXPECT_EQ(shell().defaultScanPath().toStdString(), home().string());
+
+    // The comparison floor goes through the model and starts nothing.
+    shell().setDuplicateMinimumSize(1'000'000);
+    EXPECT_EQ(model().duplicateMinimumSize(), 1'000'000);
+    EXPECT_EQ(SettingsStore::value(SettingsStore::kDuplicateMinimumSize).toLongLong(), 1'000'000);
+    EXPECT_TRUE(model().duplicateState().isIdle());
+}

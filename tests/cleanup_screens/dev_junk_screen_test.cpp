@@ -1,0 +1,239 @@
+#include "kit/theme/theme.h"
+#include "tests/cleanup_screens/junk_fixtures.h"
+#include "tests/cleanup_screens/screen_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace corvalinth {
+namespace {
+
+using testing::finding;
+using testing::folder;
+
+// What a measurement of a busy developer's home might find: a safe cache
+// changed 89 days ago, a rebuildable one untouched for 90 days holding two
+// licence-like files, a review item, an idle and a busy node_modules, a
+// discovered cache with a licence, one reached through a link, and a large
+// folder worth a look.
+DevJunkScanner::Results busyHome()
+{
+    DevJunkScanner::Results junk;
+    auto gradle = finding("gradle", JunkTier::safe, 1'200'000'000, "Android / JVM");
+    gradle.title = "Gradle caches";
+    gradle.daysSinceTouched = 89;
+    auto npm = finding("npm", JunkTier::caution, 800'000'000, "Node.js");
+    npm.title = "npm cache";
+    npm.daysSinceTouched = 90;
+    npm.licences = {"LICENSE.key", "serial.txt"};
+    auto docker = finding("docker", JunkTier::review, 3'000'000'000, "Docker");
+    docker.title = "Docker Desktop data";
+    junk.findings = {gradle, npm, docker};
+    junk.nodeModules = {folder("shop", 400'000'000, 200, 150), folder("blog", 90'000'000, 10, 2)};
+    auto disc = finding("disc", JunkTier::caution, 70'000'000, "");
+    disc.title = "Some App";
+    disc.evidence = JunkEvidence::conventional;
+    disc.licences = {"licence.dat"};
+    auto linked = finding("linked", JunkTier::caution, 60'000'000, "");
+    linked.title = "Linked Cache";
+    linked.evidence = JunkEvidence::conventional;
+    linked.removable = false;
+    linked.identity.reset();
+    linked.notRemovableReason = DevJunkScanner::kLinkOnRouteReason;
+    junk.candidates = {disc, linked};
+    auto big = finding("big", JunkTier::review, 900'000'000, "");
+    big.title = "Old VM images";
+    big.removable = false;
+    junk.reviewItems = {big};
+    junk.searchedByConvention = true;
+    return junk;
+}
+
+class DevJunkScreenTest : public testing::ScreenTest {
+protected:
+    void showResults(DevJunkScanner::Results junk)
+    {
+        model->setJunk(std::move(junk));
+        model->setJunkState(ScanState::done());
+        settle();
+    }
+};
+
+TEST_F(DevJunkScreenTest, FollowsTheMeasurementStates)
+{
+    load("DevJunkScreen");
+    EXPECT_TRUE(showsText("Clear what your tools rebuild"));
+    EXPECT_TRUE(showsText("Finds Gradle, npm, Yarn, Cargo, Go and pip caches, Android emulators and forgotten "
+                          "node_modules, and says what each one costs to remove."));
+    ASSERT_NE(button("Scan for Junk"), nullptr);
+
+    model->setJunkState(ScanState::scanning());
+    model->setJunkStatus("/home/u/.npm");
+    settle();
+    EXPECT_TRUE(showsText("Measuring developer caches"));
+    EXPECT_FALSE(showsText("Clear what your tools rebuild"));
+    EXPECT_NE(button("Stop"), nullptr);
+
+    model->setJunkState(ScanState::failed("The home folder could not be read."));
+    settle();
+    EXPECT_TRUE(showsText("Scan failed"));
+    EXPECT_TRUE(showsText("The home folder could not be read."));
+
+    showResults(busyHome());
+    EXPECT_FALSE(showsText("Scan failed"));
+    for (const char* title : {"Safe", "Rebuilds", "Review", "node_modules", "Other app caches", "Worth a look"})
+        EXPECT_TRUE(showsText(title)) << title;
+    EXPECT_TRUE(showsText("Gradle caches"));
+    EXPECT_TRUE(showsText("1.2 GB"));
+    EXPECT_TRUE(showsText("shop"));
+    EXPECT_FALSE(showsText("Nothing found"));
+}
+
+TEST_F(DevJunkScreenTest, NothingFoundSaysWhetherTheDeepPassRan)
+{
+    load("DevJunkScreen");
+    DevJunkScanner::Results empty;
+    empty.searchedByConvention = true;
+    showResults(empty);
+    EXPECT_TRUE(showsText("Nothing found"));
+    EXPECT_TRUE(showsText("No known cache exists on this computer, and nothing turned up where caches usually live."));
+    EXPECT_TRUE(showsText("of 0 B you can tick"));
+    empty.searchedByConvention = false;
+    showResults(empty);
+    EXPECT_TRUE(showsText(
+        "None of the known caches exist on this computer. Rescan to search the standard cache locations too."));
+}
+
+TEST_F(DevJunkScreenTest, AgeColourTurnsAccentAtNinetyDays)
+{
+    load("DevJunkScreen");
+    showResults(busyHome());
+    auto* theme = kit::Theme::instance();
+    QQuickItem* at89 = textItem("unchanged for 2 months");
+    QQuickItem* at90 = textItem("unchanged for 3 months");
+    ASSERT_NE(at89, nullptr);
+    ASSERT_NE(at90, nullptr);
+    EXPECT_EQ(at89->property("color").value<QColor>(), theme->textTertiary());
+    EXPECT_EQ(at90->property("color").value<QColor>(), theme->accent());
+}
+
+TEST_F(DevJunkScreenTest, TicksFollowTheModelAndTheBarNamesLicences)
+{
+    load("DevJunkScreen", {1160, 1300});
+    showResults(busyHome());
+    model->setSelectedJunk({});
+    model->setSelectedNodeModules({});
+    settle();
+    EXPECT_EQ(named("junkSelectionBar"), nullptr); // nothing ticked: no bar
+
+    QQuickItem* npm = checkBox("Select npm cache, Rebuilds, 800 MB");
+    ASSERT_NE(npm, nullptr);
+    click(npm);
+    EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm"}));
+    EXPECT_TRUE(npm->property("checked").toBool());
+    EXPECT_TRUE(showsText("2 licence-like files inside"));
+
+    click(checkBox("Select Some App, Rebuilds, 70 MB"));
+    EXPECT_TRUE(showsText("3 licence-like files inside"));
+    EXPECT_TRUE(showsText("2 items"));
+    EXPECT_TRUE(showsText("870 MB"));
+
+    // A folder adds to the count but never to the note.
+    click(checkBox("Select node_modules in blog, 90 MB"));
+    EXPECT_EQ(model->selectedNodeModules().size(), 1u);
+    EXPECT_TRUE(showsText("3 items"));
+    EXPECT_TRUE(showsText("3 licence-like files inside"));
+
+    // The finding behind a link cannot be ticked and says why.
+    EXPECT_EQ(checkBox("Select Linked Cache, Rebuilds, 60 MB"), nullptr);
+    EXPECT_TRUE(showsText(DevJunkScanner::kLinkOnRouteReason));
+    model->setSelectedJunk({"linked"});
+    settle();
+    EXPECT_TRUE(showsText("1 item")); // the folder alone
+
+    click(button("Deselect"));
+    EXPECT_TRUE(model->selectedJunk().empty());
+    EXPECT_TRUE(model->selectedNodeModules().empty());
+    EXPECT_TRUE(showsText("0 B"));
+}
+
+TEST_F(DevJunkScreenTest, LegendFiltersTheCards)
+{
+    load("DevJunkScreen");
+    showResults(busyHome());
+    click(named("legendChip2"));
+    EXPECT_TRUE(showsText("Docker Desktop data"));
+    EXPECT_TRUE(showsText("Worth a look"));
+    EXPECT_FALSE(showsText("Gradle caches"));
+    EXPECT_FALSE(showsText("node_modules"));
+    EXPECT_FALSE(showsText("Other app caches"));
+    click(named("legendChip0"));
+    EXPECT_TRUE(showsText("Gradle caches"));
+    EXPECT_TRUE(showsText("node_modules"));
+    EXPECT_TRUE(showsText("blog")); // every folder, idle or not
+    EXPECT_FALSE(showsText("Other app caches"));
+    click(named("legendChip0"));
+    EXPECT_TRUE(showsText("Other app caches"));
+}
+
+// A tier with nothing in it shows 0 B in the faint colour; filtering to it
+// leaves the legend and nothing else.
+TEST_F(DevJunkScreenTest, EmptyTierChipIsFaintAndItsFilterShowsNothing)
+{
+    load("DevJunkScreen");
+    DevJunkScanner::Results junk;
+    junk.findings = {finding("gradle", JunkTier::safe, 1'000'000)};
+    showResults(junk);
+    auto* theme = kit::Theme::instance();
+    std::vector<QQuickItem*> bytes = showing([](QQuickItem* i) { return i->objectName() == "legendBytes"; });
+    ASSERT_EQ(bytes.size(), 3u);
+    EXPECT_EQ(bytes[0]->property("text").toString(), "1.0 MB");
+    EXPECT_EQ(bytes[0]->property("color").value<QColor>(), theme->textPrimary());
+    EXPECT_EQ(bytes[2]->property("text").toString(), "0 B");
+    EXPECT_EQ(bytes[2]->property("color").value<QColor>(), theme->textTertiary());
+    click(named("legendChip2"));
+    EXPECT_FALSE(showsText("gradle"));
+    EXPECT_FALSE(showsText("Nothing found"));
+    EXPECT_TRUE(showsText("Holds state \u00b7 read before ticking"));
+}
+
+TEST_F(DevJunkScreenTest, ReceiptShowsWhenTheOutcomeSaysAnything)
+{
+    load("DevJunkScreen");
+    showResults(busyHome());
+    model->setLastOutcome(Trash::Outcome{});
+    settle();
+    EXPECT_EQ(named("removalReceipt"), nullptr);
+
+    Trash::Outcome listingFailed;
+    listingFailed.enumerationError = "The Trash could not be listed.";
+    model->setLastOutcome(listingFailed);
+    settle();
+    EXPECT_NE(named("removalReceipt"), nullptr);
+
+    Trash::Outcome moved;
+    moved.moved = {"/home/u/.npm/_cacache"};
+    moved.subject = "1 item";
+    moved.reclaimed = 800'000'000;
+    model->setLastOutcome(moved);
+    settle();
+    ASSERT_NE(named("removalReceipt"), nullptr);
+    click(showing([](QQuickItem* i) { return i->property("help").toString() == "Dismiss"; }).front());
+    EXPECT_FALSE(model->lastOutcome().has_value());
+    EXPECT_EQ(named("removalReceipt"), nullptr);
+}
+
+TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
+{
+    load("DevJunkScreen", {1160, 900});
+    showResults(busyHome());
+    model->setSelectedJunk({"npm", "disc"});
+    QTest::qWait(400); // the selection bar slides in
+    for (auto look : {kit::Look::light, kit::Look::dark}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        const QImage image = shot(look == kit::Look::dark ? "dev-junk-dark" : "dev-junk-light");
+        EXPECT_FALSE(image.isNull());
+    }
+}
+
+} // namespace
+} // namespace corvalinth

@@ -1,0 +1,165 @@
+#include "screens/cleanup/duplicates/duplicate_rules.h"
+#include "storage/size_format.h"
+#include "tests/cleanup_screens/duplicate_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace corvalinth {
+namespace {
+
+using namespace duplicates_screen;
+using testing::group;
+
+TEST(DuplicateRules, SelectedBytesUsePrivateBytesAndIgnoreUnknownPaths)
+{
+    auto shared = group("s", 4'000'000, {"/p/a", "/p/b"});
+    shared.files[1].privateAllocated = 1'000'000;
+    const std::vector<DuplicateGroup> groups{shared, group("o", 2'000'000, {"/q/a", "/q/b", "/q/c"})};
+    EXPECT_EQ(selectedBytes(groups, {}), 0);
+    EXPECT_EQ(selectedBytes(groups, {"/p/b"}), 1'000'000);
+    EXPECT_EQ(selectedBytes(groups, {"/p/b", "/q/c", "/not/here"}), 3'000'000);
+}
+
+TEST(DuplicateRules, HeldBackNoteCountsHeldBackGroupsWithATick)
+{
+    const std::vector<DuplicateGroup> groups{group("a", 10, {"/a/1", "/a/2"}, DuplicateRisk::framework),
+                                             group("b", 10, {"/b/1", "/b/2"}),
+                                             group("c", 10, {"/c/1", "/c/2"}, DuplicateRisk::versionChain)};
+    EXPECT_EQ(heldBackGroupCount(groups), 2);
+    EXPECT_EQ(heldBackSelectionNote(groups, {"/b/2"}), std::nullopt);
+    EXPECT_EQ(heldBackSelectionNote(groups, {"/a/2", "/b/2"}), "1 held-back group ticked");
+    EXPECT_EQ(heldBackSelectionNote(groups, {"/a/1", "/a/2", "/c/2"}), "2 held-back groups ticked");
+}
+
+// The tooltip counts every group it skips and says why, in correct grammar,
+// instead of calling every held-back group a versioned library.
+TEST(DuplicateRules, SelectAllTooltipNamesWhatItSkips)
+{
+    const auto plain = group("p", 10, {"/p/1", "/p/2"});
+    const auto app = group("a", 10, {"/a/1", "/a/2"}, DuplicateRisk::insideBundle);
+    const auto repo1 = group("r1", 10, {"/r/1", "/r/2"}, DuplicateRisk::versionControl);
+    const auto repo2 = group("r2", 10, {"/s/1", "/s/2"}, DuplicateRisk::versionControl);
+    const auto chain = group("v", 10, {"/v/1", "/v/2"}, DuplicateRisk::versionChain);
+    const struct {
+        std::vector<DuplicateGroup> groups;
+        const char* help;
+    } cases[] = {
+        {{plain}, "Ticks every copy except the suggested keeper"},
+        {{plain, app}, "Ticks every copy except the suggested keeper, and skips 1 held-back group (inside an app)"},
+        {{repo1, repo2}, "Ticks every copy except the suggested keeper, and skips 2 held-back groups (inside a repository)"},
+        {{repo1, chain, repo2, plain},
+         "Ticks every copy except the suggested keeper, and skips 3 held-back groups (1 under versioned library "
+         "names, 2 inside a repository)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(selectAllHelp(c.groups), c.help);
+}
+
+TEST(DuplicateRules, CheckboxNamesSayFolderKeeperAndRisk)
+{
+    auto keeper = testing::copy("/Volumes/Photos/2023/a.jpg", 10, true);
+    EXPECT_EQ(checkName(keeper, DuplicateRisk::none, "/home/u"), "Select a.jpg in 2023, suggested keeper");
+    auto other = testing::copy("/home/u/lib/libz.so.1", 10);
+    EXPECT_EQ(checkName(other, DuplicateRisk::versionChain, "/home/u"),
+              "Select libz.so.1 in lib, version chain, not selected automatically");
+    EXPECT_EQ(parentFolderName("/a.jpg", "/home/u"), "/a.jpg");
+    EXPECT_EQ(parentFolderName("/home/u/x/y.bin", "/home/u"), "x");
+}
+
+TEST(DuplicateRules, CardsShowThreeCopiesUntilExpanded)
+{
+    const struct {
+        int files;
+        bool expanded;
+        int visible;
+        std::optional<std::string> label;
+    } cases[] = {
+        {2, false, 2, std::nullopt}, {3, false, 3, std::nullopt}, {4, false, 3, "Show 1 more"},
+        {4, true, 4, "Show fewer"},  {9, false, 3, "Show 6 more"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visibleFileCount(c.files, c.expanded), c.visible) << c.files;
+        EXPECT_EQ(showMoreLabel(c.files, c.expanded), c.label) << c.files;
+    }
+}
+
+TEST(DuplicateRules, ProgressTitleAndFraction)
+{
+    DuplicateProgress p;
+    EXPECT_EQ(progressTitle(p), "Comparing files");
+    EXPECT_EQ(progressFraction(p), std::nullopt);
+    EXPECT_FALSE(showsReadout(p));
+    p.phase = "Grouping by size";
+    EXPECT_EQ(progressTitle(p), "Grouping by size");
+    p.waitingOnSystem = true;
+    EXPECT_EQ(progressTitle(p), "Waiting for the system \u2014 look for a permission dialog");
+
+    const struct {
+        std::int64_t total, hashed, bytesTotal, bytesSettled;
+        std::optional<double> fraction;
+    } cases[] = {
+        {0, 0, 5000, 100, std::nullopt},
+        {400, 100, 0, 0, 0.25},
+        {400, 100, 1000, 1200, 1.0},
+        {400, 100, 1000, 500, 0.5},
+    };
+    for (const auto& c : cases) {
+        DuplicateProgress q;
+        q.total = c.total;
+        q.hashed = c.hashed;
+        q.bytesTotal = c.bytesTotal;
+        q.bytesSettled = c.bytesSettled;
+        EXPECT_EQ(progressFraction(q), c.fraction) << c.total << " " << c.bytesSettled;
+    }
+    DuplicateProgress r;
+    r.total = 4000;
+    r.hashed = 1200;
+    EXPECT_TRUE(showsReadout(r));
+    EXPECT_EQ(comparedReadout(r), formatCount(1200) + " / " + formatCount(4000));
+}
+
+TEST(DuplicateRules, HeaderEmptyResultAndNotices)
+{
+    EXPECT_EQ(headerLine(0, 1, 2'000'000), "1 group \u00b7 2.0 MB read to confirm");
+    EXPECT_EQ(headerLine(1'500'000, 3, 0), "+ 1.5 MB held back \u00b7 3 groups \u00b7 0 B read to confirm");
+    EXPECT_EQ(emptyTitle(false), "No duplicates found");
+    EXPECT_EQ(emptyTitle(true), "No duplicates in what was kept");
+    EXPECT_EQ(emptyMessage(std::nullopt, 1'000'000, 0), "Nothing above 1.0 MB is byte-for-byte identical to anything else.");
+    EXPECT_EQ(emptyMessage(std::nullopt, 1'000'000, 3),
+              "Nothing above 1.0 MB is byte-for-byte identical to anything else. 3 files are stored only in a cloud "
+              "service, so they were not compared. Comparing would download them, and removing one frees no space on "
+              "this computer.");
+    EXPECT_EQ(cloudOnlyExplanation(1), "1 file is stored only in a cloud service, so it was not compared. Comparing "
+                                       "would download it, and removing one frees no space on this computer.");
+    EXPECT_EQ(emptyMessage(std::string("Restored."), 1'000'000, 3), "Restored.");
+    EXPECT_EQ(heldBackNotice(0), std::nullopt);
+    EXPECT_EQ(heldBackNotice(1)->title, "1 group left out of Select All but Keepers");
+
+    DuplicateProgress p;
+    p.stalledSkipped = 1;
+    p.appDataSkipped = 2;
+    const auto notices = skippedNotices(p);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].title, "2 files in other apps' data not compared");
+    EXPECT_EQ(notices[1].title, "1 file could not be opened in time");
+    EXPECT_EQ(notices[1].detail, "The system held it back, usually while waiting for a permission dialog. It was skipped.");
+    p.stalledSkipped = 2;
+    EXPECT_EQ(skippedNotices(p)[1].detail,
+              "The system held them back, usually while waiting for a permission dialog. They were skipped.");
+}
+
+TEST(DuplicateRules, ReclaimTextMarksHeldBackGroups)
+{
+    const auto plain = group("p", 2'000'000, {"/p/1", "/p/2", "/p/3"});
+    EXPECT_EQ(reclaimText(plain), "+4.0 MB");
+    const auto held = group("h", 2'000'000, {"/h/1", "/h/2"}, DuplicateRisk::framework);
+    EXPECT_EQ(reclaimText(held), "2.0 MB");
+    EXPECT_EQ(copiesHeadline(5), "5 identical copies");
+    EXPECT_EQ(confirmTitle(3'000'000), "Move 3.0 MB of duplicates to the Trash?");
+    // noon, so any time zone gives the same day
+    EXPECT_EQ(dateText(1'699'963'200, QLocale(QLocale::English, QLocale::UnitedStates)), "Nov 14, 2023");
+    EXPECT_EQ(dateText(1'699'963'200, QLocale(QLocale::English, QLocale::UnitedKingdom)), "14 Nov 2023");
+}
+
+} // namespace
+} // namespace corvalinth

@@ -1,0 +1,195 @@
+#include "kit/theme/theme.h"
+#include "tests/cleanup_screens/duplicate_fixtures.h"
+#include "tests/cleanup_screens/screen_harness.h"
+#include "tests/model/model_test_support.h"
+#include "tests/support/tree_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace corvalinth {
+namespace {
+
+using testing::group;
+
+// Photos copied twice, a four-copy backup, and a library held back as a
+// version chain.
+std::vector<DuplicateGroup> photoGroups()
+{
+    auto photos = group("photos", 4'000'000, {"/Volumes/Photos/2023/a.jpg", "/home/u/Pictures/a.jpg",
+                                              "/home/u/Desktop/a copy.jpg"});
+    auto backup = group("backup", 20'000'000, {"/home/u/Backup/db.sqlite", "/home/u/Old/db.sqlite",
+                                               "/home/u/Older/db.sqlite", "/home/u/Oldest/db.sqlite"});
+    auto chain = group("chain", 2'000'000, {"/home/u/lib/libz.so.1", "/home/u/lib/libz.so.1.3"},
+                       DuplicateRisk::versionChain);
+    return {backup, photos, chain};
+}
+
+class DuplicatesScreenTest : public testing::ScreenTest {
+protected:
+    void giveTree()
+    {
+        testing::TreeBuilder b("/home/u");
+        b.file("Pictures/a.jpg", 4'000'000);
+        tree = b.finish();
+        model->setScanRootPath("/home/u");
+        model->setRoot(NodeRef(tree, b.root()));
+    }
+    void showGroups(std::vector<DuplicateGroup> groups)
+    {
+        giveTree();
+        model->setDuplicateGroups(std::move(groups));
+        model->setDuplicateState(ScanState::done());
+        settle();
+    }
+    std::shared_ptr<FileTree> tree;
+};
+
+TEST_F(DuplicatesScreenTest, FollowsTheComparisonStates)
+{
+    load("DuplicatesScreen");
+    EXPECT_TRUE(showsText("No scan to compare"));
+    EXPECT_NE(button("Scan Home Folder"), nullptr);
+
+    giveTree();
+    settle();
+    EXPECT_TRUE(showsText("Find files you have twice"));
+    EXPECT_TRUE(showsText("Compares 1 scanned files by size, then byte for byte. Copies inside apps, repositories and "
+                          "other apps' data are never ticked for you."));
+    EXPECT_NE(button("Find Duplicates"), nullptr);
+
+    DuplicateProgress progress;
+    progress.total = 400;
+    progress.hashed = 100;
+    model->setDuplicateProgress(progress);
+    model->setDuplicateState(ScanState::scanning());
+    settle();
+    EXPECT_TRUE(showsText("Comparing files"));
+    QQuickItem* working = named("duplicatesProgress");
+    ASSERT_NE(working, nullptr);
+    EXPECT_DOUBLE_EQ(working->property("fraction").toDouble(), 0.25);
+    EXPECT_TRUE(showsText("100 / 400"));
+
+    progress.bytesTotal = 1000;
+    progress.bytesSettled = 1200;
+    model->setDuplicateProgress(progress);
+    settle();
+    EXPECT_DOUBLE_EQ(working->property("fraction").toDouble(), 1.0);
+
+    progress = DuplicateProgress{};
+    model->setDuplicateProgress(progress);
+    settle();
+    EXPECT_FALSE(working->property("fraction").isValid());
+    EXPECT_FALSE(showsText("compared"));
+
+    model->setDuplicateState(ScanState::failed("Scan a folder first."));
+    settle();
+    EXPECT_TRUE(showsText("Can't compare yet"));
+    EXPECT_TRUE(showsText("Scan a folder first."));
+
+    showGroups({});
+    EXPECT_TRUE(showsText("No duplicates found"));
+    EXPECT_TRUE(showsText("Nothing above 10 MB is byte-for-byte identical to anything else."));
+}
+
+TEST_F(DuplicatesScreenTest, SizeChipsLightOnlyTheStoredFloor)
+{
+    model->setDuplicateMinimumSize(5'000'000);
+    load("DuplicatesScreen");
+    giveTree();
+    settle();
+    for (const char* chip : {"floorChip_1.0 MB", "floorChip_10 MB", "floorChip_100 MB"})
+        EXPECT_FALSE(named(chip)->property("isOn").toBool()) << chip;
+    click(named("floorChip_10 MB"));
+    EXPECT_EQ(model->duplicateMinimumSize(), 10'000'000);
+    EXPECT_TRUE(named("floorChip_10 MB")->property("isOn").toBool());
+}
+
+TEST_F(DuplicatesScreenTest, GroupsShowTheirCopiesKeeperAndRisk)
+{
+    load("DuplicatesScreen");
+    showGroups(photoGroups());
+    EXPECT_TRUE(showsText("4 identical copies"));
+    EXPECT_TRUE(showsText("3 identical copies"));
+    EXPECT_TRUE(showsText("VERSION CHAIN"));
+    EXPECT_TRUE(showsText("+60 MB"));  // three of the backup copies
+    EXPECT_TRUE(showsText("2.0 MB")); // held back: no "+"
+    EXPECT_TRUE(showsText("1 group left out of Select All but Keepers"));
+    EXPECT_NE(checkBox("Select a.jpg in 2023, suggested keeper"), nullptr);
+    EXPECT_NE(checkBox("Select libz.so.1.3 in lib, version chain, not selected automatically"), nullptr);
+
+    // Three of four backup copies until "Show 1 more".
+    EXPECT_EQ(checkBox("Select db.sqlite in Oldest"), nullptr);
+    click(button("Show 1 more"));
+    EXPECT_NE(checkBox("Select db.sqlite in Oldest"), nullptr);
+    click(button("Show fewer"));
+    EXPECT_EQ(checkBox("Select db.sqlite in Oldest"), nullptr);
+    EXPECT_NE(button("Show 1 more"), nullptr);
+}
+
+TEST_F(DuplicatesScreenTest, TickingAndSelectAllButKeepers)
+{
+    load("DuplicatesScreen");
+    showGroups(photoGroups());
+    EXPECT_EQ(named("duplicatesSelectedLine"), nullptr);
+
+    click(checkBox("Select libz.so.1.3 in lib, version chain, not selected automatically"));
+    click(checkBox("Select a.jpg in Pictures"));
+    EXPECT_EQ(model->selectedDuplicates().size(), 2u);
+    EXPECT_TRUE(showsText("2 copies"));
+    EXPECT_TRUE(showsText("1 held-back group ticked"));
+    EXPECT_TRUE(showsText("6.0 MB selected"));
+
+    click(named("selectAllButKeepers"));
+    EXPECT_EQ(model->selectedDuplicates(),
+              (std::set<std::string>{"/home/u/Old/db.sqlite", "/home/u/Older/db.sqlite", "/home/u/Oldest/db.sqlite",
+                                     "/home/u/Pictures/a.jpg", "/home/u/Desktop/a copy.jpg"}));
+    EXPECT_FALSE(showsText("1 held-back group ticked"));
+    EXPECT_TRUE(checkBox("Select a.jpg in Pictures")->property("checked").toBool());
+    EXPECT_FALSE(checkBox("Select a.jpg in 2023, suggested keeper")->property("checked").toBool());
+}
+
+// Cancel changes nothing; confirming hands the ticks to the model's removal,
+// whose receipt then says what happened to each copy (here: files that are
+// not on disk, so none moves).
+TEST_F(DuplicatesScreenTest, ConfirmationCancelsOrRunsTheRemoval)
+{
+    load("DuplicatesScreen");
+    showGroups(photoGroups());
+    const std::set<std::string> ticked{"/home/u/Pictures/a.jpg"};
+    model->setSelectedDuplicates(ticked);
+    QTest::qWait(300);
+
+    click(button("Move to Trash"));
+    ASSERT_NE(windowButton("Cancel"), nullptr);
+    click(windowButton("Cancel"));
+    EXPECT_EQ(windowButton("Cancel"), nullptr);
+    EXPECT_EQ(model->selectedDuplicates(), ticked);
+    EXPECT_FALSE(model->lastOutcome().has_value());
+
+    click(button("Move to Trash"));
+    click(windowButton("Move to Trash", 1)); // the dialog's, after the bar's
+    ASSERT_TRUE(testing::waitUntil([&] { return model->lastOutcome().has_value() && !model->isRemoving(); }));
+    settle();
+    EXPECT_TRUE(model->lastOutcome()->moved.empty());
+    EXPECT_FALSE(model->lastOutcome()->failed.empty());
+    EXPECT_NE(named("removalReceipt"), nullptr);
+    EXPECT_EQ(model->selectedDuplicates(), ticked); // nothing moved, nothing unticked
+}
+
+TEST_F(DuplicatesScreenTest, ScreenshotsLightAndDark)
+{
+    load("DuplicatesScreen", {1160, 820});
+    auto groups = photoGroups();
+    groups[1].files[2].privateAllocated = 1'000'000;
+    groups[1].files[0].cloneID = groups[1].files[1].cloneID = groups[1].files[2].cloneID = 7;
+    showGroups(std::move(groups));
+    model->setSelectedDuplicates({"/home/u/Pictures/a.jpg", "/home/u/Old/db.sqlite"});
+    QTest::qWait(400); // the selection bar slides in
+    for (auto look : {kit::Look::light, kit::Look::dark}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        EXPECT_FALSE(shot(look == kit::Look::dark ? "duplicates-dark" : "duplicates-light").isNull());
+    }
+}
+
+} // namespace
+} // namespace corvalinth

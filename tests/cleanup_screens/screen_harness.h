@@ -1,0 +1,161 @@
+// A clean-up screen loaded by its type name into a real offscreen window
+// over a real model, and a few ways to find what it shows.
+#pragma once
+
+#include "kit/theme/theme.h"
+#include "model/app_model.h"
+#include "model/background.h"
+#include "tests/qt_support/qml_engine.h"
+#include "tests/support/test_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace corvalinth::testing {
+
+class ScreenTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        model = AppModel::make();
+    }
+    void TearDown() override
+    {
+        // A removal started by a test ends before its temporary home goes.
+        for (int i = 0; i < 2000 && backgroundJobsRunning() > 0; ++i)
+            QTest::qWait(5);
+        delete screen;
+        screen = nullptr;
+        window.reset();
+        model.reset();
+        kit::Theme::instance()->appearance().forceLook(std::nullopt);
+        QCoreApplication::processEvents();
+        TempHomeTest::TearDown();
+    }
+
+    // Loads `Corvalinth.Cleanup/<type>` with no inputs, as the window does.
+    void load(const char* type, QSize size = {1160, 720})
+    {
+        window = std::make_unique<QQuickWindow>();
+        addProgramImportPath(engine);
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import Corvalinth.Cleanup\n") + type + " {}", QUrl("qrc:/cleanup_tests/Screen.qml"));
+        screen = qobject_cast<QQuickItem*>(component.create());
+        ASSERT_NE(screen, nullptr) << component.errorString().toStdString();
+        window->resize(size);
+        screen->setParentItem(window->contentItem());
+        screen->setSize(QSizeF(size));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 6; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+    QImage shot(const QString& name)
+    {
+        settle();
+        QImage image = window->grabWindow();
+        QDir().mkpath("screenshots");
+        image.save("screenshots/" + name + ".png");
+        return image;
+    }
+
+    // Every item below `from` (visual tree) that passes the test.
+    static void collect(QQuickItem* from, const std::function<bool(QQuickItem*)>& test, std::vector<QQuickItem*>& out)
+    {
+        if (!from)
+            return;
+        if (test(from))
+            out.push_back(from);
+        for (QQuickItem* child : from->childItems())
+            collect(child, test, out);
+    }
+    // Items that are showing: visible all the way up.
+    std::vector<QQuickItem*> showing(const std::function<bool(QQuickItem*)>& test) const
+    {
+        std::vector<QQuickItem*> out;
+        collect(screen, [&](QQuickItem* i) { return i->isVisible() && test(i); }, out);
+        return out;
+    }
+    // A showing button anywhere in the window, dialogs included.
+    QQuickItem* windowButton(const QString& text, int which = 0) const
+    {
+        std::vector<QQuickItem*> out;
+        collect(window->contentItem(),
+                [&](QQuickItem* i) {
+                    return i->isVisible() && i->inherits("QQuickAbstractButton") && i->property("text").toString() == text;
+                },
+                out);
+        return which < static_cast<int>(out.size()) ? out[static_cast<std::size_t>(which)] : nullptr;
+    }
+    QQuickItem* named(const QString& objectName) const
+    {
+        auto found = showing([&](QQuickItem* i) { return i->objectName() == objectName; });
+        return found.empty() ? nullptr : found.front();
+    }
+    // Showing texts (Text items) as plain strings.
+    QStringList texts() const
+    {
+        QStringList out;
+        for (QQuickItem* i : showing([](QQuickItem* i) { return i->inherits("QQuickText"); }))
+            out << i->property("text").toString();
+        return out;
+    }
+    bool showsText(const QString& text) const { return texts().contains(text); }
+    QQuickItem* textItem(const QString& text) const
+    {
+        auto found = showing([&](QQuickItem* i) { return i->inherits("QQuickText") && i->property("text").toString() == text; });
+        return found.empty() ? nullptr : found.front();
+    }
+    // The checkboxes that show, by their accessible names.
+    QQuickItem* checkBox(const QString& name) const
+    {
+        auto found = showing([&](QQuickItem* i) { return i->inherits("QQuickCheckBox") && i->property("name").toString() == name; });
+        return found.empty() ? nullptr : found.front();
+    }
+    QStringList checkBoxNames() const
+    {
+        QStringList out;
+        for (QQuickItem* i : showing([](QQuickItem* i) { return i->inherits("QQuickCheckBox"); }))
+            out << i->property("name").toString();
+        return out;
+    }
+    // A button (or any control with a text) that shows.
+    QQuickItem* button(const QString& text) const
+    {
+        auto found = showing([&](QQuickItem* i) {
+            return i->inherits("QQuickAbstractButton") && !i->inherits("QQuickCheckBox") && i->property("text").toString() == text;
+        });
+        return found.empty() ? nullptr : found.front();
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+        settle();
+    }
+
+    std::unique_ptr<AppModel> model;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* screen = nullptr;
+};
+
+} // namespace corvalinth::testing

@@ -1,0 +1,155 @@
+"""The Developer Junk and Duplicates panes on a home that holds real caches,
+an idle project's node_modules and copies of the same files: what the panes
+list, and that what is ticked and confirmed is what lands in the Trash."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from corvalinth_e2e import ProgramTest, main, make_home
+
+DAY = 24 * 3600
+
+
+def write_random(path, size):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(os.urandom(size))
+
+
+def age_tree(root, days):
+    """Sets every entry below root (and root itself) to `days` ago, deepest first."""
+    stamp = time.time() - days * DAY
+    for folder, dirs, files in os.walk(root, topdown=False):
+        for name in files + dirs:
+            os.utime(os.path.join(folder, name), (stamp, stamp), follow_symlinks=False)
+    os.utime(root, (stamp, stamp))
+
+
+def junk_home():
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-junk-")
+    make_home(home)
+    for i in range(6):
+        write_random(os.path.join(home, ".npm/_cacache/content-v2", f"blob{i}"), 500_000)
+    for i in range(4):
+        write_random(os.path.join(home, ".cache/pip/wheels", f"wheel{i}.whl"), 400_000)
+    project = os.path.join(home, "code/oldapp")
+    write_random(os.path.join(project, "package.json"), 200)
+    for i in range(12):
+        write_random(os.path.join(project, "node_modules", f"pkg{i}", "index.js"), 1_000_000)
+    age_tree(project, 200)
+    return home
+
+
+COPIES = {
+    "report": ["Documents/report.pdf", "Desktop/report.pdf"],
+    "trip": ["Documents/Photos/trip.jpg", "Desktop/trip.jpg", "Projects/trip-copy.jpg"],
+}
+
+
+def duplicates_home():
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-dups-")
+    make_home(home)
+    for name, places in COPIES.items():
+        content = os.urandom(1_500_000)
+        for place in places:
+            path = os.path.join(home, place)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(content)
+    return home
+
+
+def trash_list(home):
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"))
+    return subprocess.run(["trash-list"], capture_output=True, text=True, env=env).stdout
+
+
+class CleanupScreensTest(ProgramTest):
+    def own_home(self, home):
+        self.addCleanup(shutil.rmtree, home, True)
+        return home
+
+    def check_boxes(self, app, prefix):
+        return [n for n in app.all("check box") if n.name.startswith(prefix)]
+
+    def moved_lines(self, app):
+        return [n.name for n in app.all("label") if n.description == "Moved to the Trash"]
+
+    def confirm_move(self, app):
+        app.click(app.find("push button", "Move to Trash"))
+        app.wait_for(lambda: len(app.all("push button", "Move to Trash")) >= 2, what="the confirmation")
+        app.screenshot_screen("cleanup-confirmation")
+        app.click(app.all("push button", "Move to Trash")[-1])
+
+    def test_developer_junk_lists_caches_and_moves_the_ticked_one(self):
+        home = self.own_home(junk_home())
+        app = self.start(home=home)
+        app.key("ctrl+6")
+        app.wait_for(lambda: app.title() == "Developer Junk")
+        app.wait_for(lambda: self.check_boxes(app, "Select npm cache, Rebuilds, "), timeout=30, what="the npm cache")
+        npm = self.check_boxes(app, "Select npm cache, Rebuilds, ")[0]
+        self.assertEqual(npm.name, "Select npm cache, Rebuilds, 3.0 MB")
+        self.assertTrue(self.check_boxes(app, "Select pip cache, "))
+        folder = self.check_boxes(app, "Select node_modules in oldapp, ")
+        self.assertEqual(len(folder), 1)
+        self.assertTrue(app.is_checked(folder[0]), "an idle project's node_modules is ticked in advance")
+        app.find("label", "3.0 MB")
+        app.screenshot("dev-junk-results")
+
+        app.click(app.find("push button", "Deselect"))
+        app.wait_for(lambda: not app.is_checked(self.check_boxes(app, "Select node_modules in oldapp, ")[0]))
+        app.click(self.check_boxes(app, "Select npm cache, Rebuilds, ")[0])
+        app.wait_for(lambda: app.is_checked(self.check_boxes(app, "Select npm cache, Rebuilds, ")[0]))
+        app.find("label", "3.0 MB selected")
+        self.confirm_move(app)
+
+        app.wait_for(lambda: self.moved_lines(app) == ["npm cache \u00b7 ~/.npm/_cacache"], timeout=20,
+                     what="the receipt naming the npm cache")
+        app.screenshot("dev-junk-receipt")
+        cacache = os.path.join(home, ".npm/_cacache")
+        self.assertFalse(os.path.exists(cacache))
+        self.assertIn(cacache, trash_list(home))
+        # Only what was ticked moved.
+        self.assertTrue(os.path.isdir(os.path.join(home, ".cache/pip")))
+        self.assertTrue(os.path.isdir(os.path.join(home, "code/oldapp/node_modules")))
+        self.assertFalse(self.check_boxes(app, "Select npm cache, "))
+
+    def test_duplicates_select_all_but_keepers_leaves_one_copy_of_each(self):
+        home = self.own_home(duplicates_home())
+        app = self.start(home=home)
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+        app.key("ctrl+5")
+        app.wait_for(lambda: app.title() == "Duplicates")
+        app.click(app.find("push button", "1.0 MB"))
+        app.wait_for(lambda: "duplicateMinimumSize=1000000" in app.settings_text(), what="the stored size floor")
+        app.click(app.find("push button", "Find Duplicates"))
+        app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 5, timeout=30, what="both groups")
+        keepers = [n.name for n in self.check_boxes(app, "Select ") if n.name.endswith(", suggested keeper")]
+        self.assertEqual(len(keepers), 2)
+        app.find("heading", "3 identical copies, 1.5 MB each")
+        app.find("heading", "2 identical copies, 1.5 MB each")
+        app.screenshot("duplicates-results")
+
+        app.click(app.find("push button", "Select All but Keepers"))
+        app.wait_for(lambda: sum(app.is_checked(n) for n in self.check_boxes(app, "Select ")) == 3,
+                     what="every copy but the keepers ticked")
+        for name in keepers:
+            self.assertFalse(app.is_checked(app.find("check box", name)))
+        app.find("label", "4.5 MB selected")
+        self.confirm_move(app)
+
+        app.wait_for(lambda: len(self.moved_lines(app)) == 3, timeout=20, what="the receipt naming three copies")
+        app.screenshot("duplicates-receipt")
+        for name, places in COPIES.items():
+            left = [p for p in places if os.path.exists(os.path.join(home, p))]
+            self.assertEqual(len(left), 1, f"{name}: {left}")
+        listed = trash_list(home)
+        self.assertEqual(sum(os.path.join(home, p) in listed for places in COPIES.values() for p in places), 3)
+
+
+if __name__ == "__main__":
+    main()

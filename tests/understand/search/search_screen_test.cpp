@@ -1,0 +1,126 @@
+#include "kit/theme/theme.h"
+#include "model/app_model.h"
+#include "screens/understand/search/search_rules.h"
+#include "screens/understand/search/search_screen_state.h"
+#include "tests/model/model_test_support.h"
+#include "tests/qt_support/qml_engine.h"
+#include "tests/support/tree_builder.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace corvalinth;
+using corvalinth::testing::TreeBuilder;
+using corvalinth::testing::waitUntil;
+
+namespace {
+
+struct LoadedTree {
+    std::shared_ptr<FileTree> tree;
+    FileNode* root = nullptr;
+};
+
+LoadedTree homeTree(const std::string& biggest)
+{
+    TreeBuilder b("/home/u");
+    b.file("Videos/" + biggest, 40'000'000'000);
+    b.file("Videos/clip.mov", 10'000'000'000);
+    b.file("Documents/thesis.pdf", 30'000'000);
+    b.file("Projects/site/node_modules/pkg/index.js", 20'000);
+    b.file("backup.zip", 20'000'000'000);
+    LoadedTree t;
+    t.tree = b.finish();
+    t.root = b.root();
+    return t;
+}
+
+QString firstLargestName(const search::SearchScreenState& state)
+{
+    const QVariantList hits = state.hits();
+    return hits.isEmpty() ? QString() : hits.first().value<SearchHitRecord>().name();
+}
+
+class SearchScreenTest : public corvalinth::testing::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        model_ = AppModel::make();
+    }
+    void TearDown() override
+    {
+        kit::Theme::instance()->appearance().forceLook(std::nullopt);
+        model_.reset();
+        TempHomeTest::TearDown();
+    }
+    void load(const LoadedTree& t) { model_->setRoot(NodeRef(t.tree, t.root)); }
+    std::unique_ptr<AppModel> model_;
+};
+
+} // namespace
+
+TEST_F(SearchScreenTest, LargestFilesFollowTheLoadedTreeAndALateWalkIsDropped)
+{
+    search::SearchScreenState state;
+    EXPECT_EQ(state.contentKind(), QStringLiteral("empty"));
+    EXPECT_EQ(state.title(), QStringLiteral("Searching your home folder"));
+
+    const LoadedTree first = homeTree("first.mp4");
+    const LoadedTree second = homeTree("second.mp4");
+    load(first);
+    load(second); // the walk over the first tree may come back after this
+    ASSERT_TRUE(waitUntil([&] { return !state.walking(); }));
+    corvalinth::testing::spinFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(state.contentKind(), QStringLiteral("largest"));
+    EXPECT_EQ(firstLargestName(state), QStringLiteral("second.mp4"));
+
+    model_->setRoot(NodeRef());
+    EXPECT_EQ(state.contentKind(), QStringLiteral("empty"));
+    EXPECT_TRUE(state.hits().isEmpty());
+}
+
+TEST_F(SearchScreenTest, ChipsWriteTheModelsQueryAndTheFolderChipTogglesTheScope)
+{
+    search::SearchScreenState state;
+    state.setQueryText(QStringLiteral("beach"));
+    state.clickChip(static_cast<int>(search::ChipId::over1GB), false);
+    EXPECT_EQ(model_->searchQuery().text, "beach");
+    EXPECT_EQ(model_->searchQuery().minimumSize, 1'000'000'000);
+    state.clickChip(static_cast<int>(search::ChipId::inFolder), false);
+    EXPECT_TRUE(model_->searchInCurrentFolder());
+    EXPECT_EQ(model_->searchQuery().minimumSize, 1'000'000'000);
+}
+
+TEST_F(SearchScreenTest, TheScreenLoadsAndShowsTheLargestFilesInBothLooks)
+{
+    const LoadedTree t = homeTree("holiday.mp4");
+    load(t);
+    for (const auto& [look, name] : {std::pair{kit::Look::light, "light"}, std::pair{kit::Look::dark, "dark"}}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        QQmlEngine engine;
+        corvalinth::testing::addProgramImportPath(engine);
+        QQmlComponent component(&engine);
+        component.setData("import Corvalinth.Understand\nSearchScreen {}", QUrl(QStringLiteral("qrc:/t/Search.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        ASSERT_TRUE(made) << component.errorString().toStdString();
+        auto* screen = qobject_cast<QQuickItem*>(made.get());
+        QQuickWindow window;
+        window.resize(900, 640);
+        screen->setParentItem(window.contentItem());
+        screen->setSize(QSizeF(900, 640));
+        window.show();
+        auto* state = screen->findChild<search::SearchScreenState*>();
+        ASSERT_NE(state, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return state->contentKind() == QLatin1String("largest"); }));
+        corvalinth::testing::spinFor(std::chrono::milliseconds(100));
+        const QImage shot = window.grabWindow();
+        const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(shot.save(folder + QStringLiteral("/search-largest-%1.png").arg(QLatin1String(name))));
+    }
+}
