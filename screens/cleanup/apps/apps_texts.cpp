@@ -1,0 +1,340 @@
+#include "apps_texts.h"
+
+#include "model/record_text.h"
+#include "platform/xdg_paths.h"
+#include "storage/size_format.h"
+
+#include <algorithm>
+#include <set>
+
+namespace corvalinth::apps {
+
+namespace {
+
+QString bytesText(std::int64_t bytes)
+{
+    return QString::fromStdString(formatBytes(bytes));
+}
+
+QString name(const std::string& text)
+{
+    return shownText(text);
+}
+
+QString lastComponent(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return shownText(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+const QString kProduct = QString::fromUtf8(platform::kApplication);
+
+} // namespace
+
+QString tabRaw(Tab tab)
+{
+    switch (tab) {
+    case Tab::apps: return QStringLiteral("apps");
+    case Tab::leftovers: return QStringLiteral("leftovers");
+    case Tab::unclaimed: return QStringLiteral("unclaimed");
+    }
+    return {};
+}
+
+QString tabTitle(Tab tab)
+{
+    switch (tab) {
+    case Tab::apps: return QStringLiteral("Applications");
+    case Tab::leftovers: return QStringLiteral("Leftovers");
+    case Tab::unclaimed: return QStringLiteral("Unclaimed");
+    }
+    return {};
+}
+
+std::optional<Tab> tabFromRaw(const QString& raw)
+{
+    for (Tab tab : {Tab::apps, Tab::leftovers, Tab::unclaimed})
+        if (tabRaw(tab) == raw)
+            return tab;
+    return std::nullopt;
+}
+
+std::vector<Tab> availableTabs(bool hasLeftovers, bool hasUnclaimed)
+{
+    std::vector<Tab> tabs{Tab::apps};
+    if (hasLeftovers)
+        tabs.push_back(Tab::leftovers);
+    if (hasUnclaimed)
+        tabs.push_back(Tab::unclaimed);
+    return tabs;
+}
+
+Tab currentTab(Tab stored, const std::vector<Tab>& available)
+{
+    return std::find(available.begin(), available.end(), stored) != available.end() ? stored : Tab::apps;
+}
+
+bool nameMatches(const QString& name, const QString& query)
+{
+    return query.isEmpty() || name.contains(query, Qt::CaseInsensitive);
+}
+
+std::vector<const InstalledApp*> filteredApps(const std::vector<InstalledApp>& apps, bool showSystemApps,
+                                              const QString& query)
+{
+    std::vector<const InstalledApp*> out;
+    for (const auto& app : apps)
+        if ((showSystemApps || !app.isSystemApp) && nameMatches(name(app.name), query))
+            out.push_back(&app);
+    return out;
+}
+
+QString countLine(Tab tab, std::int64_t count, std::int64_t bytes)
+{
+    return QStringLiteral("%1 %2 \u00b7 %3")
+        .arg(count)
+        .arg(tab == Tab::apps ? QStringLiteral("shown") : QStringLiteral("found"))
+        .arg(bytesText(bytes));
+}
+
+std::int64_t dataBytes(const InstalledApp& app)
+{
+    std::int64_t sum = 0;
+    for (const auto& item : app.supportItems)
+        sum += item.size;
+    return sum;
+}
+
+bool isPackageManaged(const InstalledApp& app)
+{
+    return app.source == "package" || app.source == "flatpak" || app.source == "snap";
+}
+
+QString sourceText(const InstalledApp& app)
+{
+    if (app.source == "flatpak")
+        return QStringLiteral("Flatpak");
+    if (app.source == "snap")
+        return QStringLiteral("Snap");
+    if (app.source == "package")
+        return QStringLiteral("package");
+    if (app.source == "appImage")
+        return QStringLiteral("AppImage");
+    // An entry of no package whose program lives outside the home folder.
+    if (app.isSystemApp)
+        return QStringLiteral("system");
+    return QStringLiteral("installed by you");
+}
+
+QString cannotRemoveNote(const InstalledApp& app)
+{
+    if (!app.isSystemApp)
+        return {};
+    if (isPackageManaged(app))
+        return QStringLiteral("This app was installed by the system's software manager, so %1 can't move it and "
+                              "will remove nothing. Uninstall it there, then clear what it left behind from "
+                              "Leftovers.")
+            .arg(kProduct);
+    return QStringLiteral("The system won't let %1 move this app without an administrator password, so nothing "
+                          "will be removed. Remove it as it was installed, then clear what it left behind from "
+                          "Leftovers.")
+        .arg(kProduct);
+}
+
+std::vector<ReadoutFigure> progressReadout(const AppScanProgress& progress)
+{
+    std::vector<ReadoutFigure> out;
+    if (progress.total >= 1)
+        out.push_back({QStringLiteral("%1 / %2").arg(progress.done).arg(progress.total),
+                       QStringLiteral("apps measured")});
+    if (progress.bytesInCurrent >= 1)
+        out.push_back({bytesText(progress.bytesInCurrent), QStringLiteral("counted in ") + shownText(progress.status)});
+    return out;
+}
+
+QString licenceLikeNote(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return {};
+    return QStringLiteral("%1 licence-like %2 inside")
+        .arg(names.size())
+        .arg(names.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+}
+
+QString licenceSentence(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return {};
+    QStringList shown;
+    for (std::size_t i = 0; i < names.size() && i < 2; ++i)
+        shown << lastComponent(names[i]);
+    QString joined = shown.join(QStringLiteral(", "));
+    if (names.size() >= 3)
+        joined += QStringLiteral(" and %1 more").arg(names.size() - 2);
+    return QStringLiteral("\n\nThis includes what looks like a licence \u2014 ") + joined
+           + QStringLiteral(". If you reinstall, you may be asked for your key again.");
+}
+
+QString tierText(JunkTier tier)
+{
+    switch (tier) {
+    case JunkTier::safe: return QStringLiteral("SAFE");
+    case JunkTier::caution: return QStringLiteral("CAUTION");
+    case JunkTier::review: return QStringLiteral("REVIEW");
+    }
+    return {};
+}
+
+QString sharedHelp(int claimants)
+{
+    return QStringLiteral("%1 installed apps answer to this name, so neither uninstall takes it.").arg(claimants);
+}
+
+QString includeLabel(const SupportItem& item, const InstalledApp& app)
+{
+    return QStringLiteral("Include %1 for %2, %3").arg(name(item.category), name(app.name), bytesText(item.size));
+}
+
+bool isRemovable(const SupportItem& item, const InstalledApp& app)
+{
+    return !app.isSelf && item.claimants < 2;
+}
+
+FooterNote footerNote(std::int64_t selectedBytes, bool allSafe, const std::string& appName)
+{
+    if (selectedBytes < 1)
+        return {QStringLiteral("Nothing ticked."), QStringLiteral("quiet")};
+    if (allSafe)
+        return {name(appName) + QStringLiteral(" keeps working exactly as it is."), QStringLiteral("secondary")};
+    return {QStringLiteral("Includes items %1 will not rebuild.").arg(name(appName)), QStringLiteral("warning")};
+}
+
+QString clearButtonTitle(std::int64_t selectedBytes)
+{
+    return QStringLiteral("Clear ") + bytesText(selectedBytes);
+}
+
+QString clearDataTitle(std::int64_t selectedBytes, const std::string& appName)
+{
+    return QStringLiteral("Clear %1 of %2 data?").arg(bytesText(selectedBytes), name(appName));
+}
+
+QString clearDataConsequence(const std::vector<SupportItem>& ticked, const std::string& appName)
+{
+    // The categories that hold what the app remembers about its user.
+    static const std::set<std::string> resetting{"Preferences", "Application Support", "Container",
+                                                 "Group Container", "Saved State"};
+    std::set<std::string> found; // ordered by plain character comparison
+    for (const auto& item : ticked)
+        if (resetting.count(item.category))
+            found.insert(item.category);
+    if (found.empty())
+        return name(appName) + QStringLiteral(" stays installed and keeps its settings.");
+    QStringList list;
+    for (const auto& category : found)
+        list << name(category);
+    return QStringLiteral("%1 stays installed, but this includes %2 \u2014 it will start as though newly installed.")
+        .arg(name(appName), list.join(QStringLiteral(", ")));
+}
+
+QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, const std::string& appName)
+{
+    QString text = QStringLiteral("%1 %2. ")
+                       .arg(ticked.size())
+                       .arg(ticked.size() == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+    text += clearDataConsequence(ticked, appName);
+    text += allSafe ? QStringLiteral(" Everything ticked rebuilds on its own.")
+                    : QStringLiteral(" Some of it does not rebuild \u2014 check the rows first.");
+    std::vector<std::string> licences;
+    for (const auto& item : ticked)
+        licences.insert(licences.end(), item.licences.begin(), item.licences.end());
+    return text + licenceSentence(licences);
+}
+
+QString uninstallTitle(const InstalledApp& app)
+{
+    return QStringLiteral("Uninstall %1?").arg(name(app.name));
+}
+
+std::int64_t uninstallBytes(const InstalledApp& app)
+{
+    std::int64_t sum = app.bundleSize;
+    for (const auto& item : app.removableSupportItems())
+        sum += item.size;
+    return sum;
+}
+
+QString uninstallButtonTitle(const InstalledApp& app)
+{
+    return QStringLiteral("Move %1 to Trash").arg(bytesText(uninstallBytes(app)));
+}
+
+QString uninstallMessage(const InstalledApp& app, bool needsAdministrator)
+{
+    QString text;
+    if (needsAdministrator)
+        text += QStringLiteral("The system won't let %1 move this app without an administrator password, so "
+                               "nothing will be removed. Move it to the Trash in your file manager, then clear "
+                               "what it left behind from Leftovers.\n\n")
+                    .arg(kProduct);
+    const auto k = app.removableSupportItems().size();
+    text += QStringLiteral("The app and %1 %2 in your home folder go to the Trash. ")
+                .arg(k)
+                .arg(k == 1 ? QStringLiteral("support item") : QStringLiteral("support items"));
+    if (app.isRunning)
+        text += QStringLiteral("It's running right now \u2014 quit it first, or the removal will be refused.");
+    text += QStringLiteral("\n\nOnly your user data is included. Anything installed for all users \u2014 "
+                           "system services, packages, other users' settings \u2014 stays where it is.");
+    text += licenceSentence(app.licencesInRemovableItems());
+    const auto shared = app.sharedSupportItems().size();
+    if (shared == 1)
+        text += QStringLiteral("\n\n1 folder is being kept: another installed app answers to the same name.");
+    else if (shared > 1)
+        text += QStringLiteral("\n\n%1 folders are being kept: another installed app answers to the same name.")
+                    .arg(shared);
+    if (app.isPartlyUnreadable())
+        text += QStringLiteral("\n\nSome folders inside couldn't be read, so the figure above is a floor, not the "
+                               "total.");
+    return text;
+}
+
+QString leftoversHeaderDetail(bool searchWasComplete)
+{
+    const QString base = QStringLiteral("no installed app claims these \u2014 check the name before ticking");
+    if (searchWasComplete)
+        return base;
+    return base + QStringLiteral(" \u00b7 some application folders could not be read, so the search was incomplete");
+}
+
+QString leftoversTitle(std::int64_t bytes)
+{
+    return QStringLiteral("Move %1 of leftovers to the Trash?").arg(bytesText(bytes));
+}
+
+QString leftoversMessage(const std::vector<std::string>& licences)
+{
+    return QStringLiteral("No installed app claims these. Check each name before moving it to the Trash. Items "
+                          "still in the Trash can generally be restored in your file manager.")
+           + licenceSentence(licences);
+}
+
+QString unclaimedTitle(std::int64_t bytes)
+{
+    return QStringLiteral("Move %1 to the Trash?").arg(bytesText(bytes));
+}
+
+QString unclaimedMessage(const std::vector<std::string>& licences)
+{
+    return QStringLiteral("These were matched by folder name, not app identifier. Make sure you recognise each "
+                          "one. Everything goes to the Trash and can be put back.")
+           + licenceSentence(licences);
+}
+
+QString leftoverCheckLabel(const Leftover& item)
+{
+    return QStringLiteral("Select %1 %2, %3")
+        .arg(item.isUnclaimed ? QStringLiteral("unclaimed folder") : QStringLiteral("leftover"),
+             name(item.bundleID), bytesText(item.size));
+}
+
+} // namespace corvalinth::apps

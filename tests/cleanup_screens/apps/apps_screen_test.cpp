@@ -1,0 +1,396 @@
+#include "kit/install_kit.h"
+#include "kit/theme/theme.h"
+#include "model/app_model.h"
+#include "model/background.h"
+#include "screens/cleanup/apps/apps_screen_state.h"
+#include "tests/qt_support/qml_engine.h"
+#include "tests/support/test_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvalinth {
+namespace {
+
+SupportItem supportItem(const std::string& path, const std::string& category, std::int64_t size, JunkTier tier,
+                        int claimants = 1, std::vector<std::string> licences = {})
+{
+    SupportItem s;
+    s.path = path;
+    s.category = category;
+    s.size = size;
+    s.tier = tier;
+    s.claimants = claimants;
+    s.licences = std::move(licences);
+    s.consequence = SupportItem::tierAndConsequence(category, s.licences).second;
+    return s;
+}
+
+InstalledApp installed(const std::string& name, const std::string& source, std::int64_t size,
+                       std::vector<SupportItem> items)
+{
+    InstalledApp a;
+    a.name = name;
+    a.bundleID = "org.example." + name;
+    a.bundlePath = "/home/u/.local/opt/" + name;
+    a.version = "1.4";
+    a.bundleSize = size;
+    a.supportItems = std::move(items);
+    a.source = source;
+    a.isSystemApp = source == "package" || source == "flatpak" || source == "snap";
+    a.lastUsedDays = 3;
+    return a;
+}
+
+Leftover leftover(const std::string& id, const std::string& category, std::int64_t size, int days,
+                  std::vector<std::string> licences = {})
+{
+    Leftover l;
+    l.bundleID = id;
+    l.category = category;
+    l.path = "/home/u/.config/" + id;
+    l.size = size;
+    l.daysSinceTouched = days;
+    l.licences = std::move(licences);
+    return l;
+}
+
+class AppsScreen : public testing::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        model = AppModel::make();
+        corvalinth::testing::addProgramImportPath(engine);
+        kit::installKit(engine);
+    }
+    void TearDown() override
+    {
+        delete screen;
+        for (int i = 0; i < 200 && backgroundJobsRunning() > 0; ++i)
+            QTest::qWait(10);
+        model.reset();
+        kit::Theme::instance()->appearance().forceLook(std::nullopt);
+        QCoreApplication::processEvents();
+        TempHomeTest::TearDown();
+    }
+
+    void fill(bool withLeftovers, bool withUnclaimed)
+    {
+        std::vector<InstalledApp> apps;
+        apps.push_back(installed("Sketchbook", "user", 180'000'000,
+                                 {supportItem("/home/u/.cache/Sketchbook", "Caches", 420'000'000, JunkTier::safe),
+                                  supportItem("/home/u/.config/Sketchbook", "Configuration", 2'000'000,
+                                              JunkTier::review, 1, {"/home/u/.config/Sketchbook/license.key"}),
+                                  supportItem("/home/u/.local/share/shared", "Application Support", 30'000'000,
+                                              JunkTier::review, 2)}));
+        apps.push_back(installed("Terminal Tool", "appImage", 95'000'000, {}));
+        apps.push_back(installed("Office Suite", "package", 600'000'000,
+                                 {supportItem("/home/u/.cache/office", "Caches", 50'000'000, JunkTier::safe)}));
+        InstalledApp self = installed("Corvalinth", "user", 30'000'000,
+                                      {supportItem("/home/u/.cache/corvalinth", "Caches", 4'000'000, JunkTier::safe)});
+        self.isSelf = true;
+        apps.push_back(self);
+        model->setApps(std::move(apps));
+        if (withLeftovers)
+            model->setLeftovers({leftover("org.gone.Painter", "Configuration", 70'000'000, 45, {"/x/serial.lic"}),
+                                 leftover("org.gone.Shared", "Group Container", 9'000'000, 0)});
+        if (withUnclaimed) {
+            Leftover big = leftover("OldGameSaves", "Application Support", 800'000'000, 400);
+            big.isUnclaimed = true;
+            model->setUnclaimed({big});
+        }
+        model->setAppsState(ScanState::done());
+    }
+
+    void load(int width = 1000, int height = 760)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import Corvalinth.Cleanup\nAppsScreen {}", QUrl("qrc:/apps_tests/Screen.qml"));
+        screen = qobject_cast<QQuickItem*>(component.create());
+        ASSERT_NE(screen, nullptr) << component.errorString().toStdString();
+        window.resize(width, height);
+        screen->setParentItem(window.contentItem());
+        screen->setSize(QSizeF(width, height));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view = screen->findChild<apps::AppsScreenState*>();
+        ASSERT_NE(view, nullptr);
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 6; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    QImage shot(const QString& name)
+    {
+        settle();
+        QTest::qWait(150); // icons arrive from the loader thread
+        settle();
+        QImage image = window.grabWindow();
+        QDir().mkpath("screenshots");
+        image.save("screenshots/" + name + ".png");
+        return image;
+    }
+    QList<QQuickItem*> itemsNamed(const QString& name, QQuickItem* from = nullptr) const
+    {
+        QList<QQuickItem*> out;
+        for (QQuickItem* child : (from ? from : screen)->childItems()) {
+            if (child->objectName() == name)
+                out << child;
+            out << itemsNamed(name, child);
+        }
+        return out;
+    }
+    QQuickItem* itemNamed(const QString& name, QQuickItem* from = nullptr) const
+    {
+        auto all = itemsNamed(name, from);
+        return all.isEmpty() ? nullptr : all.first();
+    }
+    std::unique_ptr<AppModel> model;
+    QQmlEngine engine;
+    QQuickWindow window;
+    QQuickItem* screen = nullptr;
+    apps::AppsScreenState* view = nullptr;
+};
+
+TEST_F(AppsScreen, TabsFollowWhatTheMeasurementFound)
+{
+    struct Case {
+        bool leftovers;
+        bool unclaimed;
+        QStringList segments;
+    };
+    const Case cases[] = {
+        {false, false, {"apps"}},
+        {true, false, {"apps", "leftovers"}},
+        {true, true, {"apps", "leftovers", "unclaimed"}},
+        {false, true, {"apps", "unclaimed"}},
+    };
+    fill(false, false);
+    load();
+    for (const auto& c : cases) {
+        model->setLeftovers({});
+        model->setUnclaimed({});
+        fill(c.leftovers, c.unclaimed);
+        settle();
+        QStringList raws;
+        for (const QVariant& tab : view->availableTabs())
+            raws << tab.toMap().value("raw").toString();
+        EXPECT_EQ(raws, c.segments);
+        QQuickItem* picker = itemNamed("tabPicker");
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->isVisible(), c.segments.size() >= 2);
+    }
+
+    // The stored choice survives its list going away and comes back with it.
+    fill(true, false);
+    view->setTab("leftovers");
+    settle();
+    EXPECT_EQ(view->currentTab(), "leftovers");
+    EXPECT_TRUE(itemNamed("leftoversCard")->isVisible());
+    EXPECT_EQ(view->countLine().toStdString(), "2 found \u00b7 79 MB");
+    model->setLeftovers({});
+    settle();
+    EXPECT_EQ(view->currentTab(), "apps");
+    EXPECT_EQ(view->tab(), "leftovers");
+    EXPECT_TRUE(itemNamed("appList")->isVisible());
+    fill(true, false);
+    settle();
+    EXPECT_EQ(view->currentTab(), "leftovers");
+}
+
+TEST_F(AppsScreen, FilterMatchesNamesIgnoringCaseAndHidesSystemApps)
+{
+    fill(false, false);
+    load();
+    auto shownNames = [&] {
+        QStringList names;
+        for (const QVariant& row : view->apps())
+            names << row.toMap().value("name").toString();
+        return names;
+    };
+    EXPECT_EQ(shownNames(), (QStringList{"Sketchbook", "Terminal Tool", "Corvalinth"}));
+    EXPECT_EQ(itemNamed("appList")->property("count").toInt(), 3);
+    // System apps' bytes are not counted while they are hidden.
+    EXPECT_EQ(view->countLine().toStdString(), "3 shown \u00b7 761 MB");
+
+    struct Case {
+        QString query;
+        bool system;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"sketch", false, {"Sketchbook"}},
+        {"TOOL", false, {"Terminal Tool"}},
+        {"org.example", false, {}},
+        {"office", false, {}},
+        {"office", true, {"Office Suite"}},
+        {"", true, {"Sketchbook", "Terminal Tool", "Office Suite", "Corvalinth"}},
+    };
+    for (const auto& c : cases) {
+        view->setQuery(c.query);
+        view->setShowSystemApps(c.system);
+        settle();
+        EXPECT_EQ(shownNames(), c.names) << c.query.toStdString();
+        EXPECT_EQ(itemNamed("appList")->property("count").toInt(), c.names.size());
+    }
+}
+
+TEST_F(AppsScreen, UninstallKeepsItsWidthAndTheOwnRowStaysDisabled)
+{
+    fill(false, false);
+    load();
+    view->setShowSystemApps(true);
+    settle();
+    QQuickItem* sketch = itemNamed("appRow:Sketchbook");
+    ASSERT_NE(sketch, nullptr);
+    QQuickItem* slot = itemNamed("uninstallSlot", sketch);
+    QQuickItem* button = itemNamed("uninstallButton", sketch);
+    ASSERT_TRUE(slot && button);
+    // Neither hovered nor open: invisible, but holding its place.
+    EXPECT_EQ(button->opacity(), 0.0);
+    EXPECT_GT(slot->width(), 40);
+    const qreal widthClosed = slot->width();
+    view->enterRow("/home/u/.local/opt/Sketchbook");
+    settle();
+    EXPECT_EQ(button->opacity(), 1.0);
+    EXPECT_EQ(slot->width(), widthClosed);
+    // Leaving another row keeps this one highlighted.
+    view->leaveRow("/home/u/.local/opt/Terminal Tool");
+    EXPECT_EQ(view->hovered(), "/home/u/.local/opt/Sketchbook");
+
+    // A package-managed app offers no Uninstall at all.
+    QQuickItem* office = itemNamed("appRow:Office Suite");
+    ASSERT_NE(office, nullptr);
+    EXPECT_FALSE(itemNamed("uninstallButton", office)->isVisible());
+    EXPECT_EQ(itemNamed("uninstallSlot", office)->width(), widthClosed);
+
+    // This program's own row: dimmed, nothing can be ticked, cleared or uninstalled.
+    QQuickItem* self = itemNamed("appRow:Corvalinth");
+    ASSERT_NE(self, nullptr);
+    EXPECT_DOUBLE_EQ(itemNamed("appHeader", self)->opacity(), 0.55);
+    EXPECT_DOUBLE_EQ(itemNamed("appHeader", sketch)->opacity(), 1.0);
+    EXPECT_FALSE(itemNamed("uninstallButton", self)->isEnabled());
+    view->toggleExpanded("/home/u/.local/opt/Corvalinth");
+    settle();
+    QQuickItem* check = itemNamed("supportCheck", self);
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(itemNamed("clearButton", self)->isEnabled());
+    EXPECT_FALSE(itemNamed("uninstallCompletely", self)->isEnabled());
+}
+
+TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
+{
+    fill(true, true);
+    load();
+    view->toggleExpanded("/home/u/.local/opt/Sketchbook");
+    settle();
+    // The safe cache is ticked; the shared folder is dimmed and can't be.
+    EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{"/home/u/.cache/Sketchbook"}));
+    QQuickItem* row = itemNamed("appRow:Sketchbook");
+    auto checks = itemsNamed("supportCheck", row);
+    ASSERT_EQ(checks.size(), 3);
+    EXPECT_FALSE(checks[2]->isEnabled());
+    EXPECT_EQ(checks[2]->property("text").toString().toStdString(),
+              "Include Application Support for Sketchbook, 30 MB");
+    EXPECT_TRUE(itemNamed("clearButton", row)->isEnabled());
+    EXPECT_EQ(itemNamed("clearButton", row)->property("text").toString().toStdString(), "Clear 420 MB");
+
+    view->requestClear("/home/u/.local/opt/Sketchbook");
+    settle();
+    EXPECT_EQ(view->clearTitle().toStdString(), "Clear 420 MB of Sketchbook data?");
+    EXPECT_EQ(view->clearMessage().toStdString(),
+              "1 item. Sketchbook stays installed and keeps its settings. Everything ticked rebuilds on its own.");
+    view->dismissClear();
+    EXPECT_EQ(model->selectedSupportItems().size(), 1u);
+    shot("apps-applications-open-light");
+
+    view->requestUninstall("/home/u/.local/opt/Sketchbook");
+    EXPECT_EQ(view->uninstallButton().toStdString(), "Move 602 MB to Trash");
+    view->dismissUninstall();
+
+    // Leftovers: the review-only row can't be ticked and never counts.
+    view->setTab("leftovers");
+    model->setSelectedLeftovers({"/home/u/.config/org.gone.Painter", "/home/u/.config/org.gone.Shared"});
+    settle();
+    EXPECT_EQ(view->selectionCount(), 1);
+    EXPECT_EQ(view->selectionNote().toStdString(), "1 licence-like file inside");
+    EXPECT_EQ(view->leftoversTitle().toStdString(), "Move 70 MB of leftovers to the Trash?");
+    auto leftoverChecks = itemsNamed("leftoverCheck", itemNamed("leftoversCard"));
+    ASSERT_EQ(leftoverChecks.size(), 2);
+    EXPECT_TRUE(leftoverChecks[0]->isEnabled());
+    EXPECT_FALSE(leftoverChecks[1]->isEnabled());
+    view->deselectAll();
+    EXPECT_TRUE(model->selectedLeftovers().empty());
+}
+
+// The three tabs in both looks.
+TEST_F(AppsScreen, Screenshots)
+{
+    fill(true, true);
+    for (auto look : {kit::Look::light, kit::Look::dark}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        const QString suffix = look == kit::Look::dark ? "dark" : "light";
+        delete screen;
+        screen = nullptr;
+        load(1000, 720);
+        view->toggleExpanded("/home/u/.local/opt/Sketchbook");
+        view->enterRow("/home/u/.local/opt/Terminal Tool");
+        shot("apps-applications-" + suffix);
+        view->setTab("leftovers");
+        model->setSelectedLeftovers({"/home/u/.config/org.gone.Painter"});
+        shot("apps-leftovers-" + suffix);
+        model->setSelectedLeftovers({});
+        view->setTab("unclaimed");
+        shot("apps-unclaimed-" + suffix);
+        view->setTab("apps");
+    }
+    kit::Theme::instance()->appearance().forceLook(kit::Look::light);
+    model->setAppsState(ScanState::idle());
+    shot("apps-idle-light");
+    model->setAppsState(ScanState::scanning());
+    model->setAppsProgress({"Sketchbook", 3, 40, 12'000'000});
+    shot("apps-measuring-light");
+}
+
+TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
+{
+    fill(false, false);
+    model->setAppsState(ScanState::scanning());
+    load();
+    // No total yet: no fraction, and only the bytes counted so far.
+    model->setAppsProgress({"Sketchbook", 0, 0, 2'000'000});
+    EXPECT_FALSE(view->progressFraction().isValid());
+    ASSERT_EQ(view->progressReadout().size(), 1);
+    EXPECT_EQ(view->progressReadout()[0].toMap()["label"].toString(), "counted in Sketchbook");
+    model->setAppsProgress({"Sketchbook", 1, 4, 0});
+    EXPECT_DOUBLE_EQ(view->progressFraction().toDouble(), 0.25);
+    ASSERT_EQ(view->progressReadout().size(), 1);
+    EXPECT_EQ(view->progressReadout()[0].toMap()["value"].toString(), "1 / 4");
+
+    // A receipt that moved, failed and missed nothing stays in the model unseen.
+    model->setAppsState(ScanState::done());
+    model->setLastOutcome(Trash::Outcome{});
+    settle();
+    EXPECT_FALSE(view->showsReceipt());
+    EXPECT_TRUE(model->lastOutcome().has_value());
+    Trash::Outcome failed;
+    failed.failed.push_back({"/home/u/.cache/x", "It is running."});
+    model->setLastOutcome(failed);
+    EXPECT_TRUE(view->showsReceipt());
+}
+
+} // namespace
+} // namespace corvalinth

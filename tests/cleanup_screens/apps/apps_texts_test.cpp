@@ -1,0 +1,229 @@
+#include "screens/cleanup/apps/apps_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace corvalinth::apps {
+namespace {
+
+SupportItem item(std::string category, std::int64_t size = 1000, std::vector<std::string> licences = {},
+                 JunkTier tier = JunkTier::review, int claimants = 1)
+{
+    SupportItem s;
+    s.path = "/home/u/.config/" + category;
+    s.category = std::move(category);
+    s.size = size;
+    s.licences = std::move(licences);
+    s.tier = tier;
+    s.claimants = claimants;
+    return s;
+}
+
+InstalledApp app(std::string name, std::vector<SupportItem> items = {})
+{
+    InstalledApp a;
+    a.name = std::move(name);
+    a.bundlePath = "/home/u/.local/bin/" + a.name;
+    a.bundleSize = 5'000'000;
+    a.supportItems = std::move(items);
+    a.source = "user";
+    return a;
+}
+
+TEST(AppsClearData, WorkedExampleReadsWordForWord)
+{
+    const std::vector<SupportItem> ticked{item("Saved State"), item("Preferences", 1000, {"/x/y/license.dat"})};
+    EXPECT_EQ(clearDataMessage(ticked, false, "Notes Pro").toStdString(),
+              "2 items. Notes Pro stays installed, but this includes Preferences, Saved State \u2014 it will start "
+              "as though newly installed. Some of it does not rebuild \u2014 check the rows first.\n\nThis includes "
+              "what looks like a licence \u2014 license.dat. If you reinstall, you may be asked for your key again.");
+}
+
+TEST(AppsClearData, CountsCategoriesAndRebuildSentence)
+{
+    struct Case {
+        std::vector<SupportItem> ticked;
+        bool allSafe;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{item("Caches")}, true,
+         "1 item. Edit stays installed and keeps its settings. Everything ticked rebuilds on its own."},
+        {{item("Caches"), item("Logs")}, true,
+         "2 items. Edit stays installed and keeps its settings. Everything ticked rebuilds on its own."},
+        {{item("Preferences"), item("Preferences"), item("Container")}, false,
+         "3 items. Edit stays installed, but this includes Container, Preferences \u2014 it will start as though "
+         "newly installed. Some of it does not rebuild \u2014 check the rows first."},
+        {{item("Group Container"), item("Application Support"), item("Configuration")}, false,
+         "3 items. Edit stays installed, but this includes Application Support, Group Container \u2014 it will "
+         "start as though newly installed. Some of it does not rebuild \u2014 check the rows first."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clearDataMessage(c.ticked, c.allSafe, "Edit").toStdString(), c.expected);
+    EXPECT_EQ(clearDataTitle(2'500'000, "Edit").toStdString(), "Clear 2.5 MB of Edit data?");
+}
+
+TEST(AppsLicences, SentenceAndNoteNameTheFirstFiles)
+{
+    struct Case {
+        std::vector<std::string> names;
+        const char* sentence;
+        const char* note;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"/a/b/license.dat"}, "\n\nThis includes what looks like a licence \u2014 license.dat. If you reinstall, you may be asked for your key again.",
+         "1 licence-like file inside"},
+        {{"/a/key.lic", "serial.txt"}, "\n\nThis includes what looks like a licence \u2014 key.lic, serial.txt. If you reinstall, you may be asked for your key again.",
+         "2 licence-like files inside"},
+        {{"/a/key.lic", "/b/serial.txt", "/c/d/activation.xml"}, "\n\nThis includes what looks like a licence \u2014 key.lic, serial.txt and 1 more. If you reinstall, you may be asked for your key again.",
+         "3 licence-like files inside"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(licenceSentence(c.names).toStdString(), c.sentence);
+        EXPECT_EQ(licenceLikeNote(c.names).toStdString(), c.note);
+    }
+}
+
+TEST(AppsUninstall, MessageParagraphsFollowTheApp)
+{
+    const std::string users = "\n\nOnly your user data is included. Anything installed for all users \u2014 system "
+                              "services, packages, other users' settings \u2014 stays where it is.";
+    InstalledApp bare = app("Edit");
+    InstalledApp running = app("Edit", {item("Caches")});
+    running.isRunning = true;
+    InstalledApp shared = app("Edit", {item("Caches"), item("Configuration", 10, {}, JunkTier::review, 2),
+                                       item("State", 10, {"/s/licence.key"})});
+    InstalledApp twoShared = app("Edit", {item("Caches", 10, {}, JunkTier::safe, 2),
+                                          item("Configuration", 10, {"/q/no.lic"}, JunkTier::review, 3)});
+    InstalledApp unreadable = app("Edit", {item("Caches"), item("Logs")});
+    unreadable.supportItems[1].unreadable = 2;
+
+    struct Case {
+        const InstalledApp* app;
+        bool needsAdministrator;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {&bare, false, "The app and 0 support items in your home folder go to the Trash. " + users},
+        {&running, false,
+         "The app and 1 support item in your home folder go to the Trash. It's running right now \u2014 quit it "
+         "first, or the removal will be refused." + users},
+        {&shared, false,
+         "The app and 2 support items in your home folder go to the Trash. " + users
+             + "\n\nThis includes what looks like a licence \u2014 licence.key. If you reinstall, you may be asked "
+               "for your key again.\n\n1 folder is being kept: another installed app answers to the same name."},
+        {&twoShared, false,
+         "The app and 0 support items in your home folder go to the Trash. " + users
+             + "\n\n2 folders are being kept: another installed app answers to the same name."},
+        {&unreadable, true,
+         "The system won't let Corvalinth move this app without an administrator password, so nothing will be "
+         "removed. Move it to the Trash in your file manager, then clear what it left behind from Leftovers.\n\n"
+         "The app and 2 support items in your home folder go to the Trash. " + users
+             + "\n\nSome folders inside couldn't be read, so the figure above is a floor, not the total."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(uninstallMessage(*c.app, c.needsAdministrator).toStdString(), c.expected);
+
+    // The button counts the program and the data that goes, never a shared folder.
+    EXPECT_EQ(uninstallButtonTitle(bare).toStdString(), "Move 5.0 MB to Trash");
+    EXPECT_EQ(uninstallBytes(shared), 5'000'000 + 1000 + 10);
+    EXPECT_EQ(uninstallTitle(bare).toStdString(), "Uninstall Edit?");
+}
+
+TEST(AppsSources, ManagedAppsSayWhyTheyStay)
+{
+    struct Case {
+        const char* source;
+        bool system;
+        const char* shown;
+        bool managed;
+    };
+    const Case cases[] = {
+        {"flatpak", true, "Flatpak", true}, {"snap", true, "Snap", true},     {"package", true, "package", true},
+        {"appImage", false, "AppImage", false}, {"user", false, "installed by you", false},
+        {"user", true, "system", false},
+    };
+    for (const auto& c : cases) {
+        InstalledApp a = app("Edit");
+        a.source = c.source;
+        a.isSystemApp = c.system;
+        EXPECT_EQ(sourceText(a).toStdString(), c.shown) << c.source;
+        EXPECT_EQ(isPackageManaged(a), c.managed) << c.source;
+        EXPECT_EQ(cannotRemoveNote(a).isEmpty(), !c.system) << c.source;
+    }
+    InstalledApp flatpak = app("Edit");
+    flatpak.source = "flatpak";
+    flatpak.isSystemApp = true;
+    EXPECT_EQ(cannotRemoveNote(flatpak).toStdString(),
+              "This app was installed by the system's software manager, so Corvalinth can't move it and will "
+              "remove nothing. Uninstall it there, then clear what it left behind from Leftovers.");
+}
+
+TEST(AppsTabs, OfferedTabsAndTheStoredChoice)
+{
+    EXPECT_EQ(availableTabs(false, false), std::vector<Tab>{Tab::apps});
+    EXPECT_EQ(availableTabs(true, false), (std::vector<Tab>{Tab::apps, Tab::leftovers}));
+    EXPECT_EQ(availableTabs(false, true), (std::vector<Tab>{Tab::apps, Tab::unclaimed}));
+    EXPECT_EQ(currentTab(Tab::leftovers, availableTabs(false, true)), Tab::apps);
+    EXPECT_EQ(currentTab(Tab::leftovers, availableTabs(true, true)), Tab::leftovers);
+    EXPECT_EQ(tabFromRaw("unclaimed"), Tab::unclaimed);
+    EXPECT_FALSE(tabFromRaw("Apps").has_value());
+    EXPECT_EQ(tabTitle(Tab::apps).toStdString(), "Applications");
+}
+
+TEST(AppsFilter, NamesOnlyIgnoringCaseAndSystemAppsOnRequest)
+{
+    InstalledApp editor = app("Text Editor");
+    editor.bundleID = "org.example.Writer";
+    InstalledApp files = app("Files");
+    files.isSystemApp = true;
+    const std::vector<InstalledApp> list{editor, files};
+    struct Case {
+        bool system;
+        const char* query;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {false, "", 1}, {true, "", 2}, {true, "EDIT", 1}, {true, "text e", 1},
+        {true, "writer", 0}, {true, " files", 0}, {false, "files", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(filteredApps(list, c.system, QString::fromUtf8(c.query)).size(), c.count) << c.query;
+    EXPECT_EQ(countLine(Tab::apps, 12, 1'500'000).toStdString(), "12 shown \u00b7 1.5 MB");
+    EXPECT_EQ(countLine(Tab::unclaimed, 1234, 0).toStdString(), "1234 found \u00b7 0 B");
+}
+
+TEST(AppsRows, FooterNotesAndReadouts)
+{
+    EXPECT_EQ(footerNote(0, true, "Edit").text.toStdString(), "Nothing ticked.");
+    EXPECT_EQ(footerNote(10, true, "Edit").text.toStdString(), "Edit keeps working exactly as it is.");
+    EXPECT_EQ(footerNote(10, false, "Edit").text.toStdString(), "Includes items Edit will not rebuild.");
+    EXPECT_EQ(footerNote(10, false, "Edit").tone.toStdString(), "warning");
+    EXPECT_EQ(sharedHelp(2).toStdString(), "2 installed apps answer to this name, so neither uninstall takes it.");
+
+    EXPECT_TRUE(progressReadout({"Scanning", 0, 0, 0}).empty());
+    const auto onlyBytes = progressReadout({"Editor", 0, 0, 2'000'000});
+    ASSERT_EQ(onlyBytes.size(), 1u);
+    EXPECT_EQ(onlyBytes[0].label.toStdString(), "counted in Editor");
+    const auto both = progressReadout({"Editor", 3, 40, 5});
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].value.toStdString(), "3 / 40");
+    EXPECT_EQ(both[0].label.toStdString(), "apps measured");
+
+    EXPECT_EQ(leftoversHeaderDetail(false).toStdString(),
+              "no installed app claims these \u2014 check the name before ticking \u00b7 some application folders "
+              "could not be read, so the search was incomplete");
+    Leftover left;
+    left.bundleID = "org.gone.App";
+    left.size = 2'000'000;
+    EXPECT_EQ(leftoverCheckLabel(left).toStdString(), "Select leftover org.gone.App, 2.0 MB");
+    left.isUnclaimed = true;
+    EXPECT_EQ(leftoverCheckLabel(left).toStdString(), "Select unclaimed folder org.gone.App, 2.0 MB");
+    EXPECT_EQ(leftoversMessage({"/k/a.lic"}).toStdString(),
+              "No installed app claims these. Check each name before moving it to the Trash. Items still in the "
+              "Trash can generally be restored in your file manager.\n\nThis includes what looks like a licence "
+              "\u2014 a.lic. If you reinstall, you may be asked for your key again.");
+}
+
+} // namespace
+} // namespace corvalinth::apps

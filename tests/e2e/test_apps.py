@@ -1,0 +1,141 @@
+"""The Apps & Leftovers pane on a home holding a user-local application (its
+desktop entry and program, its settings in ~/.config and its cache in
+~/.cache) and the settings folder of an application that is gone: clearing
+the cache, uninstalling the application and moving the leftover, each checked
+on disk and in the Trash (trash-list)."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from corvalinth_e2e import ProgramTest, main, make_home
+
+
+def write(path, size=0, text=None, mode=None):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w" if text is not None else "wb") as f:
+        f.write(text if text is not None else b"\x42" * size)
+    if mode is not None:
+        os.chmod(path, mode)
+
+
+def fixture_home():
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-apps-")
+    make_home(home)
+    program = os.path.join(home, "Apps", "sketchpad", "sketchpad")
+    write(program, text="#!/bin/sh\nexit 0\n", mode=0o755)
+    write(os.path.join(home, "Apps", "sketchpad", "brushes.dat"), 300_000)
+    write(os.path.join(home, ".local/share/applications/sketchpad.desktop"),
+          text="[Desktop Entry]\nType=Application\nName=Sketchpad\nExec=%s %%F\nIcon=sketchpad\n" % program)
+    write(os.path.join(home, ".config/sketchpad/settings.ini"), 40_000)
+    write(os.path.join(home, ".cache/sketchpad/thumbs.bin"), 900_000)
+    write(os.path.join(home, ".config/org.gone.Painter/state.db"), 1_500_000)
+    return home
+
+
+def trash_list(home):
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"))
+    out = subprocess.run(["trash-list"], env=env, capture_output=True, text=True).stdout
+    # trash-list also reads the trash folders of other mounts: keep this home's.
+    paths = (line.split(" ", 2)[2] for line in out.splitlines() if line.count(" ") >= 2)
+    return sorted(path for path in paths if path.startswith(home + "/"))
+
+
+class AppsPaneTest(ProgramTest):
+    def open_pane(self, appearance=None):
+        home = fixture_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        app = self.start(home=home, appearance=appearance)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        app.find("label", "Sketchpad", timeout=60)
+        return app, home
+
+    def buttons_starting(self, app, prefix, showing=True):
+        return [n.name for n in app.all("push button", showing=showing)
+                if n.name.startswith(prefix) and n.name != "Uninstall Completely"]
+
+    def click_last(self, app, role, name):
+        app.find(role, name)
+        app.click(app.all(role, name)[-1])
+
+    def test_clear_uninstall_and_leftover(self):
+        app, home = self.open_pane()
+        cache = os.path.join(home, ".cache/sketchpad")
+        config = os.path.join(home, ".config/sketchpad")
+        program = os.path.join(home, "Apps/sketchpad/sketchpad")
+        entry = os.path.join(home, ".local/share/applications/sketchpad.desktop")
+        leftover = os.path.join(home, ".config/org.gone.Painter")
+        app.screenshot("apps-applications-e2e")
+
+        # Opening the row ticks the cache the app rebuilds, and only that.
+        app.click(app.find("push button", "Open Sketchpad"))
+        cache_box = app.find("check box", next(n.name for n in app.all("check box")
+                                                if n.name.startswith("Include Caches for Sketchpad")))
+        self.assertTrue(app.is_checked(cache_box))
+        config_box = next(n for n in app.all("check box") if n.name.startswith("Include Configuration for Sketchpad"))
+        self.assertFalse(app.is_checked(config_box))
+        app.screenshot("apps-row-open-e2e")
+
+        clear = self.buttons_starting(app, "Clear ")
+        self.assertEqual(len(clear), 1, clear)
+        app.click(app.find("push button", clear[0]))
+        app.find("heading", "%s of Sketchpad data?" % clear[0])
+        app.screenshot_screen("apps-clear-dialog-e2e")
+        self.click_last(app, "push button", "Move to Trash")
+        app.wait_for(lambda: not os.path.exists(cache), timeout=20, what="the cache to move")
+        self.assertTrue(os.path.exists(config))
+        self.assertTrue(os.path.exists(program))
+        self.assertEqual(trash_list(home), [cache])
+
+        # Uninstalling moves the program and its entry, then its data.
+        app.click(app.find("push button", "Uninstall Sketchpad"))
+        app.find("heading", "Uninstall Sketchpad?")
+        move = self.buttons_starting(app, "Move ")
+        move = [name for name in move if name.endswith(" to Trash") and name != "Move to Trash"]
+        self.assertEqual(len(move), 1, move)
+        app.screenshot_screen("apps-uninstall-dialog-e2e")
+        app.click(app.find("push button", move[0]))
+        app.wait_for(lambda: not os.path.exists(config), timeout=20, what="the app and its data to move")
+        self.assertFalse(os.path.exists(program))
+        self.assertFalse(os.path.exists(entry))
+        self.assertEqual(trash_list(home), sorted([cache, config, program, entry]))
+        app.wait_for(lambda: not app.exists("label", "Sketchpad"), timeout=10, what="the row to go")
+
+        # The leftover of the app that is gone moves when ticked and confirmed.
+        app.click(app.find("push button", "Leftovers"))
+        box = next(n for n in app.all("check box") if n.name.startswith("Select leftover org.gone.Painter"))
+        self.assertFalse(app.is_checked(box))
+        app.click(box)
+        app.wait_for(lambda: app.is_checked(box), what="the leftover to be ticked")
+        app.screenshot("apps-leftovers-e2e")
+        app.click(app.find("push button", "Move to Trash"))
+        app.find("heading", next(n.name for n in app.all("heading") if n.name.endswith("of leftovers to the Trash?")))
+        self.click_last(app, "push button", "Move to Trash")
+        app.wait_for(lambda: not os.path.exists(leftover), timeout=20, what="the leftover to move")
+        self.assertIn(leftover, trash_list(home))
+
+    def test_package_managed_apps_offer_no_uninstall(self):
+        for look in ("light", "dark"):
+            app, home = self.open_pane(appearance=look)
+            toggle = app.find("check box", "System apps")
+            app.click(toggle)
+            app.wait_for(lambda: app.is_checked(toggle), what="system apps to show")
+            app.refresh()
+            app.screenshot("apps-system-apps-%s-e2e" % look)
+            # Only the app the user installed offers Uninstall; every app of the
+            # system's software manager says why it stays instead.
+            # (a row's Uninstall shows while the row is hovered or open)
+            self.assertEqual(self.buttons_starting(app, "Uninstall ", showing=False), ["Uninstall Sketchpad"])
+            managed = [n for n in app.all("label") if n.name.startswith("This app was installed by the system's")]
+            packages = [n for n in app.all("label") if n.name in ("package", "Flatpak", "Snap")]
+            self.assertEqual(len(managed), len(packages))
+            if look == "light":
+                app.click(app.find("push button", "Leftovers"))
+                app.screenshot("apps-leftovers-%s-e2e" % look)
+            app.stop()
+
+
+if __name__ == "__main__":
+    main()
