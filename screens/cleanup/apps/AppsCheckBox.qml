@@ -20,7 +20,7 @@ CheckBox {
         y: (box.height - height) / 2
         implicitWidth: 16
         implicitHeight: 16
-        radius: 4
+        radius: Theme.smallRadius
         color: box.checked ? Theme.accent : Theme.surface
         border.width: box.checked ? 0 : Theme.hairlineWidth
         border.color: box.hovered ? Theme.textTertiary : Theme.strongHairline

@@ -11,7 +11,7 @@ Rectangle {
 
     implicitWidth: 160
     implicitHeight: input.implicitHeight + 10
-    radius: 7
+    radius: Theme.rowRadius
     color: Theme.surface
     border.width: Theme.hairlineWidth
     border.color: Theme.hairline

@@ -13,7 +13,7 @@ Rectangle {
 
     implicitWidth: segments.implicitWidth + 4
     implicitHeight: segments.implicitHeight + 4
-    radius: 7
+    radius: Theme.rowRadius
     color: Theme.subtleFill
     border.width: Theme.hairlineWidth
     border.color: Theme.hairline
@@ -41,7 +41,7 @@ Rectangle {
                 onClicked: picker.chosen(modelData.raw)
 
                 background: Rectangle {
-                    radius: 5
+                    radius: Theme.rowRadius - 2
                     color: segment.isCurrent ? Theme.raisedSurface : "transparent"
                     border.width: segment.isCurrent ? Theme.hairlineWidth : 0
                     border.color: Theme.hairline
