@@ -1,5 +1,6 @@
 #include "bench/bench_commands.h"
 
+#include "bench/gui_gap_meter.h"
 #include "model/app_model.h"
 #include "model/background.h"
 
@@ -44,17 +45,7 @@ int corvalinth::bench::modelScan(int argc, char** argv)
 
     auto model = AppModel::make();
 
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    qint64 ticks = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(16);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        if (ticks++ > 0)
-            longestGap = std::max(longestGap, sinceTick.elapsed());
-        sinceTick.restart();
-    });
+    GuiGapMeter heartbeat;
 
     QElapsedTimer wall;
     double scanSeconds = 0;
@@ -75,7 +66,6 @@ int corvalinth::bench::modelScan(int argc, char** argv)
 
     QTimer::singleShot(0, [&] {
         heartbeat.start();
-        sinceTick.start();
         wall.start();
         model->startScan(root);
     });
@@ -88,8 +78,8 @@ int corvalinth::bench::modelScan(int argc, char** argv)
         {"bytes", model->root() ? model->root()->size() : 0},
         {"seconds", scanSeconds},
         {"engine_seconds", model->progress().elapsed},
-        {"longest_gap_ms", longestGap},
-        {"ticks", ticks},
+        {"longest_gap_ms", heartbeat.longestMs()},
+        {"ticks", heartbeat.ticks()},
     };
     std::puts(out.dump().c_str());
     std::fflush(stdout);

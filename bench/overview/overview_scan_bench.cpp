@@ -6,6 +6,7 @@
 // scan is written. Prints seconds, longest_gap_ms, frames, files and state.
 // The model's saved scan and snapshot go to a temporary data home.
 #include "kit/install_kit.h"
+#include "bench/gui_gap_meter.h"
 #include "model/app_model.h"
 #include "model/background.h"
 
@@ -79,21 +80,11 @@ int main(int argc, char** argv)
     QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
 
     QElapsedTimer wall;
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    qint64 ticks = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(16);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        if (ticks++ > 0) {
-            longestGap = std::max(longestGap, sinceTick.elapsed());
-            if (std::getenv("OVERVIEW_BENCH_GAPS") && sinceTick.elapsed() > 30)
-                std::fprintf(stderr, "gap %lld ms at %.3f s, %s\n", static_cast<long long>(sinceTick.elapsed()),
-                             wall.isValid() ? static_cast<double>(wall.elapsed()) / 1000 : 0.0,
-                             model->scanState().isScanning() ? "scanning" : "after");
-        }
-        sinceTick.restart();
+    corvalinth::bench::GuiGapMeter heartbeat([&](qint64 gap) {
+        if (std::getenv("OVERVIEW_BENCH_GAPS") && gap > 30)
+            std::fprintf(stderr, "gap %lld ms at %.3f s, %s\n", static_cast<long long>(gap),
+                         wall.isValid() ? static_cast<double>(wall.elapsed()) / 1000 : 0.0,
+                         model->scanState().isScanning() ? "scanning" : "after");
     });
 
     double scanSeconds = 0;
@@ -114,7 +105,6 @@ int main(int argc, char** argv)
     });
     QTimer::singleShot(200, [&] {
         heartbeat.start();
-        sinceTick.start();
         wall.start();
         model->startScan(root);
     });
@@ -122,7 +112,7 @@ int main(int argc, char** argv)
 
     nlohmann::json out;
     out["seconds"] = scanSeconds;
-    out["longest_gap_ms"] = longestGap;
+    out["longest_gap_ms"] = heartbeat.longestMs();
     out["frames"] = frames;
     out["files"] = model->progress().filesSeen;
     out["state"] = model->scanState().isDone() ? "done" : model->scanState().isFailed() ? "failed" : "other";
