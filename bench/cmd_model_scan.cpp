@@ -54,14 +54,7 @@ int corvalinth::bench::modelScan(int argc, char** argv)
             return;
         scanSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         // Keep measuring while the saved scan and snapshot are written.
-        QTimer::singleShot(0, [&] {
-            QTimer* settle = new QTimer(&app);
-            QObject::connect(settle, &QTimer::timeout, [&] {
-                if (backgroundJobsRunning() == 0)
-                    app.quit();
-            });
-            settle->start(20);
-        });
+        QTimer::singleShot(0, [&] { corvalinth::bench::quitWhenBackgroundJobsSettle(app); });
     });
 
     QTimer::singleShot(0, [&] {

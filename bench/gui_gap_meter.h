@@ -2,6 +2,9 @@
 // 16 ms precise timer notes the longest time between two of its ticks.
 #pragma once
 
+#include "model/background.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -42,5 +45,17 @@ private:
     qint64 longest_ = 0;
     qint64 ticks_ = 0;
 };
+
+// Quits the application once the model's background jobs (the saved scan,
+// the snapshot) are done, so a benchmark keeps measuring while they run.
+inline void quitWhenBackgroundJobsSettle(QCoreApplication& app)
+{
+    auto* settle = new QTimer(&app);
+    QObject::connect(settle, &QTimer::timeout, &app, [&app] {
+        if (corvalinth::backgroundJobsRunning() == 0)
+            app.quit();
+    });
+    settle->start(20);
+}
 
 } // namespace corvalinth::bench

@@ -94,14 +94,7 @@ int main(int argc, char** argv)
         scanSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         // Keep measuring while the page redraws with the tree and the
         // saved scan and snapshot are written.
-        QTimer::singleShot(0, [&] {
-            QTimer* settle = new QTimer(&app);
-            QObject::connect(settle, &QTimer::timeout, [&] {
-                if (backgroundJobsRunning() == 0)
-                    app.quit();
-            });
-            settle->start(20);
-        });
+        QTimer::singleShot(0, [&] { corvalinth::bench::quitWhenBackgroundJobsSettle(app); });
     });
     QTimer::singleShot(200, [&] {
         heartbeat.start();
