@@ -15,7 +15,9 @@ Rectangle {
     property Item graphic: null
     default property alias content: figures.data
 
-    implicitHeight: 162
+    // 8 more than the cards' stated 162: with the desktop's UI face the
+    // memory card's fourth legend row was cut at the card's edge.
+    implicitHeight: 170
     radius: Theme.cardRadius
     color: Theme.surface
     border.width: Theme.hairlineWidth
