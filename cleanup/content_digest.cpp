@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <sched.h>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +22,10 @@ namespace {
 
 constexpr std::size_t kOpenerStack = 65'536;
 constexpr auto kWaitStep = std::chrono::milliseconds(200);
+// An open usually answers within microseconds: checking a few times before
+// sleeping saves two thread wake-ups per file, which cost more than
+// digesting a small file's first 128 KiB.
+constexpr int kSpinChecks = 200;
 
 // Shared by the waiting side and one opener thread. `fd` is -2 while the open
 // runs, -1 when it failed, else the descriptor. Whichever side takes the lock
@@ -29,6 +35,7 @@ struct Box {
     std::condition_variable signal;
     int fd = -2;
     bool abandoned = false;
+    std::atomic<bool> answered{false};
 };
 
 struct OpenerJob {
@@ -49,6 +56,7 @@ bool handOver(OpenerJob& job, int fd)
         return false;
     }
     job.box->fd = fd < 0 ? -1 : fd;
+    job.box->answered.store(true, std::memory_order_release);
     guard.unlock();
     job.box->signal.notify_one();
     return true;
@@ -211,6 +219,8 @@ DuplicateFinder::OpenResult DuplicateFinder::openForReading(const std::string& p
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    for (int spin = 0; spin < kSpinChecks && !box->answered.load(std::memory_order_acquire); ++spin)
+        sched_yield();
     bool noticed = false;
     int fd = -2;
     for (;;) {

@@ -30,7 +30,7 @@ DigestWorkers::~DigestWorkers()
         std::lock_guard guard(lock_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    workToDo_.notify_all();
     for (pthread_t thread : threads_)
         pthread_join(thread, nullptr);
 }
@@ -43,24 +43,24 @@ void DigestWorkers::submit(std::function<void()> task)
     }
     {
         std::unique_lock guard(lock_);
-        changed_.wait(guard, [&] { return unfinished_ < 2 * threads_.size(); });
+        taskDone_.wait(guard, [&] { return unfinished_ < 2 * threads_.size(); });
         queue_.push_back(std::move(task));
         ++unfinished_;
     }
-    changed_.notify_all();
+    workToDo_.notify_one();
 }
 
 void DigestWorkers::waitIdle()
 {
     std::unique_lock guard(lock_);
-    changed_.wait(guard, [&] { return unfinished_ == 0; });
+    taskDone_.wait(guard, [&] { return unfinished_ == 0; });
 }
 
 void DigestWorkers::loop()
 {
     std::unique_lock guard(lock_);
     for (;;) {
-        changed_.wait(guard, [&] { return stopping_ || !queue_.empty(); });
+        workToDo_.wait(guard, [&] { return stopping_ || !queue_.empty(); });
         if (queue_.empty())
             return; // stopping, and nothing left
         std::function<void()> task = std::move(queue_.front());
@@ -70,7 +70,7 @@ void DigestWorkers::loop()
         task = nullptr;
         guard.lock();
         --unfinished_;
-        changed_.notify_all();
+        taskDone_.notify_one(); // only the finder's thread ever waits here
     }
 }
 

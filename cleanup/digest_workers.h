@@ -35,7 +35,10 @@ private:
     void loop();
 
     std::mutex lock_;
-    std::condition_variable changed_;
+    // Separate signals, so a new task wakes one worker and a finished task
+    // wakes only a waiting submitter, never the whole crowd.
+    std::condition_variable workToDo_;
+    std::condition_variable taskDone_;
     std::deque<std::function<void()>> queue_;
     std::vector<pthread_t> threads_;
     std::size_t unfinished_ = 0; // queued or running

@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t kFinderStack = 1'048'576;
 constexpr std::size_t kSizeTableReserve = 65'536;
 constexpr std::int64_t kPrefilterDivisor = 8;
+// Candidates digested in one go at least, when buckets are small.
+constexpr std::size_t kBatchFiles = 64;
 
 struct LinkIDHash {
     std::size_t operator()(const DuplicateFinder::LinkID& id) const
@@ -333,70 +335,93 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
 
     const std::string home = platform::homeFolder();
     std::vector<DuplicateGroup> groups;
-    for (const auto& [size, nodes] : folded) {
+    using Bucket = std::pair<const std::int64_t, std::vector<Candidate>>;
+    auto nextBucket = folded.begin();
+    while (nextBucket != folded.end()) {
         if (cancelled())
             return groups;
-        // First stage: the first 128 KiB.
-        std::map<std::string, std::vector<Candidate>> firstStage;
-        const std::vector<Outcome> first = digestAll(nodes, false);
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (first[i].digest) {
-                firstStage[first[i].digest->digest].push_back(nodes[i]);
-                ++progress.hashed;
-                progress.bytesRead += std::min(size, kFirstStageBytes);
-                if (progress.hashed % kProgressEvery == 0)
-                    report(progress);
-            } else if (cancelled()) {
-                return groups;
-            }
+        // Neighbouring buckets are digested together, so the workers stay busy
+        // when every bucket holds only two small files; each bucket is still
+        // judged on its own, in order, as if it had been read alone.
+        std::vector<const Bucket*> batch;
+        std::vector<Candidate> firstInput;
+        while (nextBucket != folded.end() && firstInput.size() < kBatchFiles) {
+            batch.push_back(&*nextBucket);
+            firstInput.insert(firstInput.end(), nextBucket->second.begin(), nextBucket->second.end());
+            ++nextBucket;
         }
-        std::int64_t matched = 0;
-        for (const auto& [digest, list] : firstStage)
-            if (list.size() >= 2)
-                matched += static_cast<std::int64_t>(list.size());
-        progress.bytesSettled += (static_cast<std::int64_t>(nodes.size()) - matched) * size;
 
-        // Second stage: the whole content, every matching list of the size
-        // read in one batch.
+        // First stage: the first 128 KiB.
+        const std::vector<Outcome> first = digestAll(firstInput, false);
+        std::vector<std::map<std::string, std::vector<Candidate>>> firstStages(batch.size());
         std::vector<Candidate> second;
-        for (const auto& [firstDigest, list] : firstStage)
-            if (list.size() >= 2)
-                second.insert(second.end(), list.begin(), list.end());
+        std::size_t at = 0;
+        for (std::size_t b = 0; b < batch.size(); ++b) {
+            const auto& [size, nodes] = *batch[b];
+            if (b > 0 && cancelled())
+                return groups;
+            auto& firstStage = firstStages[b];
+            for (std::size_t i = 0; i < nodes.size(); ++i, ++at) {
+                if (first[at].digest) {
+                    firstStage[first[at].digest->digest].push_back(nodes[i]);
+                    ++progress.hashed;
+                    progress.bytesRead += std::min(size, kFirstStageBytes);
+                    if (progress.hashed % kProgressEvery == 0)
+                        report(progress);
+                } else if (cancelled()) {
+                    return groups;
+                }
+            }
+            std::int64_t matched = 0;
+            for (const auto& [digest, list] : firstStage)
+                if (list.size() >= 2)
+                    matched += static_cast<std::int64_t>(list.size());
+            progress.bytesSettled += (static_cast<std::int64_t>(nodes.size()) - matched) * size;
+            for (const auto& [firstDigest, list] : firstStage)
+                if (list.size() >= 2)
+                    second.insert(second.end(), list.begin(), list.end());
+        }
         if (second.empty())
             continue;
         if (cancelled())
             return groups;
+
+        // Second stage: the whole content of every matching list of the
+        // batch, read together.
         const std::vector<Outcome> whole = digestAll(second, true);
         std::size_t next = 0;
-        for (const auto& [firstDigest, list] : firstStage) {
-            if (list.size() < 2)
-                continue;
-            if (cancelled())
-                return groups;
-            std::map<std::string, std::vector<std::pair<const FileNode*, FileStamp>>> full;
-            for (const Candidate& c : list) {
-                const Outcome& outcome = whole[next++];
-                if (outcome.digest) {
-                    full[outcome.digest->digest].emplace_back(c.node, outcome.digest->stamp);
-                    progress.bytesRead += size;
-                } else if (cancelled()) {
-                    return groups;
-                }
-                progress.bytesSettled += size;
-                report(progress);
-            }
-            report(progress);
-            for (auto& [digest, pairs] : full) {
-                if (pairs.size() < 2)
+        for (std::size_t b = 0; b < batch.size(); ++b) {
+            const std::int64_t size = batch[b]->first;
+            for (const auto& [firstDigest, list] : firstStages[b]) {
+                if (list.size() < 2)
                     continue;
-                DuplicateGroup group;
-                group.id = digest;
-                group.size = size;
-                group.files = fillCloneInfo(pairs);
-                if (auto keeper = suggestKeeper(group.files))
-                    group.files[*keeper].isKeeper = true;
-                group.risk = risk(group.files, home);
-                groups.push_back(std::move(group));
+                if (cancelled())
+                    return groups;
+                std::map<std::string, std::vector<std::pair<const FileNode*, FileStamp>>> full;
+                for (const Candidate& c : list) {
+                    const Outcome& outcome = whole[next++];
+                    if (outcome.digest) {
+                        full[outcome.digest->digest].emplace_back(c.node, outcome.digest->stamp);
+                        progress.bytesRead += size;
+                    } else if (cancelled()) {
+                        return groups;
+                    }
+                    progress.bytesSettled += size;
+                    report(progress);
+                }
+                report(progress);
+                for (auto& [digest, pairs] : full) {
+                    if (pairs.size() < 2)
+                        continue;
+                    DuplicateGroup group;
+                    group.id = digest;
+                    group.size = size;
+                    group.files = fillCloneInfo(pairs);
+                    if (auto keeper = suggestKeeper(group.files))
+                        group.files[*keeper].isKeeper = true;
+                    group.risk = risk(group.files, home);
+                    groups.push_back(std::move(group));
+                }
             }
         }
     }

@@ -14,7 +14,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -77,32 +76,26 @@ GroupSet identitySets(const std::vector<DuplicateGroup>& groups)
     return sets;
 }
 
-// fdupes' groups for the same root, as sets of (device, inode), copies in a
-// trash folder left out.
-GroupSet fdupesSets(const fs::path& root, std::int64_t minimum)
+// The sets of identical files under `root` found the plain way: every
+// regular file of at least `minimum` bytes read whole and compared byte for
+// byte, no link followed, one name per file, copies in a trash folder left
+// out.
+GroupSet identicalContentSets(const fs::path& root, std::int64_t minimum)
 {
-    int status = -1;
-    const std::string out =
-        runCommand("fdupes -r -n -G " + std::to_string(minimum) + " '" + root.string() + "' 2>/dev/null", &status);
-    EXPECT_EQ(status, 0);
-    GroupSet sets;
-    std::set<Identity> current;
-    std::istringstream in(out);
-    std::string line;
-    auto close = [&] {
-        if (current.size() >= 2)
-            sets.insert(current);
-        current.clear();
-    };
-    while (std::getline(in, line)) {
-        if (line.empty()) {
-            close();
+    std::map<std::string, std::set<Identity>> byContent;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.is_symlink() || !e.is_regular_file() ||
+            DuplicateFinder::isInsideTrash(e.path().string()) ||
+            static_cast<std::int64_t>(e.file_size()) < minimum)
             continue;
-        }
-        if (!DuplicateFinder::isInsideTrash(line))
-            current.insert(identityOf(line));
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        byContent[content].insert(identityOf(e.path().string()));
     }
-    close();
+    GroupSet sets;
+    for (const auto& [content, files] : byContent)
+        if (files.size() >= 2)
+            sets.insert(files);
     return sets;
 }
 
@@ -120,7 +113,7 @@ class DuplicateFinderTest : public corvalinth::testing::TempHomeTest {};
 
 } // namespace
 
-TEST_F(DuplicateFinderTest, GroupsEqualThoseOfFdupesExceptTrashCopies)
+TEST_F(DuplicateFinderTest, GroupsEqualThoseOfComparingWholeContentsExceptTrashCopies)
 {
     const fs::path r = home();
     writeFile(r / "a/photo.jpg", 300'000, 1);
@@ -152,7 +145,7 @@ TEST_F(DuplicateFinderTest, GroupsEqualThoseOfFdupesExceptTrashCopies)
 
     for (std::int64_t minimum : {std::int64_t{1}, std::int64_t{10'000'000}}) {
         auto groups = findIn(r, minimum);
-        EXPECT_EQ(identitySets(groups), fdupesSets(r, minimum)) << "minimum " << minimum;
+        EXPECT_EQ(identitySets(groups), identicalContentSets(r, minimum)) << "minimum " << minimum;
         for (const auto& g : groups) {
             EXPECT_EQ(std::count_if(g.files.begin(), g.files.end(), [](auto& f) { return f.isKeeper; }), 1);
             for (const auto& f : g.files) {
