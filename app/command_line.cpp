@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "cleanup/diagnostic_report.h"
+#include "cleanup/report/diagnostic_report.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "app/pane_subtitle.h"
 
 #include "kit/text/relative_time.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <cctype>
 #include <algorithm>

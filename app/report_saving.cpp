@@ -1,6 +1,6 @@
 #include "app/report_saving.h"
 
-#include "storage/atomic_write.h"
+#include "storage/history/atomic_write.h"
 
 namespace corvalinth::shell {
 

@@ -2,12 +2,12 @@
 
 #include "app/opened_folders.h"
 #include "app/report_saving.h"
-#include "cleanup/diagnostic_report.h"
+#include "cleanup/report/diagnostic_report.h"
 #include "model/app_model.h"
 #include "model/monitor/system_monitor.h"
 #include "model/settings_store.h"
-#include "storage/owner_check.h"
-#include "storage/size_format.h"
+#include "storage/trash/owner_check.h"
+#include "storage/format/size_format.h"
 #include "platform/desktop_launch.h"
 #include "platform/xdg_paths.h"
 

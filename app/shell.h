@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleanup/release_info.h"
+#include "cleanup/report/release_info.h"
 #include "model/monitor/system_monitor.h"
 
 #include <QObject>

@@ -9,8 +9,8 @@
 #include "model/monitor/system_monitor.h"
 #include "model/reclaim/reclaimable.h"
 #include "platform/xdg_paths.h"
-#include "storage/map_filter.h"
-#include "storage/size_format.h"
+#include "storage/tree/map_filter.h"
+#include "storage/format/size_format.h"
 
 #include <QDateTime>
 #include <QJSEngine>

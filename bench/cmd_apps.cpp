@@ -1,6 +1,6 @@
 #include "bench/bench_commands.h"
 
-#include "cleanup/app_inventory.h"
+#include "cleanup/apps/app_inventory.h"
 #include "platform/xdg_paths.h"
 
 #include <nlohmann/json.hpp>

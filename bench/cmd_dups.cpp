@@ -1,7 +1,7 @@
 #include "bench/bench_commands.h"
 
-#include "cleanup/duplicate_finder.h"
-#include "storage/scanner.h"
+#include "cleanup/duplicates/duplicate_finder.h"
+#include "storage/scan/scanner.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // corvalinth-bench junk --home DIR [--deep] [--cancel-after SECONDS]
 // Runs the developer-cache finder over DIR and prints what it found.
 #include "bench/bench_commands.h"
-#include "cleanup/dev_junk_scanner.h"
+#include "cleanup/junk/dev_junk_scanner.h"
 #include "platform/xdg_paths.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "bench/bench_commands.h"
 
-#include "cleanup/duplicate_group.h"
-#include "cleanup/file_stamp.h"
+#include "cleanup/duplicates/duplicate_group.h"
+#include "cleanup/duplicates/file_stamp.h"
 #include "model/app_model.h"
 #include "model/removal/removal_runner.h"
 

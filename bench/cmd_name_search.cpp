@@ -1,6 +1,6 @@
 #include "bench/bench_commands.h"
 
-#include "storage/search_engine.h"
+#include "storage/search/search_engine.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "bench/bench_commands.h"
 
-#include "storage/scanner.h"
+#include "storage/scan/scanner.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #include "bench/bench_commands.h"
 
-#include "storage/file_tree.h"
-#include "storage/scanner.h"
-#include "storage/search_engine.h"
-#include "storage/tree_finalize.h"
+#include "storage/tree/file_tree.h"
+#include "storage/scan/scanner.h"
+#include "storage/search/search_engine.h"
+#include "storage/tree/tree_finalize.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "bench/bench_commands.h"
 
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,9 +6,9 @@
 
 #include "bench/bench_commands.h"
 
-#include "storage/file_tree.h"
-#include "storage/name_interner.h"
-#include "storage/tree_finalize.h"
+#include "storage/tree/file_tree.h"
+#include "storage/tree/name_interner.h"
+#include "storage/tree/tree_finalize.h"
 
 #include <nlohmann/json.hpp>
 

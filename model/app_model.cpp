@@ -5,7 +5,7 @@
 #include "model/scan_run.h"
 #include "platform/session_services.h"
 #include "platform/xdg_paths.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/record_text.h"
-#include "storage/arrival_report.h"
-#include "storage/arrival_report_rollup.h"
-#include "storage/arrivals.h"
+#include "storage/history/arrival_report.h"
+#include "storage/history/arrival_report_rollup.h"
+#include "storage/history/arrivals.h"
 
 #include <QDateTime>
 #include <QObject>

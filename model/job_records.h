@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cleanup/app_records.h"
-#include "cleanup/duplicate_finder.h"
+#include "cleanup/apps/app_records.h"
+#include "cleanup/duplicates/duplicate_finder.h"
 #include "model/record_text.h"
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 
 #include <QObject>
 #include <QVariantList>

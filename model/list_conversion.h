@@ -2,7 +2,7 @@
 
 #include "model/node_ref.h"
 #include "model/record_text.h"
-#include "storage/map_filter.h"
+#include "storage/tree/map_filter.h"
 
 #include <QVariant>
 #include <QVariantList>

@@ -2,7 +2,7 @@
 // applied only into a model that is still empty and idle.
 #include "model/app_model.h"
 #include "model/background.h"
-#include "storage/scan_cache.h"
+#include "storage/history/scan_cache.h"
 
 #include <QDateTime>
 

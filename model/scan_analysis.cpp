@@ -1,6 +1,6 @@
 #include "model/scan_analysis.h"
 
-#include "storage/snapshot.h"
+#include "storage/history/snapshot.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/file_tree.h"
-#include "storage/growth.h"
+#include "storage/tree/file_tree.h"
+#include "storage/history/growth.h"
 
 #include <cstddef>
 #include <optional>

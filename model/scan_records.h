@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/record_text.h"
-#include "storage/growth.h"
-#include "storage/scan_event.h"
+#include "storage/history/growth.h"
+#include "storage/scan/scan_event.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -6,8 +6,8 @@
 #include "model/app_model.h"
 #include "model/background.h"
 #include "model/scan_analysis.h"
-#include "storage/scan_cache.h"
-#include "storage/snapshot.h"
+#include "storage/history/scan_cache.h"
+#include "storage/history/snapshot.h"
 
 #include <mutex>
 

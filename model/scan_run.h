@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/scan_event.h"
-#include "storage/scanner.h"
+#include "storage/scan/scan_event.h"
+#include "storage/scan/scanner.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/record_text.h"
-#include "storage/search_hit.h"
-#include "storage/search_query.h"
+#include "storage/search/search_hit.h"
+#include "storage/search/search_query.h"
 
 #include <QList>
 #include <QObject>

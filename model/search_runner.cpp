@@ -5,7 +5,7 @@
 
 #include "model/app_model.h"
 #include "model/background.h"
-#include "storage/search_engine.h"
+#include "storage/search/search_engine.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #include "bench/map/synthetic_trees.h"
 
-#include "storage/tree_finalize.h"
+#include "storage/tree/tree_finalize.h"
 
 #include <deque>
 #include <random>

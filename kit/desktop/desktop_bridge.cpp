@@ -2,7 +2,7 @@
 
 #include "kit/desktop/opener_safety.h"
 #include "platform/desktop_launch.h"
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 
 #include <QClipboard>
 #include <QDBusMessage>

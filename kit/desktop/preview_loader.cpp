@@ -2,7 +2,7 @@
 
 #include "kit/desktop/desktop_bridge.h"
 #include "kit/desktop/opener_safety.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "kit/status/status_texts.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "kit/status/status_texts.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // as a table; the QML views only lay these texts out.
 #pragma once
 
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 
 #include <cstdint>
 #include <optional>

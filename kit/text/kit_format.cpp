@@ -1,6 +1,6 @@
 #include "kit/text/kit_format.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/theme/look.h"
-#include "storage/file_kind.h"
+#include "storage/tree/file_kind.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cleanup/dev_junk_scanner.h"
-#include "cleanup/duplicate_group.h"
+#include "cleanup/junk/dev_junk_scanner.h"
+#include "cleanup/duplicates/duplicate_group.h"
 
 #include <cstdint>
 #include <set>

@@ -1,7 +1,7 @@
 #include "model/monitor/machine_summary.h"
 
 #include "platform/proc_machine.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <map>
 #include <mutex>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cleanup/app_records.h"
-#include "cleanup/dev_junk_scanner.h"
-#include "cleanup/duplicate_group.h"
-#include "storage/trash.h"
+#include "cleanup/apps/app_records.h"
+#include "cleanup/junk/dev_junk_scanner.h"
+#include "cleanup/duplicates/duplicate_group.h"
+#include "storage/trash/trash.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "platform/path_text.h"
 #include "platform/xdg_paths.h"
-#include "storage/owner_check.h"
+#include "storage/trash/owner_check.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleanup/app_records.h"
+#include "cleanup/apps/app_records.h"
 #include "model/removal/removal_run.h"
 #include "model/removal/running_apps.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleanup/duplicate_finder.h"
+#include "cleanup/duplicates/duplicate_finder.h"
 #include "model/removal/removal_run.h"
 
 #include <map>

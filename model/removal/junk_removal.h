@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleanup/dev_junk_scanner.h"
+#include "cleanup/junk/dev_junk_scanner.h"
 #include "model/removal/removal_run.h"
 #include "model/removal/running_apps.h"
 

@@ -1,6 +1,6 @@
 #include "model/removal/running_apps.h"
 
-#include "cleanup/junk_owner_aliases.h"
+#include "cleanup/junk/junk_owner_aliases.h"
 
 namespace corvalinth {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/owner_check.h"
+#include "storage/trash/owner_check.h"
 
 #include <functional>
 #include <string>

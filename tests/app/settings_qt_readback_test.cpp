@@ -1,4 +1,4 @@
-#include "cleanup/release_info.h"
+#include "cleanup/report/release_info.h"
 #include "platform/settings_file.h"
 #include "tests/support/test_home.h"
 

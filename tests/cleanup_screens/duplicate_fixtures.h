@@ -1,7 +1,7 @@
 // Duplicate groups the Duplicates tests show.
 #pragma once
 
-#include "cleanup/duplicate_group.h"
+#include "cleanup/duplicates/duplicate_group.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "screens/cleanup/duplicates/duplicate_rules.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 #include "tests/cleanup_screens/duplicate_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Developer-cache results the Developer Junk tests show.
 #pragma once
 
-#include "cleanup/dev_junk_scanner.h"
+#include "cleanup/junk/dev_junk_scanner.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Disk facts: the volume's capacity as the system reports it, one watch
 // only, and the Trash count following what the engine moves there.
 #include "platform/xdg_paths.h"
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
 

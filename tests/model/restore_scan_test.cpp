@@ -1,8 +1,8 @@
 // Restoring the saved last scan: a recent (or whole-disk) scan is shown as it
 // was saved, a stale home scan is measured again, and a scan the user starts
 // meanwhile always wins.
-#include "storage/scan_cache.h"
-#include "storage/size_format.h"
+#include "storage/history/scan_cache.h"
+#include "storage/format/size_format.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/tree_builder.h"

@@ -4,8 +4,8 @@
 #include "model/scan_run.h"
 #include "platform/session_services.h"
 #include "platform/xdg_paths.h"
-#include "storage/scan_cache.h"
-#include "storage/snapshot.h"
+#include "storage/history/scan_cache.h"
+#include "storage/history/snapshot.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/search_query.h"
+#include "storage/search/search_query.h"
 
 #include <cstdint>
 #include <set>

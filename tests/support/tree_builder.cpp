@@ -1,6 +1,6 @@
 #include "tests/support/tree_builder.h"
 
-#include "storage/tree_finalize.h"
+#include "storage/tree/tree_finalize.h"
 
 namespace corvalinth::testing {
 

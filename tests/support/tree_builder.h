@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/file_tree.h"
+#include "storage/tree/file_tree.h"
 
 #include <map>
 #include <memory>

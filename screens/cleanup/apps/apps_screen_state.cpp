@@ -5,8 +5,8 @@
 #include "model/background.h"
 #include "model/record_text.h"
 #include "model/removal/app_removal.h"
-#include "storage/size_format.h"
-#include "storage/trash.h"
+#include "storage/format/size_format.h"
+#include "storage/trash/trash.h"
 
 #include <QQmlEngine>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apps_texts.h"
-#include "cleanup/app_records.h"
+#include "cleanup/apps/app_records.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "model/record_text.h"
 #include "platform/xdg_paths.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <algorithm>
 #include <set>

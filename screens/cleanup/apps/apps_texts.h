@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleanup/app_records.h"
+#include "cleanup/apps/app_records.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "screens/cleanup/common/cleanup_text.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 namespace corvalinth::cleanup_screens {
 

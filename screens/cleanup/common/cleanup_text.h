@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 
 #include <cstdint>
 #include <optional>

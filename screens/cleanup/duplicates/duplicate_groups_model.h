@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleanup/duplicate_group.h"
+#include "cleanup/duplicates/duplicate_group.h"
 
 #include <QAbstractListModel>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "screens/cleanup/duplicates/duplicate_rules.h"
 
 #include "screens/cleanup/common/cleanup_text.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cleanup/duplicate_finder.h"
-#include "cleanup/duplicate_group.h"
+#include "cleanup/duplicates/duplicate_finder.h"
+#include "cleanup/duplicates/duplicate_group.h"
 
 #include <QLocale>
 

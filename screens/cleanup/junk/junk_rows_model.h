@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleanup/junk_finding.h"
+#include "cleanup/junk/junk_finding.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

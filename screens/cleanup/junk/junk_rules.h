@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleanup/dev_junk_scanner.h"
+#include "cleanup/junk/dev_junk_scanner.h"
 #include "model/reclaim/reclaimable.h"
 
 #include <cstdint>

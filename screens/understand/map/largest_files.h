@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/map_filter.h"
-#include "storage/search_hit.h"
+#include "storage/tree/map_filter.h"
+#include "storage/search/search_hit.h"
 
 #include <cstddef>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "screens/understand/map/map_painter.h"
 #include "screens/understand/map/map_texts.h"
 #include "kit/theme/theme.h"
-#include "storage/file_tree.h"
+#include "storage/tree/file_tree.h"
 
 #include <QAccessible>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "model/node_ref.h"
 #include "screens/understand/map/map_style.h"
 #include "screens/understand/map/tile_cache.h"
-#include "storage/map_filter.h"
+#include "storage/tree/map_filter.h"
 
 #include <QImage>
 #include <QQuickPaintedItem>

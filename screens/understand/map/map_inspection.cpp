@@ -4,7 +4,7 @@
 
 #include "screens/understand/map/map_painter.h"
 #include "screens/understand/map/map_texts.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <QVariantMap>
 

@@ -1,7 +1,7 @@
 #include "screens/understand/map/map_painter.h"
 
-#include "storage/file_tree.h"
-#include "storage/size_format.h"
+#include "storage/tree/file_tree.h"
+#include "storage/format/size_format.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

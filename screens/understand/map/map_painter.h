@@ -2,7 +2,7 @@
 
 #include "screens/understand/map/map_style.h"
 #include "screens/understand/map/treemap_layout.h"
-#include "storage/map_filter.h"
+#include "storage/tree/map_filter.h"
 
 #include <QImage>
 #include <QRectF>

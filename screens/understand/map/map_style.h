@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/file_kind.h"
+#include "storage/tree/file_kind.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "screens/understand/map/map_texts.h"
 
-#include "storage/file_tree.h"
-#include "storage/size_format.h"
+#include "storage/tree/file_tree.h"
+#include "storage/format/size_format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/scan_problem.h"
+#include "storage/scan/scan_problem.h"
 
 #include <QString>
 

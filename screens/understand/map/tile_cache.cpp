@@ -1,6 +1,6 @@
 #include "screens/understand/map/tile_cache.h"
 
-#include "storage/file_tree.h"
+#include "storage/tree/file_tree.h"
 
 namespace corvalinth {
 

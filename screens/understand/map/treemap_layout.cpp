@@ -1,6 +1,6 @@
 #include "screens/understand/map/treemap_layout.h"
 
-#include "storage/file_tree.h"
+#include "storage/tree/file_tree.h"
 
 #include <algorithm>
 #include <cmath>

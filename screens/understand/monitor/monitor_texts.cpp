@@ -1,6 +1,6 @@
 #include "monitor_texts.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 namespace corvalinth::understand::monitor_text {
 

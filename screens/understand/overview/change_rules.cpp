@@ -1,7 +1,7 @@
 #include "change_rules.h"
 
 #include "kit/text/relative_time.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/arrivals.h"
-#include "storage/growth.h"
+#include "storage/history/arrivals.h"
+#include "storage/history/growth.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "disk_card_rules.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "kit/text/relative_time.h"
 #include "notice_rules.h"
 #include "reclaim_rules.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 #include "tile_rules.h"
 
 #include <QDateTime>

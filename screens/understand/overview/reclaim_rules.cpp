@@ -1,6 +1,6 @@
 #include "reclaim_rules.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 namespace corvalinth::understand::overview {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cleanup/app_records.h"
-#include "cleanup/duplicate_finder.h"
+#include "cleanup/apps/app_records.h"
+#include "cleanup/duplicates/duplicate_finder.h"
 #include "model/reclaim/reclaimable.h"
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 
 #include <cstdint>
 #include <string>

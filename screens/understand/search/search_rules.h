@@ -2,7 +2,7 @@
 // to the query, the status line, and which of the screen's states shows.
 #pragma once
 
-#include "storage/search_query.h"
+#include "storage/search/search_query.h"
 
 #include <cstdint>
 #include <optional>

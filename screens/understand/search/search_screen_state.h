@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/node_ref.h"
-#include "storage/search_hit.h"
+#include "storage/search/search_hit.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "screens/understand/toolbar/toolbar_search_rules.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <algorithm>
 

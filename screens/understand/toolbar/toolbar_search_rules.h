@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/pane.h"
-#include "storage/search_query.h"
+#include "storage/search/search_query.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "cleanup/app_inventory.h"
+#include "cleanup/apps/app_inventory.h"
 #include "model/removal/app_removal.h"
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 #include "tests/model/removal/removal_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "cleanup/dev_junk_scanner.h"
+#include "cleanup/junk/dev_junk_scanner.h"
 #include "model/removal/junk_removal.h"
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 #include "tests/model/removal/removal_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The removal flows as the screens call them: through the model, with its
 // lists, ticks and receipt, on real files, a real Trash and real programs.
-#include "cleanup/app_inventory.h"
+#include "cleanup/apps/app_inventory.h"
 #include "model/removal/app_removal.h"
-#include "storage/trash.h"
+#include "storage/trash/trash.h"
 #include "tests/model/model_test_support.h"
 #include "tests/model/removal/removal_fixture.h"
 

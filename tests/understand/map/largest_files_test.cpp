@@ -1,7 +1,7 @@
 #include "screens/understand/map/largest_files.h"
 #include "tests/support/tree_builder.h"
 
-#include "storage/file_tree.h"
+#include "storage/tree/file_tree.h"
 
 #include <gtest/gtest.h>
 

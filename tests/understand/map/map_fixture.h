@@ -6,7 +6,7 @@
 #include "screens/understand/map/treemap_layout.h"
 #include "tests/support/tree_builder.h"
 
-#include "storage/file_tree.h"
+#include "storage/tree/file_tree.h"
 
 #include <memory>
 #include <string_view>

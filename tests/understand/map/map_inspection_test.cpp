@@ -1,8 +1,8 @@
 #include "screens/understand/map/map_inspection.h"
 #include "tests/support/tree_builder.h"
 
-#include "storage/file_tree.h"
-#include "storage/size_format.h"
+#include "storage/tree/file_tree.h"
+#include "storage/format/size_format.h"
 
 #include <QVariantMap>
 

@@ -1,7 +1,7 @@
 #include "screens/understand/map/map_screen_state.h"
 #include "tests/support/tree_builder.h"
 
-#include "storage/file_tree.h"
+#include "storage/tree/file_tree.h"
 
 #include <QSignalSpy>
 

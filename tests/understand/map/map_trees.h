@@ -1,7 +1,7 @@
 // Small in-memory trees for the storage map's tests and benchmarks.
 #pragma once
 
-#include "storage/file_tree.h"
+#include "storage/tree/file_tree.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "screens/understand/overview/tile_rules.h"
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 #include "tests/understand/overview/overview_test_support.h"
 
 #include <gtest/gtest.h>

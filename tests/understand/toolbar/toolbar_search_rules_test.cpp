@@ -2,7 +2,7 @@
 // and the texts it writes.
 #include "screens/understand/toolbar/toolbar_search_rules.h"
 
-#include "storage/size_format.h"
+#include "storage/format/size_format.h"
 
 #include <gtest/gtest.h>
 

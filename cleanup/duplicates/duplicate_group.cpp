@@ -1,0 +1,86 @@
+#include "cleanup/duplicates/duplicate_group.h"
+
+#include <algorithm>
+
+namespace corvalinth {
+
+std::optional<std::string> badge(DuplicateRisk risk)
+{
+    switch (risk) {
+    case DuplicateRisk::none: return std::nullopt;
+    case DuplicateRisk::versionChain: return "VERSION CHAIN";
+    case DuplicateRisk::framework: return "INSIDE A FRAMEWORK";
+    case DuplicateRisk::insideBundle: return "INSIDE AN APP";
+    case DuplicateRisk::versionControl: return "INSIDE A REPOSITORY";
+    case DuplicateRisk::dependencies: return "INSIDE DEPENDENCIES";
+    case DuplicateRisk::appManaged: return "APP DATA";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> explanation(DuplicateRisk risk)
+{
+    switch (risk) {
+    case DuplicateRisk::none: return std::nullopt;
+    case DuplicateRisk::versionChain:
+        return "Same library under its versioned names. The dynamic loader finds these by name, so deleting a copy "
+               "breaks anything linked against that version. Not selected automatically.";
+    case DuplicateRisk::framework:
+        return "These sit inside a framework's Versions/ directory, where identical copies are how versioning works. "
+               "Not selected automatically.";
+    case DuplicateRisk::insideBundle:
+        return "At least one copy is inside an app, plug-in or library package. Those are one item as far as the "
+               "system is concerned, and removing a file from inside one breaks the signature that lets it launch. "
+               "Not selected automatically.";
+    case DuplicateRisk::versionControl:
+        return "At least one copy is inside a .git, .hg or .svn store. Clones of the same repository share identical "
+               "files, and each clone is broken without its own copy. Not selected automatically.";
+    case DuplicateRisk::dependencies:
+        return "At least one copy is inside installed dependencies (node_modules, a virtualenv, site-packages). "
+               "Removing a single file breaks that project until it is reinstalled. Not selected automatically.";
+    case DuplicateRisk::appManaged:
+        return "At least one copy is inside another app's data in your home folder, where the app expects to find "
+               "it. Not selected automatically.";
+    }
+    return std::nullopt;
+}
+
+const char* name(DuplicateRisk risk)
+{
+    switch (risk) {
+    case DuplicateRisk::none: return "none";
+    case DuplicateRisk::versionChain: return "versionChain";
+    case DuplicateRisk::framework: return "framework";
+    case DuplicateRisk::insideBundle: return "insideBundle";
+    case DuplicateRisk::versionControl: return "versionControl";
+    case DuplicateRisk::dependencies: return "dependencies";
+    case DuplicateRisk::appManaged: return "appManaged";
+    }
+    return "none";
+}
+
+std::int64_t DuplicateGroup::reclaimableBytes() const
+{
+    if (files.size() < 2)
+        return 0;
+    std::vector<std::int64_t> sizes;
+    sizes.reserve(files.size());
+    for (const auto& f : files)
+        sizes.push_back(f.privateAllocated.value_or(f.allocated));
+    std::sort(sizes.begin(), sizes.end());
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i + 1 < sizes.size(); ++i)
+        total += sizes[i];
+    return total;
+}
+
+bool DuplicateGroup::isAllClones() const
+{
+    if (files.empty() || !files.front().cloneID || *files.front().cloneID == 0)
+        return false;
+    const std::uint64_t first = *files.front().cloneID;
+    return std::all_of(files.begin(), files.end(),
+                       [&](const DuplicateFile& f) { return f.cloneID && *f.cloneID == first; });
+}
+
+} // namespace corvalinth

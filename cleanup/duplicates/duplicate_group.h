@@ -1,0 +1,70 @@
+#pragma once
+
+#include "cleanup/duplicates/file_stamp.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvalinth {
+
+// Why a group of identical files must not be selected automatically.
+enum class DuplicateRisk {
+    none,
+    versionChain,
+    framework,
+    insideBundle,
+    versionControl,
+    dependencies,
+    appManaged,
+};
+
+// The badge and the sentence the screens show; absent for `none`.
+std::optional<std::string> badge(DuplicateRisk risk);
+std::optional<std::string> explanation(DuplicateRisk risk);
+// The case name ("none", "versionChain", ...), for reports and JSON.
+const char* name(DuplicateRisk risk);
+
+// One copy in a group, identified in lists by `path`.
+struct DuplicateFile {
+    std::string path;          // raw bytes, as the tree holds them
+    std::string name;
+    std::int64_t modified = 0; // whole seconds since 1970
+    std::int64_t allocated = 0;
+    std::optional<std::int64_t> privateAllocated;
+    std::optional<std::uint64_t> cloneID;
+    std::optional<FileStamp> stamp;
+    bool isKeeper = false;
+};
+
+// A set of files with identical content, identified in lists by `id` (the
+// SHA-256 digest of the content).
+struct DuplicateGroup {
+    std::string id;
+    std::int64_t size = 0; // logical length shared by every copy
+    std::vector<DuplicateFile> files;
+    DuplicateRisk risk = DuplicateRisk::none;
+
+    // Bytes that moving every copy but one gives back.
+    std::int64_t reclaimableBytes() const;
+    // Every copy shares the same non-zero clone identity.
+    bool isAllClones() const;
+};
+
+// What a move of selected duplicate copies may touch.
+struct DuplicateRemovalPlan {
+    struct Kept {
+        std::string path;
+        FileStamp stamp;
+    };
+    std::vector<std::string> paths;
+    std::map<std::string, std::int64_t> bytes;
+    std::map<std::string, FileStamp> stamps;
+    std::vector<std::pair<std::string, std::string>> skipped; // (path, reason)
+    std::map<std::string, Kept> keptAgainst;
+};
+
+} // namespace corvalinth

@@ -1,0 +1,32 @@
+#include "cleanup/duplicates/file_stamp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace corvalinth {
+
+std::optional<FileStamp> FileStamp::read(const std::string& path)
+{
+    struct statx sx {};
+    // A plain (synchronised) statx: the stamp must reflect the file as it is
+    // now, also on network file systems.
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME, &sx) != 0)
+        return std::nullopt;
+    if (!(sx.stx_mask & STATX_TYPE) || !S_ISREG(sx.stx_mode))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    stamp.inode = sx.stx_ino;
+    stamp.size = static_cast<std::int64_t>(sx.stx_size);
+    stamp.modifiedSeconds = sx.stx_mtime.tv_sec;
+    stamp.modifiedNanoseconds = sx.stx_mtime.tv_nsec;
+    if (sx.stx_mask & STATX_BTIME) {
+        stamp.bornSeconds = sx.stx_btime.tv_sec;
+        stamp.bornNanoseconds = sx.stx_btime.tv_nsec;
+    }
+    return stamp;
+}
+
+} // namespace corvalinth

@@ -1,0 +1,163 @@
+#include "storage/trash/owner_check.h"
+
+#include "platform/running_processes.h"
+#include "platform/session_services.h"
+#include "platform/xdg_paths.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace corvalinth {
+
+namespace {
+
+std::string dropOneTrailingSlash(std::string s)
+{
+    if (!s.empty() && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+std::string parentOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return path;
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::optional<std::string> resolved(const std::string& path)
+{
+    char* r = realpath(path.c_str(), nullptr);
+    if (!r)
+        return std::nullopt;
+    std::string out(r);
+    free(r);
+    return out;
+}
+
+} // namespace
+
+std::vector<OwnerCheck::RunningApp> OwnerCheck::runningApps()
+{
+    std::vector<RunningApp> apps;
+    for (const auto& process : platform::runningProcesses()) {
+        RunningApp app;
+        if (!process.appId.empty())
+            app.bundleID = process.appId;
+        if (!process.bundlePath.empty())
+            app.bundlePath = process.bundlePath;
+        if (std::find(apps.begin(), apps.end(), app) == apps.end())
+            apps.push_back(std::move(app));
+    }
+    return apps;
+}
+
+bool OwnerCheck::isUnder(const std::string& path, const std::string& root)
+{
+    std::string r = dropOneTrailingSlash(root);
+    return path == r || (path.size() > r.size() && path.compare(0, r.size(), r) == 0 && path[r.size()] == '/');
+}
+
+bool OwnerCheck::routePassesThroughLink(const std::string& path, const std::string& root)
+{
+    std::string r = dropOneTrailingSlash(root);
+    if (!isUnder(path, r))
+        return true;
+    if (r.size() >= path.size())
+        return false;
+    std::string current = path;
+    while (true) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return true;
+        std::string parent = parentOf(current);
+        if (parent == current)
+            return false;
+        if (r.size() >= parent.size())
+            return false;
+        current = parent;
+    }
+}
+
+bool OwnerCheck::resolvesInside(const std::string& path, const std::string& root)
+{
+    auto p = resolved(path);
+    if (!p)
+        return false;
+    auto r = resolved(root);
+    if (!r)
+        return false;
+    return isUnder(*p, *r);
+}
+
+std::optional<std::string> OwnerCheck::verifyBeforeRemoval(const std::string& path,
+                                                           const std::optional<FileIdentity>& identity,
+                                                           const std::string& root)
+{
+    if (!identity)
+        return std::string(kNoIdentity);
+    auto now = FileIdentity::of(path);
+    if (!now)
+        return std::string(kGone);
+    if (*now != *identity)
+        return std::string(kReplaced);
+    if (!isUnder(path, root))
+        return std::string(kOutsideRoot);
+    if (routePassesThroughLink(path, root) || !resolvesInside(path, root))
+        return std::string(kLinkOnRoute);
+    return std::nullopt;
+}
+
+bool OwnerCheck::isRunning(const std::string& bundleID, const std::string& path,
+                           const std::vector<RunningApp>& apps)
+{
+    for (const auto& app : apps) {
+        if (app.bundleID && !bundleID.empty()) {
+            if (*app.bundleID == bundleID)
+                return true;
+            if (app.bundleID->size() > bundleID.size() + 1
+                && app.bundleID->compare(0, bundleID.size(), bundleID) == 0
+                && (*app.bundleID)[bundleID.size()] == '.')
+                return true;
+        }
+        if (app.bundlePath && !path.empty()) {
+            // On Linux a program is often known only by its file (an
+            // AppImage, a local build), so the path itself counts too.
+            if (*app.bundlePath == path)
+                return true;
+            if (app.bundlePath->size() > path.size() && app.bundlePath->compare(0, path.size(), path) == 0
+                && (*app.bundlePath)[path.size()] == '/')
+                return true;
+        }
+    }
+    return false;
+}
+
+bool OwnerCheck::hasFullDiskAccess() { return true; }
+
+std::vector<std::string> OwnerCheck::unreadableProtectedFolders()
+{
+    std::vector<std::string> out;
+    for (const auto& folder : platform::userFolders()) {
+        struct stat st {};
+        if (lstat(folder.c_str(), &st) != 0)
+            continue; // a missing folder is not a protected one
+        DIR* dir = opendir(folder.c_str());
+        if (dir)
+            closedir(dir);
+        else
+            out.push_back(folder);
+    }
+    return out;
+}
+
+void OwnerCheck::relaunchApplication() { platform::relaunchApplication(); }
+
+} // namespace corvalinth

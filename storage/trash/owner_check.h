@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/trash/file_identity.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvalinth {
+
+// The checks every removal flow runs, item by item, right before a move:
+// is this still the measured item, is the route to it free of links, is it
+// inside the measured folder, is the application that owns it running.
+// Stateless; safe on any thread.
+class OwnerCheck {
+public:
+    OwnerCheck() = delete;
+
+    // One running application as the checks see it.
+    struct RunningApp {
+        std::optional<std::string> bundleID;   // application id (Flatpak id, desktop id, snap name, …)
+        std::optional<std::string> bundlePath; // AppImage, Flatpak deploy folder or executable
+        bool operator==(const RunningApp&) const = default;
+    };
+
+    // Refusal sentences, exactly as the receipt shows them.
+    static constexpr const char* kNoIdentity =
+        "Corvalinth did not record what this was when it measured it, so it will not move it. Measure again.";
+    static constexpr const char* kGone = "This is no longer there. Nothing was moved.";
+    static constexpr const char* kReplaced =
+        "This is not the same item Corvalinth measured \u2014 something replaced it since the scan. Measure again.";
+    static constexpr const char* kLinkOnRoute =
+        "The route to this now passes through a link, so Corvalinth cannot tell what it would actually move.";
+    static constexpr const char* kOutsideRoot =
+        "This is outside the folder Corvalinth measured, so it was not moved.";
+
+    // The user's running applications, read afresh from /proc (one record per
+    // process, repeats removed, in pid order).
+    static std::vector<RunningApp> runningApps();
+
+    // True when `path` is not under `root`, or when the path itself or a
+    // folder between the root and it is a symbolic link now.
+    static bool routePassesThroughLink(const std::string& path, const std::string& root);
+    // True when the fully resolved path equals or lies inside the fully
+    // resolved root.
+    static bool resolvesInside(const std::string& path, const std::string& root);
+    // Lexically: is `path` the root or below it? ("/" holds every absolute path.)
+    static bool isUnder(const std::string& path, const std::string& root);
+
+    // Absent when the item may be moved; else the sentence the receipt shows.
+    // Path-based; the move itself repeats these checks on file descriptors.
+    static std::optional<std::string> verifyBeforeRemoval(const std::string& path,
+                                                          const std::optional<FileIdentity>& identity,
+                                                          const std::string& root);
+
+    // True when the application, one of its sub-identifiers ("id.helper"), an
+    // application stored inside `path`, or the program at `path` itself runs.
+    static bool isRunning(const std::string& bundleID, const std::string& path,
+                          const std::vector<RunningApp>& apps);
+
+    // There is no such permission on Linux: always true.
+    static bool hasFullDiskAccess();
+    // The XDG user folders that exist but cannot be opened now (a missing
+    // folder is not listed), in user-dirs order.
+    static std::vector<std::string> unreadableProtectedFolders();
+    // Starts a new instance of the program, then asks this one to quit.
+    static void relaunchApplication();
+};
+
+} // namespace corvalinth

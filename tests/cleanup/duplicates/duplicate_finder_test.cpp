@@ -1,0 +1,452 @@
+#include "cleanup/duplicates/duplicate_finder.h"
+#include "tests/support/btrfs_volume.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/test_home.h"
+#include "storage/scan/scanner.h"
+#include "tests/support/tree_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace corvalinth;
+using corvalinth::testing::BtrfsVolume;
+using corvalinth::testing::runCommand;
+using corvalinth::testing::writeFile;
+using corvalinth::testing::writeText;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+using Identity = std::pair<std::uint64_t, std::uint64_t>;
+using GroupSet = std::set<std::set<Identity>>;
+
+Identity identityOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return {st.st_dev, st.st_ino};
+}
+
+// A real scan of `root`, as the finder gets it from its owner.
+struct ScannedTree {
+    std::shared_ptr<FileTree> tree;
+    const FileNode* root;
+};
+ScannedTree scanOf(const fs::path& root)
+{
+    ScanResult result = scanBlocking(root.string(), 2);
+    EXPECT_EQ(result.outcome, ScanResult::Outcome::finished) << result.message;
+    return {result.tree, result.root};
+}
+
+std::vector<DuplicateGroup> findIn(const fs::path& root, std::int64_t minimumSize,
+                                   std::vector<DuplicateProgress>* reports = nullptr,
+                                   DuplicateFinder::Options options = {})
+{
+    ScannedTree scanned = scanOf(root);
+    auto finder = DuplicateFinder::create(options);
+    return finder
+        ->find(scanned.tree, scanned.root, minimumSize,
+               [reports](const DuplicateProgress& p) {
+                   if (reports)
+                       reports->push_back(p);
+               })
+        .get();
+}
+
+GroupSet identitySets(const std::vector<DuplicateGroup>& groups)
+{
+    GroupSet sets;
+    for (const auto& g : groups) {
+        std::set<Identity> ids;
+        for (const auto& f : g.files)
+            ids.insert(identityOf(f.path));
+        sets.insert(ids);
+    }
+    return sets;
+}
+
+// The sets of identical files under `root` found the plain way: every
+// regular file of at least `minimum` bytes read whole and compared byte for
+// byte, no link followed, one name per file, copies in a trash folder left
+// out.
+GroupSet identicalContentSets(const fs::path& root, std::int64_t minimum)
+{
+    std::map<std::string, std::set<Identity>> byContent;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.is_symlink() || !e.is_regular_file() ||
+            DuplicateFinder::isInsideTrash(e.path().string()) ||
+            static_cast<std::int64_t>(e.file_size()) < minimum)
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        byContent[content].insert(identityOf(e.path().string()));
+    }
+    GroupSet sets;
+    for (const auto& [content, files] : byContent)
+        if (files.size() >= 2)
+            sets.insert(files);
+    return sets;
+}
+
+// Writes `bytes` of content that depends on `seed` only from byte `from` on.
+void writeVariant(const fs::path& path, std::size_t bytes, std::size_t from, char seed)
+{
+    fs::create_directories(path.parent_path());
+    std::string data(bytes, 'x');
+    for (std::size_t i = 0; i < bytes; ++i)
+        data[i] = static_cast<char>((i * 31 + (i >= from ? seed : 0)) & 0xFF);
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+class DuplicateFinderTest : public corvalinth::testing::TempHomeTest {};
+
+} // namespace
+
+TEST_F(DuplicateFinderTest, GroupsEqualThoseOfComparingWholeContentsExceptTrashCopies)
+{
+    const fs::path r = home();
+    writeFile(r / "a/photo.jpg", 300'000, 1);
+    fs::create_hard_link(r / "a/photo.jpg", r / "a/photo-link.jpg");
+    writeFile(r / "b/photo copy.jpg", 300'000, 1);
+    writeFile(r / "repo/.git/objects/ab/photo", 300'000, 1);
+    writeFile(dataHome() / "Trash/files/photo.jpg", 300'000, 1);
+    writeFile(r / ".Trash-1000/files/photo.jpg", 300'000, 1);
+    fs::create_symlink("../a/photo.jpg", r / "b/photo-symlink.jpg");
+    // Only hard links of one file: no group.
+    writeFile(r / "c/only.bin", 250'000, 2);
+    fs::create_hard_link(r / "c/only.bin", r / "c/only-link.bin");
+    // Same size, different first 128 KiB; same start, different end.
+    writeVariant(r / "d/head1", 400'000, 0, 1);
+    writeVariant(r / "d/head2", 400'000, 0, 2);
+    writeVariant(r / "d/tail1", 400'000, 399'999, 1);
+    writeVariant(r / "d/tail2", 400'000, 399'999, 2);
+    // Empty files and small duplicates.
+    writeText(r / "e/empty1", "");
+    writeText(r / "e/empty2", "");
+    writeText(r / "e/small1", "hello");
+    writeText(r / "e/small2", "hello");
+    writeText(r / ("e/" + corvalinth::testing::nonUtf8Name()), "hello");
+    // Large enough for the default minimum.
+    writeFile(r / "f/movie.mkv", 10'500'000, 4);
+    writeFile(r / "g/movie.mkv", 10'500'000, 4);
+    writeVariant(r / "f/big-tail1", 10'200'000, 10'199'999, 1);
+    writeVariant(r / "f/big-tail2", 10'200'000, 10'199'999, 2);
+
+    for (std::int64_t minimum : {std::int64_t{1}, std::int64_t{10'000'000}}) {
+        auto groups = findIn(r, minimum);
+        EXPECT_EQ(identitySets(groups), identicalContentSets(r, minimum)) << "minimum " << minimum;
+        for (const auto& g : groups) {
+            EXPECT_EQ(std::count_if(g.files.begin(), g.files.end(), [](auto& f) { return f.isKeeper; }), 1);
+            for (const auto& f : g.files) {
+                EXPECT_FALSE(DuplicateFinder::isInsideTrash(f.path)) << f.path;
+                ASSERT_TRUE(f.stamp);
+                EXPECT_EQ(f.stamp->size, g.size);
+                EXPECT_EQ(f.privateAllocated, f.allocated) << "no reflinks on this file system";
+            }
+        }
+        for (std::size_t i = 1; i < groups.size(); ++i)
+            EXPECT_GE(groups[i - 1].reclaimableBytes(), groups[i].reclaimableBytes());
+    }
+
+    auto groups = findIn(r, 1);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].size, 10'500'000);
+    EXPECT_EQ(groups[0].risk, DuplicateRisk::none);
+    EXPECT_EQ(groups[1].size, 300'000);
+    EXPECT_EQ(groups[1].files.size(), 3u); // one name of the hard-linked file, the copy, the repository's
+    EXPECT_EQ(groups[1].risk, DuplicateRisk::versionControl);
+    EXPECT_EQ(groups[2].size, 5);
+    EXPECT_EQ(groups[2].files.size(), 3u);
+}
+
+// Many sizes, each with copies, near copies (same first 128 KiB, another
+// end) and a hard link: the groups the finder reports, digesting several
+// files at once, are exactly those of digesting every file whole one by one,
+// largest reclaimable first, each with one keeper; every candidate is
+// counted once and every byte is settled.
+TEST_F(DuplicateFinderTest, GroupsEqualThoseOfDigestingEveryFileWholeOneByOne)
+{
+    const fs::path r = home() / "many";
+    for (int size = 0; size < 12; ++size) {
+        const std::size_t bytes = 140'000 + static_cast<std::size_t>(size) * 37'001;
+        const int copies = 2 + size % 4;
+        for (int c = 0; c < copies; ++c)
+            writeVariant(r / ("s" + std::to_string(size)) / ("copy" + std::to_string(c)), bytes, bytes, 1);
+        writeVariant(r / ("s" + std::to_string(size)) / "near", bytes, bytes - 1, 2);
+        if (size % 3 == 0)
+            writeVariant(r / ("t" + std::to_string(size)) / "other-near", bytes, bytes - 1, 3);
+    }
+    fs::create_hard_link(r / "s0/copy0", r / "s0/copy0-link");
+
+    // The reference: every regular file digested whole, one name per file.
+    std::map<std::pair<std::int64_t, std::string>, std::set<Identity>> reference;
+    for (const auto& e : fs::recursive_directory_iterator(r)) {
+        if (!e.is_regular_file() || e.path().filename() == "copy0-link")
+            continue;
+        auto digest = DuplicateFinder::hash(e.path().string(), DuplicateFinder::kFirstStageBytes, true,
+                                            DuplicateFinder::kOpenTimeout, {}, {});
+        ASSERT_TRUE(digest) << e.path();
+        reference[{static_cast<std::int64_t>(e.file_size()), digest->digest}].insert(identityOf(e.path().string()));
+    }
+    GroupSet expected;
+    for (const auto& [key, files] : reference)
+        if (files.size() >= 2)
+            expected.insert(files);
+
+    std::vector<DuplicateProgress> reports;
+    auto groups = findIn(r, 1, &reports);
+    EXPECT_EQ(identitySets(groups), expected);
+    EXPECT_EQ(groups.size(), 12u);
+    for (std::size_t i = 1; i < groups.size(); ++i)
+        EXPECT_GE(groups[i - 1].reclaimableBytes(), groups[i].reclaimableBytes());
+    for (const auto& g : groups)
+        EXPECT_EQ(std::count_if(g.files.begin(), g.files.end(), [](auto& f) { return f.isKeeper; }), 1);
+    ASSERT_FALSE(reports.empty());
+    const DuplicateProgress& done = reports.back();
+    EXPECT_EQ(done.phase, "Done");
+    EXPECT_EQ(done.hashed, done.total);
+    EXPECT_EQ(done.bytesSettled, done.bytesTotal);
+    EXPECT_EQ(done.stalledSkipped, 0);
+}
+
+TEST_F(DuplicateFinderTest, ReadsOnlyWhatTellsFilesApart)
+{
+    const fs::path r = home() / "data";
+    writeVariant(r / "head1", 400'000, 0, 1);
+    writeVariant(r / "head2", 400'000, 0, 2);
+    std::vector<DuplicateProgress> reports;
+    EXPECT_TRUE(findIn(r, 1, &reports).empty());
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().phase, "Done");
+    EXPECT_EQ(reports.back().hashed, 2);
+    EXPECT_EQ(reports.back().bytesRead, 2 * 131'072); // never read further
+    EXPECT_EQ(reports.back().bytesSettled, 800'000);
+
+    writeVariant(r / "head1", 400'000, 399'999, 1); // now equal up to the last byte
+    writeVariant(r / "head2", 400'000, 399'999, 2);
+    reports.clear();
+    EXPECT_TRUE(findIn(r, 1, &reports).empty());
+    EXPECT_EQ(reports.back().bytesRead, 2 * 131'072 + 2 * 400'000);
+    EXPECT_EQ(reports.back().bytesSettled, reports.back().bytesTotal);
+}
+
+TEST_F(DuplicateFinderTest, ProgressWhenNothingCanMatch)
+{
+    const fs::path r = home() / "data";
+    writeFile(r / "y", 100'001, 1);
+    writeFile(r / "z", 100'000, 1);
+    fs::create_hard_link(r / "z", r / "z2");
+    std::vector<DuplicateProgress> reports;
+    EXPECT_TRUE(findIn(r, 1, &reports).empty());
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].phase, "Grouping by size");
+    EXPECT_EQ(reports[1].phase, "Done");
+    EXPECT_EQ(reports[1].hashed, 0);
+    EXPECT_EQ(reports[1].bytesTotal, 0);
+
+    // A tree that lists both names of the hard-linked file (the scanner keeps
+    // only the first): they share a size, but fold into one file.
+    corvalinth::testing::TreeBuilder b(r.string());
+    b.file("y", 102'400);
+    b.file("z", 102'400);
+    b.file("z2", 0);
+    auto tree = b.finish();
+    reports.clear();
+    auto groups = DuplicateFinder::create()
+                      ->find(tree, b.root(), 1, [&](const DuplicateProgress& p) { reports.push_back(p); })
+                      .get();
+    EXPECT_TRUE(groups.empty());
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[1].phase, "Comparing");
+    EXPECT_EQ(reports[1].total, 0);
+    EXPECT_EQ(reports[2].phase, "Done");
+}
+
+TEST_F(DuplicateFinderTest, MinimumZeroGroupsEmptyFiles)
+{
+    const fs::path r = home() / "data";
+    writeText(r / "a", "");
+    writeText(r / "b/c", "");
+    auto groups = findIn(r, 0);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].id, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(groups[0].files.size(), 2u);
+}
+
+TEST_F(DuplicateFinderTest, SearchRootedInATrashFindsNothing)
+{
+    writeFile(dataHome() / "Trash/files/a", 1000, 1);
+    writeFile(dataHome() / "Trash/files/b", 1000, 1);
+    EXPECT_TRUE(findIn(dataHome() / "Trash", 1).empty());
+    EXPECT_TRUE(findIn(dataHome() / "Trash/files", 1).empty());
+}
+
+namespace {
+
+// An open hook that lets the first `free` opens through and holds every later
+// one until released (or forever for the test's purpose).
+struct Gate : std::enable_shared_from_this<Gate> {
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    int opens = 0;
+    int held = 0;
+    int free = 0;
+
+    DuplicateFinder::OpenFunction function()
+    {
+        return [self = shared_from_this()](const std::string& path) {
+            std::unique_lock<std::mutex> lock(self->m);
+            if (++self->opens > self->free) {
+                ++self->held;
+                self->cv.notify_all();
+                self->cv.wait(lock, [&] { return self->released; });
+            }
+            lock.unlock();
+            return DuplicateFinder::openReadOnly(path);
+        };
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+        cv.notify_all();
+    }
+    int heldCount()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return held;
+    }
+};
+
+} // namespace
+
+TEST_F(DuplicateFinderTest, CancellingDuringTheSecondStageReturnsPromptly)
+{
+    const fs::path r = home() / "data";
+    writeFile(r / "small1", 200'000, 1);
+    writeFile(r / "small2", 200'000, 1);
+    writeFile(r / "big1", 400'000, 2);
+    writeFile(r / "big2", 400'000, 2);
+    auto gate = std::make_shared<Gate>();
+    gate->free = 3; // both first-stage opens of the larger bucket, then its first full read
+    DuplicateFinder::Options options;
+    options.openFile = gate->function();
+    ScannedTree scanned = scanOf(r);
+    auto finder = DuplicateFinder::create(options);
+    std::vector<DuplicateProgress> reports;
+    std::mutex reportsLock;
+    auto future = finder->find(scanned.tree, scanned.root, 1, [&](const DuplicateProgress& p) {
+        std::lock_guard<std::mutex> lock(reportsLock);
+        reports.push_back(p);
+    });
+    for (int i = 0; i < 500 && gate->heldCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(gate->heldCount(), 1);
+
+    const auto start = Clock::now();
+    finder->cancel();
+    auto groups = future.get();
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
+    gate->release();
+    EXPECT_TRUE(groups.empty());
+    std::lock_guard<std::mutex> lock(reportsLock);
+    for (const auto& p : reports)
+        EXPECT_NE(p.phase, "Done");
+}
+
+TEST_F(DuplicateFinderTest, ADeviceWhoseOpensKeepTimingOutIsGivenUp)
+{
+    const fs::path r = home() / "data";
+    for (int i = 0; i < 6; ++i)
+        writeFile(r / ("copy" + std::to_string(i)), 20'000, 1);
+    auto gate = std::make_shared<Gate>(); // holds every open
+    DuplicateFinder::Options options;
+    options.openFile = gate->function();
+    options.openTimeout = 2.2; // just past the waiting notice
+    std::vector<DuplicateProgress> reports;
+    EXPECT_TRUE(findIn(r, 1, &reports, options).empty());
+    gate->release();
+    EXPECT_EQ(gate->heldCount(), DuplicateFinder::kStrikesBeforeDeviceStalls);
+    EXPECT_EQ(reports.back().phase, "Done");
+    EXPECT_EQ(reports.back().stalledSkipped, 6);
+    EXPECT_EQ(reports.back().stalledDevices, 1);
+    EXPECT_EQ(reports.back().bytesSettled, reports.back().bytesTotal);
+    int waitingTrue = 0, waitingFalse = 0;
+    for (std::size_t i = 1; i < reports.size(); ++i)
+        if (reports[i].waitingOnSystem != reports[i - 1].waitingOnSystem)
+            (reports[i].waitingOnSystem ? waitingTrue : waitingFalse)++;
+    EXPECT_EQ(waitingTrue, 3);
+    EXPECT_EQ(waitingFalse, 3);
+}
+
+TEST_F(DuplicateFinderTest, ADroppedFinderGivesAnEmptyResult)
+{
+    const fs::path r = home() / "data";
+    writeFile(r / "a", 1000, 1);
+    writeFile(r / "b", 1000, 1);
+    ScannedTree scanned = scanOf(r);
+    std::future<std::vector<DuplicateGroup>> future;
+    {
+        auto finder = DuplicateFinder::create();
+        finder->cancel();
+        future = finder->find(scanned.tree, scanned.root, 1, {});
+    }
+    EXPECT_TRUE(future.get().empty());
+}
+
+TEST_F(DuplicateFinderTest, ClonesShareTheirBlocksOnAReflinkFileSystem)
+{
+    BtrfsVolume volume(home());
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot make and mount a Btrfs volume here (needs mkfs.btrfs and root)";
+    const fs::path r = volume.root() / "data";
+    writeFile(r / "original.bin", 3'000'000, 1);
+    int status = -1;
+    runCommand("cp --reflink=always '" + (r / "original.bin").string() + "' '" + (r / "clone.bin").string() + "'",
+               &status);
+    ASSERT_EQ(status, 0);
+    writeFile(r / "other/copy.bin", 3'000'000, 1); // same content, own blocks
+    runCommand("sync");
+
+    auto groups = findIn(r, 1);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].files.size(), 3u);
+    std::map<std::string, const DuplicateFile*> byName;
+    for (const auto& f : groups[0].files)
+        byName[f.name] = &f;
+    const DuplicateFile& original = *byName.at("original.bin");
+    const DuplicateFile& clone = *byName.at("clone.bin");
+    const DuplicateFile& copy = *byName.at("copy.bin");
+    EXPECT_EQ(original.privateAllocated, 0);
+    EXPECT_EQ(clone.privateAllocated, 0);
+    ASSERT_TRUE(original.cloneID && *original.cloneID != 0);
+    EXPECT_EQ(clone.cloneID, original.cloneID);
+    EXPECT_EQ(copy.privateAllocated, copy.allocated);
+    EXPECT_EQ(copy.cloneID, 0u);
+    EXPECT_FALSE(groups[0].isAllClones());
+    EXPECT_EQ(groups[0].reclaimableBytes(), 0); // keeping the copy, removing both clones frees nothing
+
+    DuplicateGroup clonesOnly = groups[0];
+    std::erase_if(clonesOnly.files, [](const DuplicateFile& f) { return f.name == "copy.bin"; });
+    EXPECT_TRUE(clonesOnly.isAllClones());
+
+    // Rewriting part of the clone gives it blocks of its own.
+    runCommand("dd if=/dev/urandom of='" + (r / "clone.bin").string() +
+               "' bs=4096 count=10 seek=5 conv=notrunc 2>/dev/null && sync");
+    auto info = DuplicateFinder::cloneInfo((r / "clone.bin").string(), clone.allocated);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->privateBytes, 40'960);
+    EXPECT_EQ(info->cloneID, 0u);
+}
