@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdint>
+
 namespace corvalinth::kit {
 namespace {
 
@@ -14,7 +16,9 @@ std::string s(const QString& text) { return text.toStdString(); }
 
 Trash::Contents contentsOf(const TrashContentsRecord& record)
 {
-    return Trash::Contents{record.items(), record.bytes(), record.isUnreadable()};
+    // The record hands QML doubles; the figures are whole numbers.
+    return Trash::Contents{static_cast<std::int64_t>(record.items()), static_cast<std::int64_t>(record.bytes()),
+                           record.isUnreadable()};
 }
 
 // The version and build the program was started with (set by main()).

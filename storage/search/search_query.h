@@ -15,9 +15,9 @@ namespace corvalinth {
 struct SearchQuery {
     std::string text;
     std::int64_t minimumSize = 0;
-    std::set<FileKind> kinds;
+    std::set<FileKind> kinds{};
     bool foldersOnly = false;
-    std::optional<int> olderThanDays;
+    std::optional<int> olderThanDays{};
 
     // Nothing to search for: blank text and no filter.
     bool isEmpty() const;

@@ -83,8 +83,9 @@ TEST_F(FileIdentityTest, CarriesWhatTheFileSystemReports)
         const bool hasGeneration = ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
         close(fd);
         EXPECT_EQ(id->hasGeneration, hasGeneration) << name;
-        if (hasGeneration)
+        if (hasGeneration) {
             EXPECT_EQ(id->generation, generation) << name;
+        }
     }
 }
 

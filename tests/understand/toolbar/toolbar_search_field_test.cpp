@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         delete field;
-        QTest::qWaitFor([] { return backgroundJobsRunning() == 0; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return backgroundJobsRunning() == 0; }, 5000));
         model.reset();
         TempHomeTest::TearDown();
     }
