@@ -4,6 +4,7 @@
 
 #include "model/app_model.h"
 #include "model/background.h"
+#include "tests/support/gate.h"
 #include "tests/support/test_home.h"
 
 #include <QCoreApplication>
@@ -66,30 +67,6 @@ protected:
     }
 
     std::unique_ptr<AppModel> model;
-};
-
-} // namespace corvalinth::testing
-
-namespace corvalinth::testing {
-
-// A door that workers wait at until the test opens it.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    std::atomic<int> waiting{0};
-    void wait()
-    {
-        ++waiting;
-        std::unique_lock l(m);
-        cv.wait(l, [&] { return open; });
-    }
-    void release()
-    {
-        std::lock_guard l(m);
-        open = true;
-        cv.notify_all();
-    }
 };
 
 } // namespace corvalinth::testing

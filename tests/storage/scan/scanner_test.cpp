@@ -6,6 +6,7 @@
 #include "storage/trash/trash.h"
 #include "tests/support/btrfs_volume.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/gate.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tmpfs_mount.h"
 
@@ -29,26 +30,6 @@ using namespace corvalinth;
 using namespace corvalinth::testing;
 
 namespace {
-
-// A gate that folder hooks wait on, released by the test (or at the end).
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    std::atomic<int> waiting{0};
-    void wait()
-    {
-        ++waiting;
-        std::unique_lock l(m);
-        cv.wait(l, [&] { return open; });
-    }
-    void release()
-    {
-        std::lock_guard l(m);
-        open = true;
-        cv.notify_all();
-    }
-};
 
 // Creates a chain of folders with 200-byte names below `base` until the
 // full path is longer than PATH_MAX, and a file at the bottom; returns the
