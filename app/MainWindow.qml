@@ -21,6 +21,10 @@ ApplicationWindow {
     visible: true
     title: WindowFacts.title
     color: Theme.windowBackground
+    // The style's own tip colours win over the application palette
+    // unless the window sets them.
+    palette.toolTipBase: Theme.raisedSurface
+    palette.toolTipText: Theme.textPrimary
 
     function requestQuit() {
         if (Shell.mayQuit())

@@ -21,6 +21,10 @@ ApplicationWindow {
     maximumWidth: 460
     height: Math.max(420, column.implicitHeight)
     color: Theme.windowBackground
+    // The style's own tip colours win over the application palette
+    // unless the window sets them.
+    palette.toolTipBase: Theme.raisedSurface
+    palette.toolTipText: Theme.textPrimary
     flags: Qt.Dialog
 
     Shortcut {

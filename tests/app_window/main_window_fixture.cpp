@@ -41,8 +41,6 @@ void MainWindowTest::SetUp()
         return true;
     }();
     (void)styled;
-    kitSymbols_ = std::make_unique<ExpectedQtWarning>(QStringLiteral("Failed to get image from provider"));
-    kitShadow_ = std::make_unique<ExpectedQtWarning>(QStringLiteral("SoftShadow: Binding loop"));
     model_ = AppModel::make();
 }
 
@@ -81,8 +79,6 @@ void MainWindowTest::TearDown()
     engine_.reset();
     shell_.reset();
     model_.reset();
-    kitShadow_.reset();
-    kitSymbols_.reset();
     TempHomeTest::TearDown();
 }
 

@@ -4,7 +4,6 @@
 
 #include "app/shell.h"
 #include "model/app_model.h"
-#include "tests/qt_support/qt_warnings.h"
 #include "tests/support/test_home.h"
 
 #include <QQmlApplicationEngine>
@@ -31,11 +30,6 @@ protected:
     QObject* named(const char* objectName);
 
 private:
-    // Two faults of the kit, not of the window, that every pane switch to the
-    // storage map shows: lens symbols missing from the symbol table, and a
-    // binding loop in the primary button's shadow.
-    std::unique_ptr<ExpectedQtWarning> kitSymbols_;
-    std::unique_ptr<ExpectedQtWarning> kitShadow_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<shell::Shell> shell_;
     std::unique_ptr<QQmlApplicationEngine> engine_;

@@ -1,7 +1,13 @@
 #include "tests/app_window/main_window_fixture.h"
 
+#include "kit/theme/look.h"
+#include "kit/theme/theme.h"
+
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlProperty>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <filesystem>
@@ -10,6 +16,8 @@
 using corvalinth::testing::MainWindowTest;
 using corvalinth::testing::waitUntil;
 namespace fs = std::filesystem;
+namespace kit = corvalinth::kit;
+using corvalinth::kit::Look;
 
 namespace {
 // Drags `urls` onto the detail column and drops them; answers whether the
@@ -96,4 +104,29 @@ TEST_F(MainWindowTest, StartUpScansTheFolderItWasOpenedWith)
     EXPECT_EQ(model().scanRootPath(), folder.string());
     ASSERT_TRUE(waitUntil([this] { return model().scanState().isDone(); }));
     EXPECT_EQ(model().root().path().toStdString(), folder.string());
+}
+
+// Help tips are drawn by the control style, whose own tip colours (dark text
+// on a light ground) would otherwise win over the application palette: in
+// the dark look a tip must use the theme's colours, and follow a change of
+// look while the window is open.
+TEST_F(MainWindowTest, HelpTipsTakeTheThemeColoursInEveryLook)
+{
+    openWindow();
+    QQmlComponent component(&engine());
+    component.setData("import QtQuick.Controls\nToolTip { text: \"Measure your home folder\" }", QUrl());
+    std::unique_ptr<QObject> tip(component.create());
+    ASSERT_TRUE(tip) << component.errorString().toStdString();
+    ASSERT_TRUE(QQmlProperty::write(tip.get(), "parent", QVariant::fromValue(window()->contentItem())));
+    tip->setProperty("visible", true);
+    kit::Theme* theme = kit::Theme::instance();
+    for (Look look : {Look::dark, Look::light, Look::highContrastDark}) {
+        theme->appearance().forceLook(look);
+        QCoreApplication::processEvents();
+        auto* palette = qvariant_cast<QObject*>(tip->property("palette"));
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->property("toolTipBase").value<QColor>(), theme->raisedSurface()) << int(look);
+        EXPECT_EQ(palette->property("toolTipText").value<QColor>(), theme->textPrimary()) << int(look);
+    }
+    theme->appearance().forceLook(std::nullopt);
 }

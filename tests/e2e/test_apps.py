@@ -104,7 +104,9 @@ class AppsPaneTest(ProgramTest):
         app.wait_for(lambda: not app.exists("label", "Sketchpad"), timeout=10, what="the row to go")
 
         # The leftover of the app that is gone moves when ticked and confirmed.
-        app.click(app.find("push button", "Leftovers"))
+        app.click(app.find("page tab", "Leftovers"))
+        app.wait_for(lambda: app.is_selected(app.find("page tab", "Leftovers")), what="the tab to read as current")
+        self.assertFalse(app.is_selected(app.find("page tab", "Applications")))
         box = next(n for n in app.all("check box") if n.name.startswith("Select leftover org.gone.Painter"))
         self.assertFalse(app.is_checked(box))
         app.click(box)
@@ -132,7 +134,7 @@ class AppsPaneTest(ProgramTest):
             packages = [n for n in app.all("label") if n.name in ("package", "Flatpak", "Snap")]
             self.assertEqual(len(managed), len(packages))
             if look == "light":
-                app.click(app.find("push button", "Leftovers"))
+                app.click(app.find("page tab", "Leftovers"))
                 app.screenshot("apps-leftovers-%s-e2e" % look)
             app.stop()
 

@@ -124,8 +124,10 @@ class CleanupScreensTest(ProgramTest):
         app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
         app.key("ctrl+5")
         app.wait_for(lambda: app.title() == "Duplicates")
-        app.click(app.find("push button", "1.0 MB"))
+        app.click(app.find("check box", "1.0 MB"))
         app.wait_for(lambda: "duplicateMinimumSize=1000000" in app.settings_text(), what="the stored size floor")
+        app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the chip to read as on")
+        self.assertFalse(app.is_checked(app.find("check box", "10 MB")))
         app.click(app.find("push button", "Find Duplicates"))
         app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 5, timeout=30, what="both groups")
         keepers = [n.name for n in self.check_boxes(app, "Select ") if n.name.endswith(", suggested keeper")]

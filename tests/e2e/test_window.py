@@ -27,7 +27,7 @@ class MainWindowTest(ProgramTest):
         app.key("ctrl+2")
         app.find("push button", "Scan Home Folder")
         app.find("push button", "Scan Whole Disk")
-        app.find("push button", "node_modules")
+        app.find("check box", "node_modules")
         self.assertEqual(app.subtitle(), "Nothing measured")
 
     def test_ctrl_r_scans_the_home_folder_and_ends_on_the_map(self):

@@ -169,6 +169,12 @@ TEST(Chips, FilterChipShowsItsStateAndLeavesFlippingItToTheCaller)
     scene.settle();
     EXPECT_EQ(scene.root()->property("clicks").toInt(), 1);
     EXPECT_FALSE(off->property("isOn").toBool());
+    // The state assistive technology reads stays the caller's, and follows it.
+    EXPECT_FALSE(off->property("checked").toBool()) << "a click the caller ignored leaves it off";
+    EXPECT_TRUE(on->property("checked").toBool());
+    off->setProperty("isOn", true);
+    EXPECT_TRUE(off->property("checked").toBool());
+    off->setProperty("isOn", false);
     leave(scene);
     EXPECT_EQ(background(off)->property("color").value<QColor>().rgba(), theme->surface().rgba());
     Theme::instance()->appearance().forceLook(std::nullopt);

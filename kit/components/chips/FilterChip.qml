@@ -11,6 +11,12 @@ T.AbstractButton {
     required property bool isOn
 
     text: label
+    // Checkable, so assistive technology is told of a toggle and its state
+    // (the role alone is replaced by the button's own once it listens). The
+    // caller decides: the binding wins back whatever the click flipped.
+    checkable: true
+    checked: isOn
+    onToggled: checked = Qt.binding(() => chip.isOn)
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     leftPadding: 10

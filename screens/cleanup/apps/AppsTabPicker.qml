@@ -27,15 +27,17 @@ Rectangle {
 
         Repeater {
             model: picker.tabs
-            AbstractButton {
+            TabButton {
                 id: segment
                 required property var modelData
                 readonly property bool isCurrent: modelData.raw === picker.current
                 implicitWidth: contentItem.implicitWidth + 22
                 implicitHeight: contentItem.implicitHeight + 8
                 text: modelData.title
-                checkable: false
-                Accessible.role: Accessible.PageTab
+                // Told to assistive technology as a page tab with its state;
+                // the screen decides which is current.
+                checked: isCurrent
+                onToggled: checked = Qt.binding(() => segment.isCurrent)
                 Accessible.name: text
                 Accessible.selected: isCurrent
                 onClicked: picker.chosen(modelData.raw)

@@ -135,9 +135,6 @@ protected:
         return nullptr;
     }
 
-    // The kit's primary button reports a binding loop of its shadow when
-    // laid out (a fault of the kit, not of this screen).
-    testing::ExpectedQtWarning shadowLoop{"SoftShadow: Binding loop detected"};
     testing::TreeBuilder builder{"/home/u"};
     std::shared_ptr<FileTree> tree;
     std::unique_ptr<AppModel> model;
