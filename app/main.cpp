@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/opened_folders.h"
 #include "app/release_settings_values.h"
+#include "app/running_instance.h"
 #include "app/shell.h"
 #include "app/startup_trace.h"
 #include "app/theme_palette.h"
@@ -8,6 +9,7 @@
 #include "model/app_model.h"
 #include "platform/xdg_paths.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -65,6 +67,18 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(corvalinth::platform::kApplicationId);
     QGuiApplication::setApplicationVersion(QString::fromStdString(release.shortVersion()));
     QGuiApplication app(argc, argv);
+
+    // A later start hands its folders to the window already open and ends.
+    const QString applicationId = release.applicationId().empty()
+        ? QString::fromLatin1(corvalinth::platform::kApplicationId)
+        : QString::fromStdString(release.applicationId());
+    corvalinth::shell::RunningInstance instance(QDBusConnection::sessionBus(), applicationId);
+    QStringList handedArguments;
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        handedArguments << QString::fromLocal8Bit(arguments[i].c_str());
+    if (instance.claimOrHandOver(handedArguments) == corvalinth::shell::RunningInstance::Start::handedOver)
+        return 0;
+
     app.setProperty("buildNumber", QString::fromStdString(release.buildNumber()));
     app.setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Corvalinth/App/icons/com.vestrami.orbit.svg")));
     // The kit restyles the Basic controls; no platform style decides a colour.
@@ -85,7 +99,12 @@ int main(int argc, char** argv)
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/MainWindow.qml")));
     if (!engine.rootObjects().isEmpty())
-        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()))
+        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
             corvalinth::shell::traceStartUp(*window);
+            QObject::connect(&instance, &corvalinth::shell::RunningInstance::folderOpened, model.get(),
+                             [&model](const QString& path) { model->startScan(path); });
+            QObject::connect(&instance, &corvalinth::shell::RunningInstance::activationRequested, window,
+                             [window] { corvalinth::shell::bringToFront(*window); });
+        }
     return app.exec();
 }

@@ -147,6 +147,7 @@ class Program:
             "LANG": env.get("LANG", "C.UTF-8"),
         })
         env.update(environment or {})
+        self.env = env
         self.log_path = os.path.join(self.home, "program.log")
         self._log = open(self.log_path, "wb")
         self.process = subprocess.Popen([program_path(), *args], env=env, stdout=self._log,

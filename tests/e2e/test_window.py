@@ -1,10 +1,13 @@
 """The main window end to end: panes and their shortcuts, scanning from the
-keyboard and from the command line, quitting, and screenshots of each pane."""
+keyboard and from the command line (also through a later start), quitting,
+and screenshots of each pane."""
 
+import os
 import re
+import subprocess
 import time
 
-from corvalinth_e2e import ProgramTest, main
+from corvalinth_e2e import ProgramTest, main, program_path
 
 PANES = ["Overview", "Storage Map", "System Monitor", "Search", "Duplicates", "Developer Junk", "Apps & Leftovers"]
 SIDEBAR = ["Overview", "Storage Map", "System Monitor", "Search", "Developer Junk", "Duplicates", "Apps & Leftovers"]
@@ -53,6 +56,21 @@ class MainWindowTest(ProgramTest):
         app.wait_for_subtitle(lambda text: MAP_SUBTITLE.match(text) is not None, what="the folder's totals")
         # 5,040,000 bytes of file content: the map measures a few MB, not the home folder.
         self.assertTrue(app.subtitle().startswith("5."), app.subtitle())
+
+    def test_a_later_start_hands_its_folder_to_the_running_window(self):
+        app = self.start()
+        # As the file manager's "Open With" does: a second start naming the
+        # folder, here relative to the home folder it runs in.
+        later = subprocess.run([program_path(), "not-a-folder", os.path.relpath(app.projects, app.home)],
+                               cwd=app.home, env=app.env, capture_output=True, timeout=30)
+        self.assertEqual(later.returncode, 0, later.stdout + later.stderr)
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the map of the handed-over folder")
+        app.wait_for_subtitle(lambda text: MAP_SUBTITLE.match(text) is not None, what="the folder's totals")
+        self.assertTrue(app.subtitle().startswith("5."), app.subtitle())
+        # Started again with nothing to open, it only brings the window back.
+        again = subprocess.run([program_path()], cwd=app.home, env=app.env, capture_output=True, timeout=30)
+        self.assertEqual(again.returncode, 0, again.stdout + again.stderr)
+        self.assertTrue(app.is_running())
 
     def test_whole_disk_setting_makes_ctrl_r_measure_the_whole_disk(self):
         app = self.start()

@@ -104,6 +104,13 @@ std::string runCommand(const std::string& command, int* exitStatus)
 
 FindTotal findAllocatedTotal(const fs::path& root)
 {
+    // Fresh files may still wait for their blocks to be allocated, and a
+    // file's block count can grow by a mapping block when they are: settle
+    // the file system first, so find and the code under test see one figure.
+    if (int fd = ::open(root.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
     std::string quoted = "'";
     for (char c : root.string()) {
         if (c == '\'')

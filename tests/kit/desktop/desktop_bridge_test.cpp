@@ -1,6 +1,7 @@
 #include "kit/desktop/desktop_bridge.h"
 #include "kit/desktop/opener_safety.h"
 #include "kit/desktop/preview_loader.h"
+#include "tests/qt_support/private_bus.h"
 #include "tests/support/test_home.h"
 
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <fstream>
 
 using namespace corvalinth::kit;
+using corvalinth::testing::PrivateBus;
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,36 +38,6 @@ public slots:
         startupId = startup;
         ++calls;
     }
-};
-
-// A private session bus for one test, ended with it.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000))
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString& name : names_)
-            QDBusConnection::disconnectFromBus(name);
-        daemon_.kill();
-        daemon_.waitForFinished(2000);
-    }
-    bool ok() const { return !address_.isEmpty(); }
-    QDBusConnection connect(const QString& name)
-    {
-        names_ << name;
-        return QDBusConnection::connectToBus(address_, name);
-    }
-
-private:
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
 };
 
 // An `xdg-open` on PATH that writes its argument into a file.

@@ -74,7 +74,7 @@ RunningProgram::RunningProgram(const fs::path& folder, const std::string& name)
     }
     // Running once /proc shows the copied program as its executable.
     const std::string exe = "/proc/" + std::to_string(pid_) + "/exe";
-    for (int i = 0; i < 300 && !started_; ++i) {
+    for (int i = 0; i < 1000 && !started_; ++i) { // up to 10 s on a loaded machine
         std::error_code ec;
         started_ = fs::read_symlink(exe, ec) == program;
         if (!started_)

@@ -1,0 +1,97 @@
+#include "app/running_instance.h"
+
+#include "app/opened_folders.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QWindow>
+
+#include <string>
+#include <vector>
+
+namespace corvalinth::shell {
+
+namespace {
+constexpr const char* kInterface = "org.freedesktop.Application";
+// A running window that does not answer within this time is treated as gone:
+// the later start opens its own window rather than vanish.
+constexpr int kHandOverTimeoutMs = 5000;
+} // namespace
+
+RunningInstance::RunningInstance(QDBusConnection bus, QString applicationId, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), applicationId_(std::move(applicationId))
+{
+}
+
+QString RunningInstance::objectPathFor(const QString& applicationId)
+{
+    QString path = QLatin1Char('/') + applicationId;
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    path.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return path;
+}
+
+RunningInstance::Start RunningInstance::claimOrHandOver(const QStringList& arguments)
+{
+    if (!bus_.isConnected() || !bus_.interface())
+        return Start::alone;
+    const auto reply = bus_.interface()->registerService(applicationId_, QDBusConnectionInterface::DontQueueService,
+                                                         QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        if (bus_.registerObject(objectPathFor(applicationId_), this, QDBusConnection::ExportScriptableSlots))
+            return Start::serving;
+        bus_.interface()->unregisterService(applicationId_);
+        return Start::alone;
+    }
+
+    // Another process owns the id: give it this start's items as file URIs.
+    // Whether they are folders is judged by the receiver, on disk.
+    QStringList uris;
+    for (const QString& argument : arguments)
+        if (!argument.isEmpty())
+            uris << QUrl::fromLocalFile(QFileInfo(QDir::current(), argument).absoluteFilePath()).toString();
+    QDBusMessage call = uris.isEmpty()
+        ? QDBusMessage::createMethodCall(applicationId_, objectPathFor(applicationId_), kInterface, "Activate")
+        : QDBusMessage::createMethodCall(applicationId_, objectPathFor(applicationId_), kInterface, "Open");
+    if (!uris.isEmpty())
+        call << uris;
+    call << QVariantMap{};
+    const QDBusMessage answer = bus_.call(call, QDBus::Block, kHandOverTimeoutMs);
+    return answer.type() == QDBusMessage::ReplyMessage ? Start::handedOver : Start::alone;
+}
+
+void RunningInstance::Activate(const QVariantMap&)
+{
+    emit activationRequested();
+}
+
+void RunningInstance::Open(const QStringList& uris, const QVariantMap&)
+{
+    // Only absolute local paths: a bus caller's text never becomes anything
+    // but a path that is checked on disk, and a relative one would be read
+    // against this process's folder, not the caller's.
+    std::vector<std::string> paths;
+    for (const QString& uri : uris) {
+        const QUrl url(uri);
+        if (url.isLocalFile() && QDir::isAbsolutePath(url.toLocalFile()))
+            paths.push_back(QDir::cleanPath(url.toLocalFile()).toStdString());
+    }
+    const auto folder = firstFolder(paths);
+    if (!folder)
+        return; // nothing to open: no scan, and the window stays where it is
+    emit folderOpened(QString::fromStdString(*folder));
+    emit activationRequested();
+}
+
+void bringToFront(QWindow& window)
+{
+    if (window.visibility() == QWindow::Minimized || !window.isVisible())
+        window.showNormal();
+    window.raise();
+    window.requestActivate();
+}
+
+} // namespace corvalinth::shell

@@ -1,0 +1,150 @@
+#include "app/running_instance.h"
+#include "tests/qt_support/private_bus.h"
+#include "tests/support/test_home.h"
+
+#include <QDBusConnection>
+#include <QUrl>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using corvalinth::shell::RunningInstance;
+using corvalinth::testing::PrivateBus;
+using corvalinth::testing::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kId = QStringLiteral("com.vestrami.orbit");
+
+// A later start, as a second process makes it: its own connection, a call
+// that blocks its own thread while this thread's window answers.
+RunningInstance::Start laterStart(PrivateBus& bus, const QString& connection, const QStringList& arguments)
+{
+    RunningInstance::Start start = RunningInstance::Start::alone;
+    std::atomic<bool> done{false};
+    std::thread later([&] {
+        RunningInstance instance(bus.connect(connection), kId);
+        start = instance.claimOrHandOver(arguments);
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+    later.join();
+    return start;
+}
+
+// The process's current folder, changed for one test.
+class ChangedFolder {
+public:
+    explicit ChangedFolder(const fs::path& to) : before_(QDir::currentPath())
+    {
+        QDir::setCurrent(QString::fromStdString(to.string()));
+    }
+    ~ChangedFolder() { QDir::setCurrent(before_); }
+
+private:
+    QString before_;
+};
+
+} // namespace
+
+TEST(RunningInstance, ObjectPathFollowsTheApplicationId)
+{
+    EXPECT_EQ(RunningInstance::objectPathFor(kId), QStringLiteral("/com/vestrami/orbit"));
+    EXPECT_EQ(RunningInstance::objectPathFor(QStringLiteral("org.example.disk-tool")),
+              QStringLiteral("/org/example/disk_tool"));
+}
+
+// The first start owns the id; later ones hand over their items and end. The
+// running window scans the first item that is a folder on disk (a relative
+// name is taken from the later start's own folder), comes to the front, and
+// does nothing at all when no item is a folder; a start with no items only
+// brings it to the front.
+TEST(RunningInstance, LaterStartsHandTheirFoldersToTheRunningWindow)
+{
+    PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    TempFolder t;
+    fs::create_directories(t.path() / "Some Folder/inner");
+    std::ofstream(t.path() / "notes.txt") << "x";
+    ChangedFolder here(t.path());
+
+    RunningInstance first(bus.connect(QStringLiteral("first")), kId);
+    ASSERT_EQ(first.claimOrHandOver({}), RunningInstance::Start::serving);
+    QSignalSpy opened(&first, &RunningInstance::folderOpened);
+    QSignalSpy fronted(&first, &RunningInstance::activationRequested);
+
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QStringList expectedFolders;
+        int expectedFronts;
+    };
+    const QString folder = QString::fromStdString((t.path() / "Some Folder").string());
+    const Case cases[] = {
+        {"a missing name, a file, then a relative folder", {"not-there", "notes.txt", "Some Folder"}, {folder}, 1},
+        {"an absolute folder with a trailing slash and dots", {folder + "/inner/../"}, {folder}, 1},
+        {"files only", {"notes.txt", "missing"}, {}, 0},
+        {"no items", {}, {}, 1},
+    };
+    int later = 0;
+    for (const Case& c : cases) {
+        opened.clear();
+        fronted.clear();
+        EXPECT_EQ(laterStart(bus, QStringLiteral("later-%1").arg(++later), c.arguments),
+                  RunningInstance::Start::handedOver)
+            << c.name;
+        QTest::qWait(20);
+        QStringList folders;
+        for (const auto& signal : opened)
+            folders << signal.at(0).toString();
+        EXPECT_EQ(folders, c.expectedFolders) << c.name;
+        EXPECT_EQ(fronted.count(), c.expectedFronts) << c.name;
+    }
+}
+
+// What another program on the bus sends is only ever a path checked on disk:
+// other schemes and relative references are ignored.
+TEST(RunningInstance, OnlyLocalFolderLinksAreOpened)
+{
+    TempFolder t;
+    RunningInstance instance(QDBusConnection(QStringLiteral("none")), kId);
+    QSignalSpy opened(&instance, &RunningInstance::folderOpened);
+    ChangedFolder here(t.path().parent_path());
+    const QString relative = QString::fromStdString(t.path().filename().string());
+    instance.Open({QStringLiteral("https://example.org/"), relative, QStringLiteral("file:") + relative,
+                   QStringLiteral("file:///no/such/folder")},
+                  {});
+    EXPECT_EQ(opened.count(), 0);
+    instance.Open({QUrl::fromLocalFile(QString::fromStdString(t.str())).toString()}, {});
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), QString::fromStdString(t.str()));
+}
+
+// Without a bus every start runs alone; once the first window's connection
+// is gone, the next start owns the id again.
+TEST(RunningInstance, NoBusOrNoOwnerMeansAStartOfItsOwn)
+{
+    RunningInstance unconnected(QDBusConnection(QStringLiteral("none")), kId);
+    EXPECT_EQ(unconnected.claimOrHandOver({QStringLiteral("/tmp")}), RunningInstance::Start::alone);
+
+    PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    {
+        RunningInstance first(bus.connect(QStringLiteral("first")), kId);
+        ASSERT_EQ(first.claimOrHandOver({}), RunningInstance::Start::serving);
+        bus.disconnect(QStringLiteral("first"));
+    }
+    QTest::qWait(50);
+    RunningInstance next(bus.connect(QStringLiteral("next")), kId);
+    EXPECT_EQ(next.claimOrHandOver({}), RunningInstance::Start::serving);
+}
