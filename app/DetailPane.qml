@@ -38,7 +38,7 @@ Item {
         EmptyStateView {
             symbol: WindowFacts.symbol
             title: WindowFacts.title
-            message: qsTr("This screen is not part of this build yet.")
+            message: qsTr("This screen could not be loaded.")
         }
     }
 

@@ -48,7 +48,7 @@ Item {
         EmptyStateView {
             symbol: "square.grid.3x3.topleft.filled"
             title: qsTr("Storage Map")
-            message: qsTr("This screen is not part of this build yet.")
+            message: qsTr("This screen could not be loaded.")
         }
     }
 }

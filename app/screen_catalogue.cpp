@@ -2,6 +2,8 @@
 
 #include "app/pane_catalogue.h"
 
+#include <QDebug>
+#include <QQmlComponent>
 #include <QQmlEngine>
 
 namespace corvalinth::shell {
@@ -37,14 +39,16 @@ QQmlComponent* ScreenCatalogue::component(const QString& module, const QString& 
     const QString key = module + QLatin1Char('/') + type;
     if (auto found = components_.find(key); found != components_.end())
         return found.value();
-    // Compiled once: a document that only names the type tells whether the
-    // module holds it, without a warning when it does not.
+    // Compiled once, from a document that only names the type.
     auto* made = new QQmlComponent(engine_, this);
     made->setData(("import Corvalinth.App\nimport Corvalinth.Model\nimport " + module + "\n" + type + " { " + inputs +
                    " }\n")
                       .toUtf8(),
                   QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/") + type + QStringLiteral("Slot.qml")));
     if (made->status() != QQmlComponent::Ready) {
+        // Every screen is part of the program: one that fails to load is a
+        // fault to report, not a screen to leave out quietly.
+        qWarning().noquote() << "The screen" << key << "could not be loaded:" << made->errorString();
         delete made;
         made = nullptr;
     } else {

@@ -4,9 +4,11 @@
 #include "app/report_saving.h"
 #include "cleanup/report/diagnostic_report.h"
 #include "model/app_model.h"
+#include "model/background.h"
 #include "model/monitor/system_monitor.h"
 #include "model/settings_store.h"
 #include "storage/trash/owner_check.h"
+#include "storage/trash/trash.h"
 #include "storage/format/size_format.h"
 #include "platform/desktop_launch.h"
 #include "platform/xdg_paths.h"
@@ -19,7 +21,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QKeySequence>
-#include <QThreadPool>
 
 namespace corvalinth::shell {
 
@@ -28,15 +29,6 @@ Shell* theShell = nullptr;
 
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
-
-// Calls a model operation by name when the model has it; the measuring jobs
-// join the model in stages, and a missing one is simply not run.
-template <typename... Args>
-void invokeIfPresent(QObject& target, const char* name, const char* signature, Args... args)
-{
-    if (target.metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0)
-        QMetaObject::invokeMethod(&target, name, args...);
-}
 } // namespace
 
 Shell::Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent)
@@ -124,12 +116,7 @@ void Shell::reportProblem() { release_.reportProblem(); }
 
 void Shell::openPrivacy() { platform::openWithDesktop(release_.privacyURL().text); }
 
-void Shell::openTrash()
-{
-    // The desktop's own Trash view where it has one, else the folder itself.
-    if (!platform::openWithDesktop("trash:///"))
-        platform::openWithDesktop(platform::fileLink(platform::joinPath(platform::dataHome(), "Trash/files")));
-}
+void Shell::openTrash() { Trash::revealInFinder(); }
 
 QString Shell::firstFolder(const QVariantList& urls) const
 {
@@ -179,7 +166,8 @@ bool Shell::saveReport(const QUrl& destination, const QString& text)
         emit saveFailureChanged();
         return false;
     }
-    platform::showItemInFileManager(path);
+    // Asking the file manager may wait on the session bus: not on this thread.
+    runInBackground([path] { platform::showItemInFileManager(path); });
     return true;
 }
 
@@ -192,19 +180,14 @@ void Shell::startUp()
     model_.startDiskMonitor();
     // Opening protected folders may wait on the disk: never on this thread.
     QPointer<AppModel> model(&model_);
-    QThreadPool::globalInstance()->start([model] {
-        std::vector<std::string> blocked = OwnerCheck::unreadableProtectedFolders();
-        QMetaObject::invokeMethod(
-            qApp,
-            [model, blocked = std::move(blocked)]() mutable {
-                if (model)
-                    model->setBlockedLocations(std::move(blocked));
-            },
-            Qt::QueuedConnection);
+    runInBackground([model] {
+        applyOnGuiThread(model, [blocked = OwnerCheck::unreadableProtectedFolders()](AppModel& m) mutable {
+            m.setBlockedLocations(std::move(blocked));
+        });
     });
     model_.restoreLastScanIfNeeded();
     if (model_.junkState().isIdle())
-        invokeIfPresent(model_, "measureJunk", "measureJunk(bool)", Q_ARG(bool, false));
+        model_.measureJunk(false);
     if (!openedFolder_.isEmpty())
         model_.startScan(openedFolder_);
 }
@@ -214,13 +197,13 @@ void Shell::clearLenses() { model_.setMapFilters({}); }
 void Shell::runToolbarAction(const QString& kind)
 {
     if (kind == QLatin1String("compareAgain"))
-        invokeIfPresent(model_, "findDuplicates", "findDuplicates()");
+        model_.findDuplicates();
     else if (kind == QLatin1String("stopApps"))
-        invokeIfPresent(model_, "cancelAppScan", "cancelAppScan()");
+        model_.cancelAppScan();
     else if (kind == QLatin1String("rescanApps"))
-        invokeIfPresent(model_, "scanApps", "scanApps()");
+        model_.scanApps();
     else if (kind == QLatin1String("rescanJunk")) // the deep pass with cache discovery
-        invokeIfPresent(model_, "measureJunk", "measureJunk(bool)", Q_ARG(bool, true));
+        model_.measureJunk(true);
 }
 
 bool Shell::mayQuit() const { return !model_.isRemoving(); }

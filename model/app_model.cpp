@@ -1,4 +1,5 @@
 #include "model/app_model.h"
+#include "model/removal/running_apps.h"
 
 #include "model/background.h"
 #include "model/removal/removal_runner.h"
@@ -15,15 +16,6 @@ namespace corvalinth {
 namespace {
 
 AppModel* theModel = nullptr;
-
-std::set<std::string> runningBundleIdentifiersNow()
-{
-    std::set<std::string> ids;
-    for (const auto& app : OwnerCheck::runningApps())
-        if (app.bundleID)
-            ids.insert(*app.bundleID);
-    return ids;
-}
 
 } // namespace
 
@@ -66,8 +58,7 @@ AppModel::AppModel()
     restoredArrivalCutoffs_ = ArrivalCutoffs::current();
     duplicateMinimumSize_ = SettingsStore::duplicateMinimumSize();
     searchCancel_ = std::make_shared<CancelFlag>();
-    runningBundleIdentifiers_ = runningBundleIdentifiersNow;
-    runningApplications_ = [] { return OwnerCheck::runningApps(); };
+    runningApplications_ = systemRunningApps();
     removals_ = std::make_unique<RemovalRunner>(*this);
     wireDerivedSignals();
     measureDisk();
@@ -93,9 +84,16 @@ void AppModel::wireDerivedSignals()
         connect(this, source, this, &AppModel::restoredItemCountChanged);
         connect(this, source, this, &AppModel::restoredScanNoticeChanged);
     }
+    // The removal's progress notifies once per item moved; the flag itself
+    // only when it turns.
     for (auto source : {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged,
                         &AppModel::isEmptyingTrashChanged, &AppModel::removalIsPreparingChanged})
-        connect(this, source, this, &AppModel::isRemovingChanged);
+        connect(this, source, this, [this] {
+            if (isRemoving() == isRemovingShown_)
+                return;
+            isRemovingShown_ = isRemoving();
+            emit isRemovingChanged();
+        });
     for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
                         &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
         connect(this, source, this, &AppModel::arrivalFilesChanged);
@@ -103,14 +101,7 @@ void AppModel::wireDerivedSignals()
 
 void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider provider)
 {
-    runningApplications_ = provider;
-    runningBundleIdentifiers_ = [provider] {
-        std::set<std::string> ids;
-        for (const auto& app : provider())
-            if (app.bundleID)
-                ids.insert(*app.bundleID);
-        return ids;
-    };
+    runningApplications_ = std::move(provider);
 }
 
 void AppModel::releaseEngine(std::shared_ptr<const void> engine)

@@ -11,6 +11,7 @@
 #include "model/arrival_records.h"
 #include "model/job_records.h"
 #include "model/reclaim/reclaim_records.h"
+#include "model/removal/running_apps.h"
 #include "model/scan_records.h"
 #include "model/search_records.h"
 #include "model/scan_state.h"
@@ -343,9 +344,7 @@ public:
     void setRemovalGeneration(quint64 value);
 
     // Running-application providers, called afresh by every removal check.
-    using BundleIdentifierProvider = std::function<std::set<std::string>()>;
-    using RunningApplicationsProvider = std::function<std::vector<OwnerCheck::RunningApp>()>;
-    const BundleIdentifierProvider& runningBundleIdentifiers() const { return runningBundleIdentifiers_; }
+    using RunningApplicationsProvider = RunningAppsProvider;
     const RunningApplicationsProvider& runningApplications() const { return runningApplications_; }
     // Tests put in their own list of running applications.
     void setRunningApplicationsForTesting(RunningApplicationsProvider provider);
@@ -778,8 +777,8 @@ private:
     std::optional<RemovalProgress> removalProgress_;
     quint64 removalGeneration_ = 0;
 
-    BundleIdentifierProvider runningBundleIdentifiers_;
     RunningApplicationsProvider runningApplications_;
+    bool isRemovingShown_ = false; // the value isRemovingChanged last announced
 
     // Shared so that a drain in progress keeps its run alive even when a
     // handler of one of its events starts another scan.
@@ -792,7 +791,6 @@ private:
     std::optional<bool> activeOverride_;
     quint64 diskRefreshes_ = 0;
     bool watchMeasuring_ = false;
-    std::uint64_t searchSerial_ = 0;
 };
 
 } // namespace corvalinth

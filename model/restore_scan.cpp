@@ -2,6 +2,7 @@
 // applied only into a model that is still empty and idle.
 #include "model/app_model.h"
 #include "model/background.h"
+#include "model/reference_dates.h"
 #include "storage/history/scan_cache.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 namespace corvalinth {
 namespace {
 
-constexpr qint64 kReferenceEpoch = 978'307'200; // 2001-01-01 in Unix seconds
 constexpr double kStaleAfterSeconds = 86'400;
 
 } // namespace
@@ -24,8 +24,7 @@ void AppModel::restoreLastScanIfNeeded()
         if (!cache || cache->nodes.empty() || !cache->isValid())
             return;
         if (cache->rootPath != "/") {
-            const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch;
-            if (now - cache->takenAt > kStaleAfterSeconds) {
+            if (referenceSecondsNow() - cache->takenAt > kStaleAfterSeconds) {
                 applyOnGuiThread(model, [root = cache->rootPath](AppModel& m) { m.rescanStale(root); });
                 return;
             }
@@ -54,14 +53,13 @@ void AppModel::applyRestoredScan(const std::shared_ptr<FileTree>& tree, const Sc
     setRoot(root);
     setScanRootPath(cache.rootPath);
     setUnreadableCount(cache.unreadableCount);
-    setRestoredFrom(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>((cache.takenAt + kReferenceEpoch) * 1000.0)));
+    setRestoredFrom(dateFromReferenceSeconds(cache.takenAt));
     setRestoredIsPartial(cache.isPartial);
     setArrivalTotals(root->arrivals());
     setUnmeasuredVolumes(cache.volumes.value_or(std::vector<std::string>{}));
     if (cache.arrivalsAsOf) {
-        const double asOf = *cache.arrivalsAsOf + kReferenceEpoch;
-        setArrivalsAsOf(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(asOf * 1000.0)));
-        setRestoredArrivalCutoffs(ArrivalCutoffs::at(std::floor(asOf)));
+        setArrivalsAsOf(dateFromReferenceSeconds(*cache.arrivalsAsOf));
+        setRestoredArrivalCutoffs(ArrivalCutoffs::at(std::floor(unixSecondsFromReference(*cache.arrivalsAsOf))));
         std::vector<ArrivalListing> files;
         for (const auto& a : cache.arrivals.value_or(std::vector<ScanCache::CachedArrival>{}))
             files.push_back(ArrivalListing{lastPathComponent(a.p), a.p, a.s, std::chrono::sys_seconds(std::chrono::seconds(a.b))});

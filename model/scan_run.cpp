@@ -3,6 +3,8 @@
 // scan.
 #include "model/scan_run.h"
 
+#include "model/reference_dates.h"
+
 #include "model/app_model.h"
 #include "model/background.h"
 #include "model/scan_analysis.h"
@@ -13,9 +15,6 @@
 
 namespace corvalinth {
 namespace {
-
-// Seconds from 1970 to 2001-01-01, the epoch of saved documents.
-constexpr qint64 kReferenceEpoch = 978'307'200;
 
 std::mutex testingLock;
 double stallTimeoutForTesting = 0;
@@ -35,11 +34,6 @@ std::shared_ptr<Scanner> makeScanner()
     if (hook)
         hook(*scanner);
     return scanner;
-}
-
-QDateTime fromReferenceSeconds(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>((seconds + kReferenceEpoch) * 1000.0));
 }
 
 } // namespace
@@ -247,7 +241,7 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
         return;
     setUnmeasuredVolumes(analysis.otherVolumePaths);
     setGrowth(analysis.growth);
-    setGrowthSince(analysis.growthSince ? fromReferenceSeconds(*analysis.growthSince) : QDateTime());
+    setGrowthSince(analysis.growthSince ? dateFromReferenceSeconds(*analysis.growthSince) : QDateTime());
     setGrowthCoverageChanged(analysis.coverageChanged);
     if (stale())
         return;

@@ -41,7 +41,7 @@ void AppModel::runSearch()
     auto flag = std::make_shared<CancelFlag>();
     setSearchCancel(flag);
     setIsSearching(true);
-    auto task = std::make_shared<const SearchTask>(SearchTask{++searchSerial_});
+    auto task = std::make_shared<const SearchTask>();
     setSearchTask(task);
 
     QTimer::singleShot(kDebounceMs, Qt::PreciseTimer, this, [this, task, scope, flag, query = searchQuery_] {

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <cstdint>
-
 namespace corvalinth {
 
 // One search the model started: waits out the pause after the last change
 // of the query, then runs on a worker. Compared by identity: a result is
 // stored only while its task is still the model's current one.
-struct SearchTask {
-    std::uint64_t number = 0;
-};
+struct SearchTask {};
 
 } // namespace corvalinth

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <libmount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace corvalinth::platform {
 
@@ -65,25 +66,13 @@ std::optional<std::vector<std::string>> mountPointsWithin(const std::string& fol
     return out;
 }
 
-std::optional<std::uint64_t> mountIdOf(int dirFd, const char* name)
+bool isMountRoot(const struct statx& entry, const struct statx& holder)
 {
-    struct statx st {};
-    int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
-    if (name == nullptr || *name == '\0') {
-        name = "";
-        flags |= AT_EMPTY_PATH;
-    }
-    if (statx(dirFd, name, flags, STATX_MNT_ID, &st) != 0 || !(st.stx_mask & STATX_MNT_ID))
-        return std::nullopt;
-    return st.stx_mnt_id;
-}
-
-bool isMountRoot(unsigned long long attributes, unsigned long long attributesMask, std::uint64_t mountId,
-                 std::uint64_t parentMountId)
-{
-    if ((attributesMask & STATX_ATTR_MOUNT_ROOT) && (attributes & STATX_ATTR_MOUNT_ROOT))
+    if ((entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT))
         return true;
-    return mountId != 0 && parentMountId != 0 && mountId != parentMountId;
+    if (entry.stx_mnt_id != 0 && holder.stx_mnt_id != 0 && entry.stx_mnt_id != holder.stx_mnt_id)
+        return true;
+    return makedev(entry.stx_dev_major, entry.stx_dev_minor) != makedev(holder.stx_dev_major, holder.stx_dev_minor);
 }
 
 } // namespace corvalinth::platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,14 +29,10 @@ std::optional<std::string> mountTarget(std::uint64_t mountId);
 // table order; absent when the table cannot be read.
 std::optional<std::vector<std::string>> mountPointsWithin(const std::string& folder);
 
-// The mount id of `name` in the folder `dirFd` (of `dirFd` itself when
-// `name` is empty), never following a link.
-std::optional<std::uint64_t> mountIdOf(int dirFd, const char* name);
-
-// True when the entry is the root of a mount: a disk, or a bind mount of
-// part of the same disk, is mounted there. `parentMountId` is the mount id
-// of the folder holding it, for kernels that do not flag mount roots.
-bool isMountRoot(unsigned long long attributes, unsigned long long attributesMask, std::uint64_t mountId,
-                 std::uint64_t parentMountId);
+// True when `entry` is the root of a mount: a disk, or a bind mount of part
+// of the same disk, is mounted there. `holder` is the folder holding it (its
+// mount id serves kernels that do not flag mount roots; another device is a
+// mount whatever the flags say). Both need STATX_MNT_ID asked for.
+bool isMountRoot(const struct statx& entry, const struct statx& holder);
 
 } // namespace corvalinth::platform

@@ -60,16 +60,6 @@ struct KeyedNumbers {
 
 } // namespace
 
-std::optional<MemoryPressure> memoryPressureFromRaw(int raw)
-{
-    switch (raw) {
-    case 1: return MemoryPressure::normal;
-    case 2: return MemoryPressure::warning;
-    case 4: return MemoryPressure::critical;
-    default: return std::nullopt;
-    }
-}
-
 std::optional<CpuTicks> parseCpuTicks(std::string_view procStat)
 {
     for (std::string_view line : textLines(procStat)) {

@@ -12,8 +12,6 @@ namespace corvalinth::platform {
 // screen and saved figures rely on them.
 enum class MemoryPressure : int { normal = 1, warning = 2, critical = 4 };
 
-// The level for a raw value; none for a value that names no level.
-std::optional<MemoryPressure> memoryPressureFromRaw(int raw);
 
 struct ProcessReading {
     std::int32_t pid = 0;

@@ -48,14 +48,16 @@ std::string processorOf(const std::string& root)
 
 } // namespace
 
-std::string machineSummary(const std::string& root)
+std::string machineSummary(const std::string& root, std::int64_t knownMemoryTotal)
 {
     long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-    std::int64_t memory = 0;
-    if (auto split = platform::readMemorySplit(root))
-        memory = split->total;
-    else
-        memory = static_cast<std::int64_t>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+    std::int64_t memory = knownMemoryTotal;
+    if (memory <= 0) {
+        if (auto split = platform::readMemorySplit(root))
+            memory = split->total;
+        else
+            memory = static_cast<std::int64_t>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+    }
     auto uptime = platform::readUptimeSeconds(root).value_or(0);
     return machineSummaryText(processorOf(root), cores > 0 ? static_cast<int>(cores) : 1, memory,
                               static_cast<std::int64_t>(uptime));

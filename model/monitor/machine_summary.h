@@ -12,7 +12,8 @@ std::string machineSummaryText(const std::string& processor, int cores, std::int
                                std::int64_t uptimeSeconds);
 
 // The same for the system at `root` ("" the running one). Reads /proc, so
-// call it off the GUI thread; safe on any thread.
-std::string machineSummary(const std::string& root = "");
+// call it off the GUI thread; safe on any thread. A sampler that has just
+// read the memory total passes it, so /proc/meminfo is not read twice.
+std::string machineSummary(const std::string& root = "", std::int64_t knownMemoryTotal = 0);
 
 } // namespace corvalinth::model

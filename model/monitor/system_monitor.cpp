@@ -108,7 +108,7 @@ void SystemMonitor::requestSample(bool newRun)
         if (newRun)
             sampler->reset();
         platform::SystemReading reading = sampler->sample();
-        QString summary = QString::fromStdString(model::machineSummary(root));
+        QString summary = QString::fromStdString(model::machineSummary(root, reading.memoryTotal));
         if (!self)
             return;
         QMetaObject::invokeMethod(

@@ -163,11 +163,10 @@ void AppModel::preselectSafeSupportItems(const InstalledApp& app)
 {
     if (!SettingsStore::preselectSafeJunk())
         return;
-    for (const auto& item : app.preselectedSupportItems()) {
-        auto selected = selectedSupportItems_;
+    auto selected = selectedSupportItems_;
+    for (const auto& item : app.preselectedSupportItems())
         selected.insert(item.path);
-        setSelectedSupportItems(std::move(selected));
-    }
+    setSelectedSupportItems(std::move(selected));
 }
 
 void AppModel::toggleSupportItem(const std::string& path)

@@ -93,12 +93,6 @@ constexpr const char* kLockedHere =
     "it is locked against changes (immutable or append-only), so it cannot be deleted. Nothing of this item was "
     "deleted.";
 
-bool isMountRoot(const struct statx& entry, const struct statx& holder)
-{
-    return platform::isMountRoot(entry.stx_attributes, entry.stx_attributes_mask, entry.stx_mnt_id,
-                                 holder.stx_mnt_id)
-        || deviceOf(entry) != deviceOf(holder);
-}
 
 // True when the entry carries the immutable or append-only attribute, which
 // even its owner cannot delete through. statx reports them on most file
@@ -123,7 +117,7 @@ bool isLocked(int dirFd, const char* name, const struct statx& st)
 std::optional<Problem> boundary(int dirFd, const std::string& name, const struct statx& st,
                                 const struct statx& holder, const std::string& path)
 {
-    if (isMountRoot(st, holder))
+    if (platform::isMountRoot(st, holder))
         return Problem{EXDEV, path, kMountedHere};
     if (isLocked(dirFd, name.c_str(), st))
         return Problem{EPERM, path, kLockedHere};
@@ -364,7 +358,7 @@ Trash::Contents Trash::contents()
         result.items += 1;
         // What is mounted on an entry is not in the Trash.
         struct statx st {};
-        if (holderKnown && statx(can->filesFd(), name.c_str(), kNoFollow, kMask, &st) == 0 && isMountRoot(st, holder))
+        if (holderKnown && statx(can->filesFd(), name.c_str(), kNoFollow, kMask, &st) == 0 && platform::isMountRoot(st, holder))
             continue;
         result.bytes += measure(platform::childPath(files, name));
     }

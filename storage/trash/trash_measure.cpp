@@ -147,8 +147,7 @@ struct Walker {
             // What is mounted below the item (another disk, or a bind mount
             // of part of this one) is not the item's: it neither moves nor
             // goes when the item does.
-            if (platform::isMountRoot(cst.stx_attributes, cst.stx_attributes_mask, cst.stx_mnt_id, st.stx_mnt_id)
-                || makedev(cst.stx_dev_major, cst.stx_dev_minor) != makedev(st.stx_dev_major, st.stx_dev_minor))
+            if (platform::isMountRoot(cst, st))
                 continue;
             if (S_ISDIR(cst.stx_mode))
                 frame.names.emplace_back(childName);

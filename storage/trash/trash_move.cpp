@@ -210,8 +210,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
     struct statx holder {};
     if (statx(parent.get(), "", AT_EMPTY_PATH, kIdentityMask, &holder) != 0)
         return examineFailure(errno);
-    if (platform::isMountRoot(st.stx_attributes, st.stx_attributes_mask, st.stx_mnt_id, holder.stx_mnt_id)
-        || now.device != makedev(holder.stx_dev_major, holder.stx_dev_minor))
+    if (platform::isMountRoot(st, holder))
         return std::string(kMountTop);
     if (S_ISDIR(st.stx_mode)) {
         auto mounts = platform::mountPointsWithin(realPath);

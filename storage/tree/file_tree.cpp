@@ -287,11 +287,6 @@ const FileNode* FileNode::find(std::string_view wanted) const
     return const_cast<FileNode*>(this)->find(wanted);
 }
 
-void FileNode::sortChildrenBySize(std::span<FileNode*> nodes)
-{
-    std::stable_sort(nodes.begin(), nodes.end(), [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); });
-}
-
 void FileNode::markGone()
 {
     if (Folder* f = folder())

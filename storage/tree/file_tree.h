@@ -163,9 +163,8 @@ public:
     FileNode* find(std::string_view path);
     const FileNode* find(std::string_view path) const;
 
-    // Stable sort by size, larger first: equal sizes keep their order.
-    static void sortChildrenBySize(std::span<FileNode*> nodes);
-    // Puts this folder's children themselves in that order, leaving out
+    // Puts this folder's children in size order, larger first (equal sizes
+    // keep their order), leaving out
     // folders marked as gone; the children of a moved folder are pointed at
     // its new place, and `moved` (when given) hears of every node that moved.
     using MoveListener = void (*)(void* context, const FileNode* from, FileNode* to);

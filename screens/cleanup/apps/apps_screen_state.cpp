@@ -233,11 +233,6 @@ QString AppsScreenState::countLine() const
     return apps::countLine(tab, count, bytes);
 }
 
-QString AppsScreenState::leftoversDetail() const
-{
-    return leftoversHeaderDetail(!model_ || model_->appSearchWasComplete());
-}
-
 // ---- Selection bar -------------------------------------------------------------------
 
 int AppsScreenState::selectionCount() const

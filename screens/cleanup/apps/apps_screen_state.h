@@ -41,7 +41,6 @@ class AppsScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList leftovers READ leftovers NOTIFY viewChanged)
     Q_PROPERTY(QVariantList unclaimed READ unclaimed NOTIFY viewChanged)
     Q_PROPERTY(QString countLine READ countLine NOTIFY viewChanged)
-    Q_PROPERTY(QString leftoversDetail READ leftoversDetail NOTIFY viewChanged)
     Q_PROPERTY(int selectionCount READ selectionCount NOTIFY viewChanged)
     Q_PROPERTY(double selectionBytes READ selectionBytes NOTIFY viewChanged)
     Q_PROPERTY(QString selectionNote READ selectionNote NOTIFY viewChanged)
@@ -86,7 +85,6 @@ public:
     QVariantList leftovers() const;
     QVariantList unclaimed() const;
     QString countLine() const;
-    QString leftoversDetail() const;
     int selectionCount() const;
     double selectionBytes() const;
     QString selectionNote() const;

@@ -29,7 +29,6 @@ class MapCanvas : public QQuickPaintedItem {
     Q_PROPERTY(QStringList lenses READ lenses WRITE setLenses NOTIFY lensesChanged)
     Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY folderChanged)
     Q_PROPERTY(int baseLayerRepaints READ baseLayerRepaints NOTIFY baseLayerRepaintsChanged)
-    Q_PROPERTY(int tileCount READ tileCount NOTIFY baseLayerRepaintsChanged)
 
 public:
     explicit MapCanvas(QQuickItem* parent = nullptr);
@@ -50,7 +49,6 @@ public:
     const MapStyle& style() const { return style_; }
     QString accessibleLabel() const;
     int baseLayerRepaints() const { return baseRepaints_; }
-    int tileCount() const { return static_cast<int>(cache_.current().size()); }
     const TreemapCache& cache() const { return cache_; }
 
     // The node under a point of the canvas (an empty handle over no tile).

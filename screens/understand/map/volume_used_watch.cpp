@@ -1,11 +1,9 @@
 #include "screens/understand/map/volume_used_watch.h"
 
+#include "model/background.h"
 #include "model/map/volume_usage.h"
 
-#include <QMetaObject>
 #include <QPointer>
-#include <QThread>
-#include <QCoreApplication>
 
 namespace corvalinth {
 
@@ -29,14 +27,12 @@ void VolumeUsedWatch::refresh()
     }
     QPointer<VolumeUsedWatch> self(this);
     const std::string path = path_.toStdString();
-    QThread* worker = QThread::create([self, request, path] {
+    // A hung mount must not hold the window: asked on a worker.
+    runInBackground([self, request, path] {
         const auto used = usedBytesOfVolume(path);
         const qint64 value = used ? static_cast<qint64>(*used) : -1;
-        QMetaObject::invokeMethod(
-            qApp, [self, request, value] { if (self) self->apply(request, value); }, Qt::QueuedConnection);
+        applyOnGuiThread(self, [request, value](VolumeUsedWatch& watch) { watch.apply(request, value); });
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
 }
 
 void VolumeUsedWatch::apply(std::uint64_t request, qint64 used)

@@ -387,7 +387,7 @@ Rectangle {
                                 Eyebrow {
                                     id: cpuHeading
                                     anchors.right: parent.right
-                                    text: "CPU"
+                                    text: monitorState.columnHeading(MonitorSort.Cpu)
                                     tint: monitorState.sort === MonitorSort.Cpu ? Theme.accent : Theme.textTertiary
                                 }
                             }
@@ -397,7 +397,7 @@ Rectangle {
                                 Eyebrow {
                                     id: memoryHeading
                                     anchors.right: parent.right
-                                    text: "Memory"
+                                    text: monitorState.columnHeading(MonitorSort.Memory)
                                     tint: monitorState.sort === MonitorSort.Memory ? Theme.accent : Theme.textTertiary
                                 }
                             }
@@ -411,7 +411,7 @@ Rectangle {
                                 Eyebrow {
                                     id: writtenHeading
                                     anchors.right: parent.right
-                                    text: "Since launch"
+                                    text: monitorState.columnHeading(MonitorSort.Written)
                                     tint: monitorState.sort === MonitorSort.Written ? Theme.accent : Theme.textTertiary
                                 }
                             }

@@ -117,7 +117,6 @@ QString MonitorScreenState::memoryHelp() const
     return monitor_text::memoryHelp(reading().memoryUsed, reading().memoryTotal);
 }
 QString MonitorScreenState::pressure() const { return monitor_text::pressure(reading().memoryPressure); }
-int MonitorScreenState::pressureLevel() const { return static_cast<int>(reading().memoryPressure); }
 QColor MonitorScreenState::pressureTint() const
 {
     const kit::Theme* theme = kit::Theme::instance();

@@ -41,7 +41,6 @@ class MonitorScreenState : public QObject {
     Q_PROPERTY(QString memoryOfTotal READ memoryOfTotal NOTIFY textsChanged)
     Q_PROPERTY(QString memoryHelp READ memoryHelp NOTIFY textsChanged)
     Q_PROPERTY(QString pressure READ pressure NOTIFY textsChanged)
-    Q_PROPERTY(int pressureLevel READ pressureLevel NOTIFY textsChanged)
     Q_PROPERTY(QString pressureHelp READ pressureHelp CONSTANT)
     // The pill's tint: safe, warning or danger of the theme.
     Q_PROPERTY(QColor pressureTint READ pressureTint NOTIFY textsChanged)
@@ -82,7 +81,6 @@ public:
     QString memoryOfTotal() const;
     QString memoryHelp() const;
     QString pressure() const;
-    int pressureLevel() const;
     QString pressureHelp() const;
     QColor pressureTint() const;
     QVariantList memoryLegend() const;
@@ -98,6 +96,11 @@ public:
     // The meter cards share one row of four when each gets its minimum width
     // in `rowWidth`, else they stand two by two.
     Q_INVOKABLE static int meterColumns(double rowWidth);
+    // The process table's heading of the column sorted by `key`.
+    Q_INVOKABLE static QString columnHeading(int key)
+    {
+        return MonitorSort::columnHeading(static_cast<MonitorSort::Key>(key));
+    }
     bool showSampling() const { return rows_.count() == 0; }
 
 signals:

@@ -191,7 +191,6 @@ void OverviewState::refreshPage()
     ringRebuilds_ = static_cast<double>(ring.rebuilds);
     ringReview_ = static_cast<double>(ring.review);
     ringFree_ = static_cast<double>(ring.free);
-    ringCapacity_ = static_cast<double>(ring.capacity);
     critical_ = isCritical(disk.available());
     ringHelp_ = qs(overview::ringHelp(disk.volumeName().toStdString(), disk.total(), disk.available()));
     ringAccessibleName_ = qs(overview::ringAccessibleName(ring));

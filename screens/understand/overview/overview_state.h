@@ -31,7 +31,6 @@ class OverviewState : public QObject {
     Q_PROPERTY(bool isWide READ isWide NOTIFY layoutChanged)
     Q_PROPERTY(int tileColumns READ tileColumns NOTIFY layoutChanged)
     Q_PROPERTY(bool showingGrowth READ showingGrowth NOTIFY viewChanged)
-    Q_PROPERTY(bool changeExpanded READ changeExpanded NOTIFY viewChanged)
     Q_PROPERTY(QString hovered READ hovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool confirmingEmpty READ confirmingEmpty WRITE setConfirmingEmpty NOTIFY confirmingEmptyChanged)
 
@@ -41,7 +40,6 @@ class OverviewState : public QObject {
     Q_PROPERTY(double ringRebuilds READ ringRebuilds NOTIFY changed)
     Q_PROPERTY(double ringReview READ ringReview NOTIFY changed)
     Q_PROPERTY(double ringFree READ ringFree NOTIFY changed)
-    Q_PROPERTY(double ringCapacity READ ringCapacity NOTIFY changed)
     Q_PROPERTY(bool critical READ critical NOTIFY changed)
     Q_PROPERTY(QString ringHelp READ ringHelp NOTIFY changed)
     Q_PROPERTY(QString ringAccessibleName READ ringAccessibleName NOTIFY changed)
@@ -114,7 +112,6 @@ public:
     bool isWide() const { return width_ >= kWideFrom; }
     int tileColumns() const { return isWide() ? 4 : 2; }
     bool showingGrowth() const { return showingGrowth_; }
-    bool changeExpanded() const { return changeExpanded_; }
     QString hovered() const { return hovered_; }
     bool confirmingEmpty() const { return confirmingEmpty_; }
     void setConfirmingEmpty(bool value);
@@ -124,7 +121,6 @@ public:
     double ringRebuilds() const { return ringRebuilds_; }
     double ringReview() const { return ringReview_; }
     double ringFree() const { return ringFree_; }
-    double ringCapacity() const { return ringCapacity_; }
     bool critical() const { return critical_; }
     QString ringHelp() const { return ringHelp_; }
     QString ringAccessibleName() const { return ringAccessibleName_; }
@@ -227,7 +223,7 @@ private:
     QString hovered_;
     bool confirmingEmpty_ = false;
 
-    double ringUsed_ = 0, ringSafe_ = 0, ringRebuilds_ = 0, ringReview_ = 0, ringFree_ = 0, ringCapacity_ = 0;
+    double ringUsed_ = 0, ringSafe_ = 0, ringRebuilds_ = 0, ringReview_ = 0, ringFree_ = 0;
     bool critical_ = false;
     QString ringHelp_, ringAccessibleName_, ringFreeFigure_, ringFreeCaption_;
     QString headline_;

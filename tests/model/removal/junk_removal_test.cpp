@@ -28,20 +28,7 @@ protected:
     JunkFinding cache(const std::string& id, const std::string& relative, std::vector<std::string> owners,
                       bool removable = true)
     {
-        const fs::path folder = home() / relative;
-        writeFile(folder / "blob", 30'000, 3);
-        JunkFinding f;
-        f.id = id;
-        f.title = id + " cache";
-        f.path = plainPath(folder);
-        f.tier = JunkTier::safe;
-        auto m = Trash::measureItem(f.path, false, {}, {});
-        f.size = m.bytes;
-        f.identity = m.identity;
-        f.owners = std::move(owners);
-        f.removable = removable;
-        f.root = plainPath(home());
-        return f;
+        return measuredCache(id, id + " cache", home() / relative, home(), std::move(owners), removable);
     }
     NodeModulesFinding nodeModules(const std::string& project)
     {

@@ -20,19 +20,7 @@ class ModelFlowsTest : public RemovalTest {
 protected:
     JunkFinding cache(const std::string& id, const fs::path& folder, std::vector<std::string> owners)
     {
-        writeFile(folder / "blob", 30'000, 3);
-        JunkFinding f;
-        f.id = id;
-        f.title = id;
-        f.path = plainPath(folder);
-        f.tier = JunkTier::safe;
-        auto m = Trash::measureItem(f.path, false, {}, {});
-        f.size = m.bytes;
-        f.identity = m.identity;
-        f.owners = std::move(owners);
-        f.removable = true;
-        f.root = plainPath(home());
-        return f;
+        return measuredCache(id, id, folder, home(), std::move(owners));
     }
 };
 

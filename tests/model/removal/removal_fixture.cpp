@@ -1,5 +1,7 @@
 #include "tests/model/removal/removal_fixture.h"
 
+#include "storage/trash/trash.h"
+
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -91,5 +93,23 @@ RunningProgram::~RunningProgram()
 }
 
 std::string plainPath(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
+
+JunkFinding measuredCache(const std::string& id, const std::string& title, const fs::path& folder,
+                          const fs::path& root, std::vector<std::string> owners, bool removable)
+{
+    writeFile(folder / "blob", 30'000, 3);
+    JunkFinding f;
+    f.id = id;
+    f.title = title;
+    f.path = plainPath(folder);
+    f.tier = JunkTier::safe;
+    auto m = Trash::measureItem(f.path, false, {}, {});
+    f.size = m.bytes;
+    f.identity = m.identity;
+    f.owners = std::move(owners);
+    f.removable = removable;
+    f.root = plainPath(root);
+    return f;
+}
 
 } // namespace corvalinth::testing

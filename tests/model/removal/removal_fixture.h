@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/app_model.h"
+#include "cleanup/junk/junk_finding.h"
 #include "model/removal/removal_runner.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
@@ -55,5 +56,10 @@ private:
 };
 
 std::string plainPath(const std::filesystem::path& p);
+
+// A safe cache folder holding one 30 KB file, measured the way the finder
+// measures it, under `root`.
+JunkFinding measuredCache(const std::string& id, const std::string& title, const std::filesystem::path& folder,
+                          const std::filesystem::path& root, std::vector<std::string> owners, bool removable = true);
 
 } // namespace corvalinth::testing
