@@ -81,7 +81,11 @@ void AppModel::wireDerivedSignals()
     connect(this, &AppModel::rootChanged, this, &AppModel::currentFolderChanged);
     connect(this, &AppModel::drillPathChanged, this, &AppModel::currentFolderChanged);
     for (auto source : {&AppModel::rootChanged, &AppModel::restoredIsPartialChanged}) {
-        connect(this, source, this, &AppModel::restoredItemCountChanged);
+        // Counted once per change: a partial tree is walked to count it.
+        connect(this, source, this, [this] {
+            restoredItemCount_ = !root_ ? 0 : restoredIsPartial_ ? root_->descendantCount() : root_->storedFileCount();
+            emit restoredItemCountChanged();
+        });
         connect(this, source, this, &AppModel::restoredScanNoticeChanged);
     }
     // The removal's progress notifies once per item moved; the flag itself
@@ -185,13 +189,6 @@ quint64 AppModel::advanceRemovalGeneration()
 NodeRef AppModel::currentFolder() const
 {
     return drillPath_.empty() ? root_ : drillPath_.back();
-}
-
-qint64 AppModel::restoredItemCount() const
-{
-    if (!root_)
-        return 0;
-    return restoredIsPartial_ ? root_->descendantCount() : root_->storedFileCount();
 }
 
 QString AppModel::restoredScanNotice() const

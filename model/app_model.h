@@ -364,7 +364,7 @@ public:
     NodeRef currentFolder() const;
     // 0 without a tree; for a partial restored tree the nodes below the root,
     // else the root's file count.
-    qint64 restoredItemCount() const;
+    qint64 restoredItemCount() const { return restoredItemCount_; }
     double qmlRestoredItemCount() const { return static_cast<double>(restoredItemCount()); }
     // The notice shown over a restored tree that kept only its largest items.
     QString restoredScanNotice() const;
@@ -779,6 +779,7 @@ private:
 
     RunningApplicationsProvider runningApplications_;
     bool isRemovingShown_ = false; // the value isRemovingChanged last announced
+    qint64 restoredItemCount_ = 0;  // follows root_ and restoredIsPartial_
 
     // Shared so that a drain in progress keeps its run alive even when a
     // handler of one of its events starts another scan.

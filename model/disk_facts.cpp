@@ -98,20 +98,22 @@ void AppModel::watchVolume()
     if (!isApplicationActive() || watchMeasuring_)
         return;
     watchMeasuring_ = true;
+    // Like a refresh, but it yields to any refresh started after it.
+    const quint64 refresh = diskRefreshes_;
     QPointer<AppModel> model(this);
-    runInBackground([model, path = scanRootPath_] {
+    runInBackground([model, refresh, path = scanRootPath_] {
         DiskInfo info = DiskInfo::measure(path);
-        applyOnGuiThread(model, [info](AppModel& m) {
+        applyOnGuiThread(model, [refresh, info](AppModel& m) {
             m.watchMeasuring_ = false;
-            m.setDisk(info);
+            if (m.diskRefreshes_ == refresh)
+                m.setDisk(info);
         });
     });
 }
 
 bool AppModel::recheckAccess()
 {
-    setHasFullDiskAccess(OwnerCheck::hasFullDiskAccess());
-    refreshDisk();
+    refreshDisk(); // which checks the access again
     QPointer<AppModel> model(this);
     runInBackground([model] {
         auto blocked = OwnerCheck::unreadableProtectedFolders();

@@ -11,4 +11,8 @@ namespace corvalinth::platform {
 // followed.
 std::optional<std::vector<std::string>> listFolder(const std::string& path);
 
+// The same for an open folder, from its start, leaving `dirFd` open and
+// where it was; none when it cannot be read to the end.
+std::optional<std::vector<std::string>> listOpenFolder(int dirFd);
+
 } // namespace corvalinth::platform

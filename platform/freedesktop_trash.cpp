@@ -1,4 +1,6 @@
 #include "platform/freedesktop_trash.h"
+
+#include "platform/folder_listing.h"
 #include "platform/path_text.h"
 
 #include "platform/mount_table.h"
@@ -390,20 +392,7 @@ bool hasEntry(int dirFd, const std::string& name)
 
 std::vector<std::string> entryNames(int dirFd)
 {
-    std::vector<std::string> names;
-    int copy = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
-    if (!dir) {
-        if (copy >= 0)
-            close(copy);
-        return names;
-    }
-    rewinddir(dir);
-    while (struct dirent* entry = readdir(dir))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    closedir(dir);
-    return names;
+    return listOpenFolder(dirFd).value_or(std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "storage/trash/trash.h"
+
+#include "platform/folder_listing.h"
 #include "platform/path_text.h"
 
 #include "platform/freedesktop_trash.h"
@@ -30,24 +32,11 @@ std::uint64_t deviceOf(const struct statx& st) { return makedev(st.stx_dev_major
 // The entry names of an open folder ("." and ".." left out). `fd` stays open.
 bool listNames(int fd, std::vector<std::string>& names)
 {
-    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0)
+    auto listed = platform::listOpenFolder(fd);
+    if (!listed)
         return false;
-    DIR* dir = fdopendir(copy);
-    if (!dir) {
-        close(copy);
-        return false;
-    }
-    rewinddir(dir);
-    errno = 0;
-    while (struct dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-        errno = 0;
-    }
-    bool ok = errno == 0;
-    closedir(dir);
-    return ok;
+    names.insert(names.end(), std::make_move_iterator(listed->begin()), std::make_move_iterator(listed->end()));
+    return true;
 }
 
 bool inOurGroups(gid_t gid)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Corvalinth.Kit
 
 // The context menu of a row standing for a file or folder. Open it with
@@ -20,7 +21,11 @@ Menu {
     }
     MenuItem {
         text: "Preview"
-        onTriggered: preview.show(menu.path)
+        onTriggered: {
+            if (!menu.preview)
+                menu.preview = previewDialog.createObject(T.Overlay.overlay)
+            menu.preview.show(menu.path)
+        }
     }
     MenuSeparator {}
     MenuItem {
@@ -32,7 +37,10 @@ Menu {
         onTriggered: Desktop.copyName(menu.path)
     }
 
-    PreviewDialog {
-        id: preview
+    // Made on the first preview: a screen holds one menu per row.
+    property PreviewDialog preview: null
+    Component {
+        id: previewDialog
+        PreviewDialog {}
     }
 }

@@ -4,6 +4,7 @@
 #include "tests/support/test_home.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QTest>
 
@@ -234,4 +235,44 @@ Rectangle {
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(screenshotFolder() + QStringLiteral("/kit-status-%1.png").arg(QLatin1String(name))));
     }
+}
+
+// A row's menu makes its preview only when asked, and one is enough for
+// every later preview from the same menu.
+TEST_F(StatusViewsTest, RowMenuPreviewIsMadeOnFirstUseAndShowsTheFile)
+{
+    corvalinth::testing::TempFolder folder;
+    const QString file = QString::fromStdString((folder.path() / "notes.txt").string());
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("first line\n");
+    }
+    KitScene scene(R"(
+        import QtQuick
+        import Corvalinth.Kit
+        Item {
+            width: 800; height: 600
+            RowActionsMenu { objectName: "menu"; id: menu }
+            function previewFrom(path) {
+                menu.popupFor(path)
+                menu.itemAt(1).triggered()
+            }
+        }
+    )",
+                   {800, 600});
+    ASSERT_TRUE(scene.loaded());
+    QObject* menu = scene.root()->findChild<QObject*>("menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->property("preview").value<QObject*>(), nullptr) << "no dialog before the first preview";
+    QMetaObject::invokeMethod(scene.root(), "previewFrom", Q_ARG(QVariant, file));
+    scene.settle();
+    auto* dialog = menu->property("preview").value<QObject*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 5000));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("notes.txt"));
+    dialog->setProperty("visible", false);
+    QMetaObject::invokeMethod(scene.root(), "previewFrom", Q_ARG(QVariant, file));
+    scene.settle();
+    EXPECT_EQ(menu->property("preview").value<QObject*>(), dialog);
 }
