@@ -1,4 +1,5 @@
 #include "app/pane_subtitle.h"
+#include "platform/path_text.h"
 
 #include "kit/text/relative_time.h"
 #include "storage/format/size_format.h"
@@ -123,17 +124,6 @@ std::string apps(const SubtitleFacts& f)
 }
 } // namespace
 
-std::string homeAbbreviated(const std::string& path, const std::string& home)
-{
-    const std::string h = withoutTrailingSlash(home);
-    if (h.empty() || h == "/")
-        return path;
-    if (path == h)
-        return "~";
-    if (path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
-        return "~" + path.substr(h.size());
-    return path;
-}
 
 std::string scanningWhat(const std::string& path, const std::string& home)
 {
@@ -142,7 +132,7 @@ std::string scanningWhat(const std::string& path, const std::string& home)
         return "your home folder";
     if (p == "/")
         return "the whole disk";
-    return homeAbbreviated(p, home);
+    return platform::homeAbbreviated(p, home);
 }
 
 std::string paneSubtitle(const SubtitleFacts& facts)

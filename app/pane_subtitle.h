@@ -57,7 +57,4 @@ std::string paneSubtitle(const SubtitleFacts& facts);
 // the folder's path with the home folder written "~".
 std::string scanningWhat(const std::string& path, const std::string& home);
 
-// The path with a leading home folder written "~".
-std::string homeAbbreviated(const std::string& path, const std::string& home);
-
 } // namespace corvalinth::shell

@@ -56,4 +56,18 @@ std::string childPath(const std::string& folder, std::string_view name)
     return path;
 }
 
+std::string homeAbbreviated(const std::string& path, const std::string& home)
+{
+    std::string_view h = home;
+    while (h.size() > 1 && h.back() == '/')
+        h.remove_suffix(1);
+    if (h.empty() || h == "/")
+        return path;
+    if (path == h)
+        return "~";
+    if (path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
+        return "~" + path.substr(h.size());
+    return path;
+}
+
 } // namespace corvalinth::platform

@@ -25,6 +25,10 @@ std::string childPath(const std::string& folder, std::string_view name);
 // inside "/a/b".
 bool isSameOrInside(std::string_view path, std::string_view folder);
 
+// `path` with the home folder written "~" ("~" alone for the home itself);
+// unchanged outside it, and when the home is unknown or "/".
+std::string homeAbbreviated(const std::string& path, const std::string& home);
+
 // The non-empty pieces between separators, in order: the components of a
 // path split on '/' ("/a//b/" -> "a", "b"), the parts of a dotted id on '.'.
 std::vector<std::string> splitNonEmpty(std::string_view text, char separator);

@@ -1,4 +1,5 @@
 #include "kit/text/kit_format.h"
+#include "platform/path_text.h"
 
 #include "storage/format/size_format.h"
 
@@ -23,16 +24,7 @@ QString KitFormat::count(qint64 value)
 
 QString tildePath(const QString& path, const QString& home)
 {
-    QString base = home;
-    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    if (base.isEmpty() || base == QLatin1String("/"))
-        return path;
-    if (path == base)
-        return QStringLiteral("~");
-    if (path.startsWith(base + QLatin1Char('/')))
-        return QLatin1Char('~') + path.mid(base.size());
-    return path;
+    return QString::fromStdString(platform::homeAbbreviated(path.toStdString(), home.toStdString()));
 }
 
 QString KitFormat::tildePath(const QString& path)

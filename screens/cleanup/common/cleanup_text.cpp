@@ -1,4 +1,5 @@
 #include "screens/cleanup/common/cleanup_text.h"
+#include "platform/path_text.h"
 
 #include "storage/format/size_format.h"
 
@@ -30,9 +31,7 @@ std::vector<std::string> movedLines(const std::vector<std::string>& moved,
             lines.push_back("and " + std::to_string(moved.size() - limit) + " more");
             break;
         }
-        std::string shown = path;
-        if (!home.empty() && (path == home || path.rfind(home + "/", 0) == 0))
-            shown = "~" + path.substr(home.size());
+        const std::string shown = platform::homeAbbreviated(path, home);
         const auto name = namesByPath.find(path);
         lines.push_back(name == namesByPath.end() ? shown : name->second + " \u00b7 " + shown);
     }

@@ -1,4 +1,5 @@
 #include "screens/cleanup/duplicates/duplicate_rules.h"
+#include "platform/path_text.h"
 
 #include "screens/cleanup/common/cleanup_text.h"
 #include "storage/format/size_format.h"
@@ -101,9 +102,7 @@ std::string parentFolderName(const std::string& path, const std::string& home)
     std::string last = parentSlash == std::string::npos ? parent : parent.substr(parentSlash + 1);
     if (!last.empty())
         return last;
-    if (!home.empty() && (path == home || path.rfind(home + "/", 0) == 0))
-        return "~" + path.substr(home.size());
-    return path;
+    return platform::homeAbbreviated(path, home);
 }
 
 std::string checkName(const DuplicateFile& file, DuplicateRisk risk, const std::string& home)
