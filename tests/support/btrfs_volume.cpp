@@ -15,29 +15,20 @@ std::string quoted(const std::filesystem::path& p)
 
 } // namespace
 
-BtrfsVolume::BtrfsVolume(const std::filesystem::path& folder) : image_(folder / "volume.img"), mount_(folder / "mnt")
+BtrfsVolume::BtrfsVolume(const std::filesystem::path& folder) : volume_(folder, "mkfs.btrfs -q", "256M")
 {
-    std::filesystem::create_directories(mount_);
-    int status = -1;
-    runCommand("truncate -s 256M " + quoted(image_) + " && mkfs.btrfs -q " + quoted(image_) + " >/dev/null 2>&1",
-               &status);
-    if (status != 0)
+    if (!volume_.mounted())
         return;
-    runCommand("mount -o loop " + quoted(image_) + " " + quoted(mount_) + " 2>/dev/null", &status);
-    mounted_ = status == 0;
-    if (mounted_) {
-        device_ = runCommand("findmnt -n -o SOURCE " + quoted(mount_));
-        while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' '))
-            device_.pop_back();
-    }
+    device_ = runCommand("findmnt -n -o SOURCE " + quoted(volume_.root()));
+    while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' '))
+        device_.pop_back();
 }
 
 BtrfsVolume::~BtrfsVolume()
 {
+    // Subvolumes mounted through it go first; the volume itself with `volume_`.
     for (auto it = extraMounts_.rbegin(); it != extraMounts_.rend(); ++it)
         ::umount2(it->c_str(), MNT_DETACH);
-    if (mounted_)
-        runCommand("umount " + quoted(mount_));
 }
 
 bool BtrfsVolume::createSubvolume(const std::filesystem::path& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/loop_volume.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,7 +9,7 @@
 namespace corvalinth::testing {
 
 // A small Btrfs file system on a loop device, made in `folder` and mounted
-// at `folder`/mnt; every mount made through it is detached on every way
+// at `folder`/volume; every mount made through it is detached on every way
 // out. Making and mounting need mkfs.btrfs and root: tests check
 // `mounted()` and skip where it is not allowed.
 class BtrfsVolume {
@@ -17,8 +19,8 @@ public:
     BtrfsVolume(const BtrfsVolume&) = delete;
     BtrfsVolume& operator=(const BtrfsVolume&) = delete;
 
-    bool mounted() const { return mounted_; }
-    const std::filesystem::path& root() const { return mount_; }
+    bool mounted() const { return volume_.mounted(); }
+    const std::filesystem::path& root() const { return volume_.root(); }
 
     // Creates a subvolume at `path` (inside the volume); false on failure.
     bool createSubvolume(const std::filesystem::path& path);
@@ -27,11 +29,9 @@ public:
     bool mountSubvolume(const std::string& subvolume, const std::filesystem::path& at);
 
 private:
-    std::filesystem::path image_;
-    std::filesystem::path mount_;
+    LoopVolume volume_;
     std::string device_;
     std::vector<std::filesystem::path> extraMounts_;
-    bool mounted_ = false;
 };
 
 } // namespace corvalinth::testing

@@ -1,7 +1,7 @@
 #include "cleanup/junk/cache_discovery.h"
 #include "cleanup/junk/junk_catalogue.h"
 #include "storage/trash/trash.h"
-#include "tests/storage/trash/trash_test_support.h"
+#include "tests/support/run_as.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 

@@ -5,8 +5,8 @@
 // plain system calls and Qt-free code belong in the body: the parent may
 // have threads.
 
-#include <grp.h>
-#include <pwd.h>
+#include "tests/support/run_as.h"
+
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,33 +16,22 @@
 
 namespace corvalinth::testing {
 
-inline constexpr int kCannotDropPrivileges = 120;
-
-// The body's exit status (0-119), or none when no ordinary user could be
-// become (the test should skip).
+// The body's exit status, or none when no ordinary user could be become
+// (the test should skip). A child that crashes fails the running test.
 inline std::optional<int> runAsOrdinaryUser(const std::function<int()>& body)
 {
-    pid_t child = ::fork();
-    if (child < 0)
+    const auto user = unprivilegedUser();
+    if (!user)
         return std::nullopt;
-    if (child == 0) {
-        if (::geteuid() == 0) {
-            struct passwd* nobody = ::getpwnam("nobody");
-            if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0
-                || ::setuid(nobody->pw_uid) != 0)
-                ::_exit(kCannotDropPrivileges);
-            // A process that changed its user is left undumpable, which hides
-            // its /proc files even from itself; one that nobody started is not.
-            ::prctl(PR_SET_DUMPABLE, 1);
-        }
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return 119;
-    if (WEXITSTATUS(status) == kCannotDropPrivileges)
+    const int status = runAs(*user, [&body] {
+        // A process that changed its user is left undumpable, which hides its
+        // /proc files even from itself; one that nobody started is not.
+        ::prctl(PR_SET_DUMPABLE, 1);
+        return body();
+    });
+    if (status == kCannotDropPrivileges)
         return std::nullopt;
-    return WEXITSTATUS(status);
+    return status;
 }
 
 // Starts a process that writes `bytes` to `fd` when the returned go-pipe end

@@ -1,4 +1,4 @@
-#include "tests/storage/trash/trash_test_support.h"
+#include "tests/support/run_as.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/freedesktop_trash.h"
 #include "storage/trash/owner_check.h"
 #include "storage/trash/trash.h"
-#include "tests/storage/trash/trash_test_support.h"
+#include "tests/support/run_as.h"
 #include "tests/support/bind_mount.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/loop_volume.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers for the identity and Trash tests that need another user: CI runs
+// Helpers for tests that need another user: CI runs
 // as root, where permission bits do not stop anything, so those tests fork
 // and drop to `nobody`.
 
