@@ -251,20 +251,26 @@ std::string programClaimKey(const std::string& program)
 {
     return "\x1e" + platform::asciiLowered(program);
 }
+
+// The names an app claims support folders by, each once and in this order:
+// its id, its display name, its program's name and its window class. The
+// claim counts and the lookups must use the same list.
+std::vector<std::string> claimNames(const AppInventory::Candidate& c)
+{
+    std::vector<std::string> names{c.app.bundleID};
+    for (const std::string* name : {&c.displayName, &c.executableName, &c.windowClass})
+        if (!name->empty() && std::find(names.begin(), names.end(), *name) == names.end())
+            names.push_back(*name);
+    return names;
+}
 } // namespace
 
 std::map<std::string, int> AppInventory::claimCounts(const std::vector<Candidate>& candidates)
 {
     std::map<std::string, int> counts;
     for (const auto& c : candidates) {
-        counts[c.app.bundleID] += 1;
-        if (c.displayName != c.app.bundleID)
-            counts[c.displayName] += 1;
-        if (!c.executableName.empty() && c.executableName != c.app.bundleID && c.executableName != c.displayName)
-            counts[c.executableName] += 1;
-        if (!c.windowClass.empty() && c.windowClass != c.app.bundleID && c.windowClass != c.displayName &&
-            c.windowClass != c.executableName)
-            counts[c.windowClass] += 1;
+        for (const std::string& name : claimNames(c))
+            counts[name] += 1;
         if (!c.executableName.empty())
             counts[programClaimKey(c.executableName)] += 1;
         if (!c.containerKey.empty())
@@ -287,15 +293,8 @@ std::vector<SupportItem> AppInventory::supportItems(const Candidate& candidate, 
     };
     const std::string& id = candidate.app.bundleID;
     append(index.byBundleID, id, id);
-    append(index.byName, id, id);
-    if (candidate.displayName != id)
-        append(index.byName, candidate.displayName, candidate.displayName);
-    if (!candidate.executableName.empty() && candidate.executableName != id
-        && candidate.executableName != candidate.displayName)
-        append(index.byName, candidate.executableName, candidate.executableName);
-    const std::string& wmClass = candidate.windowClass;
-    if (!wmClass.empty() && wmClass != id && wmClass != candidate.displayName && wmClass != candidate.executableName)
-        append(index.byName, wmClass, wmClass);
+    for (const std::string& name : claimNames(candidate))
+        append(index.byName, name, name);
     if (!candidate.executableName.empty())
         append(index.byProgram, platform::asciiLowered(candidate.executableName),
                programClaimKey(candidate.executableName));
