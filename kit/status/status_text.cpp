@@ -72,11 +72,6 @@ QString StatusText::removalBannerDetail(const QVariant& value) { return progress
 int StatusText::removalBannerDone(const QVariant& value) { return progressOf(value).done; }
 int StatusText::removalBannerBarTotal(const QVariant& value) { return kit::removalBannerBarTotal(progressOf(value).total); }
 
-QString StatusText::scanRateText(const ScanProgressRecord& progress)
-{
-    return q(kit::scanRateText(progress.filesSeen(), progress.elapsed()));
-}
-
 QVariantMap StatusText::scanCounters(const ScanProgressRecord& progress)
 {
     const ScanProgress& p = progress.value();
@@ -109,17 +104,6 @@ QString StatusText::lockupVersionText() { return q(kit::lockupVersionText(shortV
 QString StatusText::lockupAccessibleName() { return q(kit::lockupAccessibleName(shortVersion())); }
 QString StatusText::lockupHelp() { return q(kit::lockupHelp(shortVersion(), buildNumber())); }
 
-QVariantMap StatusText::brandTile(double size, const QString& which)
-{
-    const BrandMarkGeometry g = brandMarkGeometry(size);
-    const BrandTile& t = which == QLatin1String("left") ? g.left : which == QLatin1String("right") ? g.right : g.bottom;
-    return {{QStringLiteral("x"), t.x},
-            {QStringLiteral("y"), t.y},
-            {QStringLiteral("width"), t.width},
-            {QStringLiteral("height"), t.height},
-            {QStringLiteral("opacity"), t.opacity}};
-}
-
 QVariantList StatusText::brandTiles(double size, const QColor& color)
 {
     const BrandMarkGeometry g = brandMarkGeometry(size);
@@ -136,8 +120,6 @@ QVariantList StatusText::brandTiles(double size, const QColor& color)
     }
     return tiles;
 }
-
-double StatusText::brandCornerRadius(double size) { return brandMarkGeometry(size).cornerRadius; }
 
 double StatusText::sizeBarFill(double fraction, double width) { return kit::sizeBarFill(fraction, width); }
 

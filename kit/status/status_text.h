@@ -39,7 +39,6 @@ public:
     Q_INVOKABLE static int removalBannerDone(const QVariant& progress);
     Q_INVOKABLE static int removalBannerBarTotal(const QVariant& progress);
 
-    Q_INVOKABLE static QString scanRateText(const corvalinth::ScanProgressRecord& progress);
     Q_INVOKABLE static QString stalledFoldersNotice(int stalledCount);
     // The scan card's counters as texts: files, measured, rate, skipped
     // ("" when nothing was skipped).
@@ -54,9 +53,6 @@ public:
     Q_INVOKABLE static QString lockupVersionText();
     Q_INVOKABLE static QString lockupAccessibleName();
     Q_INVOKABLE static QString lockupHelp();
-    // {x, y, width, height, opacity} of "left", "right" or "bottom".
-    Q_INVOKABLE static QVariantMap brandTile(double size, const QString& which);
-    Q_INVOKABLE static double brandCornerRadius(double size);
     // The three tiles, each {x, y, width, height, radius, color} in `color`
     // at the tile's opacity.
     Q_INVOKABLE static QVariantList brandTiles(double size, const QColor& color);

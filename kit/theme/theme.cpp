@@ -56,7 +56,6 @@ Theme::Theme()
     kickerFont_ = fontOf(faces.ui, 26, QFont::DemiBold);
     unitFigureFont_ = fontOf(faces.digits, 22, QFont::DemiBold);
     tileStateFont_ = fontOf(faces.ui, 15, QFont::Medium);
-    compactFigureFont_ = fontOf(faces.digits, 13, QFont::DemiBold);
     tileNameFont_ = fontOf(faces.ui, 12, QFont::DemiBold);
 
     connect(&appearance_, &Appearance::changed, this, [this] {
@@ -84,20 +83,6 @@ Theme* Theme::create(QQmlEngine* qmlEngine, QJSEngine*)
     return instance();
 }
 
-QString Theme::uiFamily() const
-{
-    return typeFaces().ui;
-}
-
-QString Theme::digitFamily() const
-{
-    return typeFaces().digits;
-}
-
-QString Theme::monoFamily() const
-{
-    return typeFaces().mono;
-}
 
 QColor Theme::containerWell(int depth) const
 {

@@ -91,11 +91,7 @@ class Theme : public QObject {
     Q_PROPERTY(QFont kickerFont MEMBER kickerFont_ CONSTANT) // 26 semibold: the reclaim headline's kicker
     Q_PROPERTY(QFont unitFigureFont MEMBER unitFigureFont_ CONSTANT) // 22 semibold digit face: a tier's or headline unit's figure
     Q_PROPERTY(QFont tileStateFont MEMBER tileStateFont_ CONSTANT) // 15 medium: a source tile's state text
-    Q_PROPERTY(QFont compactFigureFont MEMBER compactFigureFont_ CONSTANT) // 13 semibold digit face: the sidebar's free-space figure
     Q_PROPERTY(QFont tileNameFont MEMBER tileNameFont_ CONSTANT) // 12 semibold: a storage-map tile's name (captionStrongFont below 118 wide)
-    Q_PROPERTY(QString uiFamily READ uiFamily CONSTANT)
-    Q_PROPERTY(QString digitFamily READ digitFamily CONSTANT)
-    Q_PROPERTY(QString monoFamily READ monoFamily CONSTANT)
 
     // Corner radii and shadows.
     Q_PROPERTY(qreal cardRadius READ cardRadius CONSTANT)
@@ -160,9 +156,6 @@ public:
     bool reduceMotion() const { return appearance_.reduceMotion(); }
     bool reduceTransparency() const { return true; }
     int lookRevision() const { return lookRevision_; }
-    QString uiFamily() const;
-    QString digitFamily() const;
-    QString monoFamily() const;
 
     static qreal cardRadius() { return kCardRadius; }
     static qreal noticeRadius() { return kCardRadius; }
@@ -197,6 +190,7 @@ public:
     Q_INVOKABLE static QStringList colorNames();
     // A colour by its name in the current look (transparent for an unknown name).
     Q_INVOKABLE QColor colorNamed(const QString& name) const;
+    QFont tileNameFont() const { return tileNameFont_; } // for the map's painter
     // Fonts for the few one-off texts whose size and weight their screen states.
     Q_INVOKABLE QFont uiFont(qreal size, int weight) const;
     Q_INVOKABLE QFont figureFont(qreal size, int weight) const;
@@ -256,7 +250,6 @@ private:
     QFont kickerFont_;
     QFont unitFigureFont_;
     QFont tileStateFont_;
-    QFont compactFigureFont_;
     QFont tileNameFont_;
 };
 

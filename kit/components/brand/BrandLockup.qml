@@ -25,7 +25,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: "Corvalinth"
         textFormat: Text.PlainText
-        font: Theme.withLetterSpacing(Theme.uiFont(14, Font.DemiBold), 0.2)
+        font: Theme.withLetterSpacing(Theme.brandNameFont, 0.2)
         color: Theme.textPrimary
         Accessible.ignored: true
     }

@@ -23,7 +23,7 @@ Item {
 
     FontMetrics {
         id: messageMetrics
-        font: Theme.uiFont(13, Font.Normal)
+        font: Theme.messageFont
     }
 
     ColumnLayout {
@@ -44,7 +44,7 @@ Item {
             wrapMode: Text.Wrap
             text: empty.title
             textFormat: Text.PlainText
-            font: Theme.uiFont(20, Font.Bold)
+            font: Theme.emptyStateTitleFont
             color: Theme.textPrimary
         }
         Text {
@@ -56,7 +56,7 @@ Item {
             lineHeight: messageMetrics.height + 2
             text: empty.message
             textFormat: Text.PlainText
-            font: Theme.uiFont(13, Font.Normal)
+            font: Theme.messageFont
             color: Theme.textSecondary
         }
         RowLayout {

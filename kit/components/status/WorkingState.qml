@@ -39,7 +39,7 @@ Item {
             wrapMode: Text.Wrap
             text: state.title
             textFormat: Text.PlainText
-            font: Theme.uiFont(18, Font.DemiBold)
+            font: Theme.statusTitleFont
             color: Theme.textPrimary
         }
         Text {

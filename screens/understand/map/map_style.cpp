@@ -34,7 +34,7 @@ MapStyle MapStyle::fromTheme(const kit::Theme& theme)
     s.captionStrongFont = theme.property("captionStrongFont").value<QFont>();
     s.digitsCaptionFont = theme.property("digitsCaptionFont").value<QFont>();
     s.smallCapsFont = theme.property("smallCapsFont").value<QFont>();
-    s.tileNameFont = theme.uiFont(12, QFont::DemiBold);
+    s.tileNameFont = theme.tileNameFont();
     return s;
 }
 

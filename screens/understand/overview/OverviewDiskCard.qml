@@ -65,7 +65,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: card.overview.ringFreeFigure
                     textFormat: Text.PlainText
-                    font: Theme.figureFont(24, Font.DemiBold)
+                    font: Theme.largeNumberFont
                     color: card.overview.critical ? Theme.danger : Theme.textPrimary
                     Accessible.ignored: true
                 }
