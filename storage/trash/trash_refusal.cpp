@@ -1,4 +1,5 @@
 #include "storage/trash/trash.h"
+#include "platform/resolved_path.h"
 #include "platform/path_text.h"
 
 #include "platform/freedesktop_trash.h"
@@ -91,15 +92,6 @@ std::string Trash::standardizedPath(const std::string& path)
 
 namespace {
 // The fully resolved form of a path, or empty text when it cannot be resolved.
-std::string realLocation(const std::string& path)
-{
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return {};
-    std::string out(resolved);
-    std::free(resolved);
-    return out;
-}
 } // namespace
 
 std::optional<std::string> Trash::refusal(const std::string& rawPath)
@@ -118,7 +110,7 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     // The home trash and its folders, judged by where they really are: the
     // home path may pass through a link and the item be named by its real
     // path (or the other way round).
-    const std::string realTrash = realLocation(trash);
+    const std::string realTrash = platform::resolvedPath(trash);
     for (const std::string& folder : {trash, trash + "/files", trash + "/info"}) {
         if (path == folder || sameEntry(path, folder))
             return path + " is a folder the system needs";
@@ -131,7 +123,7 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     if (platform::isSameOrInside(path, trash) || (!realTrash.empty() && platform::isSameOrInside(path, realTrash))
         || isInsideVolumeTrash(path))
         return std::string(kAlreadyInTrash);
-    if (const std::string realParent = realLocation(platform::parentFolder(path));
+    if (const std::string realParent = platform::resolvedPath(platform::parentFolder(path));
         !realParent.empty() && !realTrash.empty()
         && platform::isSameOrInside(platform::childPath(realParent, platform::baseName(path)), realTrash))
         return std::string(kAlreadyInTrash);
@@ -142,7 +134,7 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     // 2. Trees the operating system owns, named by their root. A home folder
     //    may itself lie in one (/var/home on image-based systems, where /home
     //    links there): what is inside the home is the user's all the same.
-    const std::string realHome = realLocation(home);
+    const std::string realHome = platform::resolvedPath(home);
     if (!realHome.empty() && path == realHome)
         return path + " is a folder the system needs";
     const bool insideHome = platform::isSameOrInside(path, home) || (!realHome.empty() && platform::isSameOrInside(path, realHome));
