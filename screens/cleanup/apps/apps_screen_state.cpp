@@ -5,6 +5,7 @@
 #include "model/background.h"
 #include "model/record_text.h"
 #include "model/removal/app_removal.h"
+#include "screens/cleanup/common/cleanup_text.h"
 #include "storage/format/size_format.h"
 #include "storage/trash/trash.h"
 
@@ -321,11 +322,9 @@ QString AppsScreenState::rebuildableTitle() const
 
 bool AppsScreenState::showsReceipt() const
 {
-    if (!model_ || !model_->lastOutcome())
-        return false;
-    const auto& outcome = *model_->lastOutcome();
-    return !outcome.moved.empty() || !outcome.failed.empty() || outcome.enumerationError.has_value();
+    return model_ && cleanup_screens::showsReceipt(model_->lastOutcome());
 }
+
 
 QVariantList AppsScreenState::progressReadout() const
 {

@@ -2,6 +2,7 @@
 
 #include "model/app_model.h"
 #include "model/record_text.h"
+#include "screens/cleanup/common/receipt_state.h"
 #include "screens/cleanup/common/cleanup_text.h"
 #include "screens/cleanup/duplicates/duplicate_rules.h"
 
@@ -149,20 +150,14 @@ QString DuplicatesScreenState::confirmTitle() const { return shownText(duplicate
 
 QString DuplicatesScreenState::confirmMessage() const { return QString::fromUtf8(kConfirmMessage); }
 
-bool DuplicatesScreenState::showsReceipt() const
-{
-    return model_ && !model_->removalProgress() && cleanup_screens::showsReceipt(model_->lastOutcome());
-}
+bool DuplicatesScreenState::showsReceipt() const { return cleanup_screens::receiptShown(model_); }
+
 
 QStringList DuplicatesScreenState::movedLines() const
 {
-    if (!model_ || !model_->lastOutcome())
-        return {};
-    QStringList out;
-    for (const auto& line : cleanup_screens::movedLines(model_->lastOutcome()->moved, {}, QDir::homePath().toStdString()))
-        out.push_back(shownText(line));
-    return out;
+    return cleanup_screens::receiptMovedLines(model_);
 }
+
 
 QString DuplicatesScreenState::reclaimHelp() const { return QString::fromUtf8(kReclaimHelp); }
 QString DuplicatesScreenState::sharedBlocksPill() const { return QString::fromUtf8(kSharedBlocksPill); }
@@ -227,11 +222,8 @@ void DuplicatesScreenState::moveSelectionToTrash()
         model_->trashSelectedDuplicates();
 }
 
-void DuplicatesScreenState::dismissReceipt()
-{
-    if (model_)
-        model_->clearLastOutcome();
-}
+void DuplicatesScreenState::dismissReceipt() { cleanup_screens::dismissReceipt(model_); }
+
 
 void DuplicatesScreenState::reloadGroups()
 {
@@ -253,26 +245,10 @@ void DuplicatesScreenState::refreshSelection()
     emit selectionChanged();
 }
 
-} // namespace corvalinth
+TrashOutcomeRecord DuplicatesScreenState::receiptOutcome() const { return cleanup_screens::receiptOutcome(model_); }
 
-namespace corvalinth {
+bool DuplicatesScreenState::removing() const { return cleanup_screens::removalRunning(model_); }
 
-TrashOutcomeRecord DuplicatesScreenState::receiptOutcome() const
-{
-    if (!model_ || !model_->lastOutcome())
-        return {};
-    return TrashOutcomeRecord(*model_->lastOutcome());
-}
-
-} // namespace corvalinth
-
-namespace corvalinth {
-
-bool DuplicatesScreenState::removing() const { return model_ && model_->removalProgress().has_value(); }
-
-RemovalProgress DuplicatesScreenState::removalProgress() const
-{
-    return model_ && model_->removalProgress() ? *model_->removalProgress() : RemovalProgress{};
-}
+RemovalProgress DuplicatesScreenState::removalProgress() const { return cleanup_screens::removalProgressOf(model_); }
 
 } // namespace corvalinth

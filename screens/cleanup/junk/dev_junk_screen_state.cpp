@@ -2,6 +2,7 @@
 
 #include "model/app_model.h"
 #include "model/record_text.h"
+#include "screens/cleanup/common/receipt_state.h"
 #include "screens/cleanup/common/cleanup_text.h"
 
 #include <QDir>
@@ -118,20 +119,14 @@ QString DevJunkScreenState::confirmTitle() const
     return shownText(junk_screen::confirmTitle(model_ ? model_->selectedJunkBytes() : 0));
 }
 
-bool DevJunkScreenState::showsReceipt() const
-{
-    return model_ && !model_->removalProgress() && cleanup_screens::showsReceipt(model_->lastOutcome());
-}
+bool DevJunkScreenState::showsReceipt() const { return cleanup_screens::receiptShown(model_); }
+
 
 QStringList DevJunkScreenState::movedLines() const
 {
-    if (!model_ || !model_->lastOutcome())
-        return {};
-    QStringList out;
-    for (const auto& line : cleanup_screens::movedLines(model_->lastOutcome()->moved, names_, QDir::homePath().toStdString()))
-        out.push_back(shownText(line));
-    return out;
+    return cleanup_screens::receiptMovedLines(model_, names_);
 }
+
 
 void DevJunkScreenState::deselect()
 {
@@ -147,11 +142,8 @@ void DevJunkScreenState::moveSelectionToTrash()
         model_->trashSelectedJunk();
 }
 
-void DevJunkScreenState::dismissReceipt()
-{
-    if (model_)
-        model_->clearLastOutcome();
-}
+void DevJunkScreenState::dismissReceipt() { cleanup_screens::dismissReceipt(model_); }
+
 
 void DevJunkScreenState::startMeasuring()
 {
@@ -248,26 +240,10 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
     model_->setSelectedNodeModules(std::move(paths));
 }
 
-} // namespace corvalinth
+TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const { return cleanup_screens::receiptOutcome(model_); }
 
-namespace corvalinth {
+bool DevJunkScreenState::removing() const { return cleanup_screens::removalRunning(model_); }
 
-TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const
-{
-    if (!model_ || !model_->lastOutcome())
-        return {};
-    return TrashOutcomeRecord(*model_->lastOutcome());
-}
-
-} // namespace corvalinth
-
-namespace corvalinth {
-
-bool DevJunkScreenState::removing() const { return model_ && model_->removalProgress().has_value(); }
-
-RemovalProgress DevJunkScreenState::removalProgress() const
-{
-    return model_ && model_->removalProgress() ? *model_->removalProgress() : RemovalProgress{};
-}
+RemovalProgress DevJunkScreenState::removalProgress() const { return cleanup_screens::removalProgressOf(model_); }
 
 } // namespace corvalinth
