@@ -89,7 +89,9 @@ Rectangle {
     Loader {
         id: search
         anchors.centerIn: parent
-        width: Math.min(300, Math.max(180, toolbar.width - 2 * Math.max(leading.implicitWidth, action.width) - 48))
+        // Each side keeps its margin to the edge (at most 14) and a 16 gap to
+        // the field, so a title or subtitle that fits is never elided.
+        width: Math.min(300, Math.max(180, toolbar.width - 2 * (Math.max(leading.implicitWidth, action.width) + 14 + 16)))
         sourceComponent: ScreenCatalogue.component("Corvalinth.Understand", "ToolbarSearchField")
     }
 
