@@ -144,6 +144,10 @@ class AppsPaneTest(ProgramTest):
         program = os.path.join(home, "Apps/suite/program/soffice")
         entries = os.path.join(home, ".local/share/applications")
 
+        # Opening one row opens only that row.
+        app.click(app.find("push button", "Open Suite Writer"))
+        app.find("push button", "Close Suite Writer")
+        self.assertTrue(app.exists("push button", "Open Suite Calc"))
         app.click(app.find("push button", "Uninstall Suite Writer"))
         app.find("heading", "Uninstall Suite Writer?")
         # The dialog says the shared program stays.

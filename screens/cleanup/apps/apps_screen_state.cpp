@@ -385,22 +385,26 @@ void AppsScreenState::toggleExpanded(const QByteArray& desktopID)
     refreshApps();
 }
 
+// Only the rows whose hover changed are told.
 void AppsScreenState::enterRow(const QByteArray& key)
 {
-    if (hovered_ != key) {
-        hovered_ = key;
-        refreshApps();
-        refreshLeftovers();
+    if (hovered_ == key)
+        return;
+    const QByteArray before = hovered_;
+    hovered_ = key;
+    for (KeyedRowsModel* rows : {appRows_, leftoverRows_, unclaimedRows_}) {
+        rows->setValue(before, "hovered", false);
+        rows->setValue(key, "hovered", true);
     }
 }
 
 void AppsScreenState::leaveRow(const QByteArray& key)
 {
-    if (hovered_ == key) {
-        hovered_.clear();
-        refreshApps();
-        refreshLeftovers();
-    }
+    if (hovered_ != key)
+        return;
+    hovered_.clear();
+    for (KeyedRowsModel* rows : {appRows_, leftoverRows_, unclaimedRows_})
+        rows->setValue(key, "hovered", false);
 }
 
 // ---- Confirmations -------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "apps_texts.h"
 
+#include "kit/text/kit_format.h"
 #include "model/record_text.h"
 #include "platform/xdg_paths.h"
 #include "storage/format/size_format.h"
@@ -287,12 +288,12 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator)
     } else {
         // The program is not the app's alone: say what moves and what stays.
         text += QStringLiteral("The app's menu entry and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
+        const QString program = kit::tildePath(shownText(app.keptProgram), shownText(platform::homeFolder()));
         if (app.keptBecause == "shared")
-            text += QStringLiteral("Its program %1 stays where it is: another app runs it too. ")
-                        .arg(shownText(app.keptProgram));
+            text += QStringLiteral("Its program %1 stays where it is: another app runs it too. ").arg(program);
         else if (app.keptBecause == "interpreter")
             text += QStringLiteral("Its program %1 stays where it is: it is an interpreter other programs may need. ")
-                        .arg(shownText(app.keptProgram));
+                        .arg(program);
     }
     if (app.isRunning)
         text += QStringLiteral("It's running right now \u2014 quit it first, or the removal will be refused.");

@@ -60,6 +60,20 @@ QVariant KeyedRowsModel::value(const QByteArray& key, const QByteArray& role) co
     return row < 0 || r < 0 ? QVariant() : data(index(row), r);
 }
 
+void KeyedRowsModel::setValue(const QByteArray& key, const QByteArray& role, const QVariant& value)
+{
+    const int row = indexOf(key);
+    const int r = roleOf(role);
+    const int at = r - kKeyRole - 1;
+    if (row < 0 || at < 0)
+        return;
+    QVariantList& values = rows_[static_cast<std::size_t>(row)].values;
+    if (at >= values.size() || values[at] == value)
+        return;
+    values[at] = value;
+    emit dataChanged(index(row), index(row), {r});
+}
+
 void KeyedRowsModel::setRows(std::vector<Row> next)
 {
     {

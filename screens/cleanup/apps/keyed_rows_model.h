@@ -43,6 +43,8 @@ public:
     // The value of a role by its name; invalid for no such row or role.
     QVariant value(const QByteArray& key, const QByteArray& role) const;
     int roleOf(const QByteArray& name) const;
+    // Changes one value of one row (nothing for no such row or role).
+    void setValue(const QByteArray& key, const QByteArray& role, const QVariant& value);
 
 signals:
     void countChanged();
