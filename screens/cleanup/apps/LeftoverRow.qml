@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Corvalinth.Kit
-import Corvalinth.Model
 import Corvalinth.Cleanup
 
 // One leftover or unclaimed folder: its tick, name, category, age and size.

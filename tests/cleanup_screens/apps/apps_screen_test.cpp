@@ -491,7 +491,16 @@ TEST_F(AppsScreen, ALongLeftoverNameKeepsEveryControlInPlace)
     EXPECT_LE(right(size), left(reveal));
     EXPECT_LE(right(reveal), card->width());
     EXPECT_GT(category->width(), 0);
-    shot("apps-leftovers-long-name-light");
+    for (auto look : {kit::Look::light, kit::Look::dark}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        const QString suffix = look == kit::Look::dark ? "dark" : "light";
+        view->setTab("leftovers");
+        shot("apps-leftovers-long-name-940-" + suffix);
+        view->setTab("apps");
+        if (!view->isExpanded(appKey("Sketchbook")))
+            view->toggleExpanded(appKey("Sketchbook"));
+        shot("apps-applications-940-" + suffix);
+    }
 }
 
 // Names that are not valid UTF-8, hold a newline or start with "-": each
