@@ -251,8 +251,10 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.lastUsedDays = lastUsedDays(c);
         // By any id the app is known by, or by a program stored at or
         // inside its bundle (AppImages and local builds are known by file).
+        const std::string shared =
+            reg.keptBecause == platform::RegisteredApp::KeptProgram::shared ? reg.keptProgram : std::string();
         app.isRunning = OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
-                        || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), "", running)
+                        || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), shared, running)
                         || OwnerCheck::isRunning(reg.snapName, "", running);
         apps.push_back(std::move(app));
         if (afterMeasuringApp)

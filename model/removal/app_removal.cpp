@@ -50,8 +50,11 @@ bool isRunning(const InstalledApp& app, const RunningAppsProvider& running)
     if (!running)
         return false;
     const auto apps = running();
+    // A program the app shares with another runs for either of them: it
+    // may be this app's window.
+    const std::string shared = app.keptBecause == "shared" ? app.keptProgram : std::string();
     return OwnerCheck::isRunning(app.bundleID, app.bundlePath, apps)
-           || OwnerCheck::isRunning(platform::stripDesktopSuffix(app.desktopID), "", apps)
+           || OwnerCheck::isRunning(platform::stripDesktopSuffix(app.desktopID), shared, apps)
            || OwnerCheck::isRunning(app.snapName, "", apps);
 }
 

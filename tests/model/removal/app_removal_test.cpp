@@ -489,6 +489,19 @@ TEST_F(AppRemovalTest, AProgramThatIsNotTheAppsAloneStaysAndTheOtherAppKeepsItsF
             EXPECT_TRUE(fs::exists(path)) << path;
         EXPECT_TRUE(apps.empty());
     }
+    // While the program both ran is running, it may be the remaining app's window.
+    {
+        InstalledApp calcShared = listed("suite-calc.desktop");
+        calcShared.keptProgram = plainPath(suite);
+        calcShared.keptBecause = "shared";
+        calcShared.bundlePath = plainPath(applications() / "suite-calc.desktop");
+        const RunningAppsProvider soffice = [path = plainPath(suite)] {
+            return std::vector<OwnerCheck::RunningApp>{{"soffice", path}};
+        };
+        RemovalDecision d = prepareUninstall(calcShared, plainPath(home()), plainPath(applications()), soffice);
+        ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
+        EXPECT_EQ(d.refusal.failed.at(0).reason, runningAppReason(calcShared, true));
+    }
     // Calc is still there, still running the same program.
     InstalledApp calc = listed("suite-calc.desktop");
     EXPECT_EQ(calc.name, "Suite Calc");
