@@ -114,6 +114,7 @@ Column {
                     Layout.fillWidth: true
                     spacing: 9
                     SplitBar {
+                        objectName: "appSplitBar"
                         Layout.preferredWidth: 150
                         Layout.alignment: Qt.AlignVCenter
                         barHeight: 5

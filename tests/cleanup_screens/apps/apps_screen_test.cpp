@@ -561,5 +561,30 @@ TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
     EXPECT_EQ(view->unclaimedRows()->count(), 0);
 }
 
+
+// The split bar draws the app and its data in their own fixed colours.
+TEST_F(AppsScreen, SplitBarShowsTheAppAndItsDataInTheirOwnColours)
+{
+    InstalledApp app = installed("Half", "user", 1'000'000, {supportItem("/home/u/.cache/half", "Caches", 1'000'000, JunkTier::safe)});
+    model->setApps({app});
+    model->setAppsState(ScanState::done());
+    for (auto look : {kit::Look::light, kit::Look::dark}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        delete screen;
+        screen = nullptr;
+        load(940, 620);
+        QQuickItem* bar = itemNamed("appSplitBar", itemNamed("appRow:Half"));
+        ASSERT_NE(bar, nullptr);
+        const QImage image = shot(look == kit::Look::dark ? "apps-split-bar-dark" : "apps-split-bar-light");
+        const qreal scale = image.width() / qreal(window.width());
+        auto colourAt = [&](qreal fraction) {
+            const QPointF at = bar->mapToScene(QPointF(bar->width() * fraction, 2.5));
+            return image.pixelColor(int(at.x() * scale), int(at.y() * scale)).rgb() & 0xffffff;
+        };
+        EXPECT_EQ(colourAt(0.25), QColor(107, 118, 132).rgb() & 0xffffff);
+        EXPECT_EQ(colourAt(0.75), QColor(166, 139, 250).rgb() & 0xffffff);
+    }
+}
+
 } // namespace
 } // namespace corvalinth
