@@ -423,6 +423,12 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             if (app.bundlePath.empty())
                 app.bundlePath = w.program;
             app.version = w.entry.value("X-AppImage-Version");
+            // Two launchers of one AppImage: uninstalling one leaves the file.
+            if (!use.program.empty() && runners[use.program] > 1) {
+                app.keptBecause = RegisteredApp::KeptProgram::shared;
+                app.keptProgram = app.bundlePath;
+                app.bundlePath = w.entry.path;
+            }
         } else {
             app.source = AppSource::user;
             const std::string& program = use.program;

@@ -369,9 +369,21 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
     makeExecutable(elsewhere);
     writeText(sys1_ / "applications/else.desktop", desktopEntryText("Else", elsewhere.string()));
 
+    // Two launchers of one AppImage.
+    const fs::path appImage = home() / "Apps/Paint-2.0.AppImage";
+    makeExecutable(appImage);
+    writeText(user / "paint-a.desktop", desktopEntryText("Paint", appImage.string() + " %F"));
+    writeText(user / "paint-b.desktop", desktopEntryText("Paint (safe mode)", appImage.string() + " --safe"));
+
     std::map<std::string, platform::RegisteredApp> byID;
     for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment()).apps)
         byID[app.desktopID] = app;
+    for (const char* id : {"paint-a.desktop", "paint-b.desktop"}) {
+        ASSERT_TRUE(byID.count(id));
+        EXPECT_EQ(byID.at(id).source, platform::AppSource::appImage) << id;
+        EXPECT_EQ(byID.at(id).keptProgram, appImage.string()) << id;
+        EXPECT_EQ(byID.at(id).bundlePath, byID.at(id).desktopFile) << id;
+    }
 
     using Kept = platform::RegisteredApp::KeptProgram;
     struct Case {
