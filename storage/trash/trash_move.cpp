@@ -140,9 +140,7 @@ std::string moveFailure(int err, const struct statx& st)
 
 // The re-check on descriptors and the move of one item. Absent when the
 // measured item left its place for the Trash; else the sentence for it.
-// `rootChosenByCaller`: the root may itself be reached through a link
-// (the bare-path form, whose root is simply the folder holding the item).
-std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCaller = false)
+std::optional<std::string> moveOne(const Trash::Item& item)
 {
     if (!item.identity)
         return std::string(OwnerCheck::kNoIdentity);
@@ -153,6 +151,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
 
     // The folder holding the item, reached from the root without links.
     Descriptor parent;
+    Descriptor rootFd;
     std::string name = platform::baseName(path);
     if (path == root) {
         // The root itself: the folders above it are the caller's choice.
@@ -160,14 +159,13 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
         if (parent.get() < 0)
             return examineFailure(errno);
     } else {
-        Descriptor rootFd(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (rootChosenByCaller ? 0 : O_NOFOLLOW)));
-        if (rootFd.get() < 0) {
-            int err = errno;
-            struct stat st {};
-            if (lstat(root.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-                return std::string(OwnerCheck::kLinkOnRoute);
-            return examineFailure(err);
-        }
+        // The root is resolved once, here, as a scan root is when its scan
+        // starts: a root reached through a link (a home folder /home/u that
+        // links to /data/u) is the folder it really is. Links below it are
+        // refused.
+        rootFd.reset(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (rootFd.get() < 0)
+            return examineFailure(errno);
         std::string relative = path.substr(root == "/" ? 1 : root.size() + 1);
         auto slash = relative.rfind('/');
         std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
@@ -339,7 +337,7 @@ Trash::Outcome Trash::move(const std::vector<std::string>& paths,
             outcome.failed.push_back({path, examineFailure(errno ? errno : ENOENT)});
             continue;
         }
-        if (auto sentence = moveOne(item, true)) {
+        if (auto sentence = moveOne(item)) {
             outcome.failed.push_back({path, *sentence});
             continue;
         }
