@@ -262,13 +262,23 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
     // Another file system: its top folder is where the item's mount is
     // mounted, as the mount table says. A path walk could be led astray by a
     // linked folder on the way.
-    auto target = mountTarget(mountId);
-    if (!target) {
+    auto mount = mountEntry(mountId);
+    if (!mount) {
         *reason = "Corvalinth cannot tell which disk holds this (it is not in the list of mounted disks), so it "
                   "was not moved.";
         return std::nullopt;
     }
-    const std::string topdir = *target;
+    // A bind mount of a folder of a file system is not that file system's
+    // top folder: a trash made there would land inside the bound folder
+    // (/var/lib/x/.Trash-0 for a bind of /var/lib/x), where no tool looks.
+    if (isBindOfPart(*mount)) {
+        const auto source = realLocation(mountId, mount->target);
+        *reason = fmt::format("This is in a folder mounted at {} from {} on the same disk, and Corvalinth never "
+                              "makes a Trash inside such a folder, so it was not moved.",
+                              mount->target, source ? source->path : mount->root);
+        return std::nullopt;
+    }
+    const std::string topdir = mount->target;
     if (!platform::isSameOrInside(itemPath, topdir) || itemPath == topdir) {
         *reason = "This is the top folder of a disk or volume of its own, so it cannot be moved to the Trash. "
                   "Nothing was moved.";

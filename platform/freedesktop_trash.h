@@ -34,11 +34,13 @@ public:
     TrashCan& operator=(const TrashCan&) = delete;
     ~TrashCan();
 
-    // The can for an item at the real location `itemPath` (no links on it)
-    // on `device`, in the mount `mountId`: the home trash when it is on the
-    // same mount (created 0700 on first use), else the can at the top folder
-    // of the item's mount, found in the mount table. Absent, with `reason`
-    // set, when no usable can exists there.
+    // The can for an item at `itemPath` (no links on it; named through the
+    // mount it is reached by) on `device`, in the mount `mountId`: the home
+    // trash when it is on the same mount (created 0700 on first use), else
+    // the can at the top folder of the item's file system, where its mount
+    // (found in the mount table) shows that top. A bind mount of only a
+    // folder of a file system has no can. Absent, with `reason` set, when no
+    // usable can exists there.
     static std::optional<TrashCan> forItem(const std::string& itemPath, std::uint64_t device,
                                            std::uint64_t mountId, std::string* reason);
     // The home trash only if it already exists (`missing` tells when it

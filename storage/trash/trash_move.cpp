@@ -115,18 +115,6 @@ int openBeneath(int rootFd, const std::string& relative)
     return current;
 }
 
-// Where an open folder really is, every link resolved; absent when that
-// cannot be told (no /proc, or the folder was deleted).
-std::optional<std::string> folderLocation(int fd)
-{
-    char buffer[PATH_MAX];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer) || buffer[0] != '/')
-        return std::nullopt;
-    return std::string(buffer, static_cast<std::size_t>(n));
-}
-
 std::string moveFailure(int err, const struct statx& st)
 {
     if (err == EXDEV)
@@ -182,15 +170,25 @@ std::optional<std::string> moveOne(const Trash::Item& item)
         }
     }
 
-    // The refusals above judged the path as written; a link above the root
-    // (or, for bare paths, the holding folder) may lead somewhere they forbid.
-    // Where the real location cannot be told, they cannot be judged at all.
-    const auto real = folderLocation(parent.get());
-    if (!real)
+    // The refusals above judged the path as written; a link above the root,
+    // or a bind mount (of /var/lib/x at ~/x, say), may lead somewhere they
+    // forbid. They are judged again on the real location: through a bind
+    // mount of part of a file system, the folder of that file system it
+    // shows. Where the real location cannot be told, they cannot be judged.
+    const auto parentLocation = platform::realLocationOf(parent.get());
+    if (!parentLocation)
         return std::string(kUnknownLocation);
-    const std::string realPath = platform::childPath(*real, name);
+    const std::string realPath = platform::childPath(parentLocation->path, name);
+    const std::string seenPath = platform::childPath(parentLocation->seen, name);
     if (auto sentence = Trash::refusal(realPath))
         return sentence;
+    if (rootFd.get() >= 0) {
+        const auto rootLocation = platform::realLocationOf(rootFd.get());
+        if (!rootLocation)
+            return std::string(kUnknownLocation);
+        if (!platform::isSameOrInside(realPath, rootLocation->path))
+            return std::string(OwnerCheck::kOutsideRoot);
+    }
 
     // Still the measured item, and not a link itself.
     struct statx st {};
@@ -211,7 +209,7 @@ std::optional<std::string> moveOne(const Trash::Item& item)
     if (platform::isMountRoot(st, holder))
         return std::string(kMountTop);
     if (S_ISDIR(st.stx_mode)) {
-        auto mounts = platform::mountPointsWithin(realPath);
+        auto mounts = platform::mountPointsWithin(seenPath);
         if (!mounts)
             return std::string(kNoMountTable);
         if (!mounts->empty())
@@ -221,14 +219,14 @@ std::optional<std::string> moveOne(const Trash::Item& item)
     }
 
     std::string reason;
-    auto can = platform::TrashCan::forItem(realPath, now.device, holder.stx_mnt_id, &reason);
+    auto can = platform::TrashCan::forItem(seenPath, now.device, holder.stx_mnt_id, &reason);
     if (!can)
         return reason;
 
     // Path= names the item as the user chose it in the home trash, and by
-    // its real location below the top folder in a disk's own trash.
+    // its place below the top folder in a disk's own trash.
     std::string trashName;
-    const std::string originalPath = can->isHome() ? path : realPath;
+    const std::string originalPath = can->isHome() ? path : seenPath;
     int err = can->moveIn(parent.get(), name, originalPath, &trashName);
     if ((err == EACCES || err == EPERM) && S_ISDIR(st.stx_mode) && st.stx_uid == geteuid()
         && !(st.stx_mode & S_IWUSR)) {
