@@ -39,15 +39,18 @@ std::optional<struct statx> statNoFollow(int dirFd, const char* name)
 std::uint64_t deviceOf(const struct statx& st) { return makedev(st.stx_dev_major, st.stx_dev_minor); }
 
 // Creates `path` as a 0700 folder when it is missing (parents as needed).
-void makeFolders(const std::string& path)
+// Answers 0, or why the first folder that was missing could not be made (a
+// read-only disk, say), which says more than a later open's "no such file".
+int makeFolders(const std::string& path)
 {
     if (path.empty() || path == "/")
-        return;
+        return 0;
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0)
-        return;
-    makeFolders(platform::parentFolder(path));
-    mkdir(path.c_str(), 0700);
+        return 0;
+    if (int err = makeFolders(platform::parentFolder(path)))
+        return err;
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 // Opens a folder of ours for a trash can: a real folder (not a link), owned
@@ -55,11 +58,13 @@ void makeFolders(const std::string& path)
 // that follows the folder's name).
 int openOwnFolder(int dirFd, const char* name, std::uint64_t device, bool create, std::string* why = nullptr)
 {
-    if (create)
-        mkdirat(dirFd, name, 0700);
+    int madeErr = 0;
+    if (create && mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST)
+        madeErr = errno;
     int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        const int err = errno;
+        // A folder that could not be made is missing for that reason.
+        const int err = errno == ENOENT && madeErr ? madeErr : errno;
         auto entry = statNoFollow(dirFd, name);
         if (why) {
             if (entry && S_ISLNK(entry->stx_mode))
@@ -236,11 +241,12 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
     while (!examine(probe) && probe != "/")
         probe = platform::parentFolder(probe);
     if (deviceOf(st) == device && (!(st.stx_mask & STATX_MNT_ID) || st.stx_mnt_id == mountId)) {
-        makeFolders(home);
+        const int madeErr = makeFolders(home);
         int trashFd = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (trashFd < 0) {
+            const int err = errno == ENOENT && madeErr ? madeErr : errno;
             *reason = fmt::format("The Trash folder {} cannot be used ({}), so nothing was moved.", home,
-                                  std::strerror(errno));
+                                  std::strerror(err));
             return std::nullopt;
         }
         std::string why;
