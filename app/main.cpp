@@ -4,6 +4,7 @@
 #include "app/running_instance.h"
 #include "app/shell.h"
 #include "app/startup_trace.h"
+#include "app/termination_watch.h"
 #include "app/theme_palette.h"
 #include "kit/install_kit.h"
 #include "model/app_model.h"
@@ -88,6 +89,9 @@ int main(int argc, char** argv)
     // store and never written. The model exists before any QML loads, and
     // reads the map depth and the comparison floor once, here.
     std::unique_ptr<corvalinth::AppModel> model = corvalinth::AppModel::make();
+    // SIGTERM, SIGINT and SIGHUP end the program once no item is in the
+    // middle of a move to the Trash.
+    corvalinth::shell::TerminationWatch termination(*model);
     corvalinth::shell::Shell shell(release, *model, folderFromArguments(arguments));
 
     QQmlApplicationEngine engine;

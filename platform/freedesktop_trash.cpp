@@ -384,6 +384,8 @@ int TrashCan::moveIn(int parentFd, const std::string& name, const std::string& o
             unlinkat(infoFd_, infoName.c_str(), 0);
             return writeErrno;
         }
+        if (beforeRename)
+            beforeRename(candidate);
         if (renameat2(parentFd, name.c_str(), filesFd_, candidate.c_str(), RENAME_NOREPLACE) == 0) {
             *trashName = candidate;
             return 0;

@@ -60,6 +60,10 @@ public:
     // again), or of the info file.
     int moveIn(int parentFd, const std::string& name, const std::string& originalPath, std::string* trashName);
 
+    // For tests: called between writing an item's .trashinfo and renaming
+    // the item into files/, with the item's name in the Trash.
+    static inline void (*beforeRename)(const std::string& trashName) = nullptr;
+
     // Removes info/NAME.trashinfo files whose files/NAME is gone, written
     // before `writtenBefore` (a newer one may belong to an item another
     // program is moving in right now). Answers how many went.

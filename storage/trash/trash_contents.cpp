@@ -6,6 +6,7 @@
 #include "platform/freedesktop_trash.h"
 #include "platform/mount_table.h"
 #include "platform/session_services.h"
+#include "platform/termination_signals.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -386,6 +387,10 @@ Trash::Outcome Trash::empty()
     const std::string files = platform::homeTrashFilesFolder();
     for (const auto& name : names) {
         const std::string path = platform::childPath(files, name);
+        if (platform::terminationRequested()) {
+            outcome.failed.push_back({path, kStoppedToQuit});
+            continue;
+        }
         const std::int64_t size = measure(path);
         if (auto failure = removeEntry(can->filesFd(), name, path)) {
             outcome.failed.push_back({path, *failure});

@@ -4,6 +4,7 @@
 #include "platform/freedesktop_trash.h"
 #include "platform/mount_table.h"
 #include "platform/session_services.h"
+#include "platform/termination_signals.h"
 #include "storage/trash/owner_check.h"
 
 #include <cerrno>
@@ -279,6 +280,10 @@ Trash::Outcome Trash::move(const std::vector<Item>& items, const Progress& progr
     const int total = static_cast<int>(items.size());
     for (int i = 0; i < total; ++i) {
         const Item& item = items[static_cast<std::size_t>(i)];
+        if (platform::terminationRequested()) {
+            outcome.failed.push_back({item.path, kStoppedToQuit});
+            continue;
+        }
         if (progress)
             progress(i, total, platform::baseName(standardizedPath(item.path)));
         if (auto sentence = refusal(item.path)) {
@@ -314,6 +319,10 @@ Trash::Outcome Trash::move(const std::vector<std::string>& paths,
     const int total = static_cast<int>(paths.size());
     for (int i = 0; i < total; ++i) {
         const std::string& path = paths[static_cast<std::size_t>(i)];
+        if (platform::terminationRequested()) {
+            outcome.failed.push_back({path, kStoppedToQuit});
+            continue;
+        }
         if (progress)
             progress(i, total, platform::baseName(standardizedPath(path)));
         Item item{path, platform::parentFolder(standardizedPath(path)), std::nullopt, 0};
