@@ -8,6 +8,7 @@
 #include "app/theme_palette.h"
 #include "kit/install_kit.h"
 #include "model/app_model.h"
+#include "platform/open_file_limit.h"
 #include "platform/xdg_paths.h"
 
 #include <QDBusConnection>
@@ -55,6 +56,8 @@ QString folderFromArguments(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
+    corvalinth::platform::raiseOpenFileLimit();
+
     // Options first: a command-line run creates no application object,
     // registers no setting and opens no window, so it needs no display.
     std::vector<std::string> arguments(argv, argv + argc);
