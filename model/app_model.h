@@ -448,12 +448,10 @@ public:
     qint64 selectedUnclaimedBytes() const;
     QStringList qmlSelectedLeftoverLicences() const;
     QStringList qmlSelectedUnclaimedLicences() const;
-    // QML names an application by its bundle path.
-    Q_INVOKABLE void preselectSafeSupportItems(const QString& bundlePath);
-    Q_INVOKABLE void toggleSupportItem(const QString& path);
-    Q_INVOKABLE qint64 selectedSupportBytes(const QString& bundlePath) const;
-    Q_INVOKABLE bool selectionIsAllSafe(const QString& bundlePath) const;
-    const InstalledApp* findApp(const std::string& bundlePath) const;
+    // The screens name an application by its desktop id (two entries may
+    // run one program) and a support item by its path's bytes.
+    void preselectSafeSupportItems(const std::string& desktopID);
+    const InstalledApp* findApp(const std::string& desktopID) const;
 
     // ---- Removals (model/removal) ----------------------------------------------------
     // Each does nothing while another removal or the emptying of the Trash
@@ -464,8 +462,8 @@ public:
     Q_INVOKABLE void trashSelectedUnclaimed();
     void clearSupportData(const InstalledApp& app);
     void uninstall(const InstalledApp& app);
-    Q_INVOKABLE void clearSupportData(const QString& bundlePath);
-    Q_INVOKABLE void uninstall(const QString& bundlePath);
+    void clearSupportData(const std::string& desktopID);
+    void uninstall(const std::string& desktopID);
     Q_INVOKABLE void emptyTrash();
     // A flow's preparation (its file checks, the running programs) is on
     // its way on a worker; counts as removing.

@@ -3,6 +3,8 @@
 #include "platform/desktop_entry.h"
 #include "platform/folder_listing.h"
 #include "platform/package_owner.h"
+#include "platform/path_text.h"
+#include "platform/program_kinds.h"
 #include "platform/resolved_path.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
@@ -128,17 +130,21 @@ struct Winner {
     std::string desktopID;
     DesktopEntry entry;
     std::string program;
+    std::string shadowed; // the first lower folder's file of the same id
 };
 
 std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadableFolders)
 {
     std::vector<Winner> out;
     std::set<std::string> seen;
+    std::map<std::string, std::string> lowerCopies; // desktop id -> first file in a lower folder
     for (const auto& folder : where.applicationFolders()) {
         auto found = desktopFilesIn(folder, unreadableFolders);
         for (auto& f : found) {
-            if (!seen.insert(f.desktopID).second)
+            if (!seen.insert(f.desktopID).second) {
+                lowerCopies.emplace(f.desktopID, f.path);
                 continue;
+            }
             auto entry = readDesktopEntry(f.path);
             if (!entry || entry->type != "Application" || entry->hidden)
                 continue;
@@ -147,10 +153,74 @@ std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadab
             std::string program = entryProgram(*entry);
             if (program.empty() && !(entry->exec.empty() && entry->tryExec.empty()))
                 continue; // stale: its program is gone
-            out.push_back({f.desktopID, std::move(*entry), std::move(program)});
+            out.push_back({f.desktopID, std::move(*entry), std::move(program), {}});
         }
     }
+    for (auto& w : out)
+        if (auto lower = lowerCopies.find(w.desktopID); lower != lowerCopies.end())
+            w.shadowed = lower->second;
     return out;
+}
+
+// The files one entry runs: its program, the interpreter named on the
+// program's "#!" line, and any existing file it hands the program as an
+// argument. All resolved, each once.
+struct ProgramUse {
+    std::string program;             // resolved
+    std::vector<std::string> arguments; // Exec's arguments after the program
+    std::set<std::string> files;
+    bool interpreter = false;        // the program is an interpreter or a launcher by its name
+    bool runsScriptOrModule = false; // …or is given a script file or a module
+};
+
+// "env A=1 B=2 prog args": the program env starts, with its arguments.
+void skipEnv(std::string& program, std::vector<std::string>& arguments)
+{
+    if (baseName(program) != "env")
+        return;
+    std::size_t i = 0;
+    while (i < arguments.size() && (arguments[i].rfind('-', 0) == 0 || arguments[i].find('=') != std::string::npos))
+        ++i;
+    if (i == arguments.size())
+        return;
+    std::string next = findProgram(arguments[i]);
+    if (next.empty())
+        return;
+    program = next;
+    arguments.erase(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+}
+
+ProgramUse programUse(const Winner& w)
+{
+    ProgramUse use;
+    std::string program = w.program;
+    if (auto args = splitExecArguments(w.entry.exec); args && !args->empty())
+        use.arguments.assign(args->begin() + 1, args->end());
+    skipEnv(program, use.arguments);
+    use.program = resolvedPath(program);
+    if (use.program.empty())
+        return use;
+    use.files.insert(use.program);
+    std::string interpreter = shebangInterpreter(use.program);
+    if (!interpreter.empty()) {
+        std::string found = resolvedPath(interpreter.front() == '/' ? interpreter : findProgram(interpreter));
+        if (!found.empty())
+            use.files.insert(found);
+    }
+    bool scriptGiven = false;
+    for (const auto& a : use.arguments) {
+        if (a.empty() || a.front() != '/')
+            continue;
+        struct stat st {};
+        if (::stat(a.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            if (std::string file = resolvedPath(a); !file.empty()) {
+                use.files.insert(file);
+                scriptGiven = true;
+            }
+    }
+    use.interpreter = isLauncherName(baseName(program)) || isLauncherName(baseName(use.program));
+    use.runsScriptOrModule = use.interpreter || asksForModuleOrCommand(use.arguments) || scriptGiven;
+    return use;
 }
 
 std::string flatpakInstallationOf(const RegistryLocations& where, const std::string& id, const char* kind)
@@ -295,11 +365,23 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
 {
     RegistryListing listing;
     auto winners = winningEntries(where, listing.unreadableFolders);
+    // How many entries run each file: a program that another entry runs
+    // too is no one app's own.
+    std::vector<ProgramUse> uses;
+    std::map<std::string, int> runners;
+    for (const auto& w : winners) {
+        uses.push_back(programUse(w));
+        for (const auto& file : uses.back().files)
+            ++runners[file];
+    }
+    std::size_t index = 0;
 
     const std::vector<std::string> snapFolders = {"/var/lib/snapd/desktop/applications"};
     for (auto& w : winners) {
+        const ProgramUse& use = uses[index++];
         RegisteredApp app;
         app.desktopID = w.desktopID;
+        app.shadowedEntry = w.shadowed;
         app.bundleID = stripDesktopSuffix(w.desktopID);
         app.desktopFile = w.entry.path;
         app.name = w.entry.name;
@@ -341,48 +423,103 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             if (app.bundlePath.empty())
                 app.bundlePath = w.program;
             app.version = w.entry.value("X-AppImage-Version");
+            // Two launchers of one AppImage: uninstalling one leaves the file.
+            if (!use.program.empty() && runners[use.program] > 1) {
+                app.keptBecause = RegisteredApp::KeptProgram::shared;
+                app.keptProgram = app.bundlePath;
+                app.bundlePath = w.entry.path;
+            }
         } else {
             app.source = AppSource::user;
-            std::string program = resolvedPath(w.program);
+            const std::string& program = use.program;
             // A program in the home folder is the user's own, except inside
-            // the user's Flatpak installation, which only Flatpak changes.
-            bool ownProgram = !program.empty() && isInside(program, where.home)
-                              && !isInside(program, where.dataHome + "/flatpak");
+            // the user's Flatpak installation, which only Flatpak changes,
+            // and except a program that is not this app's alone: an
+            // interpreter running a script or module, or a file another
+            // entry runs too.
+            const bool inHome = !program.empty() && isInside(program, where.home)
+                                && !isInside(program, where.dataHome + "/flatpak");
+            if (inHome && use.runsScriptOrModule)
+                app.keptBecause = RegisteredApp::KeptProgram::interpreter;
+            else if (inHome && runners[program] > 1)
+                app.keptBecause = RegisteredApp::KeptProgram::shared;
+            if (app.keptBecause != RegisteredApp::KeptProgram::none)
+                app.keptProgram = program;
+            const bool ownProgram = inHome && app.keptBecause == RegisteredApp::KeptProgram::none;
             app.bundlePath = ownProgram ? program : w.entry.path;
         }
         listing.apps.push_back(std::move(app));
     }
 
     if (resolvePackages) {
+        // The entry's package, or the package of the entry it overrides, or
+        // the package of the program it starts (a user's own launcher for
+        // /usr/bin/vim is still vim's): for entries in the home too.
         std::set<std::string> wanted;
-        for (const auto& app : listing.apps)
-            if (app.source == AppSource::user && !isInside(app.desktopFile, where.home)) {
-                wanted.insert(app.desktopFile);
-                if (std::string program = resolvedPath(app.executable); !program.empty())
-                    wanted.insert(program);
-            }
+        for (std::size_t i = 0; i < listing.apps.size(); ++i) {
+            const auto& app = listing.apps[i];
+            if (app.source != AppSource::user)
+                continue;
+            wanted.insert(app.desktopFile);
+            if (!app.shadowedEntry.empty())
+                wanted.insert(app.shadowedEntry);
+            if (!uses[i].program.empty())
+                wanted.insert(uses[i].program);
+        }
         PackageOwners owners(where.dpkgRoot);
         auto found = owners.owners(wanted);
-        for (auto& app : listing.apps) {
-            auto it = found.find(app.desktopFile);
-            if (it == found.end())
+        for (std::size_t i = 0; i < listing.apps.size(); ++i) {
+            auto& app = listing.apps[i];
+            if (app.source != AppSource::user)
+                continue;
+            const std::string& program = uses[i].program;
+            auto owner = found.find(app.desktopFile);
+            if (owner == found.end() && !app.shadowedEntry.empty())
+                owner = found.find(app.shadowedEntry);
+            // An interpreter's package says nothing of the script it runs.
+            if (owner == found.end() && !program.empty() && !uses[i].interpreter)
+                owner = found.find(program);
+            if (owner == found.end())
                 continue;
             app.source = AppSource::package;
-            app.package = it->second;
-            app.version = owners.version(it->second);
-            std::string program = resolvedPath(app.executable);
+            app.package = owner->second;
+            app.version = owners.version(owner->second);
             app.bundlePath = program.empty() ? app.desktopFile : program;
+            app.keptBecause = RegisteredApp::KeptProgram::none;
+            app.keptProgram.clear();
             // The program often comes from another package than the entry
             // (vim-common ships vim.desktop, vim ships the program).
-            if (auto owner = found.find(program); !program.empty() && owner != found.end() && owner->second != app.package)
-                app.programPackage = owner->second;
+            if (auto p = found.find(program); !program.empty() && p != found.end() && p->second != app.package)
+                app.programPackage = p->second;
         }
     }
 
+    // Only an entry in the user's own applications folder that overrides no
+    // system entry belongs to the user alone.
+    const std::string ownEntries = where.dataHome + "/applications";
     for (auto& app : listing.apps)
         app.isSystem = app.source == AppSource::package || app.source == AppSource::flatpak
-                       || app.source == AppSource::snap || !isInside(app.desktopFile, where.home);
+                       || app.source == AppSource::snap || !isInside(app.desktopFile, ownEntries)
+                       || !app.shadowedEntry.empty();
     return listing;
+}
+
+std::string desktopEntryName(const std::string& id, const RegistryLocations& where)
+{
+    if (!isPlainName(id))
+        return {};
+    const std::string file = stripDesktopSuffix(id) + ".desktop";
+    for (const auto& folder : where.applicationFolders()) {
+        const std::string path = folder + "/" + file;
+        if (!exists(path))
+            continue;
+        // The first file of the id wins, whatever it holds.
+        auto entry = readDesktopEntry(path);
+        if (!entry || entry->hidden || entry->type != "Application")
+            return {};
+        return entry->name;
+    }
+    return {};
 }
 
 bool isApplicationInstalled(const std::string& id)

@@ -36,8 +36,19 @@ struct RegisteredApp {
     // package, and for a user entry its program when that lives in the home
     // folder, else the entry file itself.
     std::string bundlePath;
-    // Managed by the system's software (package, Flatpak, Snap), or an entry
-    // outside the home folder: never removed by moving files.
+    // A program in the home folder that the entry runs but that is not the
+    // application's own, so uninstalling leaves it: another entry runs it
+    // too (as its program, the interpreter of its script, or a script it is
+    // given), or it is an interpreter running a script or module.
+    enum class KeptProgram { none, shared, interpreter };
+    KeptProgram keptBecause = KeptProgram::none;
+    std::string keptProgram;
+    // The entry overrides one of the same id in a system data folder (a
+    // user's edited copy of a system app's entry): that entry's path.
+    std::string shadowedEntry;
+    // Managed by the system's software (package, Flatpak, Snap), an entry
+    // outside the user's own applications folder, or a copy of a system
+    // entry: never removed by moving files.
     bool isSystem = false;
 };
 
@@ -86,6 +97,11 @@ private:
     RegistryLocations where_;
     std::set<std::string> entryIDs_; // desktop ids with and without ".desktop", Flatpak ids, snap names
 };
+
+// The Name (localised) of the desktop entry that wins the id (with or
+// without ".desktop") in `where`; empty when there is none, or it is
+// hidden or not an application.
+std::string desktopEntryName(const std::string& id, const RegistryLocations& where);
 
 // A desktop id without its ".desktop" ("org.acme.Editor.desktop" ->
 // "org.acme.Editor"); an id without it, or ".desktop" alone, stays.

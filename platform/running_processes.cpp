@@ -1,6 +1,8 @@
 #include "platform/running_processes.h"
 
 #include "platform/path_text.h"
+#include "platform/program_kinds.h"
+#include "platform/resolved_path.h"
 #include "platform/text_lines.h"
 
 #include <dirent.h>
@@ -186,6 +188,49 @@ std::string environmentValue(const std::string& environ, const std::string& name
     return {};
 }
 
+std::vector<std::string> commandLineArguments(const std::string& cmdline)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < cmdline.size()) {
+        auto end = cmdline.find('\0', start);
+        if (end == std::string::npos)
+            end = cmdline.size();
+        out.push_back(cmdline.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+namespace {
+
+// The script an interpreter process runs: its first non-option argument,
+// a regular file, resolved (a relative one against the process's folder).
+std::string scriptOf(const std::string& base, const std::string& executable)
+{
+    if (executable.empty() || !isInterpreterName(baseName(executable)))
+        return {};
+    auto args = commandLineArguments(readSmallFile(base + "/cmdline"));
+    if (args.size() < 2)
+        return {};
+    std::string script = scriptArgument(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (script.empty())
+        return {};
+    if (script.front() != '/') {
+        std::string cwd = readLink(base + "/cwd");
+        if (cwd.empty())
+            return {};
+        script = cwd + "/" + script;
+    }
+    std::string resolved = resolvedPath(script);
+    struct stat st {};
+    if (resolved.empty() || ::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return resolved;
+}
+
+} // namespace
+
 std::vector<RunningProcess> runningProcesses(uid_t uid)
 {
     std::vector<RunningProcess> out;
@@ -206,6 +251,7 @@ std::vector<RunningProcess> runningProcesses(uid_t uid)
         RunningProcess process;
         process.pid = static_cast<pid_t>(pid);
         process.executable = readLink(base + "/exe");
+        process.script = scriptOf(base, process.executable);
         std::string environ = readSmallFile(base + "/environ");
 
         std::string flatpakInfo = readSmallFile(base + "/root/.flatpak-info", 64 * 1024);

@@ -26,6 +26,10 @@ struct RunningProcess {
     // or the executable ("" when unknown).
     std::string bundlePath;
     std::string executable; // target of /proc/PID/exe ("" when unreadable)
+    // When the executable is an interpreter (a "#!/bin/sh" program runs as
+    // dash): the script it runs, from /proc/PID/cmdline, resolved against
+    // the process's working folder ("" when none or not a file).
+    std::string script;
 };
 
 // Every process whose /proc entry belongs to `uid`, in ascending pid order.
@@ -42,6 +46,8 @@ std::string applicationIdFromCgroup(const std::string& cgroupText, bool* isSnap 
 std::string iniValue(const std::string& text, const std::string& group, const std::string& key);
 // The value of `name` in a NUL-separated environment block ("" when absent).
 std::string environmentValue(const std::string& environ, const std::string& name);
+// The arguments of a NUL-separated /proc/PID/cmdline block.
+std::vector<std::string> commandLineArguments(const std::string& cmdline);
 
 // The folder read as /proc ("/proc" unless a test pointed it at a fake
 // tree). Not thread-safe to change while a reader runs.

@@ -28,7 +28,7 @@ public:
         std::vector<InstalledApp> apps; // largest total first
         std::vector<Leftover> leftovers;
         std::vector<Leftover> unclaimed;
-        std::map<std::string, std::string> icons; // bundle path -> icon name
+        std::map<std::string, std::string> icons; // desktop id -> icon name
     };
 
     // The user's folders the inventory reads.

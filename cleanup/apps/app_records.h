@@ -59,8 +59,16 @@ struct InstalledApp {
     std::string programPackage;
     std::string flatpakID;
     std::string snapName;
+    // A program in the home folder that the entry runs but that is not this
+    // app's alone, so uninstalling moves only the entry and the data:
+    // "shared" (another app runs it too) or "interpreter" (it runs a script
+    // or module); both empty when the program is the app's own.
+    std::string keptProgram;
+    std::string keptBecause;
 
-    const std::string& id() const { return bundlePath; }
+    // Two entries may run one program (an office suite's Writer and Calc):
+    // an application is known by its desktop id.
+    const std::string& id() const { return desktopID; }
 
     std::vector<SupportItem> removableSupportItems() const;   // claimants below 2
     std::vector<SupportItem> preselectedSupportItems() const; // removable and safe

@@ -3,6 +3,7 @@
 #include "cleanup/apps/app_paths.h"
 #include "platform/package_owner.h"
 #include "platform/path_text.h"
+#include "platform/program_kinds.h"
 #include "platform/worker_thread.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash/trash.h"
@@ -13,22 +14,6 @@
 #include <sys/stat.h>
 
 namespace corvalinth {
-
-namespace {
-
-// Programs that only start another one: their name says nothing about the
-// application, and every app started through them would share it.
-bool isGenericLauncher(const std::string& name)
-{
-    static const std::set<std::string> launchers = {
-        "env", "sh", "bash", "dash", "zsh", "python", "python2", "python3", "perl", "ruby", "java", "node",
-        "flatpak", "snap", "gtk-launch", "xdg-open", "sudo", "pkexec", "wine", "mono", "gio", "kioclient5",
-        "kioclient", "electron", "true", "false",
-    };
-    return launchers.count(name) || name.rfind("python3.", 0) == 0;
-}
-
-} // namespace
 
 AppInventory::AppInventory(Locations locations, platform::RegistryLocations registry, std::string ownBundleID,
                            std::string ownSupportFolder, Resolver resolvesInstalledApp)
@@ -124,7 +109,7 @@ AppInventory::Inventory AppInventory::run(const Progress& progress)
         progress({"Loading icons", 0, 0, 0});
     for (const auto& app : result.apps)
         if (!app.icon.empty())
-            result.icons[app.bundlePath] = app.icon;
+            result.icons[app.desktopID] = app.icon;
     if (isCancelled())
         return result;
 
@@ -162,7 +147,7 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         c.displayName = app.name.empty() ? platform::stripDesktopSuffix(app.desktopID) : app.name;
         std::string program = platform::baseName(app.executable);
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
-        if (!sandboxed && !program.empty() && !isGenericLauncher(program))
+        if (!sandboxed && !program.empty() && !platform::isLauncherName(program))
             c.executableName = program;
         if (!sandboxed)
             c.windowClass = app.windowClass;
@@ -192,6 +177,12 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     app.programPackage = reg.programPackage;
     app.flatpakID = reg.flatpakID;
     app.snapName = reg.snapName;
+    app.keptProgram = reg.keptProgram;
+    switch (reg.keptBecause) {
+    case platform::RegisteredApp::KeptProgram::none: break;
+    case platform::RegisteredApp::KeptProgram::shared: app.keptBecause = "shared"; break;
+    case platform::RegisteredApp::KeptProgram::interpreter: app.keptBecause = "interpreter"; break;
+    }
     return app;
 }
 
@@ -260,8 +251,10 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.lastUsedDays = lastUsedDays(c);
         // By any id the app is known by, or by a program stored at or
         // inside its bundle (AppImages and local builds are known by file).
+        const std::string shared =
+            reg.keptBecause == platform::RegisteredApp::KeptProgram::shared ? reg.keptProgram : std::string();
         app.isRunning = OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
-                        || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), "", running)
+                        || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), shared, running)
                         || OwnerCheck::isRunning(reg.snapName, "", running);
         apps.push_back(std::move(app));
         if (afterMeasuringApp)

@@ -1,5 +1,6 @@
 #include "model/removal/app_removal.h"
 
+#include "platform/application_registry.h"
 #include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash/owner_check.h"
@@ -15,7 +16,9 @@ const char* const kCannotUninstallItself =
 const char* const kSystemAppNotMoved =
     "This app was installed by the system's software manager, so Corvalinth can't move it and will remove "
     "nothing. Uninstall it there, then clear what it left behind from Leftovers.";
-const char* const kBundleNotMoved = "App bundle was not moved; support data was left untouched.";
+const char* const kBundleNotMoved = "The app was not moved; its data was left untouched.";
+const char* const kEntryOutsideOwnFolder =
+    "This app's desktop entry is not in your own applications folder, so Corvalinth will not move it.";
 
 namespace {
 
@@ -40,15 +43,27 @@ struct ItemFacts {
     }
 };
 
+// By any id the app is known by, or by its program (or a program stored
+// inside its folder).
 bool isRunning(const InstalledApp& app, const RunningAppsProvider& running)
 {
-    return running && OwnerCheck::isRunning(app.bundleID, app.bundlePath, running());
+    if (!running)
+        return false;
+    const auto apps = running();
+    // A program the app shares with another runs for either of them: it
+    // may be this app's window.
+    const std::string shared = app.keptBecause == "shared" ? app.keptProgram : std::string();
+    return OwnerCheck::isRunning(app.bundleID, app.bundlePath, apps)
+           || OwnerCheck::isRunning(platform::stripDesktopSuffix(app.desktopID), shared, apps)
+           || OwnerCheck::isRunning(app.snapName, "", apps);
 }
 
 std::string startedReason(const InstalledApp& app)
 {
-    return app.bundleID + " started while this was running. Nothing was moved.";
+    return app.name + " started while this was running. Nothing was moved.";
 }
+
+bool isDesktopEntry(const std::string& path) { return path.size() > 8 && path.ends_with(".desktop"); }
 
 RemovalDecision leftoverRun(const std::vector<const Leftover*>& chosen, const std::string& home,
                             const std::string& plural, InstalledTest isInstalled)
@@ -195,7 +210,7 @@ RemovalDecision prepareSupportDataRemoval(const InstalledApp& app, const std::se
     RemovalRun run;
     run.subject = app.name + " data";
     run.total = static_cast<int>(items.size());
-    run.removingAppID = app.bundlePath;
+    run.removingAppID = app.desktopID;
     run.work = [items = std::move(items), facts, app, running](const Trash::Progress& progress) {
         return Trash::move(items, progress, [&](const std::string& path) -> std::optional<std::string> {
             if (isRunning(app, running))
@@ -214,6 +229,13 @@ RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& hom
     // Applications of the system's software manager are its to remove.
     if (app.isSystemApp)
         return RemovalDecision::refuse(refusalReceipt({{app.bundlePath, kSystemAppNotMoved}}, app.name));
+    // A desktop entry is moved only from the user's own applications folder:
+    // one in a system-wide or another data folder stays where it is.
+    const std::string entries = Trash::standardizedPath(applicationsFolder);
+    const std::string bundlePath = Trash::standardizedPath(app.bundlePath);
+    if ((bundlePath == Trash::standardizedPath(app.desktopFile) || isDesktopEntry(bundlePath))
+        && (entries.empty() || !OwnerCheck::isUnder(bundlePath, entries) || bundlePath == entries))
+        return RemovalDecision::refuse(refusalReceipt({{app.bundlePath, kEntryOutsideOwnFolder}}, app.name));
     if (isRunning(app, running))
         return RemovalDecision::refuse(refusalReceipt({{app.bundlePath, runningAppReason(app, true)}}, app.name));
 
@@ -226,9 +248,8 @@ RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& hom
     // then the support data.
     std::vector<Trash::Item> rest;
     const std::string entry = Trash::standardizedPath(app.desktopFile);
-    const std::string entries = Trash::standardizedPath(applicationsFolder);
-    if (!entry.empty() && entry != Trash::standardizedPath(app.bundlePath)
-        && platform::parentFolder(entry) == entries) {
+    if (!entry.empty() && entry != bundlePath && !entries.empty() && OwnerCheck::isUnder(entry, entries)
+        && entry != entries) {
         if (auto identity = FileIdentity::of(entry)) {
             rest.push_back({entry, entries, identity, 0});
             facts->add(entry, identity, entries);
@@ -243,7 +264,7 @@ RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& hom
     RemovalRun run;
     run.subject = app.name;
     run.total = 1 + static_cast<int>(rest.size());
-    run.removingAppID = app.bundlePath;
+    run.removingAppID = app.desktopID;
     const int total = run.total;
     run.work = [bundle, rest = std::move(rest), facts, app, running, total](const Trash::Progress& progress) {
         auto check = [&](const std::string& path) -> std::optional<std::string> {
@@ -288,21 +309,25 @@ void pruneLeftovers(std::vector<Leftover>& items, std::set<std::string>& selecte
         selected.erase(path);
 }
 
-void pruneSupportItems(std::vector<InstalledApp>& apps, const std::string& bundlePath,
+void pruneSupportItems(std::vector<InstalledApp>& apps, const std::string& desktopID,
                        std::set<std::string>& selectedSupport, const MovedPaths& moved)
 {
-    auto app = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& a) { return a.bundlePath == bundlePath; });
+    auto app = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& a) { return a.desktopID == desktopID; });
     if (app != apps.end())
         std::erase_if(app->supportItems, [&](const SupportItem& i) { return moved.count(i.path) > 0; });
     for (const auto& path : moved)
         selectedSupport.erase(path);
 }
 
-bool pruneUninstalled(std::vector<InstalledApp>& apps, const std::string& bundlePath, const MovedPaths& moved)
+bool pruneUninstalled(std::vector<InstalledApp>& apps, const InstalledApp& app, std::set<std::string>& selectedSupport,
+                      const MovedPaths& moved)
 {
-    if (!moved.count(bundlePath))
+    // Whatever moved is no longer ticked, whether or not the app went.
+    for (const auto& path : moved)
+        selectedSupport.erase(path);
+    if (!moved.count(app.bundlePath))
         return false;
-    std::erase_if(apps, [&](const InstalledApp& a) { return a.bundlePath == bundlePath; });
+    std::erase_if(apps, [&](const InstalledApp& a) { return a.desktopID == app.desktopID; });
     return true;
 }
 

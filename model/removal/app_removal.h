@@ -29,6 +29,7 @@ std::string runningAppReason(const InstalledApp& app, bool uninstalling);
 extern const char* const kCannotUninstallItself;
 extern const char* const kSystemAppNotMoved;
 extern const char* const kBundleNotMoved;
+extern const char* const kEntryOutsideOwnFolder;
 
 // "Group Container" leftovers are never counted, described or moved.
 bool isGroupContainer(const Leftover& item);
@@ -50,15 +51,19 @@ RemovalDecision prepareUnclaimedRemoval(const std::vector<Leftover>& unclaimed, 
 RemovalDecision prepareSupportDataRemoval(const InstalledApp& app, const std::set<std::string>& selected,
                                           const std::string& home, RunningAppsProvider running);
 // `applicationsFolder`: the user's own folder of desktop entries; the
-// application's entry is moved with its program when it lies there.
+// application's entry is moved with its program when it lies there, and
+// never from anywhere else.
 RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& home,
                                  const std::string& applicationsFolder, RunningAppsProvider running);
 
 // Pruning after a run that moved something.
 void pruneLeftovers(std::vector<Leftover>& items, std::set<std::string>& selected, const MovedPaths& moved);
-void pruneSupportItems(std::vector<InstalledApp>& apps, const std::string& bundlePath,
+// The application is the one with this desktop id.
+void pruneSupportItems(std::vector<InstalledApp>& apps, const std::string& desktopID,
                        std::set<std::string>& selectedSupport, const MovedPaths& moved);
-// Removes the application (and answers true) only when its program moved.
-bool pruneUninstalled(std::vector<InstalledApp>& apps, const std::string& bundlePath, const MovedPaths& moved);
+// Unticks whatever moved; removes the application (the one with its desktop
+// id, and answers true) only when its program moved.
+bool pruneUninstalled(std::vector<InstalledApp>& apps, const InstalledApp& app, std::set<std::string>& selectedSupport,
+                      const MovedPaths& moved);
 
 } // namespace corvalinth

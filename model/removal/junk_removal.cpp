@@ -27,7 +27,7 @@ RemovalDecision prepareJunkRemoval(const JunkRemovalRequest& request)
     std::vector<Trash::Failure> blocked;
     const JunkFinding* onlyBlocked = nullptr;
     for (const auto* f : chosen) {
-        const std::string owner = firstRunningOwner(f->owners, running);
+        const std::string owner = runningOwnerName(f->owners, running);
         if (owner.empty())
             continue;
         blocked.push_back({f->path, runningOwnerReason(owner)});
@@ -72,7 +72,7 @@ std::optional<std::string> verifyJunkBeforeMove(const std::string& path, const J
 {
     if (auto owners = facts.owners.find(path); owners != facts.owners.end() && !owners->second.empty()) {
         const auto running = facts.running ? facts.running() : std::vector<OwnerCheck::RunningApp>{};
-        const std::string owner = firstRunningOwner(owners->second, running);
+        const std::string owner = runningOwnerName(owners->second, running);
         if (!owner.empty())
             return owner + " started while this was running. Nothing was moved.";
     }

@@ -99,10 +99,10 @@ void AppModel::clearSupportData(const InstalledApp& app)
     removals_->submit([app, selected = selectedSupportItems_, home = platform::homeFolder(),
                        running = runningApplications_] {
         return prepareSupportDataRemoval(app, selected, home, running);
-    }, [this, bundlePath = app.bundlePath](const MovedPaths& moved) {
+    }, [this, desktopID = app.desktopID](const MovedPaths& moved) {
         auto apps = apps_;
         auto selected = selectedSupportItems_;
-        pruneSupportItems(apps, bundlePath, selected, moved);
+        pruneSupportItems(apps, desktopID, selected, moved);
         setApps(std::move(apps));
         setSelectedSupportItems(std::move(selected));
     });
@@ -114,26 +114,29 @@ void AppModel::uninstall(const InstalledApp& app)
         return;
     removals_->submit([app, home = platform::homeFolder(), entries = platform::joinPath(platform::dataHome(), "applications"),
                        running = runningApplications_] { return prepareUninstall(app, home, entries, running); },
-                      [this, bundlePath = app.bundlePath](const MovedPaths& moved) {
+                      [this, app](const MovedPaths& moved) {
                           auto apps = apps_;
-                          if (!pruneUninstalled(apps, bundlePath, moved))
+                          auto selected = selectedSupportItems_;
+                          const bool gone = pruneUninstalled(apps, app, selected, moved);
+                          setSelectedSupportItems(std::move(selected));
+                          if (!gone)
                               return;
                           setApps(std::move(apps));
                           auto icons = appIcons_;
-                          icons.erase(bundlePath);
+                          icons.erase(app.desktopID);
                           setAppIcons(std::move(icons));
                       });
 }
 
-void AppModel::clearSupportData(const QString& bundlePath)
+void AppModel::clearSupportData(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(bundlePath.toStdString()))
+    if (const InstalledApp* app = findApp(desktopID))
         clearSupportData(*app);
 }
 
-void AppModel::uninstall(const QString& bundlePath)
+void AppModel::uninstall(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(bundlePath.toStdString()))
+    if (const InstalledApp* app = findApp(desktopID))
         uninstall(*app);
 }
 
@@ -149,10 +152,10 @@ void AppModel::setRemovalIsPreparing(bool value)
 
 // ---- Application selections --------------------------------------------------------
 
-const InstalledApp* AppModel::findApp(const std::string& bundlePath) const
+const InstalledApp* AppModel::findApp(const std::string& desktopID) const
 {
     for (const auto& app : apps_)
-        if (app.bundlePath == bundlePath)
+        if (app.desktopID == desktopID)
             return &app;
     return nullptr;
 }
@@ -211,24 +214,10 @@ qint64 AppModel::selectedUnclaimedBytes() const
 QStringList AppModel::qmlSelectedLeftoverLicences() const { return shownTexts(selectedLeftoverLicences()); }
 QStringList AppModel::qmlSelectedUnclaimedLicences() const { return shownTexts(selectedUnclaimedLicences()); }
 
-void AppModel::preselectSafeSupportItems(const QString& bundlePath)
+void AppModel::preselectSafeSupportItems(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(bundlePath.toStdString()))
+    if (const InstalledApp* app = findApp(desktopID))
         preselectSafeSupportItems(*app);
-}
-
-void AppModel::toggleSupportItem(const QString& path) { toggleSupportItem(path.toStdString()); }
-
-qint64 AppModel::selectedSupportBytes(const QString& bundlePath) const
-{
-    const InstalledApp* app = findApp(bundlePath.toStdString());
-    return app ? selectedSupportBytes(*app) : 0;
-}
-
-bool AppModel::selectionIsAllSafe(const QString& bundlePath) const
-{
-    const InstalledApp* app = findApp(bundlePath.toStdString());
-    return app ? selectionIsAllSafe(*app) : true;
 }
 
 // ---- Derived values and their inputs ------------------------------------------------------

@@ -21,4 +21,14 @@ RunningAppsProvider systemRunningApps();
 std::string firstRunningOwner(const std::vector<std::string>& owners,
                               const std::vector<OwnerCheck::RunningApp>& running);
 
+// The name a person knows a running program by, for refusals: the Name of
+// the desktop entry it runs under (its own id, else one of the owner's
+// identities), else its process name (the program's file name), else the
+// owner's id.
+std::string runningProgramName(const std::string& owner, const OwnerCheck::RunningApp& app);
+
+// The name of the first of `owners` that runs, as above; empty when none runs.
+std::string runningOwnerName(const std::vector<std::string>& owners,
+                             const std::vector<OwnerCheck::RunningApp>& running);
+
 } // namespace corvalinth

@@ -1,5 +1,6 @@
 #include "storage/trash/owner_check.h"
 
+#include "platform/path_text.h"
 #include "platform/running_processes.h"
 #include "platform/session_services.h"
 #include "platform/xdg_paths.h"
@@ -55,6 +56,12 @@ std::vector<OwnerCheck::RunningApp> OwnerCheck::runningApps()
             app.bundlePath = process.bundlePath;
         if (std::find(apps.begin(), apps.end(), app) == apps.end())
             apps.push_back(std::move(app));
+        // A script runs as its interpreter: the script is the program too.
+        if (!process.script.empty()) {
+            RunningApp script{platform::baseName(process.script), process.script};
+            if (std::find(apps.begin(), apps.end(), script) == apps.end())
+                apps.push_back(std::move(script));
+        }
     }
     return apps;
 }

@@ -34,6 +34,21 @@ def fixture_home():
     return home
 
 
+def suite_home():
+    """Two entries that run one program kept in the home: an office suite's
+    Writer and Calc, each with settings of its own."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-suite-")
+    make_home(home)
+    program = os.path.join(home, "Apps", "suite", "program", "soffice")
+    write(program, text="#!/bin/sh\nexit 0\n", mode=0o755)
+    for app, name in (("writer", "Suite Writer"), ("calc", "Suite Calc")):
+        write(os.path.join(home, ".local/share/applications/suite-%s.desktop" % app),
+              text="[Desktop Entry]\nType=Application\nName=%s\nExec=%s --%s %%U\nIcon=suite-%s\n"
+              % (name, program, app, app))
+        write(os.path.join(home, ".config/suite-%s/registry.xml" % app), 60_000)
+    return home
+
+
 def trash_list(home):
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"))
     out = subprocess.run(["trash-list"], env=env, capture_output=True, text=True).stdout
@@ -117,6 +132,42 @@ class AppsPaneTest(ProgramTest):
         self.click_last(app, "push button", "Move to Trash")
         app.wait_for(lambda: not os.path.exists(leftover), timeout=20, what="the leftover to move")
         self.assertIn(leftover, trash_list(home))
+
+    def test_uninstalling_one_of_two_apps_of_one_program(self):
+        home = suite_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        app = self.start(home=home)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        app.find("label", "Suite Writer", timeout=60)
+        app.find("label", "Suite Calc")
+        program = os.path.join(home, "Apps/suite/program/soffice")
+        entries = os.path.join(home, ".local/share/applications")
+
+        # Opening one row opens only that row.
+        app.click(app.find("push button", "Open Suite Writer"))
+        app.find("push button", "Close Suite Writer")
+        self.assertTrue(app.exists("push button", "Open Suite Calc"))
+        app.click(app.find("push button", "Uninstall Suite Writer"))
+        app.find("heading", "Uninstall Suite Writer?")
+        # The dialog says the shared program stays.
+        self.assertTrue(any("stays where it is: another app runs it too" in n.name for n in app.all("label")),
+                        [n.name for n in app.all("label")])
+        app.screenshot_screen("apps-uninstall-shared-program-e2e")
+        move = [name for name in self.buttons_starting(app, "Move ")
+                if name.endswith(" to Trash") and name != "Move to Trash"]
+        self.assertEqual(len(move), 1, move)
+        app.click(app.find("push button", move[0]))
+        writer_entry = os.path.join(entries, "suite-writer.desktop")
+        app.wait_for(lambda: not os.path.exists(writer_entry), timeout=20, what="Writer's entry to move")
+        app.wait_for(lambda: not app.exists("label", "Suite Writer"), timeout=10, what="Writer's row to go")
+        self.assertEqual(trash_list(home), sorted([writer_entry, os.path.join(home, ".config/suite-writer")]))
+        # Calc keeps its entry, its data and the program both ran.
+        self.assertTrue(os.path.exists(os.path.join(entries, "suite-calc.desktop")))
+        self.assertTrue(os.path.exists(os.path.join(home, ".config/suite-calc/registry.xml")))
+        self.assertTrue(os.path.exists(program))
+        self.assertTrue(app.exists("label", "Suite Calc"))
+        app.screenshot("apps-after-uninstalling-writer-e2e")
 
     def test_package_managed_apps_offer_no_uninstall(self):
         for look in ("light", "dark"):

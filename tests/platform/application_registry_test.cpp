@@ -323,3 +323,123 @@ TEST_F(ApplicationRegistryTest, CountsApplicationFoldersThatCannotBeListed)
         GTEST_SKIP() << "cannot become nobody here";
     EXPECT_EQ(WEXITSTATUS(status), 11); // one unreadable folder, one app
 }
+
+// Whose program is whose: a program in the home folder is an app's own only
+// when no other entry runs it (as its program, as the interpreter of its
+// script, or as a script it is given) and it is not an interpreter running
+// a script or module. Only the user's own applications folder holds apps of
+// the user alone: an entry in another data folder, or one that overrides a
+// system entry of the same id, is the system's.
+TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries)
+{
+    auto user = dataHome() / "applications";
+    const fs::path soffice = home() / "suite/program/soffice";
+    makeExecutable(soffice);
+    writeText(user / "suite-writer.desktop", desktopEntryText("Writer", soffice.string() + " --writer %U"));
+    writeText(user / "suite-calc.desktop", desktopEntryText("Calc", soffice.string() + " --calc %U"));
+    const fs::path python = home() / "conda/bin/python3.11";
+    makeExecutable(python);
+    fs::create_symlink("python3.11", home() / "conda/bin/python");
+    writeText(user / "spyder.desktop", desktopEntryText("Spyder", (home() / "conda/bin/python").string() + " -m spyder"));
+    const fs::path notes = home() / "tools/notes.py";
+    writeText(notes, "print('notes')\n");
+    const fs::path runner = home() / "tools/runner";
+    makeExecutable(runner);
+    writeText(user / "notes.desktop", desktopEntryText("Notes", runner.string() + " " + notes.string()));
+    // "interp" is run by one entry and named on the "#!" line of another's program.
+    const fs::path interp = home() / "bin/interp";
+    makeExecutable(interp);
+    const fs::path bScript = home() / "bin/b-script";
+    writeText(bScript, "#!" + interp.string() + "\nrun\n");
+    ::chmod(bScript.c_str(), 0755);
+    writeText(user / "tool-a.desktop", desktopEntryText("A", interp.string()));
+    writeText(user / "tool-b.desktop", desktopEntryText("B", bScript.string()));
+    // A helper nobody sees in a menu still runs the program.
+    const fs::path editor = home() / "opt/editor/editor";
+    makeExecutable(editor);
+    writeText(user / "editor.desktop", desktopEntryText("Editor", editor.string()));
+    writeText(user / "editor-helper.desktop", desktopEntryText("Helper", editor.string() + " --helper", "NoDisplay=true\n"));
+    const fs::path own = home() / "opt/own/own-tool";
+    makeExecutable(own);
+    writeText(user / "own-tool.desktop", desktopEntryText("Own", own.string()));
+    // The user's copy of a system entry, and an entry in another data folder.
+    writeText(user / "org.acme.Shadow.desktop", desktopEntryText("Mine", own.string() + " --shadow"));
+    writeText(sys1_ / "applications/org.acme.Shadow.desktop", desktopEntryText("System", "true"));
+    const fs::path elsewhere = home() / "opt/else/else-tool";
+    makeExecutable(elsewhere);
+    writeText(sys1_ / "applications/else.desktop", desktopEntryText("Else", elsewhere.string()));
+
+    // Two launchers of one AppImage.
+    const fs::path appImage = home() / "Apps/Paint-2.0.AppImage";
+    makeExecutable(appImage);
+    writeText(user / "paint-a.desktop", desktopEntryText("Paint", appImage.string() + " %F"));
+    writeText(user / "paint-b.desktop", desktopEntryText("Paint (safe mode)", appImage.string() + " --safe"));
+
+    std::map<std::string, platform::RegisteredApp> byID;
+    for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment()).apps)
+        byID[app.desktopID] = app;
+    for (const char* id : {"paint-a.desktop", "paint-b.desktop"}) {
+        ASSERT_TRUE(byID.count(id));
+        EXPECT_EQ(byID.at(id).source, platform::AppSource::appImage) << id;
+        EXPECT_EQ(byID.at(id).keptProgram, appImage.string()) << id;
+        EXPECT_EQ(byID.at(id).bundlePath, byID.at(id).desktopFile) << id;
+    }
+
+    using Kept = platform::RegisteredApp::KeptProgram;
+    struct Case {
+        const char* id;
+        Kept kept;
+        fs::path keptProgram; // empty: none
+        bool bundleIsEntry;
+        bool isSystem;
+    };
+    const Case cases[] = {
+        {"suite-writer.desktop", Kept::shared, soffice, true, false},
+        {"suite-calc.desktop", Kept::shared, soffice, true, false},
+        {"spyder.desktop", Kept::interpreter, python, true, false},
+        {"notes.desktop", Kept::interpreter, runner, true, false},
+        {"tool-a.desktop", Kept::shared, interp, true, false},
+        {"tool-b.desktop", Kept::none, {}, false, false},
+        {"editor.desktop", Kept::shared, editor, true, false},
+        {"own-tool.desktop", Kept::shared, own, true, false}, // the shadowing copy runs it too
+        {"org.acme.Shadow.desktop", Kept::shared, own, true, true},
+        {"else.desktop", Kept::none, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(byID.count(c.id));
+        const auto& app = byID.at(c.id);
+        EXPECT_EQ(app.source, platform::AppSource::user);
+        EXPECT_EQ(app.keptBecause, c.kept);
+        EXPECT_EQ(app.keptProgram, c.keptProgram.empty() ? std::string() : fs::canonical(c.keptProgram).string());
+        EXPECT_EQ(app.bundlePath == app.desktopFile, c.bundleIsEntry);
+        EXPECT_EQ(app.isSystem, c.isSystem);
+    }
+    EXPECT_EQ(byID.at("tool-b.desktop").bundlePath, bScript.string());
+    EXPECT_EQ(byID.at("org.acme.Shadow.desktop").shadowedEntry, (sys1_ / "applications/org.acme.Shadow.desktop").string());
+}
+
+// A package's program stays the package's, whatever entry starts it.
+TEST_F(ApplicationRegistryTest, EntriesInTheHomeThatStartAPackagesProgramArePackageApps)
+{
+    ASSERT_TRUE(fs::exists("/usr/share/applications/display-im6.q16.desktop") && fs::exists("/var/lib/dpkg/info"))
+        << "the imagemagick package of scripts/packages.txt is missing";
+    setenv("XDG_DATA_DIRS", "/usr/share", 1);
+    auto user = dataHome() / "applications";
+    writeText(user / "display-im6.q16.desktop", desktopEntryText("My Display", "display-im6.q16 %F"));
+    writeText(user / "my-viewer.desktop", desktopEntryText("Viewer", "display-im6.q16 -sharpen 2"));
+    writeText(user / "my-env-viewer.desktop", desktopEntryText("Env Viewer", "env LANG=C display-im6.q16"));
+    std::map<std::string, platform::RegisteredApp> byID;
+    for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment()).apps)
+        byID[app.desktopID] = app;
+    for (const char* id : {"display-im6.q16.desktop", "my-viewer.desktop", "my-env-viewer.desktop"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(byID.count(id));
+        const auto& app = byID.at(id);
+        EXPECT_EQ(app.source, platform::AppSource::package);
+        EXPECT_FALSE(app.package.empty());
+        EXPECT_TRUE(app.isSystem);
+        EXPECT_EQ(app.bundlePath, fs::canonical("/usr/bin/display-im6.q16").string());
+    }
+    EXPECT_EQ(byID.at("display-im6.q16.desktop").shadowedEntry, "/usr/share/applications/display-im6.q16.desktop");
+}

@@ -10,8 +10,9 @@ TableCard {
 
     required property AppsScreenState screenState
 
-    // A plain array, so each row receives its record itself.
-    items: Array.from(screenState.apps)
+    // A list model keyed by desktop id: a row keeps its identity while
+    // ticks, hover and removals change around it.
+    items: screenState.appRows
     row: Component {
         AppRow {
             screenState: list.screenState

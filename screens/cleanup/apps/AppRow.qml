@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -16,10 +17,9 @@ Column {
     required property AppsScreenState screenState
 
 
-    readonly property bool isOpen: screenState.expanded.indexOf(item.bundlePath) >= 0 && item.hasSupport
-    readonly property bool isHovered: screenState.hovered === item.bundlePath
-    readonly property bool isRemovingThis: AppModel.removingAppID === item.bundlePath
-    readonly property var footerInfo: screenState.footer(item.bundlePath, AppModel.selectedSupportItems)
+    readonly property bool isOpen: item.open
+    readonly property bool isHovered: item.hovered
+    readonly property bool isRemovingThis: item.removing
 
     // The row header; this program's own entry is shown but never acted on.
     Rectangle {
@@ -30,8 +30,8 @@ Column {
         color: row.isHovered ? Theme.subtleFill : "transparent"
 
         HoverHandler {
-            onHoveredChanged: hovered ? row.screenState.enterRow(row.item.bundlePath)
-                                      : row.screenState.leaveRow(row.item.bundlePath)
+            onHoveredChanged: hovered ? row.screenState.enterRow(row.item.key)
+                                      : row.screenState.leaveRow(row.item.key)
         }
         TapHandler {
             acceptedButtons: Qt.RightButton
@@ -114,13 +114,14 @@ Column {
                     Layout.fillWidth: true
                     spacing: 9
                     SplitBar {
+                        objectName: "appSplitBar"
                         Layout.preferredWidth: 150
                         Layout.alignment: Qt.AlignVCenter
                         barHeight: 5
                         total: Math.max(1, row.item.total)
                         parts: [
-                            { label: "App", bytes: row.item.bundleSize, color: Theme.slate },
-                            { label: "Data", bytes: row.item.dataSize, color: Theme.violet }
+                            { label: "App", bytes: row.item.bundleSize, color: row.screenState.appPartColor },
+                            { label: "Data", bytes: row.item.dataSize, color: row.screenState.dataPartColor }
                         ]
                     }
                     Text {
@@ -133,7 +134,7 @@ Column {
                         text: row.item.dataText
                         textFormat: Text.PlainText
                         font: Theme.digitsCaptionFont
-                        color: Theme.violet
+                        color: row.screenState.dataPartColor
                     }
                     Text {
                         text: row.item.lastUsed
@@ -157,7 +158,7 @@ Column {
                 help: row.item.hasSupport ? "What it keeps outside the app" : "Nothing outside the app"
                 enabled: row.item.hasSupport
                 Accessible.name: (row.isOpen ? "Close " : "Open ") + row.item.name
-                onClicked: row.screenState.toggleExpanded(row.item.bundlePath)
+                onClicked: row.screenState.toggleExpanded(row.item.key)
             }
 
             // Always takes the button's width, so the row never shifts on
@@ -186,7 +187,7 @@ Column {
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: row.item.removalNote
-                    onClicked: row.screenState.requestUninstall(row.item.bundlePath)
+                    onClicked: row.screenState.requestUninstall(row.item.key)
 
                     BusyIndicator {
                         anchors.centerIn: parent
@@ -242,11 +243,10 @@ Column {
                 Layout.bottomMargin: 8
             }
             Repeater {
-                model: row.isOpen ? row.item.items : []
+                model: row.isOpen ? row.item.supportItems : null
                 SupportItemRow {
-                    required property var modelData
                     Layout.fillWidth: true
-                    entry: modelData
+                    screenState: row.screenState
                 }
             }
             RowLayout {
@@ -256,12 +256,12 @@ Column {
 
                 Text {
                     Layout.fillWidth: true
-                    text: row.footerInfo.note ?? ""
+                    text: row.item.footerNote
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     wrapMode: Text.Wrap
-                    color: row.footerInfo.tone === "warning" ? Theme.warning
-                         : row.footerInfo.tone === "secondary" ? Theme.textSecondary : Theme.textTertiary
+                    color: row.item.footerTone === "warning" ? Theme.warning
+                         : row.item.footerTone === "secondary" ? Theme.textSecondary : Theme.textTertiary
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -269,12 +269,12 @@ Column {
                     objectName: "clearButton"
                     large: true
                     symbol: "sparkles"
-                    text: row.footerInfo.clearTitle ?? ""
-                    enabled: (row.footerInfo.canClear ?? false) && !AppModel.isRemoving
+                    text: row.item.clearTitle
+                    enabled: row.item.canClear && !AppModel.isRemoving
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: "Move the ticked items to the Trash and leave the app installed"
-                    onClicked: row.screenState.requestClear(row.item.bundlePath)
+                    onClicked: row.screenState.requestClear(row.item.key)
                 }
                 QuietButton {
                     objectName: "uninstallCompletely"
@@ -282,7 +282,7 @@ Column {
                     Accessible.ignored: !row.item.offersUninstall
                     text: "Uninstall Completely"
                     enabled: !row.item.isSelf && !AppModel.isRemoving
-                    onClicked: row.screenState.requestUninstall(row.item.bundlePath)
+                    onClicked: row.screenState.requestUninstall(row.item.key)
                 }
             }
             Text {

@@ -12,7 +12,7 @@ TableCard {
     required property AppsScreenState screenState
     required property bool unclaimed
 
-    items: Array.from(unclaimed ? screenState.unclaimed : screenState.leftovers)
+    items: unclaimed ? screenState.unclaimedRows : screenState.leftoverRows
     // The card loads its header itself, so the headers are files of their own.
     header: Qt.createComponent(unclaimed ? "UnclaimedHeader.qml" : "LeftoversHeader.qml")
     row: Component {

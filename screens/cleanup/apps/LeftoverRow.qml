@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Corvalinth.Kit
-import Corvalinth.Model
 import Corvalinth.Cleanup
 
 // One leftover or unclaimed folder: its tick, name, category, age and size.
@@ -11,15 +10,12 @@ Rectangle {
     required property var item
     required property AppsScreenState screenState
 
-    readonly property bool ticked: (item.unclaimed ? AppModel.selectedUnclaimed : AppModel.selectedLeftovers)
-                                   .indexOf(item.path) >= 0
-
     implicitHeight: line.implicitHeight + 10
-    color: screenState.hovered === item.path ? Theme.subtleFill : "transparent"
+    color: item.hovered ? Theme.subtleFill : "transparent"
 
     HoverHandler {
-        onHoveredChanged: hovered ? leftoverRow.screenState.enterRow(leftoverRow.item.path)
-                                  : leftoverRow.screenState.leaveRow(leftoverRow.item.path)
+        onHoveredChanged: hovered ? leftoverRow.screenState.enterRow(leftoverRow.item.key)
+                                  : leftoverRow.screenState.leaveRow(leftoverRow.item.key)
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
@@ -40,13 +36,13 @@ Rectangle {
 
         AppsCheckBox {
             objectName: "leftoverCheck"
-            checked: leftoverRow.ticked
+            checked: leftoverRow.item.checked
             enabled: !leftoverRow.item.reviewOnly
             text: leftoverRow.item.checkLabel
             Accessible.name: leftoverRow.item.checkLabel
             onClicked: {
-                leftoverRow.screenState.toggleLeftover(leftoverRow.item.path, leftoverRow.item.unclaimed)
-                checked = Qt.binding(() => leftoverRow.ticked)
+                leftoverRow.screenState.toggleLeftover(leftoverRow.item.key, leftoverRow.item.unclaimed)
+                checked = Qt.binding(() => leftoverRow.item.checked)
             }
         }
         ColumnLayout {
@@ -56,17 +52,26 @@ Rectangle {
             spacing: 2
 
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 7
+                // A long name gives way in its middle; the category, the
+                // pills, the size and the reveal button keep their place.
                 Text {
+                    objectName: "leftoverName"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
+                    Layout.minimumWidth: 0
                     text: leftoverRow.item.name
                     textFormat: Text.PlainText
                     font: Theme.bodyMediumFont
                     color: Theme.textPrimary
+                    elide: Text.ElideMiddle
                     maximumLineCount: 1
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
                 Text {
+                    objectName: "leftoverCategory"
                     text: leftoverRow.item.category
                     textFormat: Text.PlainText
                     font: Theme.captionFont
@@ -84,6 +89,7 @@ Rectangle {
                     tint: Theme.warning
                     filled: true
                 }
+                Item { Layout.fillWidth: true }
             }
             PathText {
                 Layout.fillWidth: true
@@ -92,10 +98,12 @@ Rectangle {
             }
         }
         SizeText {
+            objectName: "leftoverSize"
             bytes: leftoverRow.item.size
             tint: Theme.textPrimary
         }
         RevealButton {
+            objectName: "leftoverReveal"
             path: leftoverRow.item.path
         }
     }

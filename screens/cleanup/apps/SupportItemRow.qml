@@ -2,23 +2,35 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Corvalinth.Kit
-import Corvalinth.Model
+import Corvalinth.Cleanup
 
 // One folder or file an application keeps in the home folder: its tick,
-// tier, category, what removing it costs, and where it is.
+// tier, category, what removing it costs, and where it is. A row of the
+// application's support list model; acts on its key (the path's bytes).
 Item {
     id: supportRow
 
-    required property var entry
-
-    readonly property bool ticked: AppModel.selectedSupportItems.indexOf(entry.path) >= 0
+    required property AppsScreenState screenState
+    required property var key
+    required property string path
+    required property string category
+    required property double size
+    required property string tier
+    required property string tierText
+    required property string consequence
+    required property bool shared
+    required property string sharedHelp
+    required property bool hasLicence
+    required property bool removable
+    required property string checkLabel
+    required property bool checked
 
     implicitHeight: line.implicitHeight + 10
-    opacity: entry.removable ? 1 : 0.55
+    opacity: removable ? 1 : 0.55
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: actions.popupFor(supportRow.entry.path)
+        onTapped: actions.popupFor(supportRow.path)
     }
     RowActionsMenu {
         id: actions
@@ -33,13 +45,13 @@ Item {
 
         AppsCheckBox {
             objectName: "supportCheck"
-            checked: supportRow.ticked
-            enabled: supportRow.entry.removable
-            text: supportRow.entry.checkLabel
-            Accessible.name: supportRow.entry.checkLabel
+            checked: supportRow.checked
+            enabled: supportRow.removable
+            text: supportRow.checkLabel
+            Accessible.name: supportRow.checkLabel
             onClicked: {
-                AppModel.toggleSupportItem(supportRow.entry.path)
-                checked = Qt.binding(() => supportRow.ticked)
+                supportRow.screenState.toggleSupportItem(supportRow.key)
+                checked = Qt.binding(() => supportRow.checked)
             }
         }
         Item {
@@ -47,10 +59,10 @@ Item {
             implicitHeight: tierPill.implicitHeight
             Pill {
                 id: tierPill
-                text: supportRow.entry.tierText
+                text: supportRow.tierText
                 filled: true
-                tint: supportRow.entry.tier === "safe" ? Theme.safe
-                    : supportRow.entry.tier === "caution" ? Theme.warning : Theme.danger
+                tint: supportRow.tier === "safe" ? Theme.safe
+                    : supportRow.tier === "caution" ? Theme.warning : Theme.danger
             }
         }
         ColumnLayout {
@@ -63,7 +75,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 7
                 Text {
-                    text: supportRow.entry.category
+                    text: supportRow.category
                     textFormat: Text.PlainText
                     font: Theme.bodyMediumFont
                     color: Theme.textPrimary
@@ -73,8 +85,8 @@ Item {
                     id: consequence
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
-                    visible: supportRow.entry.consequence.length > 0
-                    text: supportRow.entry.consequence
+                    visible: supportRow.consequence.length > 0
+                    text: supportRow.consequence
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     color: Theme.textSecondary
@@ -82,10 +94,10 @@ Item {
                     maximumLineCount: 1
                     HoverHandler { id: consequenceHover }
                     ToolTip.visible: consequenceHover.hovered
-                    ToolTip.text: supportRow.entry.consequence
+                    ToolTip.text: supportRow.consequence
                 }
                 Row {
-                    visible: supportRow.entry.shared
+                    visible: supportRow.shared
                     spacing: 3
                     SymbolIcon {
                         anchors.verticalCenter: parent.verticalCenter
@@ -100,11 +112,11 @@ Item {
                         color: Theme.textTertiary
                         HoverHandler { id: sharedHover }
                         ToolTip.visible: sharedHover.hovered
-                        ToolTip.text: supportRow.entry.sharedHelp
+                        ToolTip.text: supportRow.sharedHelp
                     }
                 }
                 Row {
-                    visible: supportRow.entry.hasLicence
+                    visible: supportRow.hasLicence
                     spacing: 3
                     SymbolIcon {
                         anchors.verticalCenter: parent.verticalCenter
@@ -128,15 +140,15 @@ Item {
             }
             PathText {
                 Layout.fillWidth: true
-                path: supportRow.entry.path
+                path: supportRow.path
             }
         }
         SizeText {
-            bytes: supportRow.entry.size
+            bytes: supportRow.size
             tint: Theme.textPrimary
         }
         RevealButton {
-            path: supportRow.entry.path
+            path: supportRow.path
         }
     }
 }

@@ -30,9 +30,25 @@ QString tierRaw(JunkTier tier)
     return {};
 }
 
+QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+std::string rawOf(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+
 } // namespace
 
-AppsScreenState::AppsScreenState(QObject* parent) : QObject(parent)
+AppsScreenState::AppsScreenState(QObject* parent)
+    : QObject(parent),
+      appRows_(new KeyedRowsModel({"name", "version", "isRunning", "isSystemApp", "isSelf", "source", "icon",
+                                   "bundleSize", "dataSize", "total", "appText", "dataText", "lastUsed",
+                                   "removalNote", "cannotRemove", "offersUninstall", "hasSupport", "open",
+                                   "hovered", "removing", "footerNote", "footerTone", "clearTitle", "canClear",
+                                   "supportItems", "bundlePath"},
+                                  this)),
+      leftoverRows_(new KeyedRowsModel({"path", "name", "category", "size", "age", "reviewOnly", "hasLicence",
+                                        "checkLabel", "unclaimed", "checked", "hovered"},
+                                       this)),
+      unclaimedRows_(new KeyedRowsModel({"path", "name", "category", "size", "age", "reviewOnly", "hasLicence",
+                                         "checkLabel", "unclaimed", "checked", "hovered"},
+                                        this))
 {
     setModel(AppModel::instance());
 }
@@ -50,10 +66,15 @@ void AppsScreenState::setModel(AppModel* model)
                         &AppModel::selectedSupportItemsChanged, &AppModel::lastOutcomeChanged,
                         &AppModel::appsProgressChanged})
         connect(model_, signal, this, &AppsScreenState::changed);
-    connect(model_, &AppModel::appsChanged, this, &AppsScreenState::appsChanged);
-    connect(model_, &AppModel::appIconsChanged, this, &AppsScreenState::appsChanged);
+    for (auto signal : {&AppModel::appsChanged, &AppModel::appIconsChanged, &AppModel::selectedSupportItemsChanged,
+                        &AppModel::removingAppIDChanged})
+        connect(model_, signal, this, &AppsScreenState::refreshApps);
+    for (auto signal : {&AppModel::leftoversChanged, &AppModel::unclaimedChanged, &AppModel::selectedLeftoversChanged,
+                        &AppModel::selectedUnclaimedChanged})
+        connect(model_, signal, this, &AppsScreenState::refreshLeftovers);
     changed();
-    emit appsChanged();
+    refreshApps();
+    refreshLeftovers();
 }
 
 void AppsScreenState::classBegin()
@@ -103,7 +124,7 @@ void AppsScreenState::setQuery(const QString& query)
         return;
     query_ = query;
     emit viewChanged();
-    emit appsChanged();
+    refreshApps();
 }
 
 void AppsScreenState::setShowSystemApps(bool on)
@@ -112,104 +133,108 @@ void AppsScreenState::setShowSystemApps(bool on)
         return;
     showSystemApps_ = on;
     emit viewChanged();
-    emit appsChanged();
+    refreshApps();
 }
 
 // ---- Rows ----------------------------------------------------------------------------
 
-QVariantMap AppsScreenState::appRow(const InstalledApp& app) const
+QColor AppsScreenState::appPartColor() { return QColor::fromRgb(107, 118, 132); }
+QColor AppsScreenState::dataPartColor() { return QColor::fromRgb(166, 139, 250); }
+
+KeyedRowsModel* AppsScreenState::supportRows(const QByteArray& desktopID) const
 {
-    QVariantList items;
-    for (const auto& item : app.supportItems) {
-        items.push_back(QVariantMap{
-            {QStringLiteral("path"), shownText(item.path)},
-            {QStringLiteral("category"), shownText(item.category)},
-            {QStringLiteral("size"), double(item.size)},
-            {QStringLiteral("tier"), tierRaw(item.tier)},
-            {QStringLiteral("tierText"), tierText(item.tier)},
-            {QStringLiteral("consequence"), shownText(item.consequence)},
-            {QStringLiteral("shared"), item.claimants > 1},
-            {QStringLiteral("sharedHelp"), sharedHelp(item.claimants)},
-            {QStringLiteral("hasLicence"), !item.licences.empty()},
-            {QStringLiteral("removable"), isRemovable(item, app)},
-            {QStringLiteral("checkLabel"), includeLabel(item, app)},
-        });
-    }
+    auto found = supportRows_.find(desktopID);
+    return found == supportRows_.end() ? nullptr : found->second;
+}
+
+KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
+{
+    const QByteArray key = bytesOf(app.desktopID);
+    KeyedRowsModel*& support = supportRows_[key];
+    if (!support)
+        support = new KeyedRowsModel({"path", "category", "size", "tier", "tierText", "consequence", "shared",
+                                      "sharedHelp", "hasLicence", "removable", "checkLabel", "checked"},
+                                     this);
+    std::vector<KeyedRowsModel::Row> items;
+    const auto& ticked = model_->selectedSupportItems();
+    for (const auto& item : app.supportItems)
+        items.push_back({bytesOf(item.path),
+                         {shownText(item.path), shownText(item.category), double(item.size), tierRaw(item.tier),
+                          tierText(item.tier), shownText(item.consequence), item.claimants > 1,
+                          sharedHelp(item.claimants), !item.licences.empty(), isRemovable(item, app),
+                          includeLabel(item, app), isRemovable(item, app) && ticked.count(item.path) > 0}});
+    support->setRows(std::move(items));
+
     std::string icon;
-    if (model_)
-        if (auto found = model_->appIcons().find(app.bundlePath); found != model_->appIcons().end())
-            icon = found->second;
+    if (auto found = model_->appIcons().find(app.desktopID); found != model_->appIcons().end())
+        icon = found->second;
     if (icon.empty())
         icon = app.icon;
     const auto data = dataBytes(app);
-    return QVariantMap{
-        {QStringLiteral("bundlePath"), shownText(app.bundlePath)},
-        {QStringLiteral("name"), shownText(app.name)},
-        {QStringLiteral("version"), shownText(app.version)},
-        {QStringLiteral("isRunning"), app.isRunning},
-        {QStringLiteral("isSystemApp"), app.isSystemApp},
-        {QStringLiteral("isSelf"), app.isSelf},
-        {QStringLiteral("source"), sourceText(app)},
-        {QStringLiteral("icon"), shownText(icon)},
-        {QStringLiteral("bundleSize"), double(app.bundleSize)},
-        {QStringLiteral("dataSize"), double(data)},
-        {QStringLiteral("total"), double(app.bundleSize + data)},
-        {QStringLiteral("appText"), QStringLiteral("app ") + bytesText(app.bundleSize)},
-        {QStringLiteral("dataText"), QStringLiteral("data ") + bytesText(data)},
-        {QStringLiteral("lastUsed"), shownText(app.lastUsedText())},
-        {QStringLiteral("removalNote"), cannotRemoveNote(app).isEmpty() ? shownText(app.removalNote())
-                                                                         : cannotRemoveNote(app)},
-        {QStringLiteral("cannotRemove"), cannotRemoveNote(app)},
-        {QStringLiteral("offersUninstall"), !app.isSystemApp},
-        {QStringLiteral("hasSupport"), !app.supportItems.empty()},
-        {QStringLiteral("items"), items},
-    };
+    const auto selected = model_->selectedSupportItems(app);
+    std::int64_t selectedBytes = 0;
+    for (const auto& item : selected)
+        selectedBytes += item.size;
+    const FooterNote note = footerNote(static_cast<int>(selected.size()), model_->selectionIsAllSafe(app), app.name);
+    const QString cannot = cannotRemoveNote(app);
+    return {key,
+            {shownText(app.name), shownText(app.version), app.isRunning, app.isSystemApp, app.isSelf,
+             sourceText(app), shownText(icon), double(app.bundleSize), double(data), double(app.bundleSize + data),
+             QStringLiteral("app ") + bytesText(app.bundleSize), QStringLiteral("data ") + bytesText(data),
+             shownText(app.lastUsedText()), cannot.isEmpty() ? shownText(app.removalNote()) : cannot, cannot,
+             !app.isSystemApp, !app.supportItems.empty(), expanded_.count(key) > 0 && !app.supportItems.empty(),
+             hovered_ == key, model_->removingAppID() == app.desktopID, note.text, note.tone,
+             clearButtonTitle(selectedBytes), !selected.empty() && !app.isSelf,
+             QVariant::fromValue<QObject*>(support), shownText(app.bundlePath)}};
 }
 
-QVariantList AppsScreenState::apps() const
+void AppsScreenState::refreshApps()
 {
-    QVariantList out;
-    if (!model_)
-        return out;
-    for (const InstalledApp* app : filteredApps(model_->apps(), showSystemApps_, query_))
-        out.push_back(appRow(*app));
-    return out;
-}
-
-QVariantMap AppsScreenState::leftoverRow(const Leftover& item) const
-{
-    return QVariantMap{
-        {QStringLiteral("path"), shownText(item.path)},
-        {QStringLiteral("name"), shownText(item.bundleID)},
-        {QStringLiteral("category"), shownText(item.category)},
-        {QStringLiteral("size"), double(item.size)},
-        {QStringLiteral("age"), shownText(item.ageText())},
-        {QStringLiteral("reviewOnly"), !item.isUnclaimed && isGroupContainer(item)},
-        {QStringLiteral("hasLicence"), !item.licences.empty()},
-        {QStringLiteral("checkLabel"), leftoverCheckLabel(item)},
-        {QStringLiteral("unclaimed"), item.isUnclaimed},
-    };
-}
-
-QVariantList AppsScreenState::leftovers() const
-{
-    QVariantList out;
-    if (model_)
-        for (const auto& item : model_->leftovers())
-            out.push_back(leftoverRow(item));
-    return out;
-}
-
-QVariantList AppsScreenState::unclaimed() const
-{
-    QVariantList out;
-    if (model_)
-        for (const auto& item : model_->unclaimed()) {
-            Leftover shown = item;
-            shown.isUnclaimed = true;
-            out.push_back(leftoverRow(shown));
+    std::vector<KeyedRowsModel::Row> rows;
+    std::set<QByteArray> listed;
+    if (model_) {
+        for (const InstalledApp* app : filteredApps(model_->apps(), showSystemApps_, query_)) {
+            rows.push_back(appRow(*app));
+            listed.insert(rows.back().key);
         }
-    return out;
+    }
+    appRows_->setRows(std::move(rows));
+    // A support list lives while its application is listed.
+    for (auto it = supportRows_.begin(); it != supportRows_.end();) {
+        if (listed.count(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->deleteLater();
+        it = supportRows_.erase(it);
+    }
+}
+
+KeyedRowsModel::Row AppsScreenState::leftoverRow(const Leftover& item, bool unclaimed,
+                                                 const std::set<std::string>& ticked) const
+{
+    Leftover shown = item;
+    shown.isUnclaimed = unclaimed;
+    const QByteArray key = bytesOf(item.path);
+    const bool reviewOnly = !unclaimed && isGroupContainer(item);
+    return {key,
+            {shownText(item.path), shownText(item.bundleID), shownText(item.category), double(item.size),
+             shownText(item.ageText()), reviewOnly, !item.licences.empty(), leftoverCheckLabel(shown), unclaimed,
+             !reviewOnly && ticked.count(item.path) > 0, hovered_ == key}};
+}
+
+void AppsScreenState::refreshLeftovers()
+{
+    std::vector<KeyedRowsModel::Row> leftovers;
+    std::vector<KeyedRowsModel::Row> unclaimed;
+    if (model_) {
+        for (const auto& item : model_->leftovers())
+            leftovers.push_back(leftoverRow(item, false, model_->selectedLeftovers()));
+        for (const auto& item : model_->unclaimed())
+            unclaimed.push_back(leftoverRow(item, true, model_->selectedUnclaimed()));
+    }
+    leftoverRows_->setRows(std::move(leftovers));
+    unclaimedRows_->setRows(std::move(unclaimed));
 }
 
 QString AppsScreenState::countLine() const
@@ -298,11 +323,11 @@ void AppsScreenState::confirmSelection()
     }
 }
 
-void AppsScreenState::toggleLeftover(const QString& path, bool unclaimed)
+void AppsScreenState::toggleLeftover(const QByteArray& path, bool unclaimed)
 {
     if (!model_)
         return;
-    const std::string raw = path.toStdString();
+    const std::string raw = rawOf(path);
     auto set = unclaimed ? model_->selectedUnclaimed() : model_->selectedLeftovers();
     if (!set.erase(raw))
         set.insert(raw);
@@ -310,6 +335,12 @@ void AppsScreenState::toggleLeftover(const QString& path, bool unclaimed)
         model_->setSelectedUnclaimed(std::move(set));
     else
         model_->setSelectedLeftovers(std::move(set));
+}
+
+void AppsScreenState::toggleSupportItem(const QByteArray& path)
+{
+    if (model_)
+        model_->toggleSupportItem(rawOf(path));
 }
 
 // ---- Notices -------------------------------------------------------------------------
@@ -344,71 +375,57 @@ QVariant AppsScreenState::progressFraction() const
 
 // ---- Open rows and hover --------------------------------------------------------------
 
-QStringList AppsScreenState::expanded() const
+void AppsScreenState::toggleExpanded(const QByteArray& desktopID)
 {
-    return QStringList(expanded_.begin(), expanded_.end());
+    if (!expanded_.erase(desktopID)) {
+        expanded_.insert(desktopID);
+        if (model_)
+            model_->preselectSafeSupportItems(rawOf(desktopID));
+    }
+    refreshApps();
 }
 
-void AppsScreenState::toggleExpanded(const QString& bundlePath)
+// Only the rows whose hover changed are told.
+void AppsScreenState::enterRow(const QByteArray& key)
 {
-    if (expanded_.erase(bundlePath)) {
-        emit expandedChanged();
+    if (hovered_ == key)
         return;
-    }
-    expanded_.insert(bundlePath);
-    emit expandedChanged();
-    if (model_)
-        model_->preselectSafeSupportItems(bundlePath);
-}
-
-void AppsScreenState::enterRow(const QString& id)
-{
-    if (hovered_ != id) {
-        hovered_ = id;
-        emit hoveredChanged();
+    const QByteArray before = hovered_;
+    hovered_ = key;
+    for (KeyedRowsModel* rows : {appRows_, leftoverRows_, unclaimedRows_}) {
+        rows->setValue(before, "hovered", false);
+        rows->setValue(key, "hovered", true);
     }
 }
 
-void AppsScreenState::leaveRow(const QString& id)
+void AppsScreenState::leaveRow(const QByteArray& key)
 {
-    if (hovered_ == id) {
-        hovered_.clear();
-        emit hoveredChanged();
-    }
+    if (hovered_ != key)
+        return;
+    hovered_.clear();
+    for (KeyedRowsModel* rows : {appRows_, leftoverRows_, unclaimedRows_})
+        rows->setValue(key, "hovered", false);
 }
 
 // ---- Confirmations -------------------------------------------------------------------
 
-const InstalledApp* AppsScreenState::app(const QString& bundlePath) const
+const InstalledApp* AppsScreenState::app(const QByteArray& desktopID) const
 {
-    return model_ ? model_->findApp(bundlePath.toStdString()) : nullptr;
+    return model_ ? model_->findApp(rawOf(desktopID)) : nullptr;
 }
 
-QVariantMap AppsScreenState::footer(const QString& bundlePath, const QStringList&) const
+void AppsScreenState::requestClear(const QByteArray& desktopID)
 {
-    const InstalledApp* found = app(bundlePath);
-    if (!found)
-        return {};
-    const std::int64_t bytes = model_->selectedSupportBytes(*found);
-    const FooterNote note = footerNote(bytes, model_->selectionIsAllSafe(*found), found->name);
-    return QVariantMap{{QStringLiteral("note"), note.text},
-                       {QStringLiteral("tone"), note.tone},
-                       {QStringLiteral("clearTitle"), clearButtonTitle(bytes)},
-                       {QStringLiteral("canClear"), bytes > 0 && !found->isSelf}};
-}
-
-void AppsScreenState::requestClear(const QString& bundlePath)
-{
-    if (const InstalledApp* found = app(bundlePath)) {
+    if (const InstalledApp* found = app(desktopID)) {
         confirmingClear_ = *found;
         emit confirmationsChanged();
         emit dialogTextsChanged();
     }
 }
 
-void AppsScreenState::requestUninstall(const QString& bundlePath)
+void AppsScreenState::requestUninstall(const QByteArray& desktopID)
 {
-    if (const InstalledApp* found = app(bundlePath)) {
+    if (const InstalledApp* found = app(desktopID)) {
         pendingUninstall_ = *found;
         needsAdministrator_ = false;
         emit confirmationsChanged();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "apps_texts.h"
+#include "keyed_rows_model.h"
 #include "cleanup/apps/app_records.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +30,13 @@ namespace corvalinth::apps {
 // made ready from the model: the rows of each tab, the count line, the
 // selection bar's inputs and the texts of the confirmations. Changes to
 // applications and selections go through the model.
+// The apps screen's own view state (the chosen tab, the filter, open rows,
+// the row under the pointer, the open confirmation) and everything it shows
+// made ready from the model: the rows of each tab as list models keyed by
+// desktop id (applications) or path bytes (support items, leftovers,
+// unclaimed folders), the count line, the selection bar's inputs and the
+// texts of the confirmations. Changes to applications and selections go
+// through the model; QML hands back a row's key, never its label.
 class AppsScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -37,9 +47,11 @@ class AppsScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList availableTabs READ availableTabs NOTIFY viewChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY viewChanged)
     Q_PROPERTY(bool showSystemApps READ showSystemApps WRITE setShowSystemApps NOTIFY viewChanged)
-    Q_PROPERTY(QVariantList apps READ apps NOTIFY appsChanged)
-    Q_PROPERTY(QVariantList leftovers READ leftovers NOTIFY viewChanged)
-    Q_PROPERTY(QVariantList unclaimed READ unclaimed NOTIFY viewChanged)
+    Q_PROPERTY(corvalinth::apps::KeyedRowsModel* appRows READ appRows CONSTANT)
+    Q_PROPERTY(corvalinth::apps::KeyedRowsModel* leftoverRows READ leftoverRows CONSTANT)
+    Q_PROPERTY(corvalinth::apps::KeyedRowsModel* unclaimedRows READ unclaimedRows CONSTANT)
+    Q_PROPERTY(QColor appPartColor READ appPartColor CONSTANT)
+    Q_PROPERTY(QColor dataPartColor READ dataPartColor CONSTANT)
     Q_PROPERTY(QString countLine READ countLine NOTIFY viewChanged)
     Q_PROPERTY(int selectionCount READ selectionCount NOTIFY viewChanged)
     Q_PROPERTY(double selectionBytes READ selectionBytes NOTIFY viewChanged)
@@ -48,8 +60,6 @@ class AppsScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showsReceipt READ showsReceipt NOTIFY viewChanged)
     Q_PROPERTY(QVariantList progressReadout READ progressReadout NOTIFY viewChanged)
     Q_PROPERTY(QVariant progressFraction READ progressFraction NOTIFY viewChanged)
-    Q_PROPERTY(QStringList expanded READ expanded NOTIFY expandedChanged)
-    Q_PROPERTY(QString hovered READ hovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool confirmingClear READ confirmingClear NOTIFY confirmationsChanged)
     Q_PROPERTY(bool pendingUninstall READ pendingUninstall NOTIFY confirmationsChanged)
     Q_PROPERTY(bool confirmingLeftovers READ confirmingLeftovers WRITE setConfirmingLeftovers NOTIFY confirmationsChanged)
@@ -81,9 +91,14 @@ public:
     bool showSystemApps() const { return showSystemApps_; }
     void setShowSystemApps(bool on);
 
-    QVariantList apps() const;
-    QVariantList leftovers() const;
-    QVariantList unclaimed() const;
+    KeyedRowsModel* appRows() const { return appRows_; }
+    KeyedRowsModel* leftoverRows() const { return leftoverRows_; }
+    KeyedRowsModel* unclaimedRows() const { return unclaimedRows_; }
+    // The support items of one application (null for an unknown one).
+    KeyedRowsModel* supportRows(const QByteArray& desktopID) const;
+    // The split bar's two parts: the app and its data.
+    static QColor appPartColor();
+    static QColor dataPartColor();
     QString countLine() const;
     int selectionCount() const;
     double selectionBytes() const;
@@ -93,8 +108,8 @@ public:
     QVariantList progressReadout() const;
     QVariant progressFraction() const;
 
-    QStringList expanded() const;
-    QString hovered() const { return hovered_; }
+    QByteArray hovered() const { return hovered_; }
+    bool isExpanded(const QByteArray& desktopID) const { return expanded_.count(desktopID) > 0; }
     bool confirmingClear() const { return confirmingClear_.has_value(); }
     bool pendingUninstall() const { return pendingUninstall_.has_value(); }
     bool confirmingLeftovers() const { return confirmingLeftovers_; }
@@ -112,12 +127,13 @@ public:
     QString unclaimedTitle() const;
     QString unclaimedMessage() const;
 
-    // Rows and buttons.
-    Q_INVOKABLE void toggleExpanded(const QString& bundlePath);
-    Q_INVOKABLE void enterRow(const QString& id);
-    Q_INVOKABLE void leaveRow(const QString& id);
-    Q_INVOKABLE void requestClear(const QString& bundlePath);
-    Q_INVOKABLE void requestUninstall(const QString& bundlePath);
+    // Rows and buttons, by the row's key: an application's desktop id, a
+    // support item's, leftover's or unclaimed folder's path bytes.
+    Q_INVOKABLE void toggleExpanded(const QByteArray& desktopID);
+    Q_INVOKABLE void enterRow(const QByteArray& key);
+    Q_INVOKABLE void leaveRow(const QByteArray& key);
+    Q_INVOKABLE void requestClear(const QByteArray& desktopID);
+    Q_INVOKABLE void requestUninstall(const QByteArray& desktopID);
     Q_INVOKABLE void confirmClear();
     Q_INVOKABLE void dismissClear();
     Q_INVOKABLE void confirmUninstall();
@@ -126,33 +142,34 @@ public:
     Q_INVOKABLE void confirmSelection();
     Q_INVOKABLE void confirmLeftovers();
     Q_INVOKABLE void confirmUnclaimed();
-    Q_INVOKABLE void toggleLeftover(const QString& path, bool unclaimed);
-    // The open row's footer for an application: {note, tone, clearTitle, canClear}.
-    // `selection` is only there so a binding re-reads it when the ticks change.
-    Q_INVOKABLE QVariantMap footer(const QString& bundlePath, const QStringList& selection) const;
+    Q_INVOKABLE void toggleSupportItem(const QByteArray& path);
+    Q_INVOKABLE void toggleLeftover(const QByteArray& path, bool unclaimed);
     Q_INVOKABLE static QString iconSource(const QString& iconName, const QColor& fallbackTint);
 
 signals:
     void viewChanged();
-    void appsChanged();
-    void expandedChanged();
-    void hoveredChanged();
     void confirmationsChanged();
     void dialogTextsChanged();
 
 private:
     void changed();
+    void refreshApps();
+    void refreshLeftovers();
     void checkUninstallAccess();
-    const InstalledApp* app(const QString& bundlePath) const;
-    QVariantMap appRow(const InstalledApp& app) const;
-    QVariantMap leftoverRow(const Leftover& item) const;
+    const InstalledApp* app(const QByteArray& desktopID) const;
+    KeyedRowsModel::Row appRow(const InstalledApp& app);
+    KeyedRowsModel::Row leftoverRow(const Leftover& item, bool unclaimed, const std::set<std::string>& ticked) const;
 
     QPointer<AppModel> model_;
+    KeyedRowsModel* appRows_;
+    KeyedRowsModel* leftoverRows_;
+    KeyedRowsModel* unclaimedRows_;
+    std::map<QByteArray, KeyedRowsModel*> supportRows_; // by desktop id, kept while the app is listed
     Tab tab_ = Tab::apps;
     QString query_;
     bool showSystemApps_ = false;
-    std::set<QString> expanded_;
-    QString hovered_;
+    std::set<QByteArray> expanded_;
+    QByteArray hovered_;
     std::optional<InstalledApp> confirmingClear_;
     std::optional<InstalledApp> pendingUninstall_;
     bool needsAdministrator_ = false;

@@ -1,5 +1,6 @@
 #include "apps_texts.h"
 
+#include "kit/text/kit_format.h"
 #include "model/record_text.h"
 #include "platform/xdg_paths.h"
 #include "storage/format/size_format.h"
@@ -200,9 +201,11 @@ bool isRemovable(const SupportItem& item, const InstalledApp& app)
     return !app.isSelf && item.claimants < 2;
 }
 
-FooterNote footerNote(std::int64_t selectedBytes, bool allSafe, const std::string& appName)
+FooterNote footerNote(int tickedCount, bool allSafe, const std::string& appName)
 {
-    if (selectedBytes < 1)
+    // By what is ticked, not by its size: an empty folder can be ticked
+    // and cleared like any other.
+    if (tickedCount < 1)
         return {QStringLiteral("Nothing ticked."), QStringLiteral("quiet")};
     if (allSafe)
         return {name(appName) + QStringLiteral(" keeps working exactly as it is."), QStringLiteral("secondary")};
@@ -278,9 +281,20 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator)
                                "what it left behind from Leftovers.\n\n")
                     .arg(kProduct);
     const auto k = app.removableSupportItems().size();
-    text += QStringLiteral("The app and %1 %2 in your home folder go to the Trash. ")
-                .arg(k)
-                .arg(k == 1 ? QStringLiteral("support item") : QStringLiteral("support items"));
+    const QString items = k == 1 ? QStringLiteral("support item") : QStringLiteral("support items");
+    const bool entryOnly = !app.desktopFile.empty() && app.bundlePath == app.desktopFile;
+    if (!entryOnly) {
+        text += QStringLiteral("The app and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
+    } else {
+        // The program is not the app's alone: say what moves and what stays.
+        text += QStringLiteral("The app's menu entry and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
+        const QString program = kit::tildePath(shownText(app.keptProgram), shownText(platform::homeFolder()));
+        if (app.keptBecause == "shared")
+            text += QStringLiteral("Its program %1 stays where it is: another app runs it too. ").arg(program);
+        else if (app.keptBecause == "interpreter")
+            text += QStringLiteral("Its program %1 stays where it is: it is an interpreter other programs may need. ")
+                        .arg(program);
+    }
     if (app.isRunning)
         text += QStringLiteral("It's running right now \u2014 quit it first, or the removal will be refused.");
     text += QStringLiteral("\n\nOnly your user data is included. Anything installed for all users \u2014 "

@@ -66,7 +66,7 @@ struct FooterNote {
     QString text;
     QString tone;
 };
-FooterNote footerNote(std::int64_t selectedBytes, bool allSafe, const std::string& appName);
+FooterNote footerNote(int tickedCount, bool allSafe, const std::string& appName);
 QString clearButtonTitle(std::int64_t selectedBytes);
 
 // Clearing the ticked data of one application.

@@ -221,7 +221,7 @@ TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
     EXPECT_EQ(notes->source, "user");
     EXPECT_FALSE(notes->isSystemApp);
     EXPECT_EQ(notes->version, "—");
-    EXPECT_EQ(inv.icons.at(notes->bundlePath), "org.acme.Notes");
+    EXPECT_EQ(inv.icons.at(notes->desktopID), "org.acme.Notes");
 
     struct Expect {
         fs::path path;

@@ -3,6 +3,8 @@
 #include "model/app_model.h"
 #include "model/background.h"
 #include "screens/cleanup/apps/apps_screen_state.h"
+#include "storage/trash/trash.h"
+#include "tests/support/fixture_tree.h"
 #include "tests/qt_support/qml_engine.h"
 #include "tests/support/test_home.h"
 
@@ -12,12 +14,17 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 namespace corvalinth {
 namespace {
+
+using apps::KeyedRowsModel;
 
 SupportItem supportItem(const std::string& path, const std::string& category, std::int64_t size, JunkTier tier,
                         int claimants = 1, std::vector<std::string> licences = {})
@@ -38,6 +45,7 @@ InstalledApp installed(const std::string& name, const std::string& source, std::
 {
     InstalledApp a;
     a.name = name;
+    a.desktopID = "org.example." + name + ".desktop";
     a.bundleID = "org.example." + name;
     a.bundlePath = "/home/u/.local/opt/" + name;
     a.version = "1.4";
@@ -142,6 +150,15 @@ protected:
         image.save("screenshots/" + name + ".png");
         return image;
     }
+    // The row keys of the applications: desktop ids.
+    static QByteArray appKey(const std::string& name) { return QByteArray::fromStdString("org.example." + name + ".desktop"); }
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (const auto& row : view->appRows()->rows())
+            names << view->appRows()->value(row.key, "name").toString();
+        return names;
+    }
     QList<QQuickItem*> itemsNamed(const QString& name, QQuickItem* from = nullptr) const
     {
         QList<QQuickItem*> out;
@@ -214,12 +231,6 @@ TEST_F(AppsScreen, FilterMatchesNamesIgnoringCaseAndHidesSystemApps)
 {
     fill(false, false);
     load();
-    auto shownNames = [&] {
-        QStringList names;
-        for (const QVariant& row : view->apps())
-            names << row.toMap().value("name").toString();
-        return names;
-    };
     EXPECT_EQ(shownNames(), (QStringList{"Sketchbook", "Terminal Tool", "Corvalinth"}));
     EXPECT_EQ(itemNamed("appList")->property("count").toInt(), 3);
     // System apps' bytes are not counted while they are hidden.
@@ -262,13 +273,13 @@ TEST_F(AppsScreen, UninstallKeepsItsWidthAndTheOwnRowStaysDisabled)
     EXPECT_EQ(button->opacity(), 0.0);
     EXPECT_GT(slot->width(), 40);
     const qreal widthClosed = slot->width();
-    view->enterRow("/home/u/.local/opt/Sketchbook");
+    view->enterRow(appKey("Sketchbook"));
     settle();
     EXPECT_EQ(button->opacity(), 1.0);
     EXPECT_EQ(slot->width(), widthClosed);
     // Leaving another row keeps this one highlighted.
-    view->leaveRow("/home/u/.local/opt/Terminal Tool");
-    EXPECT_EQ(view->hovered(), "/home/u/.local/opt/Sketchbook");
+    view->leaveRow(appKey("Terminal Tool"));
+    EXPECT_EQ(view->hovered(), appKey("Sketchbook"));
 
     // A package-managed app offers no Uninstall at all.
     QQuickItem* office = itemNamed("appRow:Office Suite");
@@ -282,7 +293,7 @@ TEST_F(AppsScreen, UninstallKeepsItsWidthAndTheOwnRowStaysDisabled)
     EXPECT_DOUBLE_EQ(itemNamed("appHeader", self)->opacity(), 0.55);
     EXPECT_DOUBLE_EQ(itemNamed("appHeader", sketch)->opacity(), 1.0);
     EXPECT_FALSE(itemNamed("uninstallButton", self)->isEnabled());
-    view->toggleExpanded("/home/u/.local/opt/Corvalinth");
+    view->toggleExpanded(appKey("Corvalinth"));
     settle();
     QQuickItem* check = itemNamed("supportCheck", self);
     ASSERT_NE(check, nullptr);
@@ -295,7 +306,7 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
 {
     fill(true, true);
     load();
-    view->toggleExpanded("/home/u/.local/opt/Sketchbook");
+    view->toggleExpanded(appKey("Sketchbook"));
     settle();
     // The safe cache is ticked; the shared folder is dimmed and can't be.
     EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{"/home/u/.cache/Sketchbook"}));
@@ -308,7 +319,7 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
     EXPECT_TRUE(itemNamed("clearButton", row)->isEnabled());
     EXPECT_EQ(itemNamed("clearButton", row)->property("text").toString().toStdString(), "Clear 420 MB");
 
-    view->requestClear("/home/u/.local/opt/Sketchbook");
+    view->requestClear(appKey("Sketchbook"));
     settle();
     EXPECT_EQ(view->clearTitle().toStdString(), "Clear 420 MB of Sketchbook data?");
     EXPECT_EQ(view->clearMessage().toStdString(),
@@ -317,7 +328,7 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
     EXPECT_EQ(model->selectedSupportItems().size(), 1u);
     shot("apps-applications-open-light");
 
-    view->requestUninstall("/home/u/.local/opt/Sketchbook");
+    view->requestUninstall(appKey("Sketchbook"));
     EXPECT_EQ(view->uninstallButton().toStdString(), "Move 602 MB to Trash");
     view->dismissUninstall();
 
@@ -346,8 +357,8 @@ TEST_F(AppsScreen, Screenshots)
         delete screen;
         screen = nullptr;
         load(1000, 720);
-        view->toggleExpanded("/home/u/.local/opt/Sketchbook");
-        view->enterRow("/home/u/.local/opt/Terminal Tool");
+        view->toggleExpanded(appKey("Sketchbook"));
+        view->enterRow(appKey("Terminal Tool"));
         shot("apps-applications-" + suffix);
         view->setTab("leftovers");
         model->setSelectedLeftovers({"/home/u/.config/org.gone.Painter"});
@@ -390,6 +401,189 @@ TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
     failed.failed.push_back({"/home/u/.cache/x", "It is running."});
     model->setLastOutcome(failed);
     EXPECT_TRUE(view->showsReceipt());
+}
+
+
+// Two entries that run one program (an office suite's Writer and Calc) are
+// two rows: opening, clearing or uninstalling one never reaches the other.
+TEST_F(AppsScreen, TwoAppsOfOneProgramAreTwoRows)
+{
+    InstalledApp writer = installed("Writer", "user", 1000, {supportItem("/home/u/.config/suite-writer", "Configuration", 4096, JunkTier::review)});
+    InstalledApp calc = installed("Calc", "user", 1000, {supportItem("/home/u/.config/suite-calc", "Configuration", 8192, JunkTier::review)});
+    writer.bundlePath = calc.bundlePath = "/home/u/suite/program/soffice";
+    calc.name = "Suite Calc";
+    writer.name = "Suite Writer";
+    model->setApps({calc, writer});
+    model->setAppsState(ScanState::done());
+    load();
+    ASSERT_EQ(view->appRows()->count(), 2);
+    view->toggleExpanded(appKey("Writer"));
+    settle();
+    EXPECT_TRUE(view->appRows()->value(appKey("Writer"), "open").toBool());
+    EXPECT_FALSE(view->appRows()->value(appKey("Calc"), "open").toBool());
+    EXPECT_EQ(itemsNamed("supportCheck", itemNamed("appRow:Suite Calc")).size(), 0);
+    EXPECT_EQ(itemsNamed("supportCheck", itemNamed("appRow:Suite Writer")).size(), 1);
+    view->requestUninstall(appKey("Writer"));
+    EXPECT_EQ(view->uninstallTitle().toStdString(), "Uninstall Suite Writer?");
+    view->dismissUninstall();
+    model->setSelectedSupportItems({"/home/u/.config/suite-writer"});
+    view->requestClear(appKey("Writer"));
+    EXPECT_EQ(view->clearTitle().toStdString(), "Clear 4.1 KB of Suite Writer data?");
+    view->dismissClear();
+}
+
+// A tick is one change of one row, and the tick, the footer and the Clear
+// button always agree, also for an item that measures 0 bytes.
+TEST_F(AppsScreen, TicksFooterAndClearButtonAgree)
+{
+    InstalledApp app = installed("Notes", "user", 5000,
+                                 {supportItem("/home/u/.cache/notes-empty", "Caches", 0, JunkTier::review),
+                                  supportItem("/home/u/.cache/notes", "Caches", 9000, JunkTier::review)});
+    model->setApps({app});
+    model->setLeftovers({leftover("org.gone.One", "Configuration", 100, 3), leftover("org.gone.Two", "Configuration", 100, 3)});
+    model->setAppsState(ScanState::done());
+    load();
+    view->toggleExpanded(appKey("Notes"));
+    settle();
+    KeyedRowsModel* support = view->supportRows(appKey("Notes"));
+    ASSERT_NE(support, nullptr);
+    EXPECT_EQ(view->appRows()->value(appKey("Notes"), "footerNote").toString(), "Nothing ticked.");
+    QSignalSpy ticks(support, &QAbstractItemModel::dataChanged);
+    view->toggleSupportItem("/home/u/.cache/notes-empty");
+    settle();
+    EXPECT_EQ(ticks.count(), 1);
+    EXPECT_TRUE(support->value("/home/u/.cache/notes-empty", "checked").toBool());
+    EXPECT_NE(view->appRows()->value(appKey("Notes"), "footerNote").toString(), "Nothing ticked.");
+    EXPECT_TRUE(view->appRows()->value(appKey("Notes"), "canClear").toBool());
+    QQuickItem* row = itemNamed("appRow:Notes");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(itemNamed("clearButton", row)->isEnabled());
+    EXPECT_TRUE(itemsNamed("supportCheck", row).at(0)->property("checked").toBool());
+
+    QSignalSpy leftoverTicks(view->leftoverRows(), &QAbstractItemModel::dataChanged);
+    view->toggleLeftover("/home/u/.config/org.gone.Two", false);
+    EXPECT_EQ(leftoverTicks.count(), 1);
+    EXPECT_TRUE(view->leftoverRows()->value("/home/u/.config/org.gone.Two", "checked").toBool());
+}
+
+// A long leftover name gives way in its middle; its category, size and
+// reveal button stay in place, at the narrow window width.
+TEST_F(AppsScreen, ALongLeftoverNameKeepsEveryControlInPlace)
+{
+    fill(false, false);
+    const std::string longID = "org.example." + std::string(180, 'x') + ".Tail";
+    model->setLeftovers({leftover(longID, "Configuration", 70'000'000, 45)});
+    load(940, 620);
+    view->setTab("leftovers");
+    settle();
+    QQuickItem* card = itemNamed("leftoversCard");
+    ASSERT_NE(card, nullptr);
+    QQuickItem* name = itemNamed("leftoverName", card);
+    QQuickItem* category = itemNamed("leftoverCategory", card);
+    QQuickItem* size = itemNamed("leftoverSize", card);
+    QQuickItem* reveal = itemNamed("leftoverReveal", card);
+    ASSERT_TRUE(name && category && size && reveal);
+    auto left = [&](QQuickItem* i) { return i->mapToItem(card, QPointF(0, 0)).x(); };
+    auto right = [&](QQuickItem* i) { return left(i) + i->width(); };
+    EXPECT_TRUE(name->property("truncated").toBool());
+    EXPECT_LE(right(name), left(category));
+    EXPECT_LE(right(category), left(size));
+    EXPECT_LE(right(size), left(reveal));
+    EXPECT_LE(right(reveal), card->width());
+    EXPECT_GT(category->width(), 0);
+    for (auto look : {kit::Look::light, kit::Look::dark}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        const QString suffix = look == kit::Look::dark ? "dark" : "light";
+        view->setTab("leftovers");
+        shot("apps-leftovers-long-name-940-" + suffix);
+        view->setTab("apps");
+        if (!view->isExpanded(appKey("Sketchbook")))
+            view->toggleExpanded(appKey("Sketchbook"));
+        shot("apps-applications-940-" + suffix);
+    }
+}
+
+// Names that are not valid UTF-8, hold a newline or start with "-": each
+// row is ticked by its key and its folder moves to the Trash.
+TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
+{
+    namespace fs = std::filesystem;
+    const std::vector<std::string> names = {"caf\xe9-leftover", "two\nlines", "-starts-with-dash"};
+    std::vector<Leftover> leftovers;
+    std::vector<Leftover> unclaimed;
+    std::vector<std::string> paths;
+    for (const auto& name : names) {
+        for (bool isUnclaimed : {false, true}) {
+            const fs::path folder = (isUnclaimed ? dataHome() : configHome()) / name;
+            testing::writeFile(folder / "data", 5000, 1);
+            Leftover l;
+            l.path = folder.string();
+            l.bundleID = name;
+            l.category = isUnclaimed ? "Application Support" : "Configuration";
+            l.isUnclaimed = isUnclaimed;
+            auto m = Trash::measureItem(l.path, true, {}, {});
+            l.size = m.bytes;
+            l.identity = m.identity;
+            (isUnclaimed ? unclaimed : leftovers).push_back(l);
+            paths.push_back(l.path);
+        }
+    }
+    model->setLeftovers(leftovers);
+    model->setUnclaimed(unclaimed);
+    model->setAppsState(ScanState::done());
+    load();
+    for (bool isUnclaimed : {false, true}) {
+        KeyedRowsModel* rows = isUnclaimed ? view->unclaimedRows() : view->leftoverRows();
+        ASSERT_EQ(rows->count(), 3);
+        const auto keys = rows->rows();
+        for (const auto& row : keys)
+            view->toggleLeftover(row.key, isUnclaimed);
+        const auto& selected = isUnclaimed ? model->selectedUnclaimed() : model->selectedLeftovers();
+        EXPECT_EQ(selected.size(), 3u);
+        for (const auto& l : isUnclaimed ? unclaimed : leftovers)
+            EXPECT_TRUE(selected.count(l.path)) << l.path;
+        if (isUnclaimed)
+            view->confirmUnclaimed();
+        else
+            view->confirmLeftovers();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isRemoving() && model->lastOutcome(); }, 30000));
+        EXPECT_EQ(model->lastOutcome()->moved.size(), 3u);
+        model->setLastOutcome(std::nullopt);
+    }
+    const std::string listed = testing::runCommand("trash-list 2>/dev/null");
+    for (const auto& path : paths) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        // trash-list shows invalid bytes as U+FFFD.
+        const std::string shown = QString::fromUtf8(path.data(), qsizetype(path.size())).toStdString();
+        EXPECT_NE(listed.find(shown), std::string::npos) << path;
+    }
+    EXPECT_EQ(view->leftoverRows()->count(), 0);
+    EXPECT_EQ(view->unclaimedRows()->count(), 0);
+}
+
+
+// The split bar draws the app and its data in their own fixed colours.
+TEST_F(AppsScreen, SplitBarShowsTheAppAndItsDataInTheirOwnColours)
+{
+    InstalledApp app = installed("Half", "user", 1'000'000, {supportItem("/home/u/.cache/half", "Caches", 1'000'000, JunkTier::safe)});
+    model->setApps({app});
+    model->setAppsState(ScanState::done());
+    for (auto look : {kit::Look::light, kit::Look::dark}) {
+        kit::Theme::instance()->appearance().forceLook(look);
+        delete screen;
+        screen = nullptr;
+        load(940, 620);
+        QQuickItem* bar = itemNamed("appSplitBar", itemNamed("appRow:Half"));
+        ASSERT_NE(bar, nullptr);
+        const QImage image = shot(look == kit::Look::dark ? "apps-split-bar-dark" : "apps-split-bar-light");
+        const qreal scale = image.width() / qreal(window.width());
+        auto colourAt = [&](qreal fraction) {
+            const QPointF at = bar->mapToScene(QPointF(bar->width() * fraction, 2.5));
+            return image.pixelColor(int(at.x() * scale), int(at.y() * scale)).rgb() & 0xffffff;
+        };
+        EXPECT_EQ(colourAt(0.25), QColor(107, 118, 132).rgb() & 0xffffff);
+        EXPECT_EQ(colourAt(0.75), QColor(166, 139, 250).rgb() & 0xffffff);
+    }
 }
 
 } // namespace

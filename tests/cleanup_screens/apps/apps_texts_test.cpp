@@ -97,6 +97,14 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
                                           item("Configuration", 10, {"/q/no.lic"}, JunkTier::review, 3)});
     InstalledApp unreadable = app("Edit", {item("Caches"), item("Logs")});
     unreadable.supportItems[1].unreadable = 2;
+    // Programs that stay: one another app runs too, an interpreter.
+    InstalledApp sharedProgram = app("Edit", {item("Caches")});
+    sharedProgram.desktopFile = sharedProgram.bundlePath = "/home/u/.local/share/applications/edit.desktop";
+    sharedProgram.keptProgram = "/home/u/suite/program/soffice";
+    sharedProgram.keptBecause = "shared";
+    InstalledApp interpreter = sharedProgram;
+    interpreter.keptProgram = "/home/u/miniconda3/bin/python3.11";
+    interpreter.keptBecause = "interpreter";
 
     struct Case {
         const InstalledApp* app;
@@ -120,6 +128,12 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
          "removed. Move it to the Trash in your file manager, then clear what it left behind from Leftovers.\n\n"
          "The app and 2 support items in your home folder go to the Trash. " + users
              + "\n\nSome folders inside couldn't be read, so the figure above is a floor, not the total."},
+        {&sharedProgram, false,
+         "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
+         "/home/u/suite/program/soffice stays where it is: another app runs it too. " + users},
+        {&interpreter, false,
+         "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
+         "/home/u/miniconda3/bin/python3.11 stays where it is: it is an interpreter other programs may need. " + users},
     };
     for (const auto& c : cases)
         EXPECT_EQ(uninstallMessage(*c.app, c.needsAdministrator).toStdString(), c.expected);

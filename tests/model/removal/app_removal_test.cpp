@@ -1,16 +1,86 @@
 #include "cleanup/apps/app_inventory.h"
 #include "model/removal/app_removal.h"
+#include "model/removal/junk_removal.h"
 #include "storage/trash/trash.h"
 #include "tests/model/removal/removal_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvalinth;
 using namespace corvalinth::testing;
 namespace fs = std::filesystem;
+
+namespace {
+
+// A stand-in for the running programs: nothing runs until `started` is
+// set, then the application does (known by its id).
+RunningAppsProvider startsWhen(std::shared_ptr<std::atomic<bool>> started, std::string bundleID)
+{
+    return [started, bundleID] {
+        std::vector<OwnerCheck::RunningApp> out;
+        if (*started)
+            out.push_back({bundleID, std::nullopt});
+        return out;
+    };
+}
+
+RunningAppsProvider alwaysRunning(std::string bundleID)
+{
+    auto started = std::make_shared<std::atomic<bool>>(true);
+    return startsWhen(started, std::move(bundleID));
+}
+
+// A "#!/bin/sh" program started the way a terminal starts it (by a path
+// relative to the working folder), so it runs as the shell: /proc shows
+// dash as its executable and the script only in its command line.
+class RunningScript {
+public:
+    explicit RunningScript(const fs::path& script)
+    {
+        const std::string folder = script.parent_path().string();
+        const std::string relative = "./" + script.filename().string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setpgid(0, 0);
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(127);
+            ::execl(relative.c_str(), relative.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 1000 && !started_; ++i) {
+            std::error_code ec;
+            const std::string exe = fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", ec).filename().string();
+            started_ = exe == "dash" || exe == "bash" || exe == "sh" || exe == "busybox";
+            if (!started_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~RunningScript()
+    {
+        if (pid_ > 0) {
+            ::kill(-pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool isRunning() const { return started_; }
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
+const char* const kSleepingScript = "#!/bin/sh\nsleep 60\nexit 0\n";
+
+} // namespace
 
 namespace {
 
@@ -34,6 +104,16 @@ protected:
         return {};
     }
     fs::path applications() const { return dataHome() / "applications"; }
+
+    // The application the inventory lists under this desktop id.
+    InstalledApp listed(const std::string& desktopID)
+    {
+        for (const auto& app : AppInventory::makeDefault()->run({}).apps)
+            if (app.desktopID == desktopID)
+                return app;
+        ADD_FAILURE() << "the inventory did not list " << desktopID;
+        return {};
+    }
 
     // A measured leftover or unclaimed folder.
     Leftover leftover(const fs::path& folder, const std::string& bundleID, const std::string& category = "Caches")
@@ -63,8 +143,9 @@ TEST_F(AppRemovalTest, UninstallMovesTheProgramFirstThenItsEntryAndSupportData)
     QObject::connect(model.get(), &AppModel::removalProgressChanged,
                      [&] { removingDuring.push_back(model->removingAppID()); });
     const std::string folder = plainPath(applications());
+    std::set<std::string> ticked;
     submitAndWait([tool, this, folder] { return prepareUninstall(tool, plainPath(home()), folder, systemRunningApps()); },
-                  [&](const MovedPaths& moved) { pruneUninstalled(apps, tool.bundlePath, moved); });
+                  [&](const MovedPaths& moved) { pruneUninstalled(apps, tool, ticked, moved); });
 
     const auto& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "Tool");
@@ -75,7 +156,7 @@ TEST_F(AppRemovalTest, UninstallMovesTheProgramFirstThenItsEntryAndSupportData)
     EXPECT_TRUE(receipt.failed.empty());
     EXPECT_TRUE(apps.empty());
     ASSERT_FALSE(removingDuring.empty());
-    EXPECT_EQ(removingDuring.front(), tool.bundlePath);
+    EXPECT_EQ(removingDuring.front(), tool.desktopID);
     EXPECT_FALSE(model->removingAppID());
     const auto listed = trashList();
     for (const auto& path : expected)
@@ -151,6 +232,7 @@ TEST_F(AppRemovalTest, AnAppWithoutSupportDataMovesAloneOneOfOne)
 {
     InstalledApp app;
     app.name = "Solo";
+    app.desktopID = "solo-uninstall-case.desktop";
     app.bundleID = "solo-uninstall-case";
     app.bundlePath = plainPath(home() / "Apps/Solo.AppImage");
     writeFile(app.bundlePath, 30'000, 1);
@@ -159,7 +241,7 @@ TEST_F(AppRemovalTest, AnAppWithoutSupportDataMovesAloneOneOfOne)
     RemovalDecision d = prepareUninstall(app, plainPath(home()), plainPath(applications()), systemRunningApps());
     ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
     EXPECT_EQ(d.run.total, 1);
-    EXPECT_EQ(d.run.removingAppID, app.bundlePath);
+    EXPECT_EQ(d.run.removingAppID, app.desktopID);
     std::vector<std::pair<int, int>> progress;
     Trash::Outcome o = d.run.work([&](int done, int total, const std::string&) { progress.emplace_back(done, total); });
     EXPECT_EQ(o.moved, (std::vector<std::string>{app.bundlePath}));
@@ -182,7 +264,7 @@ TEST_F(AppRemovalTest, ClearingSupportDataMovesOnlyTickedRemovableItems)
 
     std::vector<InstalledApp> apps = {tool};
     submitAndWait([tool, ticked, this] { return prepareSupportDataRemoval(tool, ticked, plainPath(home()), systemRunningApps()); },
-                  [&](const MovedPaths& moved) { pruneSupportItems(apps, tool.bundlePath, ticked, moved); });
+                  [&](const MovedPaths& moved) { pruneSupportItems(apps, tool.desktopID, ticked, moved); });
     const auto& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "Tool data");
     EXPECT_EQ(receipt.moved, (std::vector<std::string>{cache}));
@@ -241,6 +323,251 @@ TEST_F(AppRemovalTest, UnclaimedFoldersGoThroughTheIdentityCheck)
     EXPECT_EQ(o.moved, (std::vector<std::string>{unclaimed[0].path}));
     ASSERT_EQ(o.failed.size(), 1u);
     EXPECT_EQ(o.failed[0].reason, OwnerCheck::kReplaced);
+}
+
+
+// The running check is asked again before every item: an app started once
+// the first item moved stops every later one, in both flows.
+TEST_F(AppRemovalTest, AnAppStartedDuringTheRunStopsEveryLaterItem)
+{
+    for (const bool uninstalling : {false, true}) {
+        SCOPED_TRACE(uninstalling ? "uninstall" : "clear data");
+        InstalledApp tool = installTool();
+        const auto support = tool.removableSupportItems();
+        ASSERT_EQ(support.size(), 2u);
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        const RunningAppsProvider running = startsWhen(started, tool.bundleID);
+        std::set<std::string> ticked;
+        for (const auto& item : support)
+            ticked.insert(item.path);
+        RemovalDecision d = uninstalling
+                                ? prepareUninstall(tool, plainPath(home()), plainPath(applications()), running)
+                                : prepareSupportDataRemoval(tool, ticked, plainPath(home()), running);
+        ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
+        Trash::Outcome o = d.run.work([&](int done, int, const std::string&) {
+            if (done == 1)
+                *started = true;
+        });
+        const std::string first = uninstalling ? tool.bundlePath : support[0].path;
+        EXPECT_EQ(o.moved, (std::vector<std::string>{first}));
+        ASSERT_EQ(o.failed.size(), uninstalling ? 3u : 1u); // entry and both items; the second item
+        for (const auto& failure : o.failed) {
+            EXPECT_EQ(failure.reason, "Tool started while this was running. Nothing was moved.") << failure.path;
+            EXPECT_TRUE(fs::exists(failure.path)) << failure.path;
+        }
+    }
+}
+
+// Removals refused before anything moves, for both flows.
+TEST_F(AppRemovalTest, ClearingOrUninstallingARunningAppIsRefusedUpFront)
+{
+    InstalledApp tool = installTool();
+    const std::set<std::string> ticked = {tool.removableSupportItems()[0].path};
+    // A user app whose program is a shell script, started from a terminal.
+    const fs::path script = home() / "bin/scripted-tool";
+    writeText(script, kSleepingScript);
+    fs::permissions(script, fs::perms::owner_all);
+    InstalledApp scripted = tool;
+    scripted.bundleID = "scripted-tool-case";
+    scripted.desktopID = "scripted-tool-case.desktop";
+    scripted.bundlePath = plainPath(script);
+    scripted.bundleIdentity = FileIdentity::of(scripted.bundlePath);
+
+    struct Case {
+        const char* name;
+        bool uninstalling;
+        InstalledApp app;
+        RunningAppsProvider running;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"clear data, running", false, tool, alwaysRunning(tool.bundleID), runningAppReason(tool, false)},
+        {"uninstall, running", true, tool, alwaysRunning(tool.bundleID), runningAppReason(tool, true)},
+        {"uninstall, a helper named under its id", true, tool, alwaysRunning(tool.bundleID + ".helper"),
+         runningAppReason(tool, true)},
+        {"uninstall, its script runs as the shell", true, scripted, systemRunningApps(),
+         runningAppReason(scripted, true)},
+        {"clear data, its script runs as the shell", false, scripted, systemRunningApps(),
+         runningAppReason(scripted, false)},
+    };
+    RunningScript shell(script);
+    ASSERT_TRUE(shell.isRunning());
+    for (const Case& c : cases) {
+        RemovalDecision d = c.uninstalling
+                                ? prepareUninstall(c.app, plainPath(home()), plainPath(applications()), c.running)
+                                : prepareSupportDataRemoval(c.app, ticked, plainPath(home()), c.running);
+        ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal) << c.name;
+        ASSERT_EQ(d.refusal.failed.size(), 1u) << c.name;
+        EXPECT_EQ(d.refusal.failed[0].path, c.app.bundlePath) << c.name;
+        EXPECT_EQ(d.refusal.failed[0].reason, c.reason) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(script) && fs::exists(home() / "bin/tool"));
+    EXPECT_TRUE(fs::exists(cacheHome() / "tool/cache.bin"));
+}
+
+// Only the user's own applications folder gives up desktop entries: one in
+// a system-wide or another data folder stays on disk.
+TEST_F(AppRemovalTest, UninstallNeverMovesAnEntryOutsideTheUsersApplicationsFolder)
+{
+    InstalledApp tool = installTool();
+    const fs::path otherFolder = home() / "other-data/applications";
+    writeText(otherFolder / "other-tool.desktop", desktopEntryText("Tool", "/bin/true"));
+    // An app whose only file of its own would be an entry elsewhere.
+    InstalledApp entryElsewhere = tool;
+    entryElsewhere.desktopID = "other-tool.desktop";
+    entryElsewhere.desktopFile = plainPath(otherFolder / "other-tool.desktop");
+    entryElsewhere.bundlePath = entryElsewhere.desktopFile;
+    entryElsewhere.bundleIdentity = FileIdentity::of(entryElsewhere.bundlePath);
+    // An app of its own program whose entry lies in a system data folder.
+    writeText(home() / "system-data/applications/tool.desktop", desktopEntryText("Tool", plainPath(home() / "bin/tool")));
+    InstalledApp systemEntry = tool;
+    systemEntry.desktopFile = plainPath(home() / "system-data/applications/tool.desktop");
+
+    RemovalDecision refused = prepareUninstall(entryElsewhere, plainPath(home()), plainPath(applications()), {});
+    ASSERT_EQ(refused.kind, RemovalDecision::Kind::refusal);
+    EXPECT_EQ(refused.refusal.failed.at(0).reason, kEntryOutsideOwnFolder);
+
+    RemovalDecision d = prepareUninstall(systemEntry, plainPath(home()), plainPath(applications()), {});
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
+    Trash::Outcome o = d.run.work({});
+    EXPECT_EQ(std::count(o.moved.begin(), o.moved.end(), systemEntry.desktopFile), 0);
+    EXPECT_TRUE(fs::exists(otherFolder / "other-tool.desktop"));
+    EXPECT_TRUE(fs::exists(systemEntry.desktopFile));
+}
+
+// Two entries running one program kept in the home (an office suite's
+// Writer and Calc), and an app run by an interpreter of its own
+// environment: uninstalling one moves its entry and its data, never the
+// program, and the other app keeps everything.
+TEST_F(AppRemovalTest, AProgramThatIsNotTheAppsAloneStaysAndTheOtherAppKeepsItsFiles)
+{
+    const fs::path suite = home() / "suite/program/soffice";
+    writeText(suite, "#!/bin/sh\nexit 0\n");
+    fs::permissions(suite, fs::perms::owner_all);
+    writeText(applications() / "suite-writer.desktop", desktopEntryText("Suite Writer", suite.string() + " --writer %U"));
+    writeText(applications() / "suite-calc.desktop", desktopEntryText("Suite Calc", suite.string() + " --calc %U"));
+    writeFile(configHome() / "suite-writer/registry.xml", 4000, 1);
+    writeFile(configHome() / "suite-calc/registry.xml", 4000, 2);
+    writeFile(cacheHome() / "soffice/shared.bin", 4000, 3); // both apps' program name: shared
+    const fs::path python = home() / "miniconda3/bin/python3.11";
+    writeFile(python, 20'000, 4);
+    fs::permissions(python, fs::perms::owner_all);
+    fs::create_symlink("python3.11", home() / "miniconda3/bin/python");
+    writeText(applications() / "spyder.desktop",
+              desktopEntryText("Spyder", (home() / "miniconda3/bin/python").string() + " -m spyder %F"));
+    writeFile(configHome() / "spyder/spyder.ini", 2000, 5);
+
+    struct Case {
+        const char* desktopID;
+        fs::path program;
+        std::string keptBecause;
+        std::vector<fs::path> moves;
+        std::vector<fs::path> stays;
+    };
+    const Case cases[] = {
+        {"suite-writer.desktop", suite, "shared",
+         {applications() / "suite-writer.desktop", configHome() / "suite-writer"},
+         {suite, applications() / "suite-calc.desktop", configHome() / "suite-calc", cacheHome() / "soffice"}},
+        {"spyder.desktop", python, "interpreter", {applications() / "spyder.desktop", configHome() / "spyder"}, {python}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktopID);
+        InstalledApp app = listed(c.desktopID);
+        EXPECT_FALSE(app.isSystemApp);
+        EXPECT_EQ(app.bundlePath, plainPath(applications() / c.desktopID));
+        EXPECT_EQ(app.keptProgram, plainPath(c.program));
+        EXPECT_EQ(app.keptBecause, c.keptBecause);
+        std::vector<InstalledApp> apps = {app};
+        std::set<std::string> ticked;
+        submitAndWait([app, this] { return prepareUninstall(app, plainPath(home()), plainPath(applications()), {}); },
+                      [&](const MovedPaths& moved) { pruneUninstalled(apps, app, ticked, moved); });
+        std::vector<std::string> expected;
+        for (const auto& path : c.moves)
+            expected.push_back(plainPath(path));
+        EXPECT_EQ(model->lastOutcome()->moved, expected);
+        for (const auto& path : c.stays)
+            EXPECT_TRUE(fs::exists(path)) << path;
+        EXPECT_TRUE(apps.empty());
+    }
+    // While the program both ran is running, it may be the remaining app's window.
+    {
+        InstalledApp calcShared = listed("suite-calc.desktop");
+        calcShared.keptProgram = plainPath(suite);
+        calcShared.keptBecause = "shared";
+        calcShared.bundlePath = plainPath(applications() / "suite-calc.desktop");
+        const RunningAppsProvider soffice = [path = plainPath(suite)] {
+            return std::vector<OwnerCheck::RunningApp>{{"soffice", path}};
+        };
+        RemovalDecision d = prepareUninstall(calcShared, plainPath(home()), plainPath(applications()), soffice);
+        ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
+        EXPECT_EQ(d.refusal.failed.at(0).reason, runningAppReason(calcShared, true));
+    }
+    // Calc is still there, still running the same program.
+    InstalledApp calc = listed("suite-calc.desktop");
+    EXPECT_EQ(calc.name, "Suite Calc");
+    EXPECT_EQ(calc.bundlePath, plainPath(suite)); // its program is its own now
+}
+
+// A user's edited copy of a package app's entry, or a launcher of their own
+// for a package's program, is still the package's app: never uninstalled.
+TEST_F(AppRemovalTest, ACopiedPackageLauncherStaysAPackageApp)
+{
+    ASSERT_TRUE(fs::exists("/usr/share/applications/display-im6.q16.desktop") && fs::exists("/var/lib/dpkg/info"))
+        << "the imagemagick package of scripts/packages.txt is missing";
+    setenv("XDG_DATA_DIRS", "/usr/share", 1);
+    writeText(applications() / "display-im6.q16.desktop",
+              desktopEntryText("My Display", "display-im6.q16 %F", "Icon=display-im6.q16\n"));
+    writeText(applications() / "my-viewer.desktop", desktopEntryText("My Viewer", "env LANG=C display-im6.q16 %F"));
+    writeFile(configHome() / "display-im6.q16/settings", 3000, 1);
+    writeFile(configHome() / "my-viewer/settings", 3000, 2);
+    for (const char* id : {"display-im6.q16.desktop", "my-viewer.desktop"}) {
+        InstalledApp app = listed(id);
+        EXPECT_EQ(app.source, "package") << id;
+        EXPECT_TRUE(app.isSystemApp) << id;
+        RemovalDecision d = prepareUninstall(app, plainPath(home()), plainPath(applications()), {});
+        ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal) << id;
+        EXPECT_EQ(d.refusal.failed.at(0).reason, kSystemAppNotMoved) << id;
+    }
+    EXPECT_TRUE(fs::exists(applications() / "display-im6.q16.desktop"));
+    EXPECT_TRUE(fs::exists(configHome() / "display-im6.q16/settings"));
+}
+
+
+// Refusals name a running program as the desktop shows it: its desktop
+// entry's name, else its process name, for apps and caches alike.
+TEST_F(AppRemovalTest, RefusalsNameTheRunningProgramAsTheDesktopShowsIt)
+{
+    writeText(applications() / "org.example.Painter.desktop", desktopEntryText("Painter Pro", "/bin/true"));
+    writeText(applications() / "google-chrome.desktop", desktopEntryText("Google Chrome", "/bin/true"));
+    writeFile(home() / "bin/painter-bin", 100, 1);
+    struct Case {
+        const char* name;
+        std::string owner;
+        OwnerCheck::RunningApp running;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"its own desktop entry", "org.example.Painter", {"org.example.Painter", std::nullopt}, "Painter Pro"},
+        {"the entry of the id it runs under", "com.google.Chrome",
+         {"google-chrome", plainPath(home() / "bin/painter-bin")}, "Google Chrome"},
+        {"a helper of an app with an entry", "org.example.Painter", {"org.example.Painter.helper", std::nullopt},
+         "Painter Pro"},
+        {"no entry: the process name", "org.example.Sketch",
+         {"org.example.Sketch", plainPath(home() / "bin/painter-bin")}, "painter-bin"},
+        {"no entry, no file: the id", "org.example.Gone", {"org.example.Gone", std::nullopt}, "org.example.Gone"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(runningOwnerName({"org.example.Other", c.owner}, {c.running}), c.shown) << c.name;
+    EXPECT_EQ(runningOwnerName({"org.example.Other"}, {{"org.example.Painter", std::nullopt}}), "");
+
+    // The developer-cache flow uses the same name.
+    DevJunkScanner::Results junk;
+    junk.findings = {measuredCache("chrome", "Chrome cache", cacheHome() / "google-chrome", home(), {"com.google.Chrome"})};
+    const RunningAppsProvider chrome = alwaysRunning("google-chrome");
+    RemovalDecision d = prepareJunkRemoval({junk, {"chrome"}, {}, plainPath(home()), chrome});
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
+    EXPECT_EQ(d.refusal.failed.at(0).reason, "Google Chrome is running. Quit it first \u2014 moving its cache now "
+                                             "would corrupt whatever it writes on the way out.");
 }
 
 } // namespace

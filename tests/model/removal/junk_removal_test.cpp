@@ -64,7 +64,8 @@ TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
     EXPECT_TRUE(receipt.moved.empty());
     ASSERT_EQ(receipt.failed.size(), 1u);
     EXPECT_EQ(receipt.failed[0].path, junk.findings[1].path);
-    EXPECT_EQ(receipt.failed[0].reason, std::string(kChrome) + " is running. Quit it first \u2014 moving its cache now "
+    // Named as the desktop shows it: no desktop entry here, so its process name.
+    EXPECT_EQ(receipt.failed[0].reason, std::string(kChromeProcess) + " is running. Quit it first \u2014 moving its cache now "
                                                               "would corrupt whatever it writes on the way out.");
     EXPECT_EQ(receipt.subject, "chrome cache");
     EXPECT_EQ(receipt.reclaimed, 0);
@@ -105,7 +106,7 @@ TEST_F(JunkRemovalTest, AnOwnerStartedDuringTheRunStopsTheLaterItemsItOwns)
     EXPECT_EQ(o.moved, (std::vector<std::string>{junk.findings[0].path, junk.findings[1].path}));
     ASSERT_EQ(o.failed.size(), 1u);
     EXPECT_EQ(o.failed[0].path, junk.findings[2].path);
-    EXPECT_EQ(o.failed[0].reason, std::string(kSlack) + " started while this was running. Nothing was moved.");
+    EXPECT_EQ(o.failed[0].reason, std::string(kSlackProcess) + " started while this was running. Nothing was moved.");
     EXPECT_TRUE(fs::exists(junk.findings[2].path));
 }
 

@@ -76,6 +76,7 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     // Support data an app keeps in a dot folder of the home.
     InstalledApp app;
     app.name = "Tool";
+    app.desktopID = "tool-linked-home.desktop";
     app.bundleID = "tool-linked-home";
     app.bundlePath = (linkedHome() / "bin" / "tool-linked-home").string();
     SupportItem item;
@@ -86,7 +87,7 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     item.tier = JunkTier::safe;
     app.supportItems.push_back(item);
     model->setApps({app});
-    model->toggleSupportItem(QString::fromStdString(item.path));
+    model->toggleSupportItem(item.path);
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{item.path}))

@@ -41,7 +41,7 @@ TEST_F(ModelFlowsTest, JunkIsRefusedWhileAnOwnerRunsAndMovesOnceItStopped)
         EXPECT_EQ(model->lastOutcome()->subject, "discord");
         ASSERT_EQ(model->lastOutcome()->failed.size(), 1u);
         EXPECT_EQ(model->lastOutcome()->failed[0].reason,
-                  "com.hnc.Discord is running. Quit it first \u2014 moving its cache now would corrupt whatever it "
+                  "discord is running. Quit it first \u2014 moving its cache now would corrupt whatever it "
                   "writes on the way out.");
         EXPECT_EQ(model->removalGeneration(), generation);
         EXPECT_EQ(model->junk().findings.size(), 2u);
@@ -104,19 +104,23 @@ TEST_F(ModelFlowsTest, ASecondRemovalWhileOneRunsChangesNothing)
     EXPECT_EQ(trashList().size(), 399u);
 }
 
-TEST_F(ModelFlowsTest, UninstallDropsTheAppAndItsIconOnlyWhenItsProgramMoved)
+TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramMoved)
 {
     const fs::path program = home() / "bin/editor";
     writeFile(program, 40'000, 1);
     fs::permissions(program, fs::perms::owner_all);
-    writeText(dataHome() / "applications/editor.desktop", desktopEntryText("Editor", program.string()));
+    writeText(dataHome() / "applications/editor.desktop", desktopEntryText("Editor", program.string(), "Icon=editor\n"));
     writeFile(cacheHome() / "editor/c", 9000, 2);
+    writeFile(configHome() / "editor/settings", 3000, 3);
     model->scanApps();
     ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(waitUntil([&] { return model->appsState().isDone(); }));
-    const InstalledApp* found = model->findApp(plainPath(program));
+    const InstalledApp* found = model->findApp("editor.desktop");
     ASSERT_TRUE(found);
     InstalledApp editor = *found;
+    ASSERT_EQ(editor.bundlePath, plainPath(program));
+    ASSERT_EQ(model->appIcons().count("editor.desktop"), 1u);
+    ASSERT_EQ(editor.removableSupportItems().size(), 2u);
 
     // Package-managed: refused, nothing moves, the app stays.
     InstalledApp packaged = editor;
@@ -125,25 +129,43 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppAndItsIconOnlyWhenItsProgramMoved)
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(model->lastOutcome()->failed.at(0).reason, kSystemAppNotMoved);
     EXPECT_TRUE(fs::exists(program));
-    EXPECT_TRUE(model->findApp(editor.bundlePath));
+    EXPECT_TRUE(model->findApp(editor.desktopID));
+
+    // Ticked data of the app, and a tick nothing moves.
+    model->preselectSafeSupportItems(editor.desktopID);
+    model->toggleSupportItem(plainPath(configHome() / "editor"));
+    model->toggleSupportItem("/elsewhere/kept");
+    ASSERT_EQ(model->selectedSupportItems().size(), 3u);
 
     std::vector<std::optional<std::string>> removing;
+    std::vector<std::pair<int, int>> progress;
     QObject::connect(model.get(), &AppModel::removingAppIDChanged, [&] { removing.push_back(model->removingAppID()); });
-    model->uninstall(QString::fromStdString(editor.bundlePath));
+    QObject::connect(model.get(), &AppModel::removalProgressChanged, [&] {
+        if (model->removalProgress())
+            progress.emplace_back(model->removalProgress()->done, model->removalProgress()->total);
+    });
+    model->uninstall(editor.desktopID);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(model->lastOutcome()->subject, "Editor");
-    ASSERT_FALSE(model->lastOutcome()->moved.empty());
+    ASSERT_EQ(model->lastOutcome()->moved.size(), 4u); // program, entry, cache, settings
     EXPECT_EQ(model->lastOutcome()->moved.front(), editor.bundlePath);
     EXPECT_FALSE(fs::exists(cacheHome() / "editor"));
-    EXPECT_FALSE(model->findApp(editor.bundlePath));
-    EXPECT_FALSE(model->appIcons().count(editor.bundlePath));
-    EXPECT_EQ(removing, (std::vector<std::optional<std::string>>{editor.bundlePath, std::nullopt}));
+    EXPECT_FALSE(model->findApp(editor.desktopID));
+    EXPECT_FALSE(model->appIcons().count(editor.desktopID));
+    EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{"/elsewhere/kept"}));
+    EXPECT_EQ(removing, (std::vector<std::optional<std::string>>{editor.desktopID, std::nullopt}));
+    // The banner counts every item, up to the last.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(4, 4));
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_LE(progress[i - 1].first, progress[i].first);
 }
 
 TEST_F(ModelFlowsTest, SupportDataTicksArePreselectedPerTheSettingAndPrunedAfterTheMove)
 {
     InstalledApp app;
     app.name = "Viewer";
+    app.desktopID = "viewer-model-flow.desktop";
     app.bundleID = "viewer-model-flow";
     app.bundlePath = plainPath(home() / "bin/viewer-model-flow");
     for (const char* folder : {"a", "b"}) {
@@ -157,10 +179,10 @@ TEST_F(ModelFlowsTest, SupportDataTicksArePreselectedPerTheSettingAndPrunedAfter
     }
     model->setApps({app});
     EXPECT_EQ(model->safeAppSupportBytes(), 4096);
-    model->preselectSafeSupportItems(QString::fromStdString(app.bundlePath));
+    model->preselectSafeSupportItems(app.desktopID);
     EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{app.supportItems[0].path}));
     EXPECT_TRUE(model->selectionIsAllSafe(app));
-    model->toggleSupportItem(QString::fromStdString(app.supportItems[1].path));
+    model->toggleSupportItem(app.supportItems[1].path);
     EXPECT_FALSE(model->selectionIsAllSafe(app));
     EXPECT_EQ(model->selectedSupportBytes(app), 8192);
 
