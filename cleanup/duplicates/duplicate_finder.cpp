@@ -33,8 +33,10 @@ constexpr std::size_t kBatchFiles = 64;
 constexpr std::size_t kCompareAtOnce = 8;
 // Bytes read from each end of a file for the first look.
 constexpr std::int64_t kSampleBytes = 4096;
-// Files opened at a time, and handed to a worker in one task.
+// Files opened at a time, and handed to a worker in one task; files stamped
+// in one task.
 constexpr std::size_t kOpenSlice = 128;
+constexpr std::size_t kStampTask = 256;
 constexpr std::size_t kTaskFiles = 16;
 // How often the counters are reported while the workers read.
 constexpr auto kReportEvery = std::chrono::milliseconds(100);
@@ -322,31 +324,30 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         return true;
     };
 
-    // Applies the filters every candidate passes and stamps what passes:
-    // the stamp is taken now, before the file is first opened.
+    // The filters every candidate passes that need no look at the disk.
+    auto passesTree = [&](const FileNode* file) {
+        if (!appManaged.empty()) {
+            const std::string path = file->path();
+            for (const std::string& prefix : appManaged)
+                if (startsWith(path, prefix)) {
+                    if (file->size() >= bound)
+                        ++progress.appDataSkipped;
+                    return false;
+                }
+        }
+        return file->holdsMoreThanItOccupies() || file->size() == 0 || file->size() >= bound;
+    };
+    // The look at the disk, on the digest workers: the stamp, taken now,
+    // before the file is first opened.
     struct Seen {
         const FileNode* node;
         FileStamp stamp;
         std::uint32_t links;
         bool mayHaveHoles;
     };
-    auto examine = [&](const FileNode* file, std::string& path) -> std::optional<Seen> {
-        path.clear();
-        if (!appManaged.empty()) {
-            path = file->path();
-            for (const std::string& prefix : appManaged)
-                if (startsWith(path, prefix)) {
-                    if (file->size() >= bound)
-                        ++progress.appDataSkipped;
-                    return std::nullopt;
-                }
-        }
-        if (!(file->holdsMoreThanItOccupies() || file->size() == 0 || file->size() >= bound))
-            return std::nullopt;
-        if (path.empty())
-            path = file->path();
+    auto examine = [minimumSize](const FileNode* file) -> std::optional<Seen> {
         FileStamp::Extra extra;
-        const std::optional<FileStamp> stamp = FileStamp::read(path, &extra); // regular files only
+        const std::optional<FileStamp> stamp = FileStamp::read(file->path(), &extra); // regular files only
         if (!stamp || stamp->size < minimumSize)
             return std::nullopt;
         // A file that occupies nothing (all holes) gives nothing back.
@@ -355,20 +356,41 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         return Seen{file, *stamp, extra.links, extra.allocated < stamp->size};
     };
 
-    // One walk: every file that passes, counted by length. The candidates
-    // are then taken from this list instead of a second walk and a second
-    // look at each file.
-    std::vector<Seen> seen;
-    std::unordered_map<std::int64_t, std::int64_t> sizeCounts;
-    sizeCounts.reserve(kSizeTableReserve);
-    std::string path;
+    DigestWorkers workers(DigestWorkers::defaultCount());
+
+    // One walk, then every file that passes is stamped (several at once)
+    // and counted by length; the candidates are taken from this list, not
+    // from a second walk and a second look at each file.
+    std::vector<const FileNode*> files;
     if (!walk([&](const FileNode* file) {
-            if (auto passed = examine(file, path)) {
-                ++sizeCounts[passed->stamp.size];
-                seen.push_back(std::move(*passed));
-            }
+            if (passesTree(file))
+                files.push_back(file);
         }))
         return {};
+    std::vector<std::optional<Seen>> looked(files.size());
+    for (std::size_t from = 0; from < files.size(); from += kStampTask) {
+        if (cancelled()) {
+            workers.waitIdle();
+            return {};
+        }
+        const std::size_t to = std::min(from + kStampTask, files.size());
+        workers.submit([&looked, &files, &examine, from, to] {
+            for (std::size_t i = from; i < to; ++i)
+                looked[i] = examine(files[i]);
+        });
+    }
+    workers.waitIdle();
+    files = {};
+    std::vector<Seen> seen;
+    seen.reserve(looked.size());
+    std::unordered_map<std::int64_t, std::int64_t> sizeCounts;
+    sizeCounts.reserve(kSizeTableReserve);
+    for (auto& l : looked)
+        if (l) {
+            ++sizeCounts[l->stamp.size];
+            seen.push_back(std::move(*l));
+        }
+    looked = {};
 
     bool anyCandidate = false;
     for (const auto& [size, count] : sizeCounts)
@@ -403,7 +425,10 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
             }
             if (s.links >= 2 && !links[size].insert(LinkID{s.stamp.device, s.stamp.inode}).second)
                 continue;
-            buckets[size].push_back(Candidate{s.node, std::move(filePath), s.stamp, s.mayHaveHoles});
+            auto& bucket = buckets[size];
+            if (bucket.empty())
+                bucket.reserve(static_cast<std::size_t>(sizeCounts[size]));
+            bucket.push_back(Candidate{s.node, std::move(filePath), s.stamp, s.mayHaveHoles});
         }
     }
     seen = {};
@@ -442,7 +467,6 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         }
     };
 
-    DigestWorkers workers(DigestWorkers::defaultCount());
     // Opens the given candidates in order on an opener thread; the waiting
     // notice and the give-up rules work file by file, device by device.
     struct Opened {
