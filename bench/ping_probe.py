@@ -13,6 +13,8 @@ window appeared, then ends it and prints one JSON object: `pings` as
 came), `mapped` (wall-clock seconds of the window's mapping) and
 `peakResidentKB` (VmHWM of the program when it was ended).
 
+The probe is the display's window manager (it maps and places windows as
+they ask, nothing more), since answers to pings go to the window manager.
 A real window manager pings only now and then (before closing a window, on
 focus); this probe pings all the time, so no stall goes unseen.
 """
@@ -43,9 +45,14 @@ x11.XGetWindowProperty.argtypes = [
     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
 x11.XFree.argtypes = [ctypes.c_void_p]
+x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XConfigureWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_void_p]
 
 SUBSTRUCTURE_NOTIFY = 1 << 19
+SUBSTRUCTURE_REDIRECT = 1 << 20
 MAP_NOTIFY = 19
+MAP_REQUEST = 20
+CONFIGURE_REQUEST = 23
 CLIENT_MESSAGE = 33
 
 
@@ -61,8 +68,27 @@ class MapEvent(ctypes.Structure):
                 ("override_redirect", ctypes.c_int)]
 
 
+class MapRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong)]
+
+
+class ConfigureRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("detail", ctypes.c_int),
+                ("value_mask", ctypes.c_ulong)]
+
+
+class WindowChanges(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("sibling", ctypes.c_ulong), ("stack_mode", ctypes.c_int)]
+
+
 class Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("message", ClientMessage), ("map", MapEvent), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("type", ctypes.c_int), ("message", ClientMessage), ("map", MapEvent),
+                ("map_request", MapRequest), ("configure", ConfigureRequest), ("pad", ctypes.c_long * 24)]
 
 
 def window_pid(display, window, atom):
@@ -113,8 +139,10 @@ def main():
     protocols = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
     ping = x11.XInternAtom(display, b"_NET_WM_PING", 0)
     pid_atom = x11.XInternAtom(display, b"_NET_WM_PID", 0)
-    # Answers to pings are sent to the root window for the window manager.
-    x11.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY)
+    # Answers to pings are sent to the root window for the window manager:
+    # the probe is that window manager (the only client redirecting the
+    # root's children), so it maps and places windows as they ask.
+    x11.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY | SUBSTRUCTURE_REDIRECT)
     x11.XFlush(display)
     fd = x11.XConnectionNumber(display)
 
@@ -145,7 +173,15 @@ def main():
             select.select([fd], [], [], wait)
         while x11.XPending(display):
             x11.XNextEvent(display, ctypes.byref(event))
-            if event.type == MAP_NOTIFY and window is None:
+            if event.type == MAP_REQUEST:
+                x11.XMapWindow(display, event.map_request.window)
+                x11.XFlush(display)
+            elif event.type == CONFIGURE_REQUEST:
+                c = event.configure
+                changes = WindowChanges(c.x, c.y, c.width, c.height, c.border_width, c.above, c.detail)
+                x11.XConfigureWindow(display, c.window, c.value_mask & 0x7F, ctypes.byref(changes))
+                x11.XFlush(display)
+            elif event.type == MAP_NOTIFY and window is None:
                 owner = window_pid(display, event.map.window, pid_atom)
                 if owner and descends_from(owner, program.pid):
                     window, mapped, window_owner = event.map.window, time.time(), owner

@@ -48,7 +48,25 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache
 export QT_QPA_PLATFORM=xcb
 saved="$home/.local/share/Vestrami/Scans/last-scan.json"
 
-xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- sh -s "$program" "$home" "$saved" "$runs" "$probe" "$open" "$watch" <<'RUN'
+# A private session bus that starts no service: a desktop portal activated
+# from nothing takes seconds here and is not the program's doing (on a
+# desktop it runs already, or there is none).
+cat >"$home/bus.conf" <<'BUS'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
+
+xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session --config-file="$home/bus.conf" -- sh -s "$program" "$home" "$saved" "$runs" "$probe" "$open" "$watch" <<'RUN'
 program="$1"; home="$2"; saved="$3"; runs="$4"; probe="$5"; open="$6"; watch="$7"
 if [ -z "$open" ]; then
   # First run: measure the home so the last scan is saved.
