@@ -4,9 +4,11 @@
 #include "app/running_instance.h"
 #include "app/shell.h"
 #include "app/startup_trace.h"
+#include "app/termination_watch.h"
 #include "app/theme_palette.h"
 #include "kit/install_kit.h"
 #include "model/app_model.h"
+#include "platform/open_file_limit.h"
 #include "platform/xdg_paths.h"
 
 #include <QDBusConnection>
@@ -54,6 +56,8 @@ QString folderFromArguments(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
+    corvalinth::platform::raiseOpenFileLimit();
+
     // Options first: a command-line run creates no application object,
     // registers no setting and opens no window, so it needs no display.
     std::vector<std::string> arguments(argv, argv + argc);
@@ -88,6 +92,9 @@ int main(int argc, char** argv)
     // store and never written. The model exists before any QML loads, and
     // reads the map depth and the comparison floor once, here.
     std::unique_ptr<corvalinth::AppModel> model = corvalinth::AppModel::make();
+    // SIGTERM, SIGINT and SIGHUP end the program once no item is in the
+    // middle of a move to the Trash.
+    corvalinth::shell::TerminationWatch termination(*model);
     corvalinth::shell::Shell shell(release, *model, folderFromArguments(arguments));
 
     QQmlApplicationEngine engine;

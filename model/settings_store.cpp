@@ -5,7 +5,13 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
 
 namespace corvalinth {
 namespace {
@@ -26,6 +32,42 @@ QVariant registeredDefault(const char* key)
 QSettings open()
 {
     return QSettings(SettingsStore::filePath(), QSettings::IniFormat);
+}
+
+// Values set while the file cannot be used: they hold until the program
+// ends. Settings are read from worker threads too.
+std::mutex unsavedLock;
+std::map<std::string, QVariant>& unsaved()
+{
+    static std::map<std::string, QVariant> values;
+    return values;
+}
+
+std::optional<QVariant> unsavedValue(const char* key)
+{
+    std::lock_guard guard(unsavedLock);
+    auto found = unsaved().find(key);
+    return found == unsaved().end() ? std::nullopt : std::optional<QVariant>(found->second);
+}
+
+std::atomic<bool> warnedUnusable{false};
+
+// Whether the settings file may be opened: only a regular file (or none
+// yet) is. Opening a pipe would wait for a writer forever, and a device is
+// not a settings file; either way the defaults stand, said once on stderr.
+bool fileUsable()
+{
+    const std::string file = platform::settingsFile();
+    struct stat st {};
+    if (stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (!warnedUnusable.exchange(true))
+            std::fprintf(stderr,
+                         "corvalinth: %s is not a regular file, so Corvalinth starts with the default settings and "
+                         "does not save changes to them.\n",
+                         file.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool readBool(const char* key)
@@ -51,6 +93,8 @@ QString SettingsStore::filePath()
 
 QVariant SettingsStore::value(const char* key)
 {
+    if (!fileUsable())
+        return unsavedValue(key).value_or(registeredDefault(key));
     QSettings settings = open();
     const QString name = QString::fromLatin1(key);
     if (settings.contains(name))
@@ -60,12 +104,21 @@ QVariant SettingsStore::value(const char* key)
 
 std::optional<std::int64_t> SettingsStore::storedInteger(const char* key)
 {
-    QSettings settings = open();
-    const QString name = QString::fromLatin1(key);
-    if (!settings.contains(name))
-        return std::nullopt;
+    QVariant stored;
+    if (!fileUsable()) {
+        auto kept = unsavedValue(key);
+        if (!kept)
+            return std::nullopt;
+        stored = *kept;
+    } else {
+        QSettings settings = open();
+        const QString name = QString::fromLatin1(key);
+        if (!settings.contains(name))
+            return std::nullopt;
+        stored = settings.value(name);
+    }
     bool ok = false;
-    const qlonglong number = settings.value(name).toString().trimmed().toLongLong(&ok);
+    const qlonglong number = stored.toString().trimmed().toLongLong(&ok);
     if (!ok)
         return std::nullopt;
     return number;
@@ -103,6 +156,11 @@ bool SettingsStore::scanWholeDiskByDefault()
 
 void SettingsStore::setValue(const char* key, const QVariant& value)
 {
+    if (!fileUsable()) {
+        std::lock_guard guard(unsavedLock);
+        unsaved()[key] = value;
+        return;
+    }
     QSettings settings = open();
     settings.setValue(QString::fromLatin1(key), value);
     settings.sync();

@@ -10,7 +10,10 @@ namespace corvalinth {
 
 // The program's settings in <config home>/Vestrami/Corvalinth.conf, read and
 // written through QSettings. The registered defaults below answer a read when
-// nothing is stored; they are never written to the file.
+// nothing is stored; they are never written to the file. A settings file
+// that is not a regular file (a pipe, a device) is never opened: the
+// defaults stand, changes hold until the program ends, and one line on
+// stderr says so.
 class SettingsStore {
 public:
     SettingsStore() = delete;

@@ -39,15 +39,18 @@ std::optional<struct statx> statNoFollow(int dirFd, const char* name)
 std::uint64_t deviceOf(const struct statx& st) { return makedev(st.stx_dev_major, st.stx_dev_minor); }
 
 // Creates `path` as a 0700 folder when it is missing (parents as needed).
-void makeFolders(const std::string& path)
+// Answers 0, or why the first folder that was missing could not be made (a
+// read-only disk, say), which says more than a later open's "no such file".
+int makeFolders(const std::string& path)
 {
     if (path.empty() || path == "/")
-        return;
+        return 0;
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0)
-        return;
-    makeFolders(platform::parentFolder(path));
-    mkdir(path.c_str(), 0700);
+        return 0;
+    if (int err = makeFolders(platform::parentFolder(path)))
+        return err;
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 // Opens a folder of ours for a trash can: a real folder (not a link), owned
@@ -55,11 +58,13 @@ void makeFolders(const std::string& path)
 // that follows the folder's name).
 int openOwnFolder(int dirFd, const char* name, std::uint64_t device, bool create, std::string* why = nullptr)
 {
-    if (create)
-        mkdirat(dirFd, name, 0700);
+    int madeErr = 0;
+    if (create && mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST)
+        madeErr = errno;
     int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        const int err = errno;
+        // A folder that could not be made is missing for that reason.
+        const int err = errno == ENOENT && madeErr ? madeErr : errno;
         auto entry = statNoFollow(dirFd, name);
         if (why) {
             if (entry && S_ISLNK(entry->stx_mode))
@@ -236,11 +241,12 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
     while (!examine(probe) && probe != "/")
         probe = platform::parentFolder(probe);
     if (deviceOf(st) == device && (!(st.stx_mask & STATX_MNT_ID) || st.stx_mnt_id == mountId)) {
-        makeFolders(home);
+        const int madeErr = makeFolders(home);
         int trashFd = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (trashFd < 0) {
+            const int err = errno == ENOENT && madeErr ? madeErr : errno;
             *reason = fmt::format("The Trash folder {} cannot be used ({}), so nothing was moved.", home,
-                                  std::strerror(errno));
+                                  std::strerror(err));
             return std::nullopt;
         }
         std::string why;
@@ -262,13 +268,23 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
     // Another file system: its top folder is where the item's mount is
     // mounted, as the mount table says. A path walk could be led astray by a
     // linked folder on the way.
-    auto target = mountTarget(mountId);
-    if (!target) {
+    auto mount = mountEntry(mountId);
+    if (!mount) {
         *reason = "Corvalinth cannot tell which disk holds this (it is not in the list of mounted disks), so it "
                   "was not moved.";
         return std::nullopt;
     }
-    const std::string topdir = *target;
+    // A bind mount of a folder of a file system is not that file system's
+    // top folder: a trash made there would land inside the bound folder
+    // (/var/lib/x/.Trash-0 for a bind of /var/lib/x), where no tool looks.
+    if (isBindOfPart(*mount)) {
+        const auto source = realLocation(mountId, mount->target);
+        *reason = fmt::format("This is in a folder mounted at {} from {} on the same disk, and Corvalinth never "
+                              "makes a Trash inside such a folder, so it was not moved.",
+                              mount->target, source ? source->path : mount->root);
+        return std::nullopt;
+    }
+    const std::string topdir = mount->target;
     if (!platform::isSameOrInside(itemPath, topdir) || itemPath == topdir) {
         *reason = "This is the top folder of a disk or volume of its own, so it cannot be moved to the Trash. "
                   "Nothing was moved.";
@@ -368,6 +384,8 @@ int TrashCan::moveIn(int parentFd, const std::string& name, const std::string& o
             unlinkat(infoFd_, infoName.c_str(), 0);
             return writeErrno;
         }
+        if (beforeRename)
+            beforeRename(candidate);
         if (renameat2(parentFd, name.c_str(), filesFd_, candidate.c_str(), RENAME_NOREPLACE) == 0) {
             *trashName = candidate;
             return 0;

@@ -34,11 +34,13 @@ public:
     TrashCan& operator=(const TrashCan&) = delete;
     ~TrashCan();
 
-    // The can for an item at the real location `itemPath` (no links on it)
-    // on `device`, in the mount `mountId`: the home trash when it is on the
-    // same mount (created 0700 on first use), else the can at the top folder
-    // of the item's mount, found in the mount table. Absent, with `reason`
-    // set, when no usable can exists there.
+    // The can for an item at `itemPath` (no links on it; named through the
+    // mount it is reached by) on `device`, in the mount `mountId`: the home
+    // trash when it is on the same mount (created 0700 on first use), else
+    // the can at the top folder of the item's file system, where its mount
+    // (found in the mount table) shows that top. A bind mount of only a
+    // folder of a file system has no can. Absent, with `reason` set, when no
+    // usable can exists there.
     static std::optional<TrashCan> forItem(const std::string& itemPath, std::uint64_t device,
                                            std::uint64_t mountId, std::string* reason);
     // The home trash only if it already exists (`missing` tells when it
@@ -57,6 +59,10 @@ public:
     // the name used, or the errno of the rename (the info file is removed
     // again), or of the info file.
     int moveIn(int parentFd, const std::string& name, const std::string& originalPath, std::string* trashName);
+
+    // For tests: called between writing an item's .trashinfo and renaming
+    // the item into files/, with the item's name in the Trash.
+    static inline void (*beforeRename)(const std::string& trashName) = nullptr;
 
     // Removes info/NAME.trashinfo files whose files/NAME is gone, written
     // before `writtenBefore` (a newer one may belong to an item another

@@ -2,13 +2,13 @@
 
 #include "platform/path_text.h"
 #include "platform/resolved_path.h"
+#include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,11 +106,16 @@ std::string escapeValue(const std::string& given)
     return out + "\"";
 }
 
+// The lines of the file when it is a regular one: opening a pipe for
+// reading would wait for a writer.
 std::vector<std::string> readLines(const std::string& file, bool& existed)
 {
     std::vector<std::string> lines;
-    std::ifstream in(file);
-    existed = static_cast<bool>(in);
+    const auto text = readWholeFile(file);
+    existed = text.has_value();
+    if (!text)
+        return lines;
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line))
         lines.push_back(line);
@@ -136,10 +141,6 @@ std::string makeFolders(const std::string& folder)
 std::optional<std::string> readSetting(const std::string& file, const std::string& key)
 {
     if (!isPlainKey(key))
-        return std::nullopt;
-    // Only a regular file is read: opening a pipe would wait for a writer.
-    struct stat info{};
-    if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     bool existed = false;
     std::optional<std::string> found;

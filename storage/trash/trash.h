@@ -135,6 +135,11 @@ public:
 
     static constexpr const char* kStillPresent = "still present after the move";
     static constexpr const char* kAlreadyInTrash = "This is already in the Trash.";
+    // Moving and emptying stop between items once the program is asked to
+    // end (SIGTERM, SIGINT, SIGHUP): the item in hand is finished, the rest
+    // stays where it is with this sentence.
+    static constexpr const char* kStoppedToQuit =
+        "Corvalinth was asked to quit before it came to this, so it was left where it was.";
     static constexpr const char* kCannotMoveItself =
         "Corvalinth can't move itself \u2014 drag it to the Trash in your file manager instead";
 

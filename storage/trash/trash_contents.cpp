@@ -6,6 +6,8 @@
 #include "platform/freedesktop_trash.h"
 #include "platform/mount_table.h"
 #include "platform/session_services.h"
+#include "platform/termination_signals.h"
+#include "storage/trash/folder_stack.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -113,24 +115,6 @@ std::optional<Problem> boundary(int dirFd, const std::string& name, const struct
     return std::nullopt;
 }
 
-// One folder of an iterative walk over descriptors: the subfolders still to
-// visit and the name it has in its parent.
-struct Frame {
-    int fd = -1;
-    std::string path;
-    std::string name;
-    std::vector<std::string> subfolders;
-    std::size_t next = 0;
-};
-
-void closeAll(std::vector<Frame>& stack)
-{
-    for (auto& frame : stack)
-        if (frame.fd >= 0)
-            close(frame.fd);
-    stack.clear();
-}
-
 // Looks through a folder tree before anything is deleted: a folder we may not
 // change and cannot repair, an entry of someone else's in a sticky folder of
 // someone else's, a locked entry, or a mount point (another file system, or
@@ -142,29 +126,32 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
                               bool afterRepair = false)
 {
     repairable = false;
-    std::vector<Frame> stack;
-    auto enter = [&](int dirFd, const std::string& entryName, const std::string& entryPath) -> std::optional<Problem> {
+    FolderStack stack(parentFd);
+    auto enter = [&](const std::string& entryName) -> std::optional<Problem> {
+        const int dirFd = stack.empty() ? parentFd : stack.top().fd;
+        // Paths are spelled out only for a problem: a deep tree's are long.
+        auto entryPath = [&] { return stack.empty() ? path : stack.pathInTop(path, entryName); };
         struct statx st {};
         if (statx(dirFd, entryName.c_str(), kNoFollow, kMask, &st) != 0)
-            return Problem{errno, entryPath};
+            return Problem{errno, entryPath()};
         if (deviceOf(st) != device || ((st.stx_mask & STATX_MNT_ID) && st.stx_mnt_id != mountId))
-            return Problem{EXDEV, entryPath, kMountedHere};
+            return Problem{EXDEV, entryPath(), kMountedHere};
         if (!permits(st, 7)) {
             if (st.stx_uid != geteuid() || afterRepair)
-                return Problem{EACCES, entryPath};
+                return Problem{EACCES, entryPath()};
             repairable = true;
             if (!permits(st, 5))
                 return std::nullopt; // looked at again after the repair
         }
         int fd = openat(dirFd, entryName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
-            return Problem{errno, entryPath};
-        Frame frame{fd, entryPath, entryName, {}, 0};
+            return Problem{errno, entryPath()};
+        FolderFrame frame{fd, entryName, {}, 0};
         std::vector<std::string> names;
         if (!listNames(fd, names)) {
             int err = errno ? errno : EIO;
             close(fd);
-            return Problem{err, entryPath};
+            return Problem{err, entryPath()};
         }
         const bool foreignSticky = (st.stx_mode & S_ISVTX) && st.stx_uid != geteuid() && geteuid() != 0;
         for (const auto& child : names) {
@@ -174,41 +161,39 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
                     continue; // gone meanwhile: nothing to delete
                 int err = errno;
                 close(fd);
-                return Problem{err, platform::childPath(entryPath, child)};
+                return Problem{err, platform::childPath(entryPath(), child)};
             }
             if (foreignSticky && cst.stx_uid != geteuid()) {
                 close(fd);
-                return Problem{EPERM, platform::childPath(entryPath, child)};
+                return Problem{EPERM, platform::childPath(entryPath(), child)};
             }
-            if (auto problem = boundary(fd, child, cst, st, platform::childPath(entryPath, child))) {
+            if (auto problem = boundary(fd, child, cst, st, std::string())) {
                 close(fd);
+                problem->path = platform::childPath(entryPath(), child);
                 return problem;
             }
             if (S_ISDIR(cst.stx_mode))
                 frame.subfolders.push_back(child);
         }
-        stack.push_back(std::move(frame));
+        if (!stack.push(std::move(frame)))
+            return Problem{EIO, entryPath()};
         return std::nullopt;
     };
 
-    if (auto problem = enter(parentFd, name, path)) {
-        closeAll(stack);
+    if (auto problem = enter(name))
         return problem;
-    }
     while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next == top.subfolders.size()) {
-            close(top.fd);
-            stack.pop_back();
+        FolderFrame& top = stack.top();
+        if (top.done()) {
+            if (!stack.pop())
+                return Problem{ENOENT, stack.pathOfTop(path),
+                               "it was moved or replaced while Corvalinth looked through it. Nothing of this item "
+                               "was deleted."};
             continue;
         }
         const std::string child = top.subfolders[top.next++];
-        int fd = top.fd;
-        std::string childFull = platform::childPath(top.path, child);
-        if (auto problem = enter(fd, child, childFull)) {
-            closeAll(stack);
+        if (auto problem = enter(child))
             return problem;
-        }
     }
     return std::nullopt;
 }
@@ -218,25 +203,27 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
 std::optional<Problem> deleteTree(int parentFd, const std::string& name, const std::string& path,
                                   std::uint64_t device, std::uint64_t mountId)
 {
-    std::vector<Frame> stack;
-    auto enter = [&](int dirFd, const std::string& entryName, const std::string& entryPath) -> std::optional<Problem> {
+    FolderStack stack(parentFd);
+    auto enter = [&](const std::string& entryName) -> std::optional<Problem> {
+        const int dirFd = stack.empty() ? parentFd : stack.top().fd;
+        auto entryPath = [&] { return stack.empty() ? path : stack.pathInTop(path, entryName); };
         int fd = openat(dirFd, entryName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
-            return Problem{errno, entryPath};
+            return Problem{errno, entryPath()};
         // Mounted since the survey: never delete through it.
         struct statx st {};
         if (statx(fd, "", AT_EMPTY_PATH, kMask, &st) != 0 || deviceOf(st) != device
             || ((st.stx_mask & STATX_MNT_ID) && st.stx_mnt_id != mountId)) {
             close(fd);
-            return Problem{EXDEV, entryPath, kMountedHere};
+            return Problem{EXDEV, entryPath(), kMountedHere};
         }
         std::vector<std::string> names;
         if (!listNames(fd, names)) {
             int err = errno ? errno : EIO;
             close(fd);
-            return Problem{err, entryPath};
+            return Problem{err, entryPath()};
         }
-        Frame frame{fd, entryPath, entryName, {}, 0};
+        FolderFrame frame{fd, entryName, {}, 0};
         for (const auto& child : names) {
             struct statx cst {};
             if (statx(fd, child.c_str(), kNoFollow, STATX_TYPE, &cst) != 0) {
@@ -244,43 +231,41 @@ std::optional<Problem> deleteTree(int parentFd, const std::string& name, const s
                     continue;
                 int err = errno;
                 close(fd);
-                return Problem{err, platform::childPath(entryPath, child)};
+                return Problem{err, platform::childPath(entryPath(), child)};
             }
             if (S_ISDIR(cst.stx_mode)) {
                 frame.subfolders.push_back(child);
             } else if (unlinkat(fd, child.c_str(), 0) != 0 && errno != ENOENT) {
                 int err = errno;
                 close(fd);
-                return Problem{err, platform::childPath(entryPath, child)};
+                return Problem{err, platform::childPath(entryPath(), child)};
             }
         }
-        stack.push_back(std::move(frame));
+        if (!stack.push(std::move(frame)))
+            return Problem{EIO, entryPath()};
         return std::nullopt;
     };
 
-    if (auto problem = enter(parentFd, name, path))
+    if (auto problem = enter(name))
         return problem;
     while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next == top.subfolders.size()) {
-            close(top.fd);
-            std::string doneName = top.name;
-            std::string donePath = top.path;
-            stack.pop_back();
-            int holder = stack.empty() ? parentFd : stack.back().fd;
+        FolderFrame& top = stack.top();
+        if (top.done()) {
+            const std::string doneName = top.name;
+            if (!stack.pop())
+                return Problem{ENOENT, stack.pathOfTop(path),
+                               "it was moved or replaced while Corvalinth was deleting it. The rest of this item "
+                               "stays."};
+            const int holder = stack.empty() ? parentFd : stack.top().fd;
             if (unlinkat(holder, doneName.c_str(), AT_REMOVEDIR) != 0) {
-                Problem problem{errno, donePath};
-                closeAll(stack);
-                return problem;
+                const int err = errno;
+                return Problem{err, stack.empty() ? path : stack.pathInTop(path, doneName)};
             }
             continue;
         }
         const std::string child = top.subfolders[top.next++];
-        std::string childFull = platform::childPath(top.path, child);
-        if (auto problem = enter(top.fd, child, childFull)) {
-            closeAll(stack);
+        if (auto problem = enter(child))
             return problem;
-        }
     }
     return std::nullopt;
 }
@@ -386,6 +371,10 @@ Trash::Outcome Trash::empty()
     const std::string files = platform::homeTrashFilesFolder();
     for (const auto& name : names) {
         const std::string path = platform::childPath(files, name);
+        if (platform::terminationRequested()) {
+            outcome.failed.push_back({path, kStoppedToQuit});
+            continue;
+        }
         const std::int64_t size = measure(path);
         if (auto failure = removeEntry(can->filesFd(), name, path)) {
             outcome.failed.push_back({path, *failure});
@@ -417,48 +406,63 @@ std::optional<std::string> Trash::remove(const std::string& rawPath)
     return result;
 }
 
-int Trash::repairPermissions(const std::string& path)
+int Trash::repairPermissions(const std::string& rawPath)
 {
+    const std::string path = standardizedPath(rawPath);
+    if (path.empty() || path[0] != '/')
+        return 0;
+    const int holder = open(platform::parentFolder(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (holder < 0)
+        return 0;
     const mode_t wanted = S_IRUSR | S_IWUSR | S_IXUSR;
     int changed = 0;
     std::optional<std::uint64_t> device;
     std::optional<std::uint64_t> mountId;
-    std::vector<std::string> stack{path};
-    while (!stack.empty()) {
-        std::string current = std::move(stack.back());
-        stack.pop_back();
-        struct statx st {};
-        if (statx(AT_FDCWD, current.c_str(), kNoFollow, kMask, &st) != 0 || !S_ISDIR(st.stx_mode)
-            || st.stx_uid != geteuid())
-            continue;
-        // Never through a mount point, not even a bind mount of this disk.
-        if (!device) {
-            device = deviceOf(st);
-            mountId = st.stx_mnt_id;
-        } else if (deviceOf(st) != *device || st.stx_mnt_id != *mountId) {
-            continue;
-        }
-        if ((st.stx_mode & wanted) != wanted) {
-            if (fchmodat(AT_FDCWD, current.c_str(), (st.stx_mode & 07777) | wanted, AT_SYMLINK_NOFOLLOW) != 0)
+    {
+        FolderStack stack(holder);
+        auto enter = [&](int dirFd, const std::string& name) {
+            struct statx st {};
+            if (statx(dirFd, name.c_str(), kNoFollow, kMask, &st) != 0 || !S_ISDIR(st.stx_mode)
+                || st.stx_uid != geteuid())
+                return;
+            // Never through a mount point, not even a bind mount of this disk.
+            if (!device) {
+                device = deviceOf(st);
+                mountId = st.stx_mnt_id;
+            } else if (deviceOf(st) != *device || st.stx_mnt_id != *mountId) {
+                return;
+            }
+            if ((st.stx_mode & wanted) != wanted) {
+                if (fchmodat(dirFd, name.c_str(), (st.stx_mode & 07777) | wanted, AT_SYMLINK_NOFOLLOW) != 0)
+                    return;
+                changed += 1;
+            }
+            const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            FolderFrame frame{fd, name, {}, 0};
+            std::vector<std::string> names;
+            listNames(fd, names);
+            for (const auto& child : names) {
+                struct statx cst {};
+                if (statx(fd, child.c_str(), kNoFollow, STATX_TYPE, &cst) == 0 && S_ISDIR(cst.stx_mode))
+                    frame.subfolders.push_back(child);
+            }
+            stack.push(std::move(frame));
+        };
+        enter(holder, platform::baseName(path));
+        while (!stack.empty()) {
+            FolderFrame& top = stack.top();
+            if (top.done()) {
+                if (!stack.pop())
+                    break; // moved or replaced meanwhile: what is left stays as it is
                 continue;
-            changed += 1;
+            }
+            const std::string child = top.subfolders[top.next++];
+            enter(top.fd, child);
         }
-        int fd = open(current.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        DIR* dir = fdopendir(fd);
-        if (!dir) {
-            close(fd);
-            continue;
-        }
-        while (struct dirent* entry = readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
-                stack.push_back(platform::childPath(current, entry->d_name));
-        }
-        closedir(dir);
     }
+    close(holder);
     return changed;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/path_text.h"
 
 #include "platform/mount_table.h"
+#include "storage/trash/folder_stack.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -63,27 +64,12 @@ struct Walker {
         }
     }
 
-    // A folder whose subfolders are still to be walked; they are always
-    // reached relative to an open handle of it, which is cheaper than
-    // resolving full paths and works for paths longer than the kernel
-    // accepts in one piece. The first frames keep their handle; deeper ones
-    // (past the limit) hold one only while they are the deepest, and reopen
-    // it one name at a time from the deepest kept handle when the walk
-    // comes back to them, so open handles stay bounded at any depth.
-    struct Frame {
-        int fd = -1;
-        std::string name; // the entry name in the folder above
-        std::string path;
-        std::vector<std::string> names;
-        std::size_t next = 0;
-        bool kept = false; // holds its handle for as long as it is on the stack
-    };
-    static constexpr std::size_t kOpenFolderLimit = 256;
-
-    // One step of the walk: the item `name` of the folder `dirFd` (or the
-    // full `path` when there is no open folder). Answers the frame of its
-    // subfolders when it is a folder that has some.
-    std::optional<Frame> step(int dirFd, const std::string& name, const std::string& path, bool keepOpen)
+    // One step of the walk: the entry `name` of the folder `dirFd` (for the
+    // item itself, AT_FDCWD and its path). Answers the frame of its
+    // subfolders when it is a folder that has some; `pathOf` spells out
+    // its path, which only a licence candidate needs.
+    template <typename PathOf>
+    std::optional<FolderFrame> step(int dirFd, const std::string& name, bool isItem, PathOf&& pathOf)
     {
         counter += 1;
         if (counter % 64 == 0) {
@@ -101,23 +87,21 @@ struct Walker {
             return std::nullopt;
         }
 
-        const int at = dirFd >= 0 ? dirFd : AT_FDCWD;
-        const char* entry = dirFd >= 0 ? name.c_str() : path.c_str();
         struct statx st {};
-        if (statx(at, entry, kStatxFlags, kStatxMask, &st) != 0) {
-            if (errno != ENOENT || dirFd < 0) // deleted since it was listed: gone, not unreadable
+        if (statx(dirFd, name.c_str(), kStatxFlags, kStatxMask, &st) != 0) {
+            if (errno != ENOENT || isItem) // deleted since it was listed: gone, not unreadable
                 into.unreadable += 1;
             return std::nullopt;
         }
         if (!S_ISDIR(st.stx_mode)) {
-            auto slash = path.rfind('/');
-            std::string_view last = slash == std::string::npos ? std::string_view(path)
-                                                               : std::string_view(path).substr(slash + 1);
-            account(st, last, [&] { return path; });
+            auto slash = name.rfind('/');
+            std::string_view last = slash == std::string::npos ? std::string_view(name)
+                                                               : std::string_view(name).substr(slash + 1);
+            account(st, last, pathOf);
             return std::nullopt;
         }
 
-        int fd = openFolder(at, entry);
+        int fd = openFolder(dirFd, name.c_str());
         int listing = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
         DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
         if (!dir) {
@@ -128,7 +112,7 @@ struct Walker {
             into.unreadable += 1;
             return std::nullopt;
         }
-        Frame frame{-1, name, path, {}, 0, keepOpen};
+        FolderFrame frame{-1, isItem ? std::string() : name, {}, 0};
         while (struct dirent* child = readdir(dir)) {
             const char* childName = child->d_name;
             if (std::strcmp(childName, ".") == 0 || std::strcmp(childName, "..") == 0)
@@ -150,12 +134,12 @@ struct Walker {
             if (platform::isMountRoot(cst, st))
                 continue;
             if (S_ISDIR(cst.stx_mode))
-                frame.names.emplace_back(childName);
+                frame.subfolders.emplace_back(childName);
             else
-                account(cst, childName, [&] { return platform::childPath(path, childName); });
+                account(cst, childName, [&] { return platform::childPath(pathOf(), childName); });
         }
         closedir(dir);
-        if (frame.names.empty() || into.cancelled) {
+        if (frame.subfolders.empty() || into.cancelled) {
             close(fd);
             return std::nullopt;
         }
@@ -163,62 +147,33 @@ struct Walker {
         return frame;
     }
 
-    // Gives the deepest frame its handle back: from the nearest frame that
-    // holds one, one name at a time, never through a link.
-    static bool reopen(std::vector<Frame>& stack)
-    {
-        std::size_t from = stack.size() - 1;
-        while (from > 0 && stack[from].fd < 0)
-            --from;
-        if (stack[from].fd < 0)
-            return false;
-        int fd = stack[from].fd;
-        for (std::size_t i = from + 1; i < stack.size(); ++i) {
-            int next = openat(fd, stack[i].name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd != stack[from].fd)
-                close(fd);
-            if (next < 0)
-                return false;
-            fd = next;
-        }
-        stack.back().fd = fd;
-        return true;
-    }
-
+    // Iterative, on descriptors bounded at any depth (FolderStack): the
+    // subfolders are reached relative to an open handle of their folder,
+    // which is cheaper than resolving full paths and works for paths longer
+    // than the kernel accepts in one piece.
     void run(const std::string& path)
     {
-        std::vector<Frame> stack;
-        auto first = step(-1, path, path, true);
-        if (first)
-            stack.push_back(std::move(*first));
+        FolderStack stack(AT_FDCWD);
+        if (auto first = step(AT_FDCWD, path, true, [&] { return path; }))
+            if (!stack.push(std::move(*first)))
+                into.unreadable += 1;
         while (!stack.empty() && !into.cancelled) {
-            Frame& top = stack.back();
-            if (top.next == top.names.size()) {
-                if (top.fd >= 0)
-                    close(top.fd);
-                stack.pop_back();
+            FolderFrame& top = stack.top();
+            if (top.done()) {
+                // A folder that cannot be reached again (moved or replaced
+                // while it was being walked) is left, with what is below it.
+                bool reached = stack.pop();
+                while (!reached && !stack.empty()) {
+                    into.unreadable += 1;
+                    reached = stack.pop();
+                }
                 continue;
             }
-            if (top.fd < 0 && !reopen(stack)) {
-                into.unreadable += 1; // moved or replaced while it was being walked
-                stack.pop_back();
-                continue;
-            }
-            const std::string& name = top.names[top.next++];
-            std::string full = platform::childPath(top.path, name.c_str());
-            auto frame = step(top.fd, name, full, stack.size() < kOpenFolderLimit);
-            if (!frame)
-                continue;
-            // Past the limit only the deepest frame holds a handle.
-            if (!frame->kept && !top.kept && top.fd >= 0) {
-                close(top.fd);
-                top.fd = -1;
-            }
-            stack.push_back(std::move(*frame));
+            const std::string name = top.subfolders[top.next++];
+            auto frame = step(top.fd, name, false, [&] { return stack.pathInTop(path, name); });
+            if (frame && !stack.push(std::move(*frame)))
+                into.unreadable += 1;
         }
-        for (auto& frame : stack)
-            if (frame.fd >= 0)
-                close(frame.fd);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/freedesktop_trash.h"
 #include "platform/mount_table.h"
 #include "platform/session_services.h"
+#include "platform/termination_signals.h"
 #include "storage/trash/owner_check.h"
 
 #include <cerrno>
@@ -115,18 +116,6 @@ int openBeneath(int rootFd, const std::string& relative)
     return current;
 }
 
-// Where an open folder really is, every link resolved; absent when that
-// cannot be told (no /proc, or the folder was deleted).
-std::optional<std::string> folderLocation(int fd)
-{
-    char buffer[PATH_MAX];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer) || buffer[0] != '/')
-        return std::nullopt;
-    return std::string(buffer, static_cast<std::size_t>(n));
-}
-
 std::string moveFailure(int err, const struct statx& st)
 {
     if (err == EXDEV)
@@ -140,9 +129,7 @@ std::string moveFailure(int err, const struct statx& st)
 
 // The re-check on descriptors and the move of one item. Absent when the
 // measured item left its place for the Trash; else the sentence for it.
-// `rootChosenByCaller`: the root may itself be reached through a link
-// (the bare-path form, whose root is simply the folder holding the item).
-std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCaller = false)
+std::optional<std::string> moveOne(const Trash::Item& item)
 {
     if (!item.identity)
         return std::string(OwnerCheck::kNoIdentity);
@@ -153,6 +140,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
 
     // The folder holding the item, reached from the root without links.
     Descriptor parent;
+    Descriptor rootFd;
     std::string name = platform::baseName(path);
     if (path == root) {
         // The root itself: the folders above it are the caller's choice.
@@ -160,14 +148,13 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
         if (parent.get() < 0)
             return examineFailure(errno);
     } else {
-        Descriptor rootFd(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (rootChosenByCaller ? 0 : O_NOFOLLOW)));
-        if (rootFd.get() < 0) {
-            int err = errno;
-            struct stat st {};
-            if (lstat(root.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-                return std::string(OwnerCheck::kLinkOnRoute);
-            return examineFailure(err);
-        }
+        // The root is resolved once, here, as a scan root is when its scan
+        // starts: a root reached through a link (a home folder /home/u that
+        // links to /data/u) is the folder it really is. Links below it are
+        // refused.
+        rootFd.reset(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (rootFd.get() < 0)
+            return examineFailure(errno);
         std::string relative = path.substr(root == "/" ? 1 : root.size() + 1);
         auto slash = relative.rfind('/');
         std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
@@ -184,15 +171,25 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
         }
     }
 
-    // The refusals above judged the path as written; a link above the root
-    // (or, for bare paths, the holding folder) may lead somewhere they forbid.
-    // Where the real location cannot be told, they cannot be judged at all.
-    const auto real = folderLocation(parent.get());
-    if (!real)
+    // The refusals above judged the path as written; a link above the root,
+    // or a bind mount (of /var/lib/x at ~/x, say), may lead somewhere they
+    // forbid. They are judged again on the real location: through a bind
+    // mount of part of a file system, the folder of that file system it
+    // shows. Where the real location cannot be told, they cannot be judged.
+    const auto parentLocation = platform::realLocationOf(parent.get());
+    if (!parentLocation)
         return std::string(kUnknownLocation);
-    const std::string realPath = platform::childPath(*real, name);
+    const std::string realPath = platform::childPath(parentLocation->path, name);
+    const std::string seenPath = platform::childPath(parentLocation->seen, name);
     if (auto sentence = Trash::refusal(realPath))
         return sentence;
+    if (rootFd.get() >= 0) {
+        const auto rootLocation = platform::realLocationOf(rootFd.get());
+        if (!rootLocation)
+            return std::string(kUnknownLocation);
+        if (!platform::isSameOrInside(realPath, rootLocation->path))
+            return std::string(OwnerCheck::kOutsideRoot);
+    }
 
     // Still the measured item, and not a link itself.
     struct statx st {};
@@ -213,7 +210,7 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
     if (platform::isMountRoot(st, holder))
         return std::string(kMountTop);
     if (S_ISDIR(st.stx_mode)) {
-        auto mounts = platform::mountPointsWithin(realPath);
+        auto mounts = platform::mountPointsWithin(seenPath);
         if (!mounts)
             return std::string(kNoMountTable);
         if (!mounts->empty())
@@ -223,14 +220,14 @@ std::optional<std::string> moveOne(const Trash::Item& item, bool rootChosenByCal
     }
 
     std::string reason;
-    auto can = platform::TrashCan::forItem(realPath, now.device, holder.stx_mnt_id, &reason);
+    auto can = platform::TrashCan::forItem(seenPath, now.device, holder.stx_mnt_id, &reason);
     if (!can)
         return reason;
 
     // Path= names the item as the user chose it in the home trash, and by
-    // its real location below the top folder in a disk's own trash.
+    // its place below the top folder in a disk's own trash.
     std::string trashName;
-    const std::string originalPath = can->isHome() ? path : realPath;
+    const std::string originalPath = can->isHome() ? path : seenPath;
     int err = can->moveIn(parent.get(), name, originalPath, &trashName);
     if ((err == EACCES || err == EPERM) && S_ISDIR(st.stx_mode) && st.stx_uid == geteuid()
         && !(st.stx_mode & S_IWUSR)) {
@@ -283,6 +280,10 @@ Trash::Outcome Trash::move(const std::vector<Item>& items, const Progress& progr
     const int total = static_cast<int>(items.size());
     for (int i = 0; i < total; ++i) {
         const Item& item = items[static_cast<std::size_t>(i)];
+        if (platform::terminationRequested()) {
+            outcome.failed.push_back({item.path, kStoppedToQuit});
+            continue;
+        }
         if (progress)
             progress(i, total, platform::baseName(standardizedPath(item.path)));
         if (auto sentence = refusal(item.path)) {
@@ -318,6 +319,10 @@ Trash::Outcome Trash::move(const std::vector<std::string>& paths,
     const int total = static_cast<int>(paths.size());
     for (int i = 0; i < total; ++i) {
         const std::string& path = paths[static_cast<std::size_t>(i)];
+        if (platform::terminationRequested()) {
+            outcome.failed.push_back({path, kStoppedToQuit});
+            continue;
+        }
         if (progress)
             progress(i, total, platform::baseName(standardizedPath(path)));
         Item item{path, platform::parentFolder(standardizedPath(path)), std::nullopt, 0};
@@ -339,7 +344,7 @@ Trash::Outcome Trash::move(const std::vector<std::string>& paths,
             outcome.failed.push_back({path, examineFailure(errno ? errno : ENOENT)});
             continue;
         }
-        if (auto sentence = moveOne(item, true)) {
+        if (auto sentence = moveOne(item)) {
             outcome.failed.push_back({path, *sentence});
             continue;
         }

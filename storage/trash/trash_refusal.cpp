@@ -3,6 +3,7 @@
 #include "platform/path_text.h"
 
 #include "platform/freedesktop_trash.h"
+#include "platform/mount_table.h"
 #include "platform/xdg_paths.h"
 
 #include <array>
@@ -90,10 +91,6 @@ std::string Trash::standardizedPath(const std::string& path)
     return out.empty() ? "/" : out;
 }
 
-namespace {
-// The fully resolved form of a path, or empty text when it cannot be resolved.
-} // namespace
-
 std::optional<std::string> Trash::refusal(const std::string& rawPath)
 {
     const std::string path = standardizedPath(rawPath);
@@ -111,6 +108,11 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     // home path may pass through a link and the item be named by its real
     // path (or the other way round).
     const std::string realTrash = platform::resolvedPath(trash);
+    // Where the Trash and the home really are when they lie on a bind mount
+    // of a folder (a home bound from /var/home/u, say): items are judged
+    // there too.
+    const auto trashLocation = platform::realLocationOf(trash);
+    const auto homeLocation = platform::realLocationOf(home);
     for (const std::string& folder : {trash, trash + "/files", trash + "/info"}) {
         if (path == folder || sameEntry(path, folder))
             return path + " is a folder the system needs";
@@ -121,7 +123,7 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     // Anything already in a trash: moving it again would only lose where it
     // came from.
     if (platform::isSameOrInside(path, trash) || (!realTrash.empty() && platform::isSameOrInside(path, realTrash))
-        || isInsideVolumeTrash(path))
+        || (trashLocation && platform::isSameOrInside(path, trashLocation->path)) || isInsideVolumeTrash(path))
         return std::string(kAlreadyInTrash);
     if (const std::string realParent = platform::resolvedPath(platform::parentFolder(path));
         !realParent.empty() && !realTrash.empty()
@@ -135,9 +137,10 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     //    may itself lie in one (/var/home on image-based systems, where /home
     //    links there): what is inside the home is the user's all the same.
     const std::string realHome = platform::resolvedPath(home);
-    if (!realHome.empty() && path == realHome)
+    if ((!realHome.empty() && path == realHome) || (homeLocation && path == homeLocation->path))
         return path + " is a folder the system needs";
-    const bool insideHome = platform::isSameOrInside(path, home) || (!realHome.empty() && platform::isSameOrInside(path, realHome));
+    const bool insideHome = platform::isSameOrInside(path, home) || (!realHome.empty() && platform::isSameOrInside(path, realHome))
+        || (homeLocation && platform::isSameOrInside(path, homeLocation->path));
     static constexpr std::array<const char*, 12> kSystemRoots = {
         "/boot", "/etc", "/usr", "/bin", "/sbin", "/proc", "/sys", "/dev", "/snap", "/var", "/lost+found", "/run"};
     for (const char* root : kSystemRoots) {

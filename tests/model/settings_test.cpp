@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace corvalinth;
 using namespace corvalinth::testing;
 
@@ -108,6 +115,42 @@ TEST_F(SettingsTest, ASetOutOfRangeIsClampedLikeAStoredOne)
     EXPECT_EQ(storedValue(SettingsStore::kMapDepth).toInt(), 1);
     model->setDuplicateMinimumSize(0);
     EXPECT_EQ(model->duplicateMinimumSize(), 1);
+}
+
+TEST_F(SettingsTest, APipeAsTheSettingsFileIsNeverOpened)
+{
+    // Opening a pipe for reading waits for a writer: every read and write
+    // of the settings would hang. Should one, the pipe is given a writer
+    // that closes at once, so the test fails instead of hanging.
+    const std::string file = SettingsStore::filePath().toStdString();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    auto settings = std::async(std::launch::async, [] {
+        std::vector<QVariant> seen = {SettingsStore::mapDepth(), QVariant::fromValue(SettingsStore::duplicateMinimumSize()),
+                                      SettingsStore::preselectSafeJunk(), SettingsStore::scanWholeDiskByDefault()};
+        // A change holds for the rest of the run, and nothing is written.
+        SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, false);
+        SettingsStore::setValue(SettingsStore::kMapDepth, 3);
+        seen.push_back(SettingsStore::preselectSafeJunk());
+        seen.push_back(SettingsStore::mapDepth());
+        return seen;
+    });
+    bool hung = false;
+    while (settings.wait_for(std::chrono::seconds(hung ? 1 : 20)) != std::future_status::ready) {
+        hung = true;
+        int writer = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            close(writer);
+    }
+    EXPECT_FALSE(hung) << "the settings file was opened";
+    const auto seen = settings.get();
+    EXPECT_EQ(seen, (std::vector<QVariant>{SettingsStore::kDefaultMapDepth,
+                                           QVariant::fromValue(SettingsStore::kDefaultDuplicateMinimumSize),
+                                           SettingsStore::kDefaultPreselectSafeJunk,
+                                           SettingsStore::kDefaultScanWholeDiskByDefault, false, 3}));
+    struct stat st {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -446,6 +448,90 @@ TEST_F(TrashContentsTest, AFolderThatStaysLockedAfterTheRepairLeavesItsItemWhole
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(fs::exists(files / "item" / "first.txt")); // nothing of it deleted
     EXPECT_TRUE(fs::exists(files / "item" / "locked" / "f.txt"));
+}
+
+// Builds `levels` nested folders named "d" below `base`, one descriptor at a
+// time, with a file in the deepest; answers false when one could not be made.
+bool makeDeepTree(const fs::path& base, int levels)
+{
+    int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < levels && fd >= 0; ++i) {
+        int next = mkdirat(fd, "d", 0700) == 0 ? openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    int file = openat(fd, "bottom.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    bool written = file >= 0 && write(file, "deep", 4) == 4;
+    if (file >= 0)
+        close(file);
+    close(fd);
+    return written;
+}
+
+// Takes away write permission from the folder `level` levels below `base`.
+bool lockFolderAt(const fs::path& base, int level)
+{
+    int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 1; i < level && fd >= 0; ++i) {
+        int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    bool locked = fchmodat(fd, "d", 0500, 0) == 0;
+    close(fd);
+    return locked;
+}
+
+TEST_F(TrashContentsTest, ATenThousandFoldersDeepItemIsEmptiedUnderTheCommonDescriptorLimit)
+{
+    // The user's own deep item, with one folder far down that its owner
+    // must give write permission back to before it can go. Its path is far
+    // longer than the kernel takes in one piece.
+    auto user = unprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "no unprivileged user";
+    const fs::path own = home() / "own";
+    fs::create_directories(own / ".local/share/Trash/files");
+    fs::create_directories(own / ".local/share/Trash/info");
+    fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
+    for (auto& e : fs::recursive_directory_iterator(own))
+        lchown(e.path().c_str(), user->uid, user->gid);
+    lchown(own.c_str(), user->uid, user->gid);
+    const fs::path files = own / ".local/share/Trash/files";
+
+    int status = runAs(*user, [&] {
+        setenv("HOME", own.c_str(), 1);
+        setenv("XDG_DATA_HOME", (own / ".local/share").c_str(), 1);
+        fs::create_directory(files / "deep");
+        if (!makeDeepTree(files / "deep", 10'000) || !lockFolderAt(files / "deep", 6'000))
+            return 10;
+        writeText(own / ".local/share/Trash/info/deep.trashinfo",
+                  "[Trash Info]\nPath=/somewhere/deep\nDeletionDate=2026-01-02T03:04:05\n");
+        struct rlimit limit {};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 1024;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 11;
+        const auto contents = Trash::contents();
+        if (contents.items != 1 || contents.isUnreadable || contents.bytes <= 0)
+            return 12;
+        const auto outcome = Trash::empty();
+        if (!outcome.failed.empty()) {
+            const std::string& reason = outcome.failed[0].reason; // its path is very long: the end says why
+            std::fprintf(stderr, "%s\n", reason.substr(reason.size() > 300 ? reason.size() - 300 : 0).c_str());
+            return 13;
+        }
+        return outcome.moved.size() == 1 && outcome.reclaimed == contents.bytes ? 0 : 14;
+    });
+    if (status == -1)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(fs::exists(files / "deep"));
+    EXPECT_FALSE(fs::exists(own / ".local/share/Trash/info/deep.trashinfo"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/bind_mount.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/loop_volume.h"
+#include "tests/support/saved_environment.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tmpfs_mount.h"
 
@@ -524,6 +525,33 @@ TEST_F(TrashMoveTest, RefusalsNameTheRealCause)
     EXPECT_TRUE(fs::exists(root() / "doc.txt"));
     EXPECT_TRUE(fs::exists(home() / "elsewhere" / "keep"));
     EXPECT_FALSE(fs::exists(home() / "elsewhere" / "doc.txt"));
+}
+
+TEST_F(TrashMoveTest, OnAReadOnlyDiskTheRefusalNamesIt)
+{
+    // A home on a disk mounted read-only: the Trash cannot be made there,
+    // and the receipt must say why rather than "No such file or directory".
+    const fs::path disk = home() / "read-only";
+    fs::create_directories(disk);
+    TmpfsMount tmpfs(disk, "4m");
+    if (!tmpfs.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    writeText(disk / "doc.txt", "stays");
+    fs::create_directories(disk / "with-trash" / "Trash"); // a Trash without files/ and info/
+    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    for (const fs::path& data : {disk / ".local" / "share", disk / "with-trash"}) {
+        SavedEnvironment saved({"XDG_DATA_HOME"});
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        auto item = Trash::measureItem((disk / "doc.txt").string(), false, {}, {});
+        auto outcome = Trash::move({{(disk / "doc.txt").string(), disk.string(), item.identity, item.bytes}});
+        EXPECT_TRUE(outcome.moved.empty());
+        ASSERT_EQ(outcome.failed.size(), 1u) << data;
+        EXPECT_NE(outcome.failed[0].reason.find("(Read-only file system)"), std::string::npos)
+            << outcome.failed[0].reason;
+        EXPECT_EQ(outcome.failed[0].reason.find("No such file"), std::string::npos) << outcome.failed[0].reason;
+    }
+    EXPECT_EQ(readAll(disk / "doc.txt"), "stays");
 }
 
 TEST_F(TrashMoveTest, ARelativeLinkInsideTheRootIsALinkOnTheRoute)
