@@ -20,12 +20,6 @@ Item {
     Loader {
         id: screen
         anchors.fill: parent
-        // The first pane is built at once, so the first frame shows it; a
-        // pane chosen later is built a slice at a time between frames, so
-        // the window keeps answering while a large screen is made.
-        property bool shownOnce: false
-        asynchronous: shownOnce
-        onLoaded: shownOnce = true
         // The storage map has states of its own; every other pane shows its
         // screen, or the empty state while its screen is not built.
         sourceComponent: {

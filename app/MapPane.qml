@@ -10,9 +10,6 @@ Item {
 
     Loader {
         anchors.fill: parent
-        // Built a slice at a time between frames (the map screen is large),
-        // so the window keeps answering while it is made.
-        asynchronous: true
         sourceComponent: {
             if (!AppModel.root.isNull) {
                 const built = ScreenCatalogue.screen("treemap")
