@@ -5,6 +5,7 @@
 namespace corvalinth::bench {
 int treeMemory(int argc, char** argv);
 int scan(int argc, char** argv);
+int bareWalk(int argc, char** argv);
 int trashMove(int argc, char** argv);
 int search(int argc, char** argv);
 int nameSearch(int argc, char** argv);

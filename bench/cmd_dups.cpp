@@ -17,10 +17,10 @@
 // and prints the groups, the wall time of scan and search together, the bytes
 // read for digests and the peak resident memory.
 //
-// With --second-stage it then digests every file of every group in full once
-// more, exactly as the finder's second stage does, and times only that: the
-// search's own figure also holds the process start, the scan and the first
-// stage, which blur a comparison with the bare SHA-256 rate.
+// With --second-stage it then digests every file of every group in full with
+// SHA-256 (the routine the finder uses for long lists of look-alikes), checks
+// that the copies of each group digest alike, and times only that: a
+// comparison with the bare SHA-256 rate.
 int corvalinth::bench::dups(int argc, char** argv)
 {
     const char* usage = "usage: corvalinth-bench dups PATH [--min BYTES] [--second-stage]\n";
@@ -56,11 +56,28 @@ int corvalinth::bench::dups(int argc, char** argv)
         std::puts(error.dump().c_str());
         return 1;
     }
+    // Stage timers from the phase changes the finder reports.
+    const auto scanned = std::chrono::steady_clock::now();
+    auto comparing = scanned;
     DuplicateProgress last;
     auto finder = DuplicateFinder::create();
     std::vector<DuplicateGroup> groups =
-        finder->find(scan.tree, scan.root, minimum, [&](const DuplicateProgress& p) { last = p; }).get();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        finder
+            ->find(scan.tree, scan.root, minimum,
+                   [&](const DuplicateProgress& p) {
+                       if (p.phase == "Comparing" && last.phase != "Comparing")
+                           comparing = std::chrono::steady_clock::now();
+                       last = p;
+                   })
+            .get();
+    const auto end = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    if (comparing == scanned)
+        comparing = end;
+    auto between = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+    const nlohmann::json stages = {{"scan", between(start, scanned)},
+                                   {"grouping", between(scanned, comparing)},
+                                   {"comparing", between(comparing, end)}};
 
     nlohmann::json stage;
     if (secondStage) {
@@ -71,15 +88,19 @@ int corvalinth::bench::dups(int argc, char** argv)
         std::int64_t bytes = 0;
         int files = 0;
         bool failed = false;
-        for (const DuplicateGroup& g : groups)
+        for (const DuplicateGroup& g : groups) {
+            std::string first;
             for (const DuplicateFile& f : g.files) {
                 const auto digest = DuplicateFinder::hash(f.path, DuplicateFinder::kFirstStageBytes, true,
                                                           DuplicateFinder::kOpenTimeout, {}, {});
-                if (!digest || digest->digest != g.id)
+                if (!digest || (!first.empty() && digest->digest != first))
                     failed = true;
+                if (digest && first.empty())
+                    first = digest->digest;
                 bytes += g.size;
                 ++files;
             }
+        }
         const double stageSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - stageStart).count();
         getrusage(RUSAGE_SELF, &after);
@@ -112,6 +133,7 @@ int corvalinth::bench::dups(int argc, char** argv)
         out["groups"].push_back({{"size", g.size}, {"risk", name(g.risk)}, {"files", files}});
     }
     out["seconds"] = seconds;
+    out["stage_seconds"] = stages;
     out["bytes_read"] = last.bytesRead;
     out["peak_rss"] = static_cast<std::int64_t>(ru.ru_maxrss) * 1024;
     if (secondStage)

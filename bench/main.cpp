@@ -12,6 +12,7 @@ struct Command {
 constexpr Command commands[] = {
     {"tree-memory", corvalinth::bench::treeMemory},
     {"scan", corvalinth::bench::scan},
+    {"bare-walk", corvalinth::bench::bareWalk},
     {"trash-move", corvalinth::bench::trashMove},
     {"search", corvalinth::bench::search},
     {"name-search", corvalinth::bench::nameSearch},

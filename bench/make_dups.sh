@@ -2,7 +2,11 @@
 # Builds a duplicate-finder benchmark data set.
 #   bench/make_dups.sh DIR          mixed set, about 2.3 GB of duplicate candidates
 #   bench/make_dups.sh DIR --huge   two identical 4 GiB files (memory stays flat)
-# Content comes from AES-CTR over zeros (fast, incompressible, seeded).
+#   bench/make_dups.sh DIR --small  20,000 files of 16 KiB, one length for all:
+#                                   1,000 pairs of copies, the rest alike only in
+#                                   their first 4 KiB (same header) or not at all
+# Large content comes from AES-CTR over zeros (fast, incompressible, seeded);
+# small files from Python's seeded generator, one process for all of them.
 set -eu
 dir=${1:?usage: make_dups.sh DIR [--huge]}
 mode=${2:-mixed}
@@ -15,6 +19,27 @@ stream() { # stream SEED BYTES
     openssl enc -aes-128-ctr -nosalt -pbkdf2 -pass "pass:$1" </dev/zero 2>/dev/null | head -c "$2" |
         dd bs=1M iflag=fullblock status=none
 }
+
+if [ "$mode" = "--small" ]; then
+    /usr/bin/python3 - "$dir" <<'PY'
+import os, random, sys
+d = sys.argv[1]
+header = random.Random("header").randbytes(4096)
+for i in range(20000):
+    folder = f"{d}/set-{i // 500:02d}"
+    os.makedirs(folder, exist_ok=True)
+    if i % 20 == 1:  # a copy of the file before it
+        data = previous
+    else:
+        data = random.Random(f"small{i}").randbytes(16384)
+        if i % 4 == 0:  # one header shared by a quarter of them
+            data = header + data[4096:]
+    with open(f"{folder}/file-{i:05d}.dat", "wb") as f:
+        f.write(data)
+    previous = data
+PY
+    exit 0
+fi
 
 if [ "$mode" = "--huge" ]; then
     stream huge 4294967296 >"$dir/a.img"
@@ -32,12 +57,15 @@ done
 stream other1 268435456 >"$dir/mixed/same-size-1.bin"
 stream other2 268435456 >"$dir/mixed/same-size-2.bin"
 # 2,000 photos of 20 KB to 600 KB; every fifth one has a copy in the backup.
-i=0
-while [ $i -lt 2000 ]; do
-    size=$(( 20000 + (i * 7919) % 580000 ))
-    stream "photo$i" $size >"$dir/photos/IMG_$i.jpg"
-    if [ $((i % 5)) -eq 0 ]; then
-        cp --reflink=never "$dir/photos/IMG_$i.jpg" "$dir/backup/photos/IMG_$i.jpg"
-    fi
-    i=$((i + 1))
-done
+/usr/bin/python3 - "$dir" <<'PY'
+import os, random, sys
+d = sys.argv[1]
+for i in range(2000):
+    size = 20000 + (i * 7919) % 580000
+    data = random.Random(f"photo{i}").randbytes(size)
+    with open(f"{d}/photos/IMG_{i}.jpg", "wb") as f:
+        f.write(data)
+    if i % 5 == 0:
+        with open(f"{d}/backup/photos/IMG_{i}.jpg", "wb") as f:
+            f.write(data)
+PY

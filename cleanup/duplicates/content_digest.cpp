@@ -1,5 +1,7 @@
 #include "cleanup/duplicates/duplicate_finder.h"
 
+#include "cleanup/duplicates/file_extents.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -174,6 +176,144 @@ bool startOpener(std::unique_ptr<OpenerJob> job)
     return true;
 }
 
+// A list of paths opened one after another by one opener thread. `done`
+// paths are settled from the start; `startedAt` is when the open of path
+// `done` began. Both change together, under the lock.
+struct Turn {
+    std::mutex lock;
+    std::condition_variable signal;
+    std::vector<std::string> paths;
+    std::vector<int> fds; // -2 while pending, -1 failed, else the descriptor
+    std::size_t done = 0;
+    std::chrono::steady_clock::time_point startedAt;
+    bool abandoned = false; // the waiting side gave up: close what arrives
+    DuplicateFinder::OpenFunction openFile;
+};
+
+// A turn's thread, once its list is opened, parks for a moment and takes
+// the next list instead of ending (one thread for a whole search, not one
+// per list). One whose open was abandoned never comes back.
+struct TurnRunner {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::shared_ptr<Turn> turn;
+};
+
+struct ParkedRunners {
+    std::mutex lock;
+    std::vector<std::shared_ptr<TurnRunner>> runners;
+};
+
+ParkedRunners& parkedRunners()
+{
+    // Never destroyed, as the parked openers above; a forked child forgets
+    // the parent's runners (they do not exist there).
+    static auto* pool = [] {
+        auto* p = new ParkedRunners;
+        pthread_atfork([] { parkedRunners().lock.lock(); }, [] { parkedRunners().lock.unlock(); },
+                       [] {
+                           auto* orphans = new std::vector<std::shared_ptr<TurnRunner>>();
+                           orphans->swap(parkedRunners().runners);
+                           parkedRunners().lock.unlock();
+                       });
+        return p;
+    }();
+    return *pool;
+}
+
+// Opens the turn's paths in order; false when the waiting side gave up.
+bool openTurn(Turn& turn)
+{
+    for (std::size_t i = 0; i < turn.paths.size(); ++i) {
+        const int fd = turn.openFile(turn.paths[i]);
+        std::unique_lock<std::mutex> guard(turn.lock);
+        if (turn.abandoned) {
+            guard.unlock();
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        turn.fds[i] = fd < 0 ? -1 : fd;
+        turn.done = i + 1;
+        turn.startedAt = std::chrono::steady_clock::now();
+        if (turn.done == turn.paths.size()) {
+            guard.unlock();
+            turn.signal.notify_one();
+        }
+    }
+    return true;
+}
+
+void* runTurns(void* argument)
+{
+    std::shared_ptr<TurnRunner> self = *static_cast<std::shared_ptr<TurnRunner>*>(argument);
+    delete static_cast<std::shared_ptr<TurnRunner>*>(argument);
+    for (;;) {
+        std::shared_ptr<Turn> turn;
+        {
+            std::unique_lock<std::mutex> guard(self->lock);
+            self->wake.wait_for(guard, kParkFor, [&] { return self->turn != nullptr; });
+            turn = std::move(self->turn);
+        }
+        if (!turn) {
+            {
+                std::lock_guard<std::mutex> guard(parkedRunners().lock);
+                auto& list = parkedRunners().runners;
+                auto at = std::find(list.begin(), list.end(), self);
+                if (at != list.end()) {
+                    list.erase(at);
+                    return nullptr; // nobody needed it
+                }
+            }
+            // Taken just now: its turn is on the way.
+            std::unique_lock<std::mutex> guard(self->lock);
+            self->wake.wait(guard, [&] { return self->turn != nullptr; });
+            turn = std::move(self->turn);
+        }
+        if (!openTurn(*turn))
+            return nullptr;
+        turn.reset();
+        std::lock_guard<std::mutex> guard(parkedRunners().lock);
+        parkedRunners().runners.push_back(self);
+    }
+}
+
+bool startTurn(const std::shared_ptr<Turn>& turn)
+{
+    std::shared_ptr<TurnRunner> runner;
+    {
+        std::lock_guard<std::mutex> guard(parkedRunners().lock);
+        if (!parkedRunners().runners.empty()) {
+            runner = std::move(parkedRunners().runners.back());
+            parkedRunners().runners.pop_back();
+        }
+    }
+    if (runner) {
+        {
+            std::lock_guard<std::mutex> guard(runner->lock);
+            runner->turn = turn;
+        }
+        runner->wake.notify_one();
+        return true;
+    }
+    runner = std::make_shared<TurnRunner>();
+    runner->turn = turn;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    pthread_attr_setstacksize(&attributes, kOpenerStack);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto* argument = new std::shared_ptr<TurnRunner>(runner);
+    pthread_t thread;
+    const int result = pthread_create(&thread, &attributes, runTurns, argument);
+    pthread_attr_destroy(&attributes);
+    if (result != 0) {
+        delete argument;
+        return false;
+    }
+    return true;
+}
+
 const EVP_MD* sha256()
 {
     // Fetched once: an implicit fetch on every digest costs more than a
@@ -259,6 +399,96 @@ DuplicateFinder::OpenResult DuplicateFinder::openForReading(const std::string& p
     return {OpenStatus::opened, fd};
 }
 
+std::vector<DuplicateFinder::OpenResult> DuplicateFinder::openInTurn(
+    const std::vector<std::string>& paths, double timeout, double slowAfter, const CancelQuery& isCancelled,
+    const WaitAtCallback& onWait, const SkipQuery& skip, const OpenFunction& openFile, const SettledCallback& onSettled)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<OpenResult> results(paths.size());
+    std::size_t next = 0;
+    while (next < paths.size()) {
+        if (isCancelled && isCancelled())
+            break;
+        std::vector<std::size_t> indices;
+        for (std::size_t i = next; i < paths.size(); ++i)
+            if (!skip || !skip(i))
+                indices.push_back(i);
+        if (indices.empty())
+            break;
+        auto turn = std::make_shared<Turn>();
+        for (std::size_t i : indices)
+            turn->paths.push_back(paths[i]);
+        turn->fds.assign(indices.size(), -2);
+        turn->openFile = openFile ? openFile : OpenFunction(&DuplicateFinder::openReadOnly);
+        turn->startedAt = Clock::now();
+        if (!startTurn(turn))
+            break;
+
+        constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::size_t noticed = kNone; // the position whose wait was reported
+        std::size_t settled = 0;     // positions whose results were taken
+        std::size_t told = 0; // positions handed to onSettled
+        auto take = [&](std::size_t upTo) { // under the turn's lock
+            for (; settled < upTo; ++settled) {
+                const int fd = turn->fds[settled];
+                results[indices[settled]] = fd >= 0 ? OpenResult{OpenStatus::opened, fd} : OpenResult{};
+            }
+        };
+        auto tell = [&](std::size_t upTo) { // outside the lock, in order
+            for (; told < upTo; ++told)
+                if (onSettled)
+                    onSettled(indices[told], results[indices[told]]);
+        };
+        next = paths.size();
+        for (;;) {
+            std::size_t done = 0;
+            Clock::time_point started;
+            {
+                std::unique_lock<std::mutex> guard(turn->lock);
+                turn->signal.wait_for(guard, kWaitStep, [&] { return turn->done == turn->paths.size(); });
+                done = turn->done;
+                started = turn->startedAt;
+                take(done);
+            }
+            if (noticed != kNone && done > noticed) {
+                if (onWait)
+                    onWait(indices[noticed], false);
+                noticed = kNone;
+            }
+            tell(done);
+            if (done == indices.size())
+                break;
+            const double waited = std::chrono::duration<double>(Clock::now() - started).count();
+            if (waited >= slowAfter && noticed == kNone) {
+                noticed = done;
+                if (onWait)
+                    onWait(indices[done], true);
+            }
+            const bool cancelled = isCancelled && isCancelled();
+            if (waited >= timeout || cancelled) {
+                bool gaveUp = false;
+                {
+                    std::lock_guard<std::mutex> guard(turn->lock);
+                    take(turn->done);
+                    if (turn->done == done) {
+                        turn->abandoned = true; // its opener closes what it still gets
+                        gaveUp = true;
+                    }
+                }
+                if (!gaveUp)
+                    continue; // it answered just now
+                results[indices[done]] = {OpenStatus::abandoned, -1};
+                if (noticed == done && onWait)
+                    onWait(indices[done], false);
+                tell(done + 1);
+                next = cancelled ? paths.size() : indices[done] + 1;
+                break;
+            }
+        }
+    }
+    return results;
+}
+
 std::optional<ContentDigest> DuplicateFinder::hash(const std::string& path, std::int64_t limit, bool whole,
                                                    double timeout, const CancelQuery& isCancelled,
                                                    const WaitCallback& onWait, const OpenFunction& openFile)
@@ -287,12 +517,14 @@ std::optional<DuplicateFinder::StampedFile> DuplicateFinder::openStamped(const s
         ::close(opened.fd);
         return std::nullopt;
     }
-    return StampedFile{opened.fd, *before};
+    const bool holes = static_cast<std::int64_t>(identity.st_blocks) * 512 < static_cast<std::int64_t>(identity.st_size);
+    return StampedFile{opened.fd, *before, holes};
 }
 
 std::optional<ContentDigest> DuplicateFinder::digestOpened(StampedFile file, const std::string& path,
                                                            std::int64_t limit, bool whole,
-                                                           const CancelQuery& isCancelled)
+                                                           const CancelQuery& isCancelled,
+                                                           std::atomic<std::int64_t>* bytesRead)
 {
     Descriptor descriptor{file.fd};
     const FileStamp* before = &file.stamp;
@@ -304,23 +536,57 @@ std::optional<ContentDigest> DuplicateFinder::digestOpened(StampedFile file, con
     DigestContext digest;
     if (!digest.ctx || !sha256() || EVP_DigestInit_ex(digest.ctx, sha256(), nullptr) != 1)
         return std::nullopt;
+    auto counted = [bytesRead](std::int64_t bytes) {
+        if (bytesRead)
+            bytesRead->fetch_add(bytes, std::memory_order_relaxed);
+    };
     // One buffer per thread, reused: memory stays flat whatever the file size.
     thread_local std::unique_ptr<unsigned char[]> buffer(new unsigned char[kReadSize]);
-    while (wanted > 0) {
-        if (isCancelled && isCancelled())
-            return std::nullopt;
-        const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(wanted, kReadSize));
-        const ssize_t got = ::read(descriptor.fd, buffer.get(), chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
+    if (file.mayHaveHoles) {
+        // Up to the length stamped; a file that grows meanwhile fails its
+        // second stamp. Holes go in as zeros, straight from a zeroed buffer.
+        static const std::unique_ptr<unsigned char[]> zeros(new unsigned char[kReadSize]());
+        FileExtents extents(descriptor.fd, before->size, true);
+        std::int64_t at = 0;
+        const std::int64_t end = std::min(wanted, before->size);
+        while (at < end) {
+            if (isCancelled && isCancelled())
+                return std::nullopt;
+            const std::int64_t data = std::min(extents.nextData(at), end);
+            const unsigned char* piece = nullptr;
+            std::int64_t length = 0;
+            if (data > at) {
+                length = std::min(data - at, kReadSize);
+                piece = zeros.get();
+            } else {
+                length = std::min({extents.dataEnd(at), end, at + kReadSize}) - at;
+                if (!extents.read(at, static_cast<std::size_t>(length), buffer.get()))
+                    return std::nullopt;
+                piece = buffer.get();
+            }
+            if (EVP_DigestUpdate(digest.ctx, piece, static_cast<std::size_t>(length)) != 1)
+                return std::nullopt;
+            at += length;
+            counted(length);
         }
-        if (got == 0)
-            break;
-        if (EVP_DigestUpdate(digest.ctx, buffer.get(), static_cast<std::size_t>(got)) != 1)
-            return std::nullopt;
-        wanted -= got;
+    } else {
+        while (wanted > 0) {
+            if (isCancelled && isCancelled())
+                return std::nullopt;
+            const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(wanted, kReadSize));
+            const ssize_t got = ::read(descriptor.fd, buffer.get(), chunk);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return std::nullopt;
+            }
+            if (got == 0)
+                break;
+            if (EVP_DigestUpdate(digest.ctx, buffer.get(), static_cast<std::size_t>(got)) != 1)
+                return std::nullopt;
+            wanted -= got;
+            counted(got);
+        }
     }
     unsigned char raw[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

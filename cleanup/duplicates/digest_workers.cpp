@@ -56,6 +56,12 @@ void DigestWorkers::waitIdle()
     taskDone_.wait(guard, [&] { return unfinished_ == 0; });
 }
 
+bool DigestWorkers::waitIdleFor(std::chrono::milliseconds timeout)
+{
+    std::unique_lock guard(lock_);
+    return taskDone_.wait_for(guard, timeout, [&] { return unfinished_ == 0; });
+}
+
 void DigestWorkers::loop()
 {
     std::unique_lock guard(lock_);

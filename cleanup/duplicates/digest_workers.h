@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -30,6 +31,8 @@ public:
     void submit(std::function<void()> task);
     // Returns once every task submitted so far has run.
     void waitIdle();
+    // The same, but gives up after `timeout`: true when every task has run.
+    bool waitIdleFor(std::chrono::milliseconds timeout);
 
 private:
     void loop();

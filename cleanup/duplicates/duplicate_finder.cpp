@@ -1,13 +1,19 @@
 #include "cleanup/duplicates/duplicate_finder.h"
 
+#include "cleanup/duplicates/content_compare.h"
 #include "cleanup/duplicates/digest_workers.h"
 #include "cleanup/duplicates/duplicate_places.h"
 #include "platform/session_services.h"
 #include "storage/trash/owner_check.h"
 #include "platform/xdg_paths.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <string_view>
+#include <unistd.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -20,8 +26,20 @@ namespace {
 constexpr std::size_t kFinderStack = 1'048'576;
 constexpr std::size_t kSizeTableReserve = 65'536;
 constexpr std::int64_t kPrefilterDivisor = 8;
-// Candidates digested in one go at least, when buckets are small.
+// Candidates read in one go at least, when buckets are small.
 constexpr std::size_t kBatchFiles = 64;
+// Files of one length compared side by side at most; a bucket of more gets
+// a first look at both ends of each file first.
+constexpr std::size_t kCompareAtOnce = 8;
+// Bytes read from each end of a file for the first look.
+constexpr std::int64_t kSampleBytes = 4096;
+// Files opened at a time, and handed to a worker in one task; files stamped
+// in one task.
+constexpr std::size_t kOpenSlice = 128;
+constexpr std::size_t kStampTask = 256;
+constexpr std::size_t kTaskFiles = 16;
+// How often the counters are reported while the workers read.
+constexpr auto kReportEvery = std::chrono::milliseconds(100);
 
 struct LinkIDHash {
     std::size_t operator()(const DuplicateFinder::LinkID& id) const
@@ -32,8 +50,122 @@ struct LinkIDHash {
 
 struct Candidate {
     const FileNode* node;
-    std::uint64_t device;
+    std::string path;
+    FileStamp stamp;         // taken before the file is first opened
+    bool mayHaveHoles;       // occupies less than its length
 };
+
+std::string hexOf(const unsigned char* bytes, unsigned int length)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex(length * 2, '0');
+    for (unsigned int i = 0; i < length; ++i) {
+        hex[2 * i] = kDigits[bytes[i] >> 4];
+        hex[2 * i + 1] = kDigits[bytes[i] & 15];
+    }
+    return hex;
+}
+
+std::string sha256Hex(const void* data, std::size_t length)
+{
+    unsigned char raw[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(data, length, raw, &size, EVP_sha256(), nullptr) != 1)
+        return {};
+    return hexOf(raw, size);
+}
+
+// A fingerprint of the first and the last kSampleBytes of a file (all of a
+// short one): files whose fingerprints differ differ; equal ones may not.
+std::optional<std::uint64_t> sampleOf(int fd, std::int64_t size, std::atomic<std::int64_t>& bytesRead)
+{
+    unsigned char buffer[2 * kSampleBytes];
+    const bool whole = size <= static_cast<std::int64_t>(sizeof buffer);
+    const std::int64_t head = whole ? size : kSampleBytes;
+    const std::int64_t tailFrom = whole ? size : size - kSampleBytes;
+    std::int64_t filled = 0;
+    auto readAt = [&](std::int64_t offset, std::int64_t length) {
+        while (length > 0) {
+            const ssize_t got = ::pread(fd, buffer + filled, static_cast<std::size_t>(length), offset);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            filled += got;
+            offset += got;
+            length -= got;
+        }
+        return true;
+    };
+    if (!readAt(0, head) || !readAt(tailFrom, size - tailFrom))
+        return std::nullopt;
+    bytesRead.fetch_add(filled, std::memory_order_relaxed);
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(filled)));
+}
+
+// Compares the opened members of one list (same length) side by side. Fills
+// for each member its set (-1: none) and, when it belongs to one, its stamp
+// read again afterwards; and a name for each set: the SHA-256 of the
+// content when the whole of it fits in the first piece, else a digest of
+// the length and the identity of the set's first copy (unique in a search,
+// as every file is in one set at most). Closes every descriptor.
+void compareList(const std::vector<const Candidate*>& members, const std::vector<int>& fds, std::int64_t size,
+                 const std::function<bool()>& cancelled, CompareCounters& counters, bool firstLook,
+                 std::vector<int>& sets, std::vector<std::string>& setNames,
+                 std::vector<std::optional<FileStamp>>& stamps)
+{
+    std::vector<CompareInput> inputs;
+    std::vector<std::size_t> inputOf; // member index of each input
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (fds[i] < 0)
+            continue;
+        struct stat identity {};
+        if (::fstat(fds[i], &identity) != 0 || identity.st_dev != members[i]->stamp.device ||
+            identity.st_ino != members[i]->stamp.inode) {
+            ::close(fds[i]);
+            continue;
+        }
+        const bool holes = static_cast<std::int64_t>(identity.st_blocks) * 512 < static_cast<std::int64_t>(identity.st_size);
+        inputs.push_back({fds[i], holes});
+        inputOf.push_back(i);
+    }
+    const std::vector<int> found =
+        compareContents(inputs, size, cancelled, &counters.bytesRead, firstLook ? &counters.firstPieceDone : nullptr);
+    int setCount = 0;
+    for (int s : found)
+        setCount = std::max(setCount, s + 1);
+    setNames.assign(static_cast<std::size_t>(setCount), {});
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const int s = found[k];
+        if (s < 0 || !setNames[static_cast<std::size_t>(s)].empty())
+            continue;
+        const Candidate& first = *members[inputOf[k]];
+        if (size <= static_cast<std::int64_t>(kFirstComparePiece)) {
+            std::vector<unsigned char> content(static_cast<std::size_t>(size));
+            if (size == 0 || ::pread(inputs[k].fd, content.data(), content.size(), 0) == static_cast<ssize_t>(size))
+                setNames[static_cast<std::size_t>(s)] = sha256Hex(content.data(), content.size());
+        }
+        if (setNames[static_cast<std::size_t>(s)].empty()) {
+            const std::string identity = std::to_string(size) + "/" + std::to_string(first.stamp.device) + "/" +
+                                         std::to_string(first.stamp.inode);
+            setNames[static_cast<std::size_t>(s)] = sha256Hex(identity.data(), identity.size());
+        }
+    }
+    for (const CompareInput& input : inputs)
+        ::close(input.fd);
+    // The second stamp: a file changed while it was read is no copy.
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const std::size_t i = inputOf[k];
+        if (found[k] < 0)
+            continue;
+        const std::optional<FileStamp> after = FileStamp::read(members[i]->path);
+        if (after && *after == members[i]->stamp) {
+            sets[i] = found[k];
+            stamps[i] = members[i]->stamp;
+        }
+    }
+}
 
 // A path with "." and ".." pieces resolved and repeated "/" removed, the way
 // a file URL standardises it (no link is resolved).
@@ -192,82 +324,119 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         return true;
     };
 
-    // Applies the filters every candidate passes; fills `st` on success.
-    auto examine = [&](const FileNode* file, struct stat& st, std::string& path, bool count) {
-        path.clear();
+    // The filters every candidate passes that need no look at the disk.
+    auto passesTree = [&](const FileNode* file) {
         if (!appManaged.empty()) {
-            path = file->path();
+            const std::string path = file->path();
             for (const std::string& prefix : appManaged)
                 if (startsWith(path, prefix)) {
-                    if (count && file->size() >= bound)
+                    if (file->size() >= bound)
                         ++progress.appDataSkipped;
                     return false;
                 }
         }
-        if (!(file->holdsMoreThanItOccupies() || file->size() == 0 || file->size() >= bound))
-            return false;
-        if (path.empty())
-            path = file->path();
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
-        return st.st_size >= minimumSize;
+        return file->holdsMoreThanItOccupies() || file->size() == 0 || file->size() >= bound;
+    };
+    // The look at the disk, on the digest workers: the stamp, taken now,
+    // before the file is first opened.
+    struct Seen {
+        const FileNode* node;
+        FileStamp stamp;
+        std::uint32_t links;
+        bool mayHaveHoles;
+    };
+    auto examine = [minimumSize](const FileNode* file) -> std::optional<Seen> {
+        FileStamp::Extra extra;
+        const std::optional<FileStamp> stamp = FileStamp::read(file->path(), &extra); // regular files only
+        if (!stamp || stamp->size < minimumSize)
+            return std::nullopt;
+        // A file that occupies nothing (all holes) gives nothing back.
+        if (extra.allocated == 0 && stamp->size > 0)
+            return std::nullopt;
+        return Seen{file, *stamp, extra.links, extra.allocated < stamp->size};
     };
 
-    // First walk: count logical sizes.
-    std::unordered_map<std::int64_t, std::int64_t> sizeCounts;
-    sizeCounts.reserve(kSizeTableReserve);
-    std::string path;
-    struct stat st {};
+    DigestWorkers workers(DigestWorkers::defaultCount());
+
+    // One walk, then every file that passes is stamped (several at once)
+    // and counted by length; the candidates are taken from this list, not
+    // from a second walk and a second look at each file.
+    std::vector<const FileNode*> files;
     if (!walk([&](const FileNode* file) {
-            if (examine(file, st, path, true))
-                ++sizeCounts[st.st_size];
+            if (passesTree(file))
+                files.push_back(file);
         }))
         return {};
+    std::vector<std::optional<Seen>> looked(files.size());
+    for (std::size_t from = 0; from < files.size(); from += kStampTask) {
+        if (cancelled()) {
+            workers.waitIdle();
+            return {};
+        }
+        const std::size_t to = std::min(from + kStampTask, files.size());
+        workers.submit([&looked, &files, &examine, from, to] {
+            for (std::size_t i = from; i < to; ++i)
+                looked[i] = examine(files[i]);
+        });
+    }
+    workers.waitIdle();
+    files = {};
+    std::vector<Seen> seen;
+    seen.reserve(looked.size());
+    std::unordered_map<std::int64_t, std::int64_t> sizeCounts;
+    sizeCounts.reserve(kSizeTableReserve);
+    for (auto& l : looked)
+        if (l) {
+            ++sizeCounts[l->stamp.size];
+            seen.push_back(std::move(*l));
+        }
+    looked = {};
 
-    std::unordered_set<std::int64_t> candidateSizes;
+    bool anyCandidate = false;
     for (const auto& [size, count] : sizeCounts)
-        if (count >= 2)
-            candidateSizes.insert(size);
-    sizeCounts.clear();
-    if (candidateSizes.empty()) {
+        anyCandidate = anyCandidate || count >= 2;
+    if (!anyCandidate) {
         progress.phase = "Done";
         report(progress);
         return {};
     }
 
-    // Second walk: fill buckets of candidate sizes.
+    // Candidates bucketed by length; of several names of one file only the
+    // first stays. A path is standardised only when the root's is not: the
+    // tree's names hold no "." or ".." pieces.
     const std::string standardRoot = standardized(rootPath);
-    std::map<std::int64_t, std::vector<const FileNode*>, std::greater<>> buckets;
-    if (!walk([&](const FileNode* file) {
-            if (!examine(file, st, path, false) || !candidateSizes.count(st.st_size))
-                return;
-            const std::string standardFile = standardized(path);
-            const bool inside = (standardRoot == "/" && startsWith(standardFile, "/")) ||
-                                standardFile == standardRoot || startsWith(standardFile, standardRoot + "/");
-            if (inside)
-                buckets[st.st_size].push_back(file);
-        }))
-        return {};
-
-    // Fold hard links: of several names of one file only the first stays.
-    std::map<std::int64_t, std::vector<Candidate>, std::greater<>> folded;
-    for (const auto& [size, nodes] : buckets) {
-        std::unordered_set<LinkID, LinkIDHash> seen;
-        std::vector<Candidate> kept;
-        for (const FileNode* node : nodes) {
-            if (::lstat(node->path().c_str(), &st) != 0)
+    const bool rootIsStandard = standardRoot == rootPath;
+    std::map<std::int64_t, std::vector<Candidate>, std::greater<>> buckets;
+    {
+        std::map<std::int64_t, std::unordered_set<LinkID, LinkIDHash>> links;
+        for (Seen& s : seen) {
+            const std::int64_t size = s.stamp.size;
+            if (sizeCounts[size] < 2)
                 continue;
-            if (st.st_nlink >= 2 && !seen.insert(LinkID{st.st_dev, st.st_ino}).second)
+            if (cancelled())
+                return {};
+            std::string filePath = s.node->path();
+            if (!rootIsStandard) {
+                const std::string standardFile = standardized(filePath);
+                const bool inside = (standardRoot == "/" && startsWith(standardFile, "/")) ||
+                                    standardFile == standardRoot || startsWith(standardFile, standardRoot + "/");
+                if (!inside)
+                    continue;
+            }
+            if (s.links >= 2 && !links[size].insert(LinkID{s.stamp.device, s.stamp.inode}).second)
                 continue;
-            kept.push_back(Candidate{node, st.st_dev});
+            auto& bucket = buckets[size];
+            if (bucket.empty())
+                bucket.reserve(static_cast<std::size_t>(sizeCounts[size]));
+            bucket.push_back(Candidate{s.node, std::move(filePath), s.stamp, s.mayHaveHoles});
         }
-        if (kept.size() >= 2)
-            folded.emplace(size, std::move(kept));
     }
-    buckets.clear();
+    seen = {};
+    sizeCounts = {};
+    std::erase_if(buckets, [](const auto& bucket) { return bucket.second.size() < 2; });
 
     progress.phase = "Comparing";
-    for (const auto& [size, nodes] : folded) {
+    for (const auto& [size, nodes] : buckets) {
         progress.total += static_cast<std::int64_t>(nodes.size());
         progress.bytesTotal += size * static_cast<std::int64_t>(nodes.size());
     }
@@ -277,153 +446,334 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
     // after a few strikes instead of costing the full time-out per file.
     std::unordered_map<std::uint64_t, int> strikes;
     std::unordered_set<std::uint64_t> stalledDevices;
-    bool waitingMark = false;
-    const WaitCallback onWait = [&](bool waiting) {
-        if (waiting)
-            waitingMark = true;
-        progress.waitingOnSystem = waiting;
-        report(progress);
-    };
     auto strike = [&](std::uint64_t device) {
         ++progress.stalledSkipped;
         if (++strikes[device] >= options_.strikesBeforeDeviceStalls && stalledDevices.insert(device).second)
             ++progress.stalledDevices;
     };
 
-    // Digests a batch of candidates, several files at once: this thread
-    // opens them one after another in order (so the waiting notice and the
-    // give-up rules work file by file, device by device, as before) and the
-    // digest workers read them. The results come back in the batch's order,
-    // for the caller to judge exactly as if they had been read one by one.
-    DigestWorkers workers(DigestWorkers::defaultCount());
-    struct Outcome {
-        std::optional<ContentDigest> digest;
-        bool opened = false;
+    // Counters the workers move while they read; this thread reports them.
+    CompareCounters counters;
+    const std::int64_t hashedBefore = progress.hashed;
+    const std::int64_t readBefore = progress.bytesRead;
+    std::int64_t hashedHere = 0; // first looks counted by this thread
+    std::int64_t lastReported = 0;
+    auto refresh = [&](bool always) {
+        progress.hashed = hashedBefore + hashedHere + counters.firstPieceDone.load(std::memory_order_relaxed);
+        progress.bytesRead = readBefore + counters.bytesRead.load(std::memory_order_relaxed);
+        if (always || progress.hashed / kProgressEvery != lastReported / kProgressEvery) {
+            lastReported = progress.hashed;
+            report(progress);
+        }
+    };
+
+    // Opens the given candidates in order on an opener thread; the waiting
+    // notice and the give-up rules work file by file, device by device.
+    struct Opened {
+        int fd = -1;
         bool waited = false;
     };
-    auto digestAll = [&](const std::vector<Candidate>& batch, bool whole) {
-        std::vector<Outcome> outcomes(batch.size());
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const Candidate& c = batch[i];
-            if (stalledDevices.count(c.device)) {
+    auto openAll = [&](const std::vector<const Candidate*>& files) {
+        std::vector<std::string> paths;
+        paths.reserve(files.size());
+        for (const Candidate* c : files)
+            paths.push_back(c->path);
+        std::vector<Opened> opened(files.size());
+        const auto results = openInTurn(
+            paths, options_.openTimeout, kSlowAfter, cancelled,
+            [&](std::size_t i, bool waiting) {
+                if (waiting)
+                    opened[i].waited = true;
+                progress.waitingOnSystem = waiting;
+                report(progress);
+            },
+            [&](std::size_t i) {
+                if (!stalledDevices.count(files[i]->stamp.device))
+                    return false;
                 ++progress.stalledSkipped;
-                continue;
-            }
-            if (cancelled())
-                break; // the rest would only fail too
-            waitingMark = false;
-            std::string path = c.node->path();
-            auto file = openStamped(path, options_.openTimeout, cancelled, onWait, options_.openFile);
-            outcomes[i].waited = waitingMark;
-            if (!file) {
-                if (waitingMark)
-                    strike(c.device);
-                continue;
-            }
-            outcomes[i].opened = true;
-            workers.submit([&outcomes, i, file = *file, path = std::move(path), whole, &cancelled] {
-                outcomes[i].digest = digestOpened(file, path, kFirstStageBytes, whole, cancelled);
+                return true;
+            },
+            options_.openFile,
+            [&](std::size_t i, const OpenResult& result) {
+                if (result.status == OpenStatus::opened)
+                    opened[i].fd = result.fd;
+                else if (opened[i].waited)
+                    strike(files[i]->stamp.device); // before the next file of its device is tried
             });
-        }
-        workers.waitIdle();
-        // A slow open whose file then could not be read counts as well.
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            if (outcomes[i].opened && outcomes[i].waited && !outcomes[i].digest)
-                strike(batch[i].device);
-        return outcomes;
+        (void)results;
+        return opened;
+    };
+    auto closeAll = [](const std::vector<Opened>& opened) {
+        for (const Opened& o : opened)
+            if (o.fd >= 0)
+                ::close(o.fd);
+    };
+    // Waits for the workers, reporting the bytes read meanwhile.
+    auto waitForWorkers = [&] {
+        while (!workers.waitIdleFor(kReportEvery))
+            refresh(true);
+    };
+    // The file behind `fd` is still the stamped one; absent when not.
+    auto holesOf = [](int fd, const FileStamp& stamp) -> std::optional<bool> {
+        struct stat identity {};
+        if (::fstat(fd, &identity) != 0 || identity.st_dev != stamp.device || identity.st_ino != stamp.inode)
+            return std::nullopt;
+        return static_cast<std::int64_t>(identity.st_blocks) * 512 < static_cast<std::int64_t>(identity.st_size);
     };
 
     const std::string home = platform::homeFolder();
     std::vector<DuplicateGroup> groups;
+    auto addGroup = [&](std::string id, std::int64_t size, std::vector<std::pair<const FileNode*, FileStamp>> pairs) {
+        DuplicateGroup group;
+        group.id = std::move(id);
+        group.size = size;
+        group.files = fillCloneInfo(pairs);
+        if (auto keeper = suggestKeeper(group.files))
+            group.files[*keeper].isKeeper = true;
+        group.risk = risk(group.files, home);
+        groups.push_back(std::move(group));
+    };
+
     using Bucket = std::pair<const std::int64_t, std::vector<Candidate>>;
-    auto nextBucket = folded.begin();
-    while (nextBucket != folded.end()) {
+    auto nextBucket = buckets.begin();
+    while (nextBucket != buckets.end()) {
         if (cancelled())
             return groups;
-        // Neighbouring buckets are digested together, so the workers stay busy
-        // when every bucket holds only two small files; each bucket is still
-        // judged on its own, in order, as if it had been read alone.
+        // Neighbouring buckets are read together, so the workers stay busy
+        // when every bucket holds only two small files; each is still judged
+        // on its own, in order.
         std::vector<const Bucket*> batch;
-        std::vector<Candidate> firstInput;
-        while (nextBucket != folded.end() && firstInput.size() < kBatchFiles) {
+        std::size_t files = 0;
+        while (nextBucket != buckets.end() && files < kBatchFiles) {
             batch.push_back(&*nextBucket);
-            firstInput.insert(firstInput.end(), nextBucket->second.begin(), nextBucket->second.end());
+            files += nextBucket->second.size();
             ++nextBucket;
         }
 
-        // First stage: the first 128 KiB.
-        const std::vector<Outcome> first = digestAll(firstInput, false);
-        std::vector<std::map<std::string, std::vector<Candidate>>> firstStages(batch.size());
-        std::vector<Candidate> second;
-        std::size_t at = 0;
-        for (std::size_t b = 0; b < batch.size(); ++b) {
-            const auto& [size, nodes] = *batch[b];
-            if (b > 0 && cancelled())
-                return groups;
-            auto& firstStage = firstStages[b];
-            for (std::size_t i = 0; i < nodes.size(); ++i, ++at) {
-                if (first[at].digest) {
-                    firstStage[first[at].digest->digest].push_back(nodes[i]);
-                    ++progress.hashed;
-                    progress.bytesRead += std::min(size, kFirstStageBytes);
-                    if (progress.hashed % kProgressEvery == 0)
-                        report(progress);
-                } else if (cancelled()) {
+        // A first look at the buckets too large to compare side by side:
+        // the first and last few KiB of each file, so that files of one
+        // length that differ anywhere near either end part at once. This
+        // only sorts; sameness is decided by the full comparison below.
+        struct Look {
+            std::size_t bucket;
+            std::vector<std::size_t> members; // indices into the bucket
+        };
+        std::vector<Look> lists; // what is compared in full, in bucket order
+        {
+            std::vector<const Candidate*> toSample;
+            for (const Bucket* bucket : batch)
+                if (bucket->second.size() > kCompareAtOnce)
+                    for (const Candidate& c : bucket->second)
+                        toSample.push_back(&c);
+            std::vector<std::optional<std::uint64_t>> prints(toSample.size());
+            // A slice at a time, so that open descriptors stay few.
+            for (std::size_t from = 0; from < toSample.size(); from += kOpenSlice) {
+                const std::vector<const Candidate*> slice(
+                    toSample.begin() + static_cast<std::ptrdiff_t>(from),
+                    toSample.begin() + static_cast<std::ptrdiff_t>(std::min(from + kOpenSlice, toSample.size())));
+                const std::vector<Opened> opened = openAll(slice);
+                if (cancelled()) {
+                    closeAll(opened);
+                    workers.waitIdle();
                     return groups;
                 }
+                for (std::size_t first = 0; first < slice.size(); first += kTaskFiles) {
+                    const std::size_t last = std::min(first + kTaskFiles, slice.size());
+                    std::vector<std::pair<std::size_t, int>> task; // (index in toSample, descriptor)
+                    for (std::size_t i = first; i < last; ++i)
+                        if (opened[i].fd >= 0)
+                            task.emplace_back(from + i, opened[i].fd);
+                    if (task.empty())
+                        continue;
+                    workers.submit([&prints, &counters, &toSample, task = std::move(task)] {
+                        for (const auto& [i, fd] : task) {
+                            prints[i] = sampleOf(fd, toSample[i]->stamp.size, counters.bytesRead);
+                            ::close(fd);
+                        }
+                    });
+                }
             }
-            std::int64_t matched = 0;
-            for (const auto& [digest, list] : firstStage)
-                if (list.size() >= 2)
-                    matched += static_cast<std::int64_t>(list.size());
-            progress.bytesSettled += (static_cast<std::int64_t>(nodes.size()) - matched) * size;
-            for (const auto& [firstDigest, list] : firstStage)
-                if (list.size() >= 2)
-                    second.insert(second.end(), list.begin(), list.end());
+            if (!toSample.empty()) {
+                waitForWorkers();
+                if (cancelled())
+                    return groups;
+                for (const auto& p : prints)
+                    hashedHere += p ? 1 : 0;
+            }
+            std::size_t at = 0;
+            for (std::size_t b = 0; b < batch.size(); ++b) {
+                const auto& nodes = batch[b]->second;
+                if (nodes.size() <= kCompareAtOnce) {
+                    Look all{b, {}};
+                    for (std::size_t i = 0; i < nodes.size(); ++i)
+                        all.members.push_back(i);
+                    lists.push_back(std::move(all));
+                    continue;
+                }
+                std::map<std::uint64_t, std::vector<std::size_t>> byPrint;
+                for (std::size_t i = 0; i < nodes.size(); ++i, ++at)
+                    if (prints[at])
+                        byPrint[*prints[at]].push_back(i);
+                for (auto& [print, members] : byPrint)
+                    if (members.size() >= 2)
+                        lists.push_back({b, std::move(members)});
+            }
         }
-        if (second.empty())
-            continue;
+        refresh(true);
+
+        // The full comparison. A list of a few files is read side by side,
+        // byte for byte; a longer one (many files alike in their first and
+        // last bytes) is digested whole, file by file, with SHA-256.
+        struct Result {
+            std::vector<int> sets;                // per member: its set, or -1
+            std::vector<std::string> digests;     // long lists: per member
+            std::vector<std::string> setNames;    // short lists: per set
+            std::vector<std::optional<FileStamp>> stamps; // per member, after reading
+        };
+        std::vector<Result> results(lists.size());
+        for (std::size_t l = 0; l < lists.size(); ++l) {
+            results[l].sets.assign(lists[l].members.size(), -1);
+            results[l].stamps.resize(lists[l].members.size());
+            if (lists[l].members.size() > kCompareAtOnce)
+                results[l].digests.resize(lists[l].members.size());
+        }
+        // Opened a slice at a time; a task reads a few short lists, or a few
+        // files of a long one.
+        std::vector<std::pair<std::size_t, std::size_t>> struckLater; // (list, member) opened after a wait
+        // Pieces of at most kOpenSlice files: several short lists, or a part
+        // of a long one.
+        struct Piece {
+            std::size_t list;
+            std::size_t from, to; // members [from, to)
+        };
+        std::vector<std::vector<Piece>> slices(1);
+        std::size_t sliceFiles = 0;
+        for (std::size_t l = 0; l < lists.size(); ++l) {
+            const std::size_t count = lists[l].members.size();
+            for (std::size_t from = 0; from < count; from += kOpenSlice) {
+                const std::size_t to = count <= kCompareAtOnce ? count : std::min(count, from + kOpenSlice);
+                if (sliceFiles > 0 && sliceFiles + (to - from) > kOpenSlice) {
+                    slices.emplace_back();
+                    sliceFiles = 0;
+                }
+                slices.back().push_back({l, from, to});
+                sliceFiles += to - from;
+            }
+        }
+        for (const std::vector<Piece>& pieces : slices) {
+            std::vector<const Candidate*> toOpen;
+            for (const Piece& piece : pieces)
+                for (std::size_t i = piece.from; i < piece.to; ++i)
+                    toOpen.push_back(&batch[lists[piece.list].bucket]->second[lists[piece.list].members[i]]);
+            if (toOpen.empty())
+                continue;
+            const std::vector<Opened> opened = openAll(toOpen);
+            if (cancelled()) {
+                closeAll(opened);
+                workers.waitIdle();
+                return groups;
+            }
+            std::function<void()> pending; // short lists gathered into one task
+            std::size_t pendingFiles = 0;
+            auto flush = [&] {
+                if (pending)
+                    workers.submit(std::move(pending));
+                pending = nullptr;
+                pendingFiles = 0;
+            };
+            std::size_t at = 0;
+            for (const Piece& piece : pieces) {
+                const std::size_t l = piece.list;
+                const Look& look = lists[l];
+                const std::int64_t size = batch[look.bucket]->first;
+                std::vector<const Candidate*> members;
+                std::vector<int> fds;
+                for (std::size_t i = piece.from; i < piece.to; ++i, ++at) {
+                    members.push_back(toOpen[at]);
+                    fds.push_back(opened[at].fd);
+                    if (opened[at].fd >= 0 && opened[at].waited)
+                        struckLater.emplace_back(l, i);
+                }
+                Result& result = results[l];
+                if (members.size() <= kCompareAtOnce) {
+                    // Only the first look of a bucket compared here counts as one.
+                    const bool firstLook = batch[look.bucket]->second.size() <= kCompareAtOnce;
+                    auto one = [&result, &counters, &cancelled, members = std::move(members), fds = std::move(fds), size,
+                                firstLook] {
+                        compareList(members, fds, size, cancelled, counters, firstLook, result.sets, result.setNames,
+                                    result.stamps);
+                    };
+                    pendingFiles += look.members.size();
+                    pending = pending ? std::function<void()>([before = std::move(pending), one = std::move(one)] {
+                        before();
+                        one();
+                    })
+                                      : std::function<void()>(std::move(one));
+                    if (pendingFiles >= kTaskFiles)
+                        flush();
+                    continue;
+                }
+                const std::size_t base = piece.from; // member index of members[0]
+                for (std::size_t first = 0; first < members.size(); first += kTaskFiles) {
+                    const std::size_t last = std::min(first + kTaskFiles, members.size());
+                    workers.submit([&result, &counters, &cancelled, members, fds, first, last, base, holesOf] {
+                        for (std::size_t i = first; i < last; ++i) {
+                            if (fds[i] < 0)
+                                continue;
+                            const std::optional<bool> holes = holesOf(fds[i], members[i]->stamp);
+                            if (!holes) {
+                                ::close(fds[i]);
+                                continue;
+                            }
+                            auto digest = digestOpened(StampedFile{fds[i], members[i]->stamp, *holes}, members[i]->path,
+                                                       kFirstStageBytes, true, cancelled, &counters.bytesRead);
+                            if (digest) {
+                                result.digests[base + i] = std::move(digest->digest);
+                                result.stamps[base + i] = digest->stamp;
+                            }
+                        }
+                    });
+                }
+            }
+            flush();
+        }
+        waitForWorkers();
+        // A slow open whose file then could not be read counts as well.
+        for (const auto& [l, i] : struckLater)
+            if (!results[l].stamps[i])
+                strike(batch[lists[l].bucket]->second[lists[l].members[i]].stamp.device);
         if (cancelled())
             return groups;
 
-        // Second stage: the whole content of every matching list of the
-        // batch, read together.
-        const std::vector<Outcome> whole = digestAll(second, true);
-        std::size_t next = 0;
+        // Judged bucket by bucket, in order, as if each had been read alone.
+        std::size_t l = 0;
         for (std::size_t b = 0; b < batch.size(); ++b) {
-            const std::int64_t size = batch[b]->first;
-            for (const auto& [firstDigest, list] : firstStages[b]) {
-                if (list.size() < 2)
+            const auto& [size, nodes] = *batch[b];
+            progress.bytesSettled += size * static_cast<std::int64_t>(nodes.size());
+            for (; l < lists.size() && lists[l].bucket == b; ++l) {
+                const Look& look = lists[l];
+                const Result& result = results[l];
+                if (!result.digests.empty()) {
+                    std::map<std::string, std::vector<std::pair<const FileNode*, FileStamp>>> full;
+                    for (std::size_t i = 0; i < look.members.size(); ++i)
+                        if (result.stamps[i])
+                            full[result.digests[i]].emplace_back(nodes[look.members[i]].node, *result.stamps[i]);
+                    for (auto& [digest, pairs] : full)
+                        if (pairs.size() >= 2)
+                            addGroup(digest, size, std::move(pairs));
                     continue;
-                if (cancelled())
-                    return groups;
-                std::map<std::string, std::vector<std::pair<const FileNode*, FileStamp>>> full;
-                for (const Candidate& c : list) {
-                    const Outcome& outcome = whole[next++];
-                    if (outcome.digest) {
-                        full[outcome.digest->digest].emplace_back(c.node, outcome.digest->stamp);
-                        progress.bytesRead += size;
-                    } else if (cancelled()) {
-                        return groups;
-                    }
-                    progress.bytesSettled += size;
-                    report(progress);
                 }
-                report(progress);
-                for (auto& [digest, pairs] : full) {
-                    if (pairs.size() < 2)
-                        continue;
-                    DuplicateGroup group;
-                    group.id = digest;
-                    group.size = size;
-                    group.files = fillCloneInfo(pairs);
-                    if (auto keeper = suggestKeeper(group.files))
-                        group.files[*keeper].isKeeper = true;
-                    group.risk = risk(group.files, home);
-                    groups.push_back(std::move(group));
-                }
+                std::vector<std::vector<std::pair<const FileNode*, FileStamp>>> sets(result.setNames.size());
+                for (std::size_t i = 0; i < look.members.size(); ++i)
+                    if (result.sets[i] >= 0 && result.stamps[i])
+                        sets[static_cast<std::size_t>(result.sets[i])].emplace_back(nodes[look.members[i]].node,
+                                                                                   *result.stamps[i]);
+                for (std::size_t s = 0; s < sets.size(); ++s)
+                    if (sets[s].size() >= 2)
+                        addGroup(result.setNames[s], size, std::move(sets[s]));
             }
         }
+        refresh(true);
     }
 
     progress.phase = "Done";

@@ -4,6 +4,7 @@
 #include "cleanup/duplicates/file_stamp.h"
 #include "storage/tree/file_tree.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -103,12 +104,16 @@ public:
     struct StampedFile {
         int fd = -1;
         FileStamp stamp;
+        bool mayHaveHoles = false; // occupies less than its length
     };
     static std::optional<StampedFile> openStamped(const std::string& path, double timeout,
                                                   const CancelQuery& isCancelled, const WaitCallback& onWait,
                                                   const OpenFunction& openFile = {});
+    // Holes are digested as the zeros they read as, without reading them;
+    // `bytesRead`, when given, grows as the file is read, not only at its end.
     static std::optional<ContentDigest> digestOpened(StampedFile file, const std::string& path, std::int64_t limit,
-                                                     bool whole, const CancelQuery& isCancelled);
+                                                     bool whole, const CancelQuery& isCancelled,
+                                                     std::atomic<std::int64_t>* bytesRead = nullptr);
     // Runs `openFile` on an opener thread (64 KiB stack) and waits for it in
     // 0.2 s steps, so a hanging open never blocks the caller; an abandoned
     // open's descriptor is closed by the opener when it finally arrives.
@@ -116,6 +121,23 @@ public:
     static OpenResult openForReading(const std::string& path, double timeout, double slowAfter,
                                      const CancelQuery& isCancelled, const WaitCallback& onWait,
                                      const OpenFunction& openFile);
+    // Opens `paths` one after another on one opener thread (64 KiB stack),
+    // each under the rules of openForReading: `onWait(i, true)` once the
+    // open of path i has waited `slowAfter` seconds and `onWait(i, false)`
+    // when that wait ends; given up after `timeout` seconds or when
+    // cancelled (the descriptor a late open returns is closed by the
+    // opener). After a path given up the rest go to a fresh opener, unless
+    // cancelled. `skip(i)`, asked before path i is handed to an opener,
+    // leaves it unopened; `onSettled(i, result)` is told each outcome in
+    // order as soon as it is known (before the paths after it are handed
+    // on). One thread hand-over for the lot, not one per file.
+    using WaitAtCallback = std::function<void(std::size_t, bool)>;
+    using SkipQuery = std::function<bool(std::size_t)>;
+    using SettledCallback = std::function<void(std::size_t, const OpenResult&)>;
+    static std::vector<OpenResult> openInTurn(const std::vector<std::string>& paths, double timeout,
+                                              double slowAfter, const CancelQuery& isCancelled,
+                                              const WaitAtCallback& onWait, const SkipQuery& skip,
+                                              const OpenFunction& openFile, const SettledCallback& onSettled = {});
     // Read-only, non-blocking, close-on-exec, no link followed, and without
     // touching the access time where the kernel permits it.
     static int openReadOnly(const std::string& path);

@@ -392,15 +392,24 @@ void Scanner::State::readDirectory(int index, StackItem item, NodeArena& arena, 
         if (accountArrival(r.arrivals, cutoffs, linked.born, size))
             r.arrivalFiles.push_back({linked.index, linked.born, size});
     }
-    // The children kept, placed side by side in the tree.
-    r.kept.clear();
-    r.placedAt.assign(r.children.size(), 0);
-    for (std::uint32_t i = 0; i < r.children.size(); ++i)
-        if (r.keep[i]) {
-            r.placedAt[i] = static_cast<std::uint32_t>(r.kept.size());
-            r.kept.push_back(r.children[i]);
-        }
-    const ChildList list = arena.placeChildren(r.kept);
+    // The children kept, placed side by side in the tree. Nearly always
+    // every child is kept: then they are placed as listed, without a copy
+    // in between.
+    const bool keepsAll = std::find(r.keep.begin(), r.keep.end(), 0) == r.keep.end();
+    if (keepsAll) {
+        r.placedAt.resize(r.children.size());
+        for (std::uint32_t i = 0; i < r.children.size(); ++i)
+            r.placedAt[i] = i;
+    } else {
+        r.kept.clear();
+        r.placedAt.assign(r.children.size(), 0);
+        for (std::uint32_t i = 0; i < r.children.size(); ++i)
+            if (r.keep[i]) {
+                r.placedAt[i] = static_cast<std::uint32_t>(r.kept.size());
+                r.kept.push_back(r.children[i]);
+            }
+    }
+    const ChildList list = arena.placeChildren(keepsAll ? r.children : r.kept);
     std::size_t pushedFrom = stack.size();
     for (const Listing::Subfolder& sub : r.subfolders)
         if (r.keep[sub.index])
@@ -673,7 +682,8 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
             if (auto it = m->noted.find(from); it != m->noted.end())
                 (*m->files)[it->second].node = to;
         };
-        finalizeTree(root, moves.noted.empty() ? nullptr : +follow, &moves);
+        // Separate subtrees are finalised on the scan's worker count of threads.
+        finalizeTree(root, moves.noted.empty() ? nullptr : +follow, &moves, workerCount);
     }
 
     int problems = 0;

@@ -1,6 +1,10 @@
 #include "storage/tree/tree_finalize.h"
 
 #include "storage/tree/file_tree.h"
+#include "platform/worker_thread.h"
+
+#include <atomic>
+#include <pthread.h>
 
 #include <array>
 #include <cstdint>
@@ -45,44 +49,97 @@ std::vector<FileNode*> foldersInPostOrder(FileNode* root)
 }
 } // namespace
 
+namespace {
+void finalizeFolder(FileNode* folder, FileNode::MoveListener moved, void* context)
+{
+    std::array<std::int64_t, kFileKindCount> bytesByKind{};
+    std::int64_t size = 0;
+    std::int64_t count = 0;
+    Arrivals arrivals = folder->arrivals();
+    for (FileNode* child : folder->children()) {
+        size += child->size();
+        count += child->storedFileCount();
+        FileKind category;
+        if (child->isDirectory()) {
+            arrivals += child->arrivals();
+            category = child->dominantKind();
+        } else {
+            category = child->kind();
+        }
+        bytesByKind[static_cast<std::size_t>(category)] += child->size();
+    }
+    folder->setSize(size);
+    folder->setStoredFileCount(clampFileCount(count));
+    folder->setArrivals(arrivals);
+    folder->sortChildrenBySize(moved, context);
+
+    // The first kind to reach the largest total wins ties; folders
+    // themselves (raw value 0) never win.
+    std::int64_t best = 0;
+    FileKind dominant = FileKind::directory;
+    for (int raw = 1; raw < kFileKindCount; ++raw) {
+        if (bytesByKind[raw] > best) {
+            best = bytesByKind[raw];
+            dominant = static_cast<FileKind>(raw);
+        }
+    }
+    folder->setDominantKind(dominant);
+}
+
+void finalizeSubtree(FileNode* top, FileNode::MoveListener moved, void* context)
+{
+    for (FileNode* folder : foldersInPostOrder(top))
+        finalizeFolder(folder, moved, context);
+}
+} // namespace
+
 void finalizeTree(FileNode* root, FileNode::MoveListener moved, void* context)
+{
+    finalizeTree(root, moved, context, 1);
+}
+
+void finalizeTree(FileNode* root, FileNode::MoveListener moved, void* context, int threads)
 {
     if (!root || !root->isDirectory())
         return;
-    for (FileNode* folder : foldersInPostOrder(root)) {
-        std::array<std::int64_t, kFileKindCount> bytesByKind{};
-        std::int64_t size = 0;
-        std::int64_t count = 0;
-        Arrivals arrivals = folder->arrivals();
-        for (FileNode* child : folder->children()) {
-            size += child->size();
-            count += child->storedFileCount();
-            FileKind category;
-            if (child->isDirectory()) {
-                arrivals += child->arrivals();
-                category = child->dominantKind();
-            } else {
-                category = child->kind();
-            }
-            bytesByKind[static_cast<std::size_t>(category)] += child->size();
-        }
-        folder->setSize(size);
-        folder->setStoredFileCount(clampFileCount(count));
-        folder->setArrivals(arrivals);
-        folder->sortChildrenBySize(moved, context);
-
-        // The first kind to reach the largest total wins ties; folders
-        // themselves (raw value 0) never win.
-        std::int64_t best = 0;
-        FileKind dominant = FileKind::directory;
-        for (int raw = 1; raw < kFileKindCount; ++raw) {
-            if (bytesByKind[raw] > best) {
-                best = bytesByKind[raw];
-                dominant = static_cast<FileKind>(raw);
-            }
-        }
-        folder->setDominantKind(dominant);
+    if (threads <= 1) {
+        finalizeSubtree(root, moved, context);
+        return;
     }
+    // The upper folders, breadth first, until enough subtrees wait below
+    // them to share among the threads; each subtree is finalised whole by
+    // one thread, then the upper folders, children before parents.
+    std::vector<FileNode*> upper;
+    std::vector<FileNode*> frontier{root};
+    const std::size_t enough = 4 * static_cast<std::size_t>(threads);
+    while (!frontier.empty() && frontier.size() < enough && upper.size() < 4096) {
+        std::vector<FileNode*> next;
+        for (FileNode* folder : frontier) {
+            upper.push_back(folder);
+            for (FileNode* child : folder->children()) {
+                child->setParentNode(folder);
+                if (child->isDirectory())
+                    next.push_back(child);
+            }
+        }
+        frontier = std::move(next);
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < frontier.size();)
+            finalizeSubtree(frontier[i], moved, context);
+    };
+    std::vector<pthread_t> helpers;
+    for (int t = 1; t < threads && static_cast<std::size_t>(t) < frontier.size(); ++t) {
+        pthread_t thread;
+        if (platform::startWorkerThread(work, &thread))
+            helpers.push_back(thread);
+    }
+    work();
+    for (pthread_t thread : helpers)
+        pthread_join(thread, nullptr);
+    for (auto it = upper.rbegin(); it != upper.rend(); ++it)
+        finalizeFolder(*it, moved, context);
 }
 
 } // namespace corvalinth

@@ -16,5 +16,9 @@ std::int32_t clampFileCount(std::int64_t count);
 // out, and each folder's dominant kind. Iterative; takes no lock, so
 // nothing else may change the tree meanwhile.
 void finalizeTree(FileNode* root, FileNode::MoveListener moved = nullptr, void* context = nullptr);
+// The same on up to `threads` threads: separate subtrees are finalised at
+// once, then the folders above them. `moved` may then be called from
+// several threads at once (never twice for one node).
+void finalizeTree(FileNode* root, FileNode::MoveListener moved, void* context, int threads);
 
 } // namespace corvalinth

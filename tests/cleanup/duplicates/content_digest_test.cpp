@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -112,6 +113,82 @@ TEST(ContentDigest, MatchesSha256sumForWholeAndLimitedReads)
         ASSERT_TRUE(digest) << c.path;
         EXPECT_EQ(digest->digest, c.expected) << c.path << " limit " << c.limit;
         EXPECT_EQ(digest->stamp, *FileStamp::read(c.path));
+    }
+}
+
+namespace {
+
+// A sparse file of `length` bytes holding `pieces` (offset, text) and holes
+// everywhere else.
+void writeSparse(const std::string& path, std::int64_t length,
+                 const std::vector<std::pair<std::int64_t, std::string>>& pieces)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::ftruncate(fd, length), 0);
+    for (const auto& [offset, text] : pieces)
+        ASSERT_EQ(::pwrite(fd, text.data(), text.size(), offset), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+}
+
+} // namespace
+
+// Holes are digested as the zeros they read as, without reading them: the
+// digest equals that of a plain read of every byte, for the whole file, a
+// limited read ending in a hole, and a file that ends in data.
+TEST(ContentDigest, ASparseFileDigestsAsAPlainReadOfEveryByte)
+{
+    TempFolder dir;
+    constexpr std::int64_t kLength = 64ll << 20;
+    const std::string holes = (dir.path() / "holes.img").string();
+    writeSparse(holes, kLength, {{0, "head"}, {(20ll << 20) + 5, "middle"}, {kLength - 3, "end"}});
+    const std::string inner = (dir.path() / "inner.img").string();
+    writeSparse(inner, kLength, {{(40ll << 20) + 4095, std::string(9000, 'x')}});
+    struct stat st {};
+    ASSERT_EQ(::stat(holes.c_str(), &st), 0);
+    ASSERT_LT(st.st_blocks * 512, kLength / 8) << "the file system keeps no holes";
+
+    struct Case {
+        std::string path;
+        std::int64_t limit;
+        bool whole;
+        std::string expected;
+    } cases[] = {
+        {holes, 0, true, sha256sum("cat '" + holes + "'")},
+        {holes, 131072, false, sha256sum("head -c 131072 '" + holes + "'")},
+        {inner, 0, true, sha256sum("cat '" + inner + "'")},
+        {inner, (40ll << 20) + 6000, false, sha256sum("head -c " + std::to_string((40ll << 20) + 6000) + " '" + inner + "'")},
+    };
+    for (const Case& c : cases) {
+        auto digest = DuplicateFinder::hash(c.path, c.limit, c.whole, 20.0, never, {});
+        ASSERT_TRUE(digest) << c.path;
+        EXPECT_EQ(digest->digest, c.expected) << c.path << " limit " << c.limit;
+    }
+}
+
+// The count of bytes read moves while a long file is read, not only once it
+// is done: a search over two large files shows progress all along.
+TEST(ContentDigest, TheReadCountMovesWithinAFile)
+{
+    TempFolder dir;
+    const std::string big = (dir.path() / "big.bin").string();
+    writeFile(big, 5 * 1024 * 1024, 3);
+    const std::string sparse = (dir.path() / "sparse.img").string();
+    writeSparse(sparse, 8ll << 20, {{3ll << 20, "data"}});
+    for (const std::string& path : {big, sparse}) {
+        auto opened = DuplicateFinder::openStamped(path, 20.0, never, {});
+        ASSERT_TRUE(opened);
+        std::atomic<std::int64_t> read{0};
+        std::vector<std::int64_t> seen; // the count before each read
+        const DuplicateFinder::CancelQuery watch = [&] {
+            seen.push_back(read.load());
+            return false;
+        };
+        auto digest = DuplicateFinder::digestOpened(*opened, path, 0, true, watch, &read);
+        ASSERT_TRUE(digest) << path;
+        EXPECT_EQ(read.load(), opened->stamp.size) << path;
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](std::int64_t v) { return v > 0 && v < read.load(); }))
+            << path << ": the count only moved at the end";
     }
 }
 

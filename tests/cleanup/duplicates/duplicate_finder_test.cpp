@@ -14,7 +14,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace corvalinth;
@@ -188,6 +190,21 @@ TEST_F(DuplicateFinderTest, GroupsEqualThoseOfDigestingEveryFileWholeOneByOne)
             writeVariant(r / ("t" + std::to_string(size)) / "other-near", bytes, bytes - 1, 3);
     }
     fs::create_hard_link(r / "s0/copy0", r / "s0/copy0-link");
+    // Buckets too many to compare side by side: a first look at both ends
+    // sorts them, then a long list is digested whole and a short one read
+    // side by side. Twelve copies and three that differ only in the middle;
+    // four copies and six that differ from the start.
+    for (int c = 0; c < 15; ++c) {
+        const fs::path p = r / "wide" / ("copy" + std::to_string(c));
+        writeVariant(p, 300'000, 300'000, 1);
+        if (c >= 12) {
+            std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(150'000 + c);
+            f.put('!');
+        }
+    }
+    for (int c = 0; c < 10; ++c)
+        writeVariant(r / "wide2" / ("file" + std::to_string(c)), 250'000, c < 4 ? 250'000 : 0, static_cast<char>(c));
 
     // The reference: every regular file digested whole, one name per file.
     std::map<std::pair<std::int64_t, std::string>, std::set<Identity>> reference;
@@ -207,7 +224,7 @@ TEST_F(DuplicateFinderTest, GroupsEqualThoseOfDigestingEveryFileWholeOneByOne)
     std::vector<DuplicateProgress> reports;
     auto groups = findIn(r, 1, &reports);
     EXPECT_EQ(identitySets(groups), expected);
-    EXPECT_EQ(groups.size(), 12u);
+    EXPECT_EQ(groups.size(), 14u);
     for (std::size_t i = 1; i < groups.size(); ++i)
         EXPECT_GE(groups[i - 1].reclaimableBytes(), groups[i].reclaimableBytes());
     for (const auto& g : groups)
@@ -237,8 +254,58 @@ TEST_F(DuplicateFinderTest, ReadsOnlyWhatTellsFilesApart)
     writeVariant(r / "head2", 400'000, 399'999, 2);
     reports.clear();
     EXPECT_TRUE(findIn(r, 1, &reports).empty());
-    EXPECT_EQ(reports.back().bytesRead, 2 * 131'072 + 2 * 400'000);
+    EXPECT_EQ(reports.back().bytesRead, 2 * 400'000); // each read once, side by side
     EXPECT_EQ(reports.back().bytesSettled, reports.back().bytesTotal);
+}
+
+namespace {
+
+void writeSparse(const fs::path& path, std::int64_t length,
+                 const std::vector<std::pair<std::int64_t, std::string>>& pieces)
+{
+    fs::create_directories(path.parent_path());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::ftruncate(fd, length), 0);
+    for (const auto& [offset, text] : pieces)
+        ASSERT_EQ(::pwrite(fd, text.data(), text.size(), offset), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+}
+
+} // namespace
+
+// Large sparse files: a copy is found by reading only where the files hold
+// data (reading their holes would take many minutes), a file that differs
+// only inside its data is no copy, and files that occupy nothing at all are
+// left out before anything is read: removing one gives nothing back.
+TEST_F(DuplicateFinderTest, SparseFilesAreComparedWithoutReadingTheirHoles)
+{
+    const fs::path r = home() / "disks";
+    constexpr std::int64_t kLength = 256ll << 30;
+    const std::string block(100'000, 'b');
+    const std::vector<std::pair<std::int64_t, std::string>> layout = {
+        {0, "alpha"}, {100ll << 30, block}, {kLength - 5, "omega"}};
+    writeSparse(r / "a.img", kLength, layout);
+    writeSparse(r / "copy/a.img", kLength, layout);
+    auto changed = layout;
+    changed[1].second[50'000] = 'c';
+    writeSparse(r / "other.img", kLength, changed);
+    writeSparse(r / "empty1.img", 1ll << 40, {});
+    writeSparse(r / "empty2.img", 1ll << 40, {});
+    struct stat st {};
+    ASSERT_EQ(::stat((r / "a.img").c_str(), &st), 0);
+    if (st.st_blocks * 512 > (1 << 20))
+        GTEST_SKIP() << "the file system keeps no holes";
+
+    std::vector<DuplicateProgress> reports;
+    auto groups = findIn(r, 1, &reports);
+    EXPECT_EQ(identitySets(groups), (GroupSet{{identityOf((r / "a.img").string()), identityOf((r / "copy/a.img").string())}}));
+    ASSERT_FALSE(reports.empty());
+    const DuplicateProgress& done = reports.back();
+    EXPECT_EQ(done.phase, "Done");
+    EXPECT_EQ(done.total, 3) << "the files that occupy nothing are no candidates";
+    EXPECT_EQ(done.hashed, 3);
+    EXPECT_EQ(done.bytesSettled, done.bytesTotal);
 }
 
 TEST_F(DuplicateFinderTest, ProgressWhenNothingCanMatch)

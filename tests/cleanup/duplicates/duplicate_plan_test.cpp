@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -62,6 +65,22 @@ protected:
         const struct timespec times[2] = {old.st_atim, old.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
+
+    // Rewrites part of `path` in place (same inode, same length) and puts its
+    // modification time back, as `rsync --inplace --times` does.
+    void editInPlaceKeepingLengthAndTime(const std::string& path)
+    {
+        // Kernels before 6.13 advance file times only once per clock tick.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        struct stat old {};
+        ASSERT_EQ(::lstat(path.c_str(), &old), 0);
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "edited", 6, 1'000), 6);
+        ::close(fd);
+        const struct timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
 };
 
 // What every plan must hold: each group keeps at least one copy, and nothing
@@ -112,11 +131,13 @@ TEST_F(DuplicatePlan, DeletedUnselectedCopyMakesTheSelectedOneStay)
 TEST_F(DuplicatePlan, EveryReasonACopyIsNotMoved)
 {
     auto g = group({home() / "keep/a.bin", home() / "changed/a.bin", home() / "reborn/a.bin",
-                    home() / "gone/a.bin", home() / "unverified/a.bin", home() / "fine/a.bin"});
+                    home() / "gone/a.bin", home() / "unverified/a.bin", home() / "fine/a.bin",
+                    home() / "edited/a.bin"});
     replaceKeepingLengthAndTime(g.files[1].path, false);
     replaceKeepingLengthAndTime(g.files[2].path, true);
     fs::remove(g.files[3].path);
     g.files[4].stamp.reset();
+    editInPlaceKeepingLengthAndTime(g.files[6].path);
     std::set<std::string> selection;
     for (std::size_t i = 1; i < g.files.size(); ++i)
         selection.insert(g.files[i].path);
@@ -128,7 +149,8 @@ TEST_F(DuplicatePlan, EveryReasonACopyIsNotMoved)
     EXPECT_EQ(reasonFor(plan, g.files[2].path), "changed since it was compared");
     EXPECT_EQ(reasonFor(plan, g.files[3].path), "gone, or no longer a regular file");
     EXPECT_EQ(reasonFor(plan, g.files[4].path), "was never verified");
-    EXPECT_EQ(plan.skipped.size(), 4u);
+    EXPECT_EQ(reasonFor(plan, g.files[6].path), "changed since it was compared");
+    EXPECT_EQ(plan.skipped.size(), 5u);
 
     // A folder now standing where a copy was is gone as a file.
     fs::remove(g.files[5].path);
@@ -187,6 +209,9 @@ TEST_F(DuplicatePlan, TheCopyThatStaysIsNeverTheSameFileAsAMovedOne)
     auto g = group({home() / "real/a.bin", home() / "other/a.bin"});
     fs::create_directory_symlink(home() / "real", home() / "alias");
     fs::create_hard_link(home() / "real/a.bin", home() / "real/b.bin");
+    // A new link changes the file's change time: stamped as compared after it.
+    for (auto& f : g.files)
+        f.stamp = FileStamp::read(f.path);
     const std::string real = (home() / "real/a.bin").string();
     const std::string other = (home() / "other/a.bin").string();
     for (const std::string& twin : {(home() / "alias/a.bin").string(), (home() / "real/b.bin").string(), real}) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -33,11 +36,40 @@ TEST_F(FileStampTest, CarriesTheBirthTimeWheneverStatxReportsOne)
     }
 }
 
+// A copy rewritten in place with its length and modification time put back
+// (what `rsync --inplace --times` or `cp -p` onto it leaves) keeps device,
+// inode, size, modification and birth time: only the change time tells.
+TEST_F(FileStampTest, ACopyEditedInPlaceWithItsTimeRestoredReadsChanged)
+{
+    const fs::path p = home() / "copy.bin";
+    writeFile(p, 5'000, 1);
+    const auto before = FileStamp::read(p.string());
+    ASSERT_TRUE(before);
+    struct stat old {};
+    ASSERT_EQ(::lstat(p.c_str(), &old), 0);
+
+    // Kernels before 6.13 advance file times only once per clock tick.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int fd = ::open(p.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "edited", 6, 100), 6);
+    ::close(fd);
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+    const auto after = FileStamp::read(p.string());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->size, before->size);
+    EXPECT_EQ(after->modifiedSeconds, before->modifiedSeconds);
+    EXPECT_EQ(after->modifiedNanoseconds, before->modifiedNanoseconds);
+    EXPECT_NE(*after, *before);
+}
+
 TEST(FileStampCompare, EveryPartTellsTwoCopiesApart)
 {
     // A copy deleted and written again with the same length and time, and
     // given the same inode number, differs only in its birth time.
-    const FileStamp base{2049, 12, 5'000, 1'700'000'000, 3, 1'699'000'000, 4};
+    const FileStamp base{2049, 12, 5'000, 1'700'000'000, 3, 1'699'000'000, 4, 1'700'000'001, 5};
     struct Case {
         const char* what;
         FileStamp other;
@@ -49,6 +81,8 @@ TEST(FileStampCompare, EveryPartTellsTwoCopiesApart)
         {"modified nanoseconds", [&] { auto o = base; o.modifiedNanoseconds += 1; return o; }()},
         {"birth seconds", [&] { auto o = base; o.bornSeconds += 1; return o; }()},
         {"birth nanoseconds", [&] { auto o = base; o.bornNanoseconds += 1; return o; }()},
+        {"change seconds", [&] { auto o = base; o.changedSeconds += 1; return o; }()},
+        {"change nanoseconds", [&] { auto o = base; o.changedNanoseconds += 1; return o; }()},
     };
     EXPECT_EQ(base, FileStamp(base));
     for (const auto& c : cases)

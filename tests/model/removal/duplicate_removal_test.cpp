@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace corvalinth;
 using namespace corvalinth::testing;
@@ -45,6 +51,21 @@ protected:
 
     // Rewrites a file with other content of the same length.
     static void rewrite(const std::string& path) { writeFile(path, 40'000, 99); }
+    // Rewrites part of a file in place and puts its modification time back,
+    // as `rsync --inplace --times` does: same inode, length and time.
+    static void editInPlaceKeepingTime(const std::string& path)
+    {
+        // Kernels before 6.13 advance file times only once per clock tick.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        struct stat old {};
+        ASSERT_EQ(::lstat(path.c_str(), &old), 0);
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "edited", 6, 100), 6);
+        ::close(fd);
+        const struct timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
 };
 
 TEST_F(DuplicateRemovalTest, TickingEveryCopyMovesAllButOneAndTheGroupLeaves)
@@ -90,20 +111,29 @@ TEST_F(DuplicateRemovalTest, ACopyChangedAfterComparingStaysWithTheReason)
     struct Case {
         const char* name;
         bool beforeStart; // changed before the removal started, or while it runs
+        bool inPlace;     // edited in place with its time restored, or rewritten
         const char* reason;
     };
-    for (const Case& c : {Case{"before", true, "changed since it was compared"},
-                          Case{"during", false, "changed before it could be moved"}}) {
+    for (const Case& c : {Case{"before", true, false, "changed since it was compared"},
+                          Case{"during", false, false, "changed before it could be moved"},
+                          Case{"before-in-place", true, true, "changed since it was compared"},
+                          Case{"during-in-place", false, true, "changed before it could be moved"}}) {
+        auto change = [&](const std::string& path) {
+            if (c.inPlace)
+                editInPlaceKeepingTime(path);
+            else
+                rewrite(path);
+        };
         std::vector<DuplicateGroup> groups = {makeGroup(std::string("g-") + c.name, 3, 5)};
         const std::string keeper = groups[0].files[0].path;
         const std::string a = groups[0].files[1].path, b = groups[0].files[2].path;
         if (c.beforeStart)
-            rewrite(b);
+            change(b);
         RemovalDecision d = prepareDuplicateRemoval(groups, {a, b});
         ASSERT_EQ(d.kind, RemovalDecision::Kind::run) << c.name;
         Trash::Outcome o = d.run.work([&](int done, int, const std::string&) {
             if (!c.beforeStart && done == 1)
-                rewrite(b); // between the first and the second copy
+                change(b); // between the first and the second copy
         });
         EXPECT_EQ(o.moved, (std::vector<std::string>{a})) << c.name;
         EXPECT_EQ(reasonsOf(o), (std::vector<std::string>{b + ": " + c.reason})) << c.name;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
 
 using namespace corvalinth;
 using corvalinth::testing::TreeBuilder;
@@ -85,4 +88,67 @@ TEST(TreeFinalize, ClampsFileCountsToThirtyTwoBits)
     EXPECT_EQ(clampFileCount(max + 1), max);
     EXPECT_EQ(clampFileCount(2 * max), max);
     EXPECT_EQ(clampFileCount(7), 7);
+}
+
+namespace {
+// Every node of a finalised tree as (depth, path, size, count, kind, parent
+// path), in child order: what a finalisation decides.
+std::vector<std::string> describe(const FileNode* root)
+{
+    std::vector<std::string> lines;
+    std::vector<std::pair<const FileNode*, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        lines.push_back(std::to_string(depth) + " " + node->path() + " " + std::to_string(node->size()) + " " +
+                        std::to_string(node->storedFileCount()) + " " +
+                        std::to_string(static_cast<int>(node->isDirectory() ? node->dominantKind() : node->kind())) +
+                        " " + (node->parent() ? node->parent()->path() : std::string("-")));
+        const auto children = node->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({*it, depth + 1});
+    }
+    return lines;
+}
+
+void buildWide(TreeBuilder& b)
+{
+    const char* names[] = {"a.mp4", "b.png", "c.mp3", "d.c", "e.zip"};
+    for (int top = 0; top < 7; ++top)
+        for (int mid = 0; mid < 9; ++mid)
+            for (int f = 0; f < 12; ++f)
+                b.file("t" + std::to_string(top) + "/m" + std::to_string(mid) + "/" + std::to_string(f) + names[f % 5],
+                       (f * 7919 + mid * 104729 + top * 13) % 50'000);
+    b.file("loose.bin", 77);
+}
+} // namespace
+
+// Finalising on several threads (separate subtrees at once) decides exactly
+// what finalising on one does, and reports every moved node once.
+TEST(TreeFinalize, SeveralThreadsGiveTheSameTreeAsOne)
+{
+    for (int threads : {2, 3, 8, 64}) {
+        TreeBuilder one("/r"), many("/r");
+        buildWide(one);
+        buildWide(many);
+        one.finish(false);
+        many.finish(false);
+        std::vector<std::pair<const FileNode*, FileNode*>> movedOne, movedMany;
+        finalizeTree(one.root(), [](void* c, const FileNode* from, FileNode* to) {
+            static_cast<std::vector<std::pair<const FileNode*, FileNode*>>*>(c)->emplace_back(from, to);
+        }, &movedOne);
+        std::mutex lock;
+        struct Context {
+            std::mutex* lock;
+            std::vector<std::pair<const FileNode*, FileNode*>>* moves;
+        } context{&lock, &movedMany};
+        finalizeTree(many.root(), [](void* c, const FileNode* from, FileNode* to) {
+            auto* ctx = static_cast<Context*>(c);
+            std::lock_guard guard(*ctx->lock);
+            ctx->moves->emplace_back(from, to);
+        }, &context, threads);
+        EXPECT_EQ(describe(many.root()), describe(one.root())) << threads << " threads";
+        EXPECT_EQ(movedMany.size(), movedOne.size()) << threads << " threads";
+        EXPECT_EQ(many.root()->size(), one.root()->size());
+    }
 }
