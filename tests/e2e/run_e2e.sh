@@ -8,5 +8,61 @@ set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 export PYTHONPATH="$here${PYTHONPATH:+:$PYTHONPATH}"
 export PYTHONDONTWRITEBYTECODE=1
-exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
-    dbus-run-session -- /usr/bin/python3 -W ignore "$@"
+
+session="$(mktemp -d "${TMPDIR:-/tmp}/corvalinth-e2e-session.XXXXXX")"
+xvfb=""
+finish() {
+    status=$?
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    rm -rf "$session"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 143' TERM INT HUP
+
+# Xvfb picks a free display itself and writes its number once it takes
+# clients. Picking one by looking for lock files (xvfb-run -a) races with
+# every other run starting at the same moment.
+: >"$session/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$session/display" >"$session/xvfb.log" 2>&1 &
+xvfb=$!
+waited=0
+until [ "$(wc -l <"$session/display")" -ge 1 ]; do
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+        cat "$session/xvfb.log" >&2
+        echo "run_e2e.sh: Xvfb ended before it gave a display" >&2
+        exit 1
+    fi
+    waited=$((waited + 1))
+    if [ "$waited" -gt 300 ]; then
+        echo "run_e2e.sh: Xvfb gave no display within 30 s" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+DISPLAY=":$(head -n 1 "$session/display")"
+export DISPLAY
+unset XAUTHORITY WAYLAND_DISPLAY
+
+# A session bus that lists no service folders: nothing is started on demand
+# (a desktop portal installed on this machine would otherwise take the names
+# the tests' stand-ins own), so only what a test starts itself answers.
+cat >"$session/bus.conf" <<'BUS'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
+
+dbus-run-session --config-file="$session/bus.conf" -- /usr/bin/python3 -W ignore "$@"
