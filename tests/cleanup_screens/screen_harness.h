@@ -6,6 +6,7 @@
 #include "model/app_model.h"
 #include "model/background.h"
 #include "tests/qt_support/qml_engine.h"
+#include "tests/qt_support/screenshot_folder.h"
 #include "tests/support/test_home.h"
 
 #include <QCoreApplication>
@@ -71,8 +72,7 @@ protected:
     {
         settle();
         QImage image = window->grabWindow();
-        QDir().mkpath("screenshots");
-        image.save("screenshots/" + name + ".png");
+        image.save(screenshotPath(name));
         return image;
     }
 

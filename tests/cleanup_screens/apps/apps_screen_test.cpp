@@ -6,6 +6,7 @@
 #include "storage/trash/trash.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/qt_support/qml_engine.h"
+#include "tests/qt_support/screenshot_folder.h"
 #include "tests/support/test_home.h"
 
 #include <QCoreApplication>
@@ -146,8 +147,7 @@ protected:
         QTest::qWait(150); // icons arrive from the loader thread
         settle();
         QImage image = window.grabWindow();
-        QDir().mkpath("screenshots");
-        image.save("screenshots/" + name + ".png");
+        image.save(testing::screenshotPath(name));
         return image;
     }
     // The row keys of the applications: desktop ids.
