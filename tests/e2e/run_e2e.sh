@@ -13,6 +13,10 @@ session="$(mktemp -d "${TMPDIR:-/tmp}/corvalinth-e2e-session.XXXXXX")"
 xvfb=""
 finish() {
     status=$?
+    if [ "$status" -ne 0 ] && [ -s "$session/xvfb.log" ]; then
+        echo "--- Xvfb (display ${DISPLAY:-none}) said:" >&2
+        cat "$session/xvfb.log" >&2
+    fi
     if [ -n "$xvfb" ]; then
         kill "$xvfb" 2>/dev/null || true
         wait "$xvfb" 2>/dev/null || true
@@ -46,6 +50,11 @@ done
 DISPLAY=":$(head -n 1 "$session/display")"
 export DISPLAY
 unset XAUTHORITY WAYLAND_DISPLAY
+if ! xdotool getdisplaygeometry >/dev/null 2>"$session/probe.log"; then
+    cat "$session/probe.log" >&2
+    echo "run_e2e.sh: the display $DISPLAY Xvfb gave does not answer" >&2
+    exit 1
+fi
 
 # A session bus that lists no service folders: nothing is started on demand
 # (a desktop portal installed on this machine would otherwise take the names
