@@ -259,7 +259,8 @@ TEST_F(ScanRunTest, EventsOfARetiredScanLeftInTheSameDrainAreDropped)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(waitUntil([&] { return restarted && model->scanState().isDone(); }));
     spinFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(states, (std::vector<ScanState::Kind>{ScanState::Scanning, ScanState::Done}));
+    // Scanning all along (unchanged, so unannounced), then the second scan's end.
+    EXPECT_EQ(states, (std::vector<ScanState::Kind>{ScanState::Done}));
     ASSERT_TRUE(model->root());
     EXPECT_EQ(model->root()->path(), second.string());
 }
