@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -73,8 +74,28 @@ std::optional<DiskInfo> measureOnce(const std::string& path)
 
 } // namespace
 
+namespace {
+
+std::mutex hookLock;
+std::function<void(const std::string&)> measureHook;
+
+} // namespace
+
+void DiskInfoTesting::setMeasureHook(std::function<void(const std::string& path)> hook)
+{
+    std::lock_guard guard(hookLock);
+    measureHook = std::move(hook);
+}
+
 DiskInfo DiskInfo::measure(const std::string& path)
 {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard guard(hookLock);
+        hook = measureHook;
+    }
+    if (hook)
+        hook(path);
     if (auto info = measureOnce(path))
         return *info;
     if (path != "/")

@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace corvalinth {
@@ -50,6 +51,12 @@ private:
     qint64 available_ = 0;
     QString volumeName_;
     QString measuredAt_;
+};
+
+// Test hook: called with the path on the measuring thread before each
+// measurement (tests hold one back to deliver it late).
+struct DiskInfoTesting {
+    static void setMeasureHook(std::function<void(const std::string& path)> hook);
 };
 
 } // namespace corvalinth

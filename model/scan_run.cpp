@@ -19,6 +19,7 @@ namespace {
 std::mutex testingLock;
 double stallTimeoutForTesting = 0;
 std::function<void(Scanner&)> scannerHookForTesting;
+std::function<void()> historyHookForTesting;
 
 std::shared_ptr<Scanner> makeScanner()
 {
@@ -50,10 +51,17 @@ void ScanRunTesting::setScannerHook(std::function<void(Scanner&)> hook)
     scannerHookForTesting = std::move(hook);
 }
 
+void ScanRunTesting::setHistoryHook(std::function<void()> hook)
+{
+    std::lock_guard guard(testingLock);
+    historyHookForTesting = std::move(hook);
+}
+
 void ScanRunTesting::reset()
 {
     setStallTimeout(0);
     setScannerHook({});
+    setHistoryHook({});
 }
 
 // ---- The run -------------------------------------------------------------------
@@ -273,7 +281,14 @@ void AppModel::writeScanHistory(quint64 generation, const NodeRef& root, int pro
     auto arrivals = std::make_shared<ArrivalReport>(arrivals_);
     auto unreadable = analysis.unreadablePaths;
     auto volumes = analysis.otherVolumePaths;
-    runInBackground([live, generation, root, problems, arrivals, unreadable, volumes] {
+    std::function<void()> hook;
+    {
+        std::lock_guard guard(testingLock);
+        hook = historyHookForTesting;
+    }
+    runInBackground([live, generation, root, problems, arrivals, unreadable, volumes, hook] {
+        if (hook)
+            hook();
         // A newer scan or a cancel since the end of this one: its history is
         // no longer wanted.
         if (live->load() != generation)

@@ -43,11 +43,14 @@ private:
     bool finished_ = false;
 };
 
-// Test hooks: the stall limit of the next scanners and a function that sees
-// each new scanner before it starts (to install a folder hook).
+// Test hooks: the stall limit of the next scanners, a function that sees
+// each new scanner before it starts (to install a folder hook) and one the
+// history writer calls on its worker before it looks whether its scan is
+// still current (to hold it back).
 struct ScanRunTesting {
     static void setStallTimeout(double seconds);
     static void setScannerHook(std::function<void(Scanner&)> hook);
+    static void setHistoryHook(std::function<void()> hook);
     static void reset();
 };
 

@@ -56,7 +56,7 @@ void AppModel::runSearch()
                 answer->matches = outcome.totalMatches;
                 answer->bytes = outcome.totalBytes;
             } else {
-                answer->hits = SearchEngine::spotlight(query, kHomeSearchLimit);
+                answer->hits = SearchEngine::spotlight(query, kHomeSearchLimit, *flag);
                 answer->matches = static_cast<qint64>(answer->hits.size());
                 for (const auto& hit : answer->hits)
                     answer->bytes += hit.size;

@@ -104,7 +104,9 @@ void SystemMonitor::requestSample(bool newRun)
     // The sampler is touched only on the worker thread, one job at a time.
     // The monitor outlives the worker (its destructor joins the thread), so
     // `sampler` is valid for every job that runs.
-    QMetaObject::invokeMethod(worker_, [self, sampler, run, newRun, root] {
+    QMetaObject::invokeMethod(worker_, [self, sampler, run, newRun, root, hook = sampleHook_] {
+        if (hook)
+            hook();
         if (newRun)
             sampler->reset();
         platform::SystemReading reading = sampler->sample();

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     // and the last reading stay for the next start.
     Q_INVOKABLE void stop();
 
+    // Test hook: called on the sampling thread before each sample is taken
+    // (tests hold one back to see what the ticks do meanwhile).
+    void setSampleHookForTesting(std::function<void()> hook) { sampleHook_ = std::move(hook); }
+
 signals:
     void readingChanged();
     void historiesChanged();
@@ -86,6 +91,7 @@ private:
     QTimer timer_;
     std::uint64_t run_ = 0; // raised by start and stop; older samples are dropped
     int samplesOut_ = 0;    // asked for and not yet back
+    std::function<void()> sampleHook_;
 
     MonitorReading reading_;
     QList<double> cpuHistory_;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +28,10 @@ namespace corvalinth {
 namespace {
 
 constexpr int kWalkers = 4;
+// How often a waiting run asks whether its caller still wants the answer.
+constexpr auto kCancelPoll = std::chrono::milliseconds(20);
+
+std::atomic<double> budgetForTesting{0};
 
 std::mutex hookLock;
 std::function<void(const std::string&)> folderHook;
@@ -163,7 +168,18 @@ void MetadataSearch::setFolderHook(std::function<void(const std::string&)> hook)
     folderHook = std::move(hook);
 }
 
-void MetadataSearch::start(const std::string& needle, int limit, Completion done, double budget)
+double MetadataSearch::defaultBudget()
+{
+    const double set = budgetForTesting.load();
+    return set > 0 ? set : kTimeBudget;
+}
+
+void MetadataSearch::setDefaultBudgetForTesting(double seconds)
+{
+    budgetForTesting.store(seconds);
+}
+
+void MetadataSearch::start(const std::string& needle, int limit, Completion done, double budget, Cancelled cancelled)
 {
     auto run = std::make_shared<Run>();
     run->needle = text::folded(needle);
@@ -196,14 +212,29 @@ void MetadataSearch::start(const std::string& needle, int limit, Completion done
         return;
     }
 
-    auto answer = [run, done = std::move(done), budget] {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget);
+    auto answer = [run, done = std::move(done), budget, cancelled = std::move(cancelled)] {
+        const auto deadline = std::chrono::steady_clock::now()
+                              + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(budget));
         std::vector<std::string> paths;
         {
             std::unique_lock guard(run->lock);
-            run->changed.wait_until(guard, deadline, [&] {
-                return run->full || (run->folders.empty() && run->reading == 0);
-            });
+            const auto finished = [&] { return run->full || (run->folders.empty() && run->reading == 0); };
+            if (cancelled) {
+                // In slices, so a caller that gave up does not hold the
+                // walkers (and a thread) until the budget runs out.
+                while (!finished() && std::chrono::steady_clock::now() < deadline) {
+                    run->changed.wait_until(guard, std::min(deadline, std::chrono::steady_clock::now() + kCancelPoll),
+                                            finished);
+                    guard.unlock();
+                    const bool givenUp = cancelled();
+                    guard.lock();
+                    if (givenUp)
+                        break;
+                }
+            } else {
+                run->changed.wait_until(guard, deadline, finished);
+            }
             run->stopped = true;
             run->over = true;
             paths = run->found;
@@ -222,11 +253,12 @@ void MetadataSearch::start(const std::string& needle, int limit, Completion done
     }
 }
 
-std::vector<std::string> MetadataSearch::run(const std::string& needle, int limit, double budget)
+std::vector<std::string> MetadataSearch::run(const std::string& needle, int limit, double budget, Cancelled cancelled)
 {
     auto answer = std::make_shared<std::promise<std::vector<std::string>>>();
     auto future = answer->get_future();
-    start(needle, limit, [answer](std::vector<std::string> paths) { answer->set_value(std::move(paths)); }, budget);
+    start(needle, limit, [answer](std::vector<std::string> paths) { answer->set_value(std::move(paths)); }, budget,
+          std::move(cancelled));
     return future.get();
 }
 

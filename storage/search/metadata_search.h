@@ -23,13 +23,24 @@ public:
     static constexpr double kTimeBudget = 4.0; // seconds
 
     using Completion = std::function<void(std::vector<std::string>)>;
+    // Asked now and then while the run waits; true ends it early with what
+    // it found so far (its caller no longer wants the answer).
+    using Cancelled = std::function<bool()>;
 
     // Starts a run and returns at once. `done` is called exactly once, on a
     // thread of the run, with at most `limit` paths in the order found.
-    static void start(const std::string& needle, int limit, Completion done, double budget = kTimeBudget);
+    // `cancelled` is never asked after `done` was called.
+    static void start(const std::string& needle, int limit, Completion done, double budget = kTimeBudget,
+                      Cancelled cancelled = {});
 
     // Runs and waits for the answer (at most about `budget` seconds).
-    static std::vector<std::string> run(const std::string& needle, int limit, double budget = kTimeBudget);
+    static std::vector<std::string> run(const std::string& needle, int limit, double budget = kTimeBudget,
+                                        Cancelled cancelled = {});
+
+    // The budget runs use unless told otherwise; tests lengthen it so that
+    // only a cancel can end a run held by a folder that hangs.
+    static double defaultBudget();
+    static void setDefaultBudgetForTesting(double seconds); // 0: back to kTimeBudget
 
     // Test hook: called with each folder's path just before the folder is
     // read, on the walking thread. Tests use it to make one folder hang.

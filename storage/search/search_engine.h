@@ -21,8 +21,10 @@ struct SearchEngine {
     // The home folder name search: asks for names containing the trimmed
     // text (ignoring case and diacritics), examines each found path on
     // disk with the same filters as the tree search and returns the
-    // largest `limit` of them. Blank text returns nothing.
+    // largest `limit` of them. Blank text returns nothing. A set `cancel`
+    // ends the walk early (what it answers then is for no one).
     static std::vector<SearchHit> spotlight(const SearchQuery& query, int limit);
+    static std::vector<SearchHit> spotlight(const SearchQuery& query, int limit, CancelFlag& cancel);
 };
 
 } // namespace corvalinth

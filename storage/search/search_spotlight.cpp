@@ -27,12 +27,22 @@ bool isOwnFile(const std::string& path)
 
 std::vector<SearchHit> SearchEngine::spotlight(const SearchQuery& query, int limit)
 {
+    CancelFlag never;
+    return spotlight(query, limit, never);
+}
+
+std::vector<SearchHit> SearchEngine::spotlight(const SearchQuery& query, int limit, CancelFlag& cancel)
+{
     std::string_view needle = text::trimmed(query.text);
     if (needle.empty() || limit <= 0)
         return {};
     // The walk is asked for three times the wanted number: some paths fail the filters.
     const int wanted = limit > std::numeric_limits<int>::max() / 3 ? std::numeric_limits<int>::max() : limit * 3;
-    std::vector<std::string> paths = MetadataSearch::run(std::string(needle), wanted);
+    // run() returns only after its last question, so `cancel` outlives it.
+    std::vector<std::string> paths = MetadataSearch::run(std::string(needle), wanted, MetadataSearch::defaultBudget(),
+                                                         [&cancel] { return cancel.isSet(); });
+    if (cancel.isSet())
+        return {};
 
     using namespace std::chrono;
     const double now = duration<double>(system_clock::now().time_since_epoch()).count();

@@ -230,8 +230,8 @@ TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
     QTest::qWait(400); // the selection bar slides in
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);
-        const QImage image = shot(look == kit::Look::dark ? "dev-junk-dark" : "dev-junk-light");
-        EXPECT_FALSE(image.isNull());
+        SCOPED_TRACE(look == kit::Look::dark ? "dark" : "light");
+        expectPictureShows(shot(look == kit::Look::dark ? "dev-junk-dark" : "dev-junk-light"), "junkSelectionBar");
     }
 }
 

@@ -186,8 +186,10 @@ TEST_F(DuplicatesScreenTest, ScreenshotsLightAndDark)
     model->setSelectedDuplicates({"/home/u/Pictures/a.jpg", "/home/u/Old/db.sqlite"});
     QTest::qWait(400); // the selection bar slides in
     for (auto look : {kit::Look::light, kit::Look::dark}) {
+        SCOPED_TRACE(look == kit::Look::dark ? "dark" : "light");
         kit::Theme::instance()->appearance().forceLook(look);
-        EXPECT_FALSE(shot(look == kit::Look::dark ? "duplicates-dark" : "duplicates-light").isNull());
+        expectPictureShows(shot(look == kit::Look::dark ? "duplicates-dark" : "duplicates-light"),
+                           "duplicatesSelectionBar");
     }
 }
 

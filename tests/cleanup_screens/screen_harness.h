@@ -6,6 +6,7 @@
 #include "model/app_model.h"
 #include "model/background.h"
 #include "tests/qt_support/qml_engine.h"
+#include "tests/qt_support/screenshot_folder.h"
 #include "tests/support/test_home.h"
 
 #include <QCoreApplication>
@@ -71,9 +72,33 @@ protected:
     {
         settle();
         QImage image = window->grabWindow();
-        QDir().mkpath("screenshots");
-        image.save("screenshots/" + name + ".png");
+        image.save(screenshotPath(name));
         return image;
+    }
+
+    // What a picture of the screen must show, whatever else it holds: the
+    // whole window, its background in the look's own window colour (left
+    // edge, below the header), and the item `barName` inside the picture with
+    // its button filled in the look's accent.
+    void expectPictureShows(const QImage& image, const char* barName) const
+    {
+        const auto* theme = kit::Theme::instance();
+        const qreal scale = window->devicePixelRatio();
+        ASSERT_EQ(image.size(), window->size() * scale);
+        const QRgb background = theme->windowBackground().rgb() & 0xffffff;
+        for (int y = image.height() / 8; y < image.height(); y += image.height() / 8)
+            EXPECT_EQ(image.pixel(1, y) & 0xffffff, background) << "left edge at " << y;
+        const auto bars = showing([barName](QQuickItem* i) { return i->objectName() == QLatin1String(barName); });
+        ASSERT_EQ(bars.size(), 1u) << barName;
+        const QRectF bar = bars.front()->mapRectToScene(QRectF(0, 0, bars.front()->width(), bars.front()->height()));
+        const QRect pixels(int(bar.x() * scale), int(bar.y() * scale), int(bar.width() * scale), int(bar.height() * scale));
+        ASSERT_TRUE(image.rect().contains(pixels)) << barName << " lies outside the picture";
+        const QRgb accent = theme->accent().rgb() & 0xffffff;
+        int accentPixels = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                accentPixels += (image.pixel(x, y) & 0xffffff) == accent;
+        EXPECT_GT(accentPixels, 200) << barName << " shows no button in the accent colour";
     }
 
     // Every item below `from` (visual tree) that passes the test.

@@ -17,6 +17,7 @@ on-screen centre, keys through xdotool, screenshots through ImageMagick.
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -27,10 +28,27 @@ import unittest
 _bus_launcher = None
 
 
+def _activatable_names():
+    """The names the session bus would start a service for on demand."""
+    from gi.repository import Gio
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "ListActivatableNames", None, None, Gio.DBusCallFlags.NONE, -1)
+    return sorted(name for name in reply.unpack()[0] if name != "org.freedesktop.DBus")
+
+
 def _start_accessibility_bus():
     """The accessibility bus and registry, once per script."""
     global _bus_launcher
     if _bus_launcher is None:
+        # Only what a test starts may answer on the bus: a service started on
+        # demand (the machine's desktop portal) answers differently from one
+        # machine to the next and keeps the stand-ins off their names.
+        activatable = _activatable_names()
+        if activatable:
+            raise AssertionError("the session bus starts services on demand (run the script through run_e2e.sh): "
+                                 + ", ".join(activatable))
         _bus_launcher = subprocess.Popen(
             ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -86,6 +104,17 @@ def _send_delete_window(window):
     x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     x11.XFlush(display)
     x11.XCloseDisplay(display)
+
+
+# What the program prints when a screen of it is wrong: any message that
+# names a QML file and line (the engine's warnings do), a script error, a
+# binding loop.
+_QML_WARNING = re.compile(r"\.qml:\d+|\bTypeError\b|\bReferenceError\b|\bSyntaxError\b|Binding loop detected")
+
+
+def qml_warnings(log):
+    """The lines of a program's output that are QML warnings or script errors."""
+    return [line for line in log.splitlines() if _QML_WARNING.search(line)]
 
 
 def program_path():
@@ -146,9 +175,12 @@ class Program:
             "NO_AT_BRIDGE": "0",
             "LANG": env.get("LANG", "C.UTF-8"),
         })
+        # The engine's warnings must reach the log, whatever this shell filters.
+        env.pop("QT_LOGGING_RULES", None)
         env.update(environment or {})
         self.env = env
         self.log_path = os.path.join(self.home, "program.log")
+        self._final_log = None
         self._log = open(self.log_path, "wb")
         self.process = subprocess.Popen([program_path(), *args], env=env, stdout=self._log,
                                         stderr=subprocess.STDOUT)
@@ -190,9 +222,16 @@ class Program:
         raise AssertionError("no visible X window belongs to the program")
 
     def log(self):
+        """What the program printed so far (kept after stop())."""
+        if self._final_log is not None:
+            return self._final_log
         self._log.flush()
         with open(self.log_path, "rb") as f:
             return f.read().decode("utf-8", "replace")
+
+    def qml_warnings(self):
+        """The lines of the log that say a screen of the program is wrong."""
+        return qml_warnings(self.log())
 
     def wait_exit(self, timeout=10):
         """The exit status, or None while the program still runs after `timeout`."""
@@ -210,6 +249,9 @@ class Program:
             if self.wait_exit(5) is None:
                 self.process.kill()
                 self.process.wait()
+        if self._final_log is None:
+            # The log lives in the home, which may go now.
+            self._final_log = self.log()
         self._log.close()
         if self.portal is not None:
             self.portal.terminate()
@@ -428,12 +470,19 @@ class ProgramTest(unittest.TestCase):
         return program
 
     def tearDown(self):
+        outcome = getattr(self, "_outcome", None)
+        failed = outcome is not None and (not getattr(outcome, "success", True)
+                                          or any(error for _, error in getattr(outcome, "errors", []) or []))
         for program in reversed(self._programs):
-            outcome = getattr(self, "_outcome", None)
-            failed = outcome is not None and any(error for _, error in getattr(outcome, "errors", []) or [])
             if failed:
                 print(program.log())
             program.stop()
+        # A warning of the QML engine is a fault of a screen even when every
+        # check of the test held.
+        warnings = [line for program in self._programs for line in program.qml_warnings()]
+        if warnings:
+            shown = warnings[:40] + (["... and %d more" % (len(warnings) - 40)] if len(warnings) > 40 else [])
+            self.fail("the program printed %d QML warning(s):\n%s" % (len(warnings), "\n".join(shown)))
 
 
 def main():

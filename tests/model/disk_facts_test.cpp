@@ -4,11 +4,13 @@
 #include "storage/trash/trash.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/gate.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <sys/statvfs.h>
 
@@ -80,6 +82,42 @@ TEST_F(DiskFactsTest, RefreshMeasuresTheScanRootsVolume)
     // The older refresh (of a missing folder, so of "/") never overwrote it.
     EXPECT_EQ(model->disk().measuredAt(), QString::fromStdString(home().string()));
     EXPECT_GT(model->disk().total(), 0);
+}
+
+TEST_F(DiskFactsTest, AnOlderSlowerMeasurementNeverOverwritesANewerOne)
+{
+    const std::string first = (home() / "first").string();
+    const std::string second = (home() / "second").string();
+    writeFile(home() / "first/a", 10);
+    writeFile(home() / "second/a", 10);
+    auto gate = std::make_shared<Gate>();
+    DiskInfoTesting::setMeasureHook([gate, first](const std::string& path) {
+        if (path == first)
+            gate->wait();
+    });
+    struct Unhook {
+        std::shared_ptr<Gate> gate;
+        ~Unhook()
+        {
+            gate->release();
+            DiskInfoTesting::setMeasureHook({});
+        }
+    } unhook{gate};
+
+    QStringList applied;
+    QObject::connect(model.get(), &AppModel::diskChanged, [&] { applied << model->disk().measuredAt(); });
+    model->setScanRootPath(first);
+    model->refreshDisk();
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting.load() == 1; }));
+    model->setScanRootPath(second);
+    model->refreshDisk();
+    ASSERT_TRUE(waitUntil([&] { return model->disk().measuredAt() == QString::fromStdString(second); }));
+    // The first measurement ends only now, after the second was shown.
+    gate->release();
+    ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
+    spinFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(model->disk().measuredAt(), QString::fromStdString(second));
+    EXPECT_FALSE(applied.contains(QString::fromStdString(first))) << applied.join(", ").toStdString();
 }
 
 TEST_F(DiskFactsTest, StartingTheWatchTwiceMakesOneWatchAndOneObserver)

@@ -1,10 +1,12 @@
 // Restoring the saved last scan: a recent (or whole-disk) scan is shown as it
 // was saved, a stale home scan is measured again, and a scan the user starts
 // meanwhile always wins.
+#include "model/scan_run.h"
 #include "storage/history/scan_cache.h"
 #include "storage/format/size_format.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/gate.h"
 #include "tests/support/tree_builder.h"
 
 #include <QDateTime>
@@ -13,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace corvalinth;
 using namespace corvalinth::testing;
@@ -84,6 +87,7 @@ TEST_F(RestoreScanTest, TheSavedScansAgeDecidesBetweenRestoringAndMeasuringAgain
         ASSERT_TRUE(waitUntil([&] { return model->root() || !model->scanState().isIdle(); }));
         if (c.restored) {
             EXPECT_TRUE(model->scanState().isIdle());
+            ASSERT_TRUE(model->root());
             EXPECT_EQ(model->root()->path(), root);
             EXPECT_EQ(model->scanRootPath(), root);
             EXPECT_EQ(model->unreadableCount(), 2);
@@ -96,6 +100,7 @@ TEST_F(RestoreScanTest, TheSavedScansAgeDecidesBetweenRestoringAndMeasuringAgain
             EXPECT_EQ(model->scanRootPath(), root);
             ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
             EXPECT_FALSE(model->restoredFrom().isValid());
+            ASSERT_TRUE(model->root());
             EXPECT_NE(model->root()->find(root + "/now.txt"), nullptr);
         }
         model.reset();
@@ -111,7 +116,58 @@ TEST_F(RestoreScanTest, AScanTheUserStartsWhileTheSavedOneIsReadWins)
     model->startScan((home() / "fresh").string());
     ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
     spinFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(model->root());
     EXPECT_EQ(model->root()->path(), (home() / "fresh").string());
+    EXPECT_FALSE(model->restoredFrom().isValid());
+}
+
+// The saved scan is read while the user's own scan is still measuring: it is
+// never shown, neither during that scan nor after it.
+TEST_F(RestoreScanTest, ASavedScanReadWhileTheUsersScanRunsIsNeverApplied)
+{
+    const std::string saved = (home() / "saved").string();
+    const std::string fresh = (home() / "fresh").string();
+    save(saved, 60);
+    writeFile(home() / "fresh/inner/a.txt", 100);
+    auto gate = std::make_shared<Gate>();
+    ScanRunTesting::setScannerHook([gate, fresh](Scanner& scanner) {
+        scanner.setFolderHook([gate, fresh](const std::string& path) {
+            if (path != fresh)
+                gate->wait();
+        });
+    });
+    struct Unhook {
+        std::shared_ptr<Gate> gate;
+        ~Unhook()
+        {
+            gate->release();
+            ScanRunTesting::reset();
+        }
+    } unhook{gate};
+    std::vector<std::string> shownRoots;
+    QObject::connect(model.get(), &AppModel::rootChanged, [&] {
+        if (model->root())
+            shownRoots.push_back(model->root()->path());
+    });
+
+    model->restoreLastScanIfNeeded();
+    model->startScan(fresh);
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting.load() > 0; }));
+    // The saved scan has been read and handed over by now.
+    ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
+    spinFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(model->scanState().isScanning());
+    EXPECT_FALSE(model->root());
+    EXPECT_EQ(model->scanRootPath(), fresh);
+    EXPECT_FALSE(model->restoredFrom().isValid());
+
+    gate->release();
+    ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
+    spinFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(model->root());
+    EXPECT_EQ(model->root()->path(), fresh);
+    EXPECT_EQ(model->scanRootPath(), fresh);
+    EXPECT_EQ(shownRoots, std::vector<std::string>{fresh});
     EXPECT_FALSE(model->restoredFrom().isValid());
 }
 

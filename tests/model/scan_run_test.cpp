@@ -8,10 +8,13 @@
 #include "storage/history/snapshot.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/gate.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 using namespace corvalinth;
 using namespace corvalinth::testing;
@@ -157,6 +160,129 @@ TEST_F(ScanRunTest, CancelLeavesNoTreeAnIdleStateAndNoHistory)
     EXPECT_TRUE(model->scanState().isIdle());
     EXPECT_FALSE(model->root());
     EXPECT_FALSE(historyWritten());
+}
+
+// A scan cancelled in the moment between its end and its analysis: the
+// analysis, finishing later, leaves neither the growth it found nor the
+// other volumes it met.
+TEST_F(ScanRunTest, AnAnalysisEndingAfterItsScanWasRetiredAppliesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string()> prepare; // the folder to scan, after any earlier scan it needs
+        std::function<bool(AppModel&)> analysisFoundSomething;
+    };
+    const fs::path data = makeTree("data");
+    const Case cases[] = {
+        {"a folder that grew since its last scan",
+         [&] {
+             allocateFile(data / "videos/old.mp4", 60'000'000);
+             model->startScan(data.string());
+             EXPECT_TRUE(waitForState(ScanState::Done));
+             EXPECT_TRUE(waitUntil([&] { return Snapshot::previous(data.string()).has_value(); }));
+             allocateFile(data / "videos/new.mp4", 160'000'000);
+             model = AppModel::make();
+             return data.string();
+         },
+         [](AppModel& m) { return !m.growth().empty(); }},
+        // Every system mounts something below /dev (its terminals, its shared memory).
+        {"a folder holding other volumes", [] { return std::string("/dev"); },
+         [](AppModel& m) { return !m.unmeasuredVolumes().empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = c.prepare();
+        model = AppModel::make();
+        // The tree's arrivals are stored just before the analysis starts.
+        bool cancelled = false;
+        QObject::connect(model.get(), &AppModel::arrivalsChanged, [&] {
+            if (!cancelled) {
+                cancelled = true;
+                model->cancelScan();
+            }
+        });
+        model->startScan(root);
+        ASSERT_TRUE(waitUntil([&] { return cancelled; }));
+        ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
+        spinFor(std::chrono::milliseconds(200));
+        EXPECT_FALSE(c.analysisFoundSomething(*model));
+        EXPECT_TRUE(model->growth().empty());
+        EXPECT_FALSE(model->growthSince().isValid());
+        EXPECT_TRUE(model->unmeasuredVolumes().empty());
+        EXPECT_FALSE(model->root());
+        EXPECT_TRUE(model->scanState().isIdle());
+
+        // The same scan left alone does find something.
+        auto probe = AppModel::make();
+        probe->startScan(root);
+        ASSERT_TRUE(waitUntil([&] { return probe->scanState().isDone(); }));
+        EXPECT_TRUE(c.analysisFoundSomething(*probe));
+    }
+}
+
+// The scanner is cancelled behind the model's back, so its last progress and
+// its "cancelled" wait in one drain; a reader of that progress starts another
+// scan. The rest of the drain belongs to the retired scan and is dropped.
+TEST_F(ScanRunTest, EventsOfARetiredScanLeftInTheSameDrainAreDropped)
+{
+    const fs::path first = makeTree("first");
+    const fs::path second = makeTree("second");
+    auto gate = std::make_shared<Gate>();
+    const std::string firstInside = first.string() + "/";
+    ScanRunTesting::setScannerHook([gate, firstInside](Scanner& scanner) {
+        scanner.setFolderHook([gate, firstInside](const std::string& path) {
+            if (path.rfind(firstInside, 0) == 0)
+                gate->wait();
+        });
+    });
+    struct Release {
+        std::shared_ptr<Gate> gate;
+        ~Release() { gate->release(); }
+    } release{gate};
+
+    model->startScan(first.string());
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting.load() > 0; }));
+    spinFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(model->scanState().isScanning());
+
+    std::vector<ScanState::Kind> states;
+    QObject::connect(model.get(), &AppModel::scanStateChanged, [&] { states.push_back(model->scanState().kind()); });
+    bool restarted = false;
+    QObject::connect(model.get(), &AppModel::progressChanged, [&] {
+        if (!restarted) {
+            restarted = true;
+            model->startScan(second.string());
+        }
+    });
+    // Its progress and its "cancelled" queue up while the GUI thread sleeps.
+    model->scanner()->cancel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(waitUntil([&] { return restarted && model->scanState().isDone(); }));
+    spinFor(std::chrono::milliseconds(300));
+    // Scanning all along (unchanged, so unannounced), then the second scan's end.
+    EXPECT_EQ(states, (std::vector<ScanState::Kind>{ScanState::Done}));
+    ASSERT_TRUE(model->root());
+    EXPECT_EQ(model->root()->path(), second.string());
+}
+
+// A scan retired while its history waits to be written writes none.
+TEST_F(ScanRunTest, ARetiredScanSavesNoHistory)
+{
+    const fs::path root = makeTree("data");
+    auto gate = std::make_shared<Gate>();
+    ScanRunTesting::setHistoryHook([gate] { gate->wait(); });
+    struct Release {
+        std::shared_ptr<Gate> gate;
+        ~Release() { gate->release(); }
+    } release{gate};
+    model->startScan(root.string());
+    ASSERT_TRUE(waitForState(ScanState::Done));
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting.load() == 1; }));
+    model->cancelScan();
+    gate->release();
+    ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
+    EXPECT_FALSE(historyWritten());
+    EXPECT_FALSE(Snapshot::previous(root.string()).has_value());
 }
 
 TEST_F(ScanRunTest, AStalledScanShowsItsPartialTreeButWritesNoHistory)

@@ -1,12 +1,15 @@
 // The search runner: one search after a pause in typing, with the last
 // query; a blank query clears at once; without a tree the home folder search
 // answers; a superseded search stores nothing.
+#include "storage/search/metadata_search.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/gate.h"
 #include "tests/support/tree_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 using namespace corvalinth;
@@ -132,6 +135,61 @@ TEST_F(SearchRunnerTest, ASupersededSearchStoresNothing)
     spinFor(std::chrono::milliseconds(200));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0], std::vector<std::string>{"beta.txt"});
+}
+
+// Without a tree each search walks the home folder: a burst of keystrokes
+// walks it once, and a walk the user typed past stops at once, even while a
+// folder holds it, instead of running to the end of its time.
+TEST_F(SearchRunnerTest, HomeFolderSearchesRunOncePerPauseAndStopWhenSuperseded)
+{
+    writeFile(home() / "Documents/holiday-plan.txt", 3000);
+    writeFile(home() / "Stuck/holiday-stuck.txt", 3000);
+    const std::string homePath = home().string();
+    const std::string stuck = (home() / "Stuck").string();
+    struct Walks {
+        std::atomic<int> started{0};
+        Gate stuckFolder;
+        std::atomic<bool> holdStuck{false};
+    };
+    auto walks = std::make_shared<Walks>();
+    MetadataSearch::setFolderHook([walks, homePath, stuck](const std::string& folder) {
+        if (folder == homePath)
+            ++walks->started;
+        if (folder == stuck && walks->holdStuck.exchange(false))
+            walks->stuckFolder.wait();
+    });
+    // Only a cancel can end a walk held by the stuck folder before the test does.
+    MetadataSearch::setDefaultBudgetForTesting(600);
+    struct Restore {
+        std::shared_ptr<Walks> walks;
+        ~Restore()
+        {
+            walks->stuckFolder.release();
+            MetadataSearch::setFolderHook({});
+            MetadataSearch::setDefaultBudgetForTesting(0);
+        }
+    } restore{walks};
+
+    for (const char* typed : {"h", "ho", "hol", "holi", "holid", "holiday"})
+        model->setSearchQuery(text(typed));
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    spinFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(walks->started.load(), 1);
+    ASSERT_EQ(model->searchResults().size(), 2u);
+
+    // The next walk hangs in one folder; typing on supersedes it.
+    walks->holdStuck = true;
+    model->setSearchQuery(text("holiday-"));
+    ASSERT_TRUE(waitUntil([&] { return walks->stuckFolder.waiting.load() == 1; }));
+    const int running = backgroundJobsRunning();
+    EXPECT_GE(running, 1);
+    model->setSearchQuery(text("holiday-plan"));
+    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    ASSERT_EQ(model->searchResults().size(), 1u);
+    EXPECT_EQ(model->searchResults()[0].name, "holiday-plan.txt");
+    // The superseded walk gave up while its folder still hangs.
+    EXPECT_TRUE(waitUntil([&] { return backgroundJobsRunning() == 0; }, std::chrono::milliseconds(20000)));
+    EXPECT_EQ(walks->stuckFolder.waiting.load(), 1);
 }
 
 TEST_F(SearchRunnerTest, StartingAScanCancelsAWaitingSearch)

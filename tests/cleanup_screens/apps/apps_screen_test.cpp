@@ -6,6 +6,7 @@
 #include "storage/trash/trash.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/qt_support/qml_engine.h"
+#include "tests/qt_support/screenshot_folder.h"
 #include "tests/support/test_home.h"
 
 #include <QCoreApplication>
@@ -146,8 +147,7 @@ protected:
         QTest::qWait(150); // icons arrive from the loader thread
         settle();
         QImage image = window.grabWindow();
-        QDir().mkpath("screenshots");
-        image.save("screenshots/" + name + ".png");
+        image.save(testing::screenshotPath(name));
         return image;
     }
     // The row keys of the applications: desktop ids.
@@ -168,6 +168,30 @@ protected:
             out << itemsNamed(name, child);
         }
         return out;
+    }
+    // What every picture of the screen shows: the whole window, its
+    // background in the look's window colour down the left edge, below the
+    // header.
+    void expectWholeWindowInItsLook(const QImage& image) const
+    {
+        const qreal scale = window.devicePixelRatio();
+        ASSERT_EQ(image.size(), window.size() * scale);
+        const QRgb background = kit::Theme::instance()->windowBackground().rgb() & 0xffffff;
+        for (int y = image.height() / 8; y < image.height(); y += image.height() / 8)
+            EXPECT_EQ(image.pixel(1, y) & 0xffffff, background) << "left edge at " << y;
+    }
+    // How many pixels inside `item` have exactly this colour.
+    int pixelsOf(const QImage& image, QQuickItem* item, const QColor& colour) const
+    {
+        const qreal scale = window.devicePixelRatio();
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const QRect pixels = QRect(int(r.x() * scale), int(r.y() * scale), int(r.width() * scale),
+                                   int(r.height() * scale)).intersected(image.rect());
+        int count = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                count += (image.pixel(x, y) & 0xffffff) == (colour.rgb() & 0xffffff);
+        return count;
     }
     QQuickItem* itemNamed(const QString& name, QQuickItem* from = nullptr) const
     {
@@ -347,33 +371,42 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
     EXPECT_TRUE(model->selectedLeftovers().empty());
 }
 
-// The three tabs in both looks.
+// The three tabs in both looks, each in the look's colours: the open row's
+// Clear button and the leftovers' Move button in its accent.
 TEST_F(AppsScreen, Screenshots)
 {
     fill(true, true);
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);
         const QString suffix = look == kit::Look::dark ? "dark" : "light";
+        SCOPED_TRACE(suffix.toStdString());
+        const QColor accent = kit::Theme::instance()->accent();
         delete screen;
         screen = nullptr;
         load(1000, 720);
         view->toggleExpanded(appKey("Sketchbook"));
         view->enterRow(appKey("Terminal Tool"));
-        shot("apps-applications-" + suffix);
+        QImage image = shot("apps-applications-" + suffix);
+        expectWholeWindowInItsLook(image);
+        QQuickItem* clear = itemNamed("clearButton", itemNamed("appRow:Sketchbook"));
+        ASSERT_NE(clear, nullptr);
+        EXPECT_GT(pixelsOf(image, clear, accent), 200);
         view->setTab("leftovers");
         model->setSelectedLeftovers({"/home/u/.config/org.gone.Painter"});
-        shot("apps-leftovers-" + suffix);
+        image = shot("apps-leftovers-" + suffix);
+        expectWholeWindowInItsLook(image);
+        EXPECT_GT(pixelsOf(image, screen, accent), 200); // the Move button of the ticked leftover
         model->setSelectedLeftovers({});
         view->setTab("unclaimed");
-        shot("apps-unclaimed-" + suffix);
+        expectWholeWindowInItsLook(shot("apps-unclaimed-" + suffix));
         view->setTab("apps");
     }
     kit::Theme::instance()->appearance().forceLook(kit::Look::light);
     model->setAppsState(ScanState::idle());
-    shot("apps-idle-light");
+    expectWholeWindowInItsLook(shot("apps-idle-light"));
     model->setAppsState(ScanState::scanning());
     model->setAppsProgress({"Sketchbook", 3, 40, 12'000'000});
-    shot("apps-measuring-light");
+    expectWholeWindowInItsLook(shot("apps-measuring-light"));
 }
 
 TEST_F(AppsScreen, MeasuringReadoutAndReceipt)

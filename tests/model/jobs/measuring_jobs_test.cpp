@@ -151,6 +151,25 @@ TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
     EXPECT_EQ(model->duplicateProgress().hashed, 0);
 }
 
+TEST_F(MeasuringJobsTest, AnAppMeasurementCancelledWhileItRunsNeverApplies)
+{
+    writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", "/bin/true"));
+    writeFile(configHome() / "org.gone.Thing/state", 5000, 1);
+    QSignalSpy appsSpy(model.get(), &AppModel::appsChanged);
+    model->scanApps();
+    // Its answer can only reach the model through the event loop, which has
+    // not run yet: whatever it holds arrives after the cancel.
+    model->cancelAppScan();
+    ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
+    spinFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(model->appsState().isIdle());
+    EXPECT_TRUE(model->apps().empty());
+    EXPECT_TRUE(model->leftovers().empty());
+    EXPECT_FALSE(model->appsMeasuredOnce());
+    EXPECT_EQ(model->appsProgress(), AppScanProgress{});
+    EXPECT_EQ(appsSpy.count(), 0);
+}
+
 TEST_F(MeasuringJobsTest, AppsCancelledAfterTheyFinishedKeepTheirLists)
 {
     writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", "/bin/true"));

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <cstdlib>
 #include <dirent.h>
@@ -18,8 +20,10 @@
 #include <grp.h>
 #include <cstring>
 #include <pwd.h>
+#include <linux/magic.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +43,42 @@ int numericProcEntries()
         ::closedir(dir);
     return count;
 }
+
+// A new folder on a file system whose writes the kernel counts as written
+// to disk: the writes of a file in memory (tmpfs, where TMPDIR often
+// points) never reach a process's write_bytes.
+class DiskBackedFolder {
+public:
+    DiskBackedFolder()
+    {
+        std::vector<std::string> bases;
+        if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
+            bases.push_back(tmp);
+        bases.insert(bases.end(), {"/tmp", "/var/tmp", std::filesystem::current_path().string()});
+        for (const auto& base : bases) {
+            struct statfs facts {};
+            if (::statfs(base.c_str(), &facts) != 0 || facts.f_type == TMPFS_MAGIC || facts.f_type == RAMFS_MAGIC)
+                continue;
+            std::string pattern = base + "/corvalinth-written-XXXXXX";
+            if (::mkdtemp(pattern.data())) {
+                path_ = pattern;
+                return;
+            }
+        }
+    }
+    ~DiskBackedFolder()
+    {
+        std::error_code ec;
+        if (path_)
+            std::filesystem::remove_all(*path_, ec);
+    }
+    DiskBackedFolder(const DiskBackedFolder&) = delete;
+    DiskBackedFolder& operator=(const DiskBackedFolder&) = delete;
+    const std::optional<std::filesystem::path>& path() const { return path_; }
+
+private:
+    std::optional<std::filesystem::path> path_;
+};
 
 std::int64_t memTotalKib()
 {
@@ -91,8 +131,10 @@ TEST(LiveProc, TwoSamplesOfTheRunningSystem)
 // processes cannot crowd it out.
 TEST(LiveProc, AProcessWriting200MegabytesIsCaughtWriting)
 {
-    TempFolder folder;
-    int fd = ::open((folder.path() / "written.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    DiskBackedFolder folder;
+    if (!folder.path())
+        GTEST_SKIP() << "no writable folder on a disk here (TMPDIR, /tmp, /var/tmp and this folder are all in memory)";
+    int fd = ::open((*folder.path() / "written.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     std::optional<int> result = runAsOrdinaryUser([fd] {
         Writer writer = startWriter(fd, 200LL << 20);

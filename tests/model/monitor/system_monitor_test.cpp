@@ -3,6 +3,7 @@
 
 #include "model/monitor/system_monitor.h"
 #include "tests/model/monitor/proc_tree.h"
+#include "tests/support/gate.h"
 #include "tests/support/test_home.h"
 
 #include <QSignalSpy>
@@ -10,6 +11,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace corvalinth::testing {
 namespace {
@@ -51,6 +55,29 @@ TEST(SystemMonitor, StartsWithNothingAndTakesTheFirstSampleAtOnceOffTheGuiThread
     QTest::qWait(200);
     EXPECT_EQ(samples.count(), 1);
     EXPECT_EQ(monitor.samplesTaken(), 1);
+}
+
+// A slow sample (a machine under load) spans many ticks: the ticks meanwhile
+// are skipped, not queued up behind it to run one after the other later.
+TEST(SystemMonitor, TicksWhileASampleIsOutAreSkipped)
+{
+    TempFolder folder;
+    ProcTree tree(folder.path());
+    SystemMonitor monitor(QString::fromStdString(tree.root()));
+    auto gate = std::make_shared<Gate>();
+    auto taken = std::make_shared<std::atomic<int>>(0);
+    monitor.setSampleHookForTesting([gate, taken] {
+        ++*taken;
+        gate->wait();
+    });
+    monitor.start(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->waiting.load() == 1; }, 10000));
+    QTest::qWait(300); // some thirty ticks
+    monitor.stop();
+    gate->release();
+    QTest::qWait(300);
+    EXPECT_EQ(taken->load(), 1);
+    EXPECT_EQ(monitor.samplesTaken(), 0); // the sample of a stopped run is dropped
 }
 
 TEST(SystemMonitor, HistoriesKeepThirteenValuesAndAStartCountsAgain)

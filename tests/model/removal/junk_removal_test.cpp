@@ -43,7 +43,7 @@ protected:
     }
     JunkRemovalRequest request(DevJunkScanner::Results junk, std::set<std::string> ids, std::set<std::string> folders)
     {
-        return {std::move(junk), std::move(ids), std::move(folders), plainPath(home()), systemRunningApps()};
+        return {std::move(junk), std::move(ids), std::move(folders), plainPath(home()), runningFrom(home() / "bin")};
     }
 };
 

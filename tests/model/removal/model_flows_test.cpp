@@ -31,6 +31,9 @@ TEST_F(ModelFlowsTest, JunkIsRefusedWhileAnOwnerRunsAndMovesOnceItStopped)
                      cache("pip-cache", cacheHome() / "pip", {})};
     model->setJunk(junk);
     model->setSelectedJunk({"discord", "pip-cache"});
+    // Only the stand-in started below counts: a chat program of this
+    // machine's own user running meanwhile changes nothing.
+    model->setRunningApplicationsForTesting(runningFrom(home() / "bin"));
     const auto generation = model->removalGeneration();
     {
         RunningProgram discord(home() / "bin", "discord");

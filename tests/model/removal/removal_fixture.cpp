@@ -61,6 +61,20 @@ bool RemovalTest::trashRestore(const std::string& originalPath)
     return fs::exists(fs::symlink_status(originalPath));
 }
 
+RunningAppsProvider runningFrom(const fs::path& folder)
+{
+    return [folder] {
+        // /proc names the executable by its resolved path.
+        std::error_code ec;
+        const std::string where = plainPath(fs::weakly_canonical(folder, ec));
+        std::vector<OwnerCheck::RunningApp> mine;
+        for (auto& app : OwnerCheck::runningApps())
+            if (app.bundlePath && OwnerCheck::isUnder(*app.bundlePath, where))
+                mine.push_back(std::move(app));
+        return mine;
+    };
+}
+
 RunningProgram::RunningProgram(const fs::path& folder, const std::string& name)
 {
     fs::create_directories(folder);

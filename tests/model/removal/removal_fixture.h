@@ -3,6 +3,7 @@
 #include "model/app_model.h"
 #include "cleanup/junk/junk_finding.h"
 #include "model/removal/removal_runner.h"
+#include "model/removal/running_apps.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/fixture_tree.h"
 
@@ -54,6 +55,11 @@ private:
     pid_t pid_ = -1;
     bool started_ = false;
 };
+
+// The running programs whose executable lies in `folder`: the ones the
+// test started itself, read from /proc. A browser or chat program running
+// on this machine under the same name is not among them.
+RunningAppsProvider runningFrom(const std::filesystem::path& folder);
 
 std::string plainPath(const std::filesystem::path& p);
 

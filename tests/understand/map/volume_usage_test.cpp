@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <sys/statvfs.h>
 
 namespace corvalinth {
 namespace {
@@ -20,13 +23,34 @@ TEST(VolumeUsage, usedIsBlocksLessFreeBlocks)
 
 TEST(VolumeUsage, agreesWithDf)
 {
-    // df's "used" column is blocks less free blocks as well.
-    std::istringstream df(testing::runCommand("df -B1 --output=used / | tail -1"));
-    std::int64_t dfUsed = 0;
-    df >> dfUsed;
-    const auto used = usedBytesOfVolume("/");
+    // df's "used" column is blocks less free blocks as well. Other programs
+    // write to this disk meanwhile: the reading must lie between df's
+    // readings just before and just after it (within a block), and a try
+    // during which the disk changed both ways is made again.
+    struct statvfs facts {};
+    ASSERT_EQ(statvfs("/", &facts), 0);
+    const auto block = static_cast<std::int64_t>(facts.f_frsize);
+    auto df = [] {
+        std::istringstream text(testing::runCommand("df -B1 --output=used / | tail -1"));
+        std::int64_t used = -1;
+        text >> used;
+        return used;
+    };
+    std::int64_t before = 0, after = 0;
+    std::optional<std::int64_t> used;
+    const auto within = [&] {
+        return used && *used >= std::min(before, after) - block && *used <= std::max(before, after) + block;
+    };
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        before = df();
+        used = usedBytesOfVolume("/");
+        after = df();
+        if (within())
+            break;
+    }
     ASSERT_TRUE(used.has_value());
-    EXPECT_NEAR(static_cast<double>(*used), static_cast<double>(dfUsed), 64.0 * 1024 * 1024); // other writers
+    ASSERT_GT(before, 0);
+    EXPECT_TRUE(within()) << *used << " not within one block of df's " << before << " and " << after;
 }
 
 } // namespace
