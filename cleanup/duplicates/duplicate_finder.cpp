@@ -31,8 +31,11 @@ constexpr std::size_t kBatchFiles = 64;
 // Files of one length compared side by side at most; a bucket of more gets
 // a first look at both ends of each file first.
 constexpr std::size_t kCompareAtOnce = 8;
-// Bytes read from each end of a file for the first look.
+// Bytes read from each end of a file for the first look; a file of up to
+// kWholeLookBytes is read whole instead, in one call (for a small file the
+// call costs more than the bytes).
 constexpr std::int64_t kSampleBytes = 4096;
+constexpr std::int64_t kWholeLookBytes = 16384;
 // Files opened at a time, and handed to a worker in one task; files stamped
 // in one task.
 constexpr std::size_t kOpenSlice = 128;
@@ -79,8 +82,9 @@ std::string sha256Hex(const void* data, std::size_t length)
 // short one): files whose fingerprints differ differ; equal ones may not.
 std::optional<std::uint64_t> sampleOf(int fd, std::int64_t size, std::atomic<std::int64_t>& bytesRead)
 {
-    unsigned char buffer[2 * kSampleBytes];
-    const bool whole = size <= static_cast<std::int64_t>(sizeof buffer);
+    static_assert(kWholeLookBytes >= 2 * kSampleBytes);
+    unsigned char buffer[kWholeLookBytes];
+    const bool whole = size <= kWholeLookBytes;
     const std::int64_t head = whole ? size : kSampleBytes;
     const std::int64_t tailFrom = whole ? size : size - kSampleBytes;
     std::int64_t filled = 0;
