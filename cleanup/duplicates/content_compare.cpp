@@ -35,11 +35,14 @@ std::vector<int> compareContents(const std::vector<CompareInput>& files, std::in
     extents.reserve(count);
     for (const CompareInput& f : files)
         extents.emplace_back(f.fd, size, f.mayHaveHoles);
-    // One piece per file, reused by every comparison on this thread.
+    // One piece per file, reused by every comparison on this thread; no
+    // longer than the files, so comparing small files touches (and zeroes)
+    // only the memory they need.
+    const std::size_t stride = static_cast<std::size_t>(std::min<std::int64_t>(size, kComparePiece));
     thread_local std::vector<unsigned char> arena;
-    if (arena.size() < count * kComparePiece)
-        arena.resize(count * kComparePiece);
-    auto bufferOf = [&](std::uint32_t i) { return arena.data() + static_cast<std::size_t>(i) * kComparePiece; };
+    if (arena.size() < count * stride)
+        arena.resize(count * stride);
+    auto bufferOf = [&](std::uint32_t i) { return arena.data() + static_cast<std::size_t>(i) * stride; };
 
     struct Work {
         std::vector<std::uint32_t> members; // still alike up to `offset`

@@ -10,6 +10,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <string_view>
@@ -31,8 +33,11 @@ constexpr std::size_t kBatchFiles = 64;
 // Files of one length compared side by side at most; a bucket of more gets
 // a first look at both ends of each file first.
 constexpr std::size_t kCompareAtOnce = 8;
-// Bytes read from each end of a file for the first look.
+// Bytes read from each end of a file for the first look; a file of up to
+// kWholeLookBytes is read whole instead, in one call (for a small file the
+// call costs more than the bytes).
 constexpr std::int64_t kSampleBytes = 4096;
+constexpr std::int64_t kWholeLookBytes = 16384;
 // Files opened at a time, and handed to a worker in one task; files stamped
 // in one task.
 constexpr std::size_t kOpenSlice = 128;
@@ -75,12 +80,39 @@ std::string sha256Hex(const void* data, std::size_t length)
     return hexOf(raw, size);
 }
 
+// A 64-bit fingerprint of a first look: four lanes of multiply-rotate over
+// 8-byte words, several times faster than the standard library's string
+// hash. It only sorts files; sameness is decided by comparing them whole.
+std::uint64_t fingerprint(const unsigned char* data, std::size_t length)
+{
+    constexpr std::uint64_t k1 = 0x9E3779B185EBCA87ull;
+    constexpr std::uint64_t k2 = 0xC2B2AE3D27D4EB4Full;
+    std::uint64_t lanes[4] = {k1, k2, k1 ^ k2, ~k1};
+    std::size_t i = 0;
+    for (; i + 32 <= length; i += 32)
+        for (std::size_t l = 0; l < 4; ++l) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i + 8 * l, sizeof word);
+            lanes[l] = std::rotl(lanes[l] + word * k2, 31) * k1;
+        }
+    std::uint64_t h = static_cast<std::uint64_t>(length) * k1;
+    for (std::uint64_t lane : lanes)
+        h = std::rotl(h ^ lane, 27) * k1 + k2;
+    for (; i < length; ++i)
+        h = (h ^ data[i]) * k1;
+    h ^= h >> 33;
+    h *= k2;
+    h ^= h >> 29;
+    return h;
+}
+
 // A fingerprint of the first and the last kSampleBytes of a file (all of a
 // short one): files whose fingerprints differ differ; equal ones may not.
 std::optional<std::uint64_t> sampleOf(int fd, std::int64_t size, std::atomic<std::int64_t>& bytesRead)
 {
-    unsigned char buffer[2 * kSampleBytes];
-    const bool whole = size <= static_cast<std::int64_t>(sizeof buffer);
+    static_assert(kWholeLookBytes >= 2 * kSampleBytes);
+    unsigned char buffer[kWholeLookBytes];
+    const bool whole = size <= kWholeLookBytes;
     const std::int64_t head = whole ? size : kSampleBytes;
     const std::int64_t tailFrom = whole ? size : size - kSampleBytes;
     std::int64_t filled = 0;
@@ -100,8 +132,7 @@ std::optional<std::uint64_t> sampleOf(int fd, std::int64_t size, std::atomic<std
     if (!readAt(0, head) || !readAt(tailFrom, size - tailFrom))
         return std::nullopt;
     bytesRead.fetch_add(filled, std::memory_order_relaxed);
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(filled)));
+    return fingerprint(buffer, static_cast<std::size_t>(filled));
 }
 
 // Compares the opened members of one list (same length) side by side. Fills
@@ -610,13 +641,26 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                     lists.push_back(std::move(all));
                     continue;
                 }
-                std::map<std::uint64_t, std::vector<std::size_t>> byPrint;
+                // Sorted by fingerprint, then by position: one list per
+                // fingerprint that two files or more share.
+                std::vector<std::pair<std::uint64_t, std::size_t>> byPrint;
+                byPrint.reserve(nodes.size());
                 for (std::size_t i = 0; i < nodes.size(); ++i, ++at)
                     if (prints[at])
-                        byPrint[*prints[at]].push_back(i);
-                for (auto& [print, members] : byPrint)
-                    if (members.size() >= 2)
-                        lists.push_back({b, std::move(members)});
+                        byPrint.emplace_back(*prints[at], i);
+                std::sort(byPrint.begin(), byPrint.end());
+                for (std::size_t from = 0; from < byPrint.size();) {
+                    std::size_t to = from + 1;
+                    while (to < byPrint.size() && byPrint[to].first == byPrint[from].first)
+                        ++to;
+                    if (to - from >= 2) {
+                        Look same{b, {}};
+                        for (std::size_t k = from; k < to; ++k)
+                            same.members.push_back(byPrint[k].second);
+                        lists.push_back(std::move(same));
+                    }
+                    from = to;
+                }
             }
         }
         refresh(true);

@@ -205,6 +205,17 @@ TEST_F(DuplicateFinderTest, GroupsEqualThoseOfDigestingEveryFileWholeOneByOne)
     }
     for (int c = 0; c < 10; ++c)
         writeVariant(r / "wide2" / ("file" + std::to_string(c)), 250'000, c < 4 ? 250'000 : 0, static_cast<char>(c));
+    // Small files, looked at whole: six copies and four that differ from
+    // them only in the middle, far from either end.
+    for (int c = 0; c < 10; ++c) {
+        const fs::path p = r / "small" / ("file" + std::to_string(c));
+        writeVariant(p, 12'000, 12'000, 1);
+        if (c >= 6) {
+            std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(6'000 + c);
+            f.put('!');
+        }
+    }
 
     // The reference: every regular file digested whole, one name per file.
     std::map<std::pair<std::int64_t, std::string>, std::set<Identity>> reference;
@@ -224,7 +235,7 @@ TEST_F(DuplicateFinderTest, GroupsEqualThoseOfDigestingEveryFileWholeOneByOne)
     std::vector<DuplicateProgress> reports;
     auto groups = findIn(r, 1, &reports);
     EXPECT_EQ(identitySets(groups), expected);
-    EXPECT_EQ(groups.size(), 14u);
+    EXPECT_EQ(groups.size(), 15u);
     for (std::size_t i = 1; i < groups.size(); ++i)
         EXPECT_GE(groups[i - 1].reclaimableBytes(), groups[i].reclaimableBytes());
     for (const auto& g : groups)
