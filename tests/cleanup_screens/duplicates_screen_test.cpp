@@ -178,13 +178,14 @@ TEST_F(DuplicatesScreenTest, ConfirmationCancelsOrRunsTheRemoval)
 
 TEST_F(DuplicatesScreenTest, ScreenshotsLightAndDark)
 {
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
     load("DuplicatesScreen", {1160, 820});
     auto groups = photoGroups();
     groups[1].files[2].privateAllocated = 1'000'000;
     groups[1].files[0].cloneID = groups[1].files[1].cloneID = groups[1].files[2].cloneID = 7;
     showGroups(std::move(groups));
     model->setSelectedDuplicates({"/home/u/Pictures/a.jpg", "/home/u/Old/db.sqlite"});
-    QTest::qWait(400); // the selection bar slides in
+    settle(); // with reduced motion the selection bar is in place at once
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         SCOPED_TRACE(look == kit::Look::dark ? "dark" : "light");
         kit::Theme::instance()->appearance().forceLook(look);
