@@ -141,6 +141,9 @@ TEST_F(RemovalRunnerTest, ARefusalLeavesAReceiptAndTouchesNothing)
     ASSERT_TRUE(model->lastOutcome());
     EXPECT_EQ(model->lastOutcome()->subject, "Editor");
     EXPECT_EQ(model->lastOutcome()->failed.size(), 1u);
+    // Nothing in the receipt claims a move.
+    EXPECT_TRUE(model->lastOutcome()->moved.empty());
+    EXPECT_EQ(model->lastOutcome()->reclaimed, 0);
     EXPECT_EQ(model->removalGeneration(), generation);
     EXPECT_EQ(progress.count(), 0);
     EXPECT_EQ(appID.count(), 0);
