@@ -49,6 +49,14 @@ StatusText::StatusText(QObject* parent)
 bool StatusText::receiptIsSuccess(const QVariant& outcome) { return kit::receiptIsSuccess(outcomeOf(outcome)); }
 QString StatusText::receiptTitle(const QVariant& outcome) { return q(kit::receiptTitle(outcomeOf(outcome))); }
 QString StatusText::receiptDetail(const QVariant& outcome) { return q(kit::receiptDetail(outcomeOf(outcome))); }
+QString StatusText::receiptMovedHeading(const QVariant& outcome)
+{
+    return q(kit::receiptMovedHeading(outcomeOf(outcome)));
+}
+QString StatusText::receiptFailureHeading(const QVariant& outcome)
+{
+    return q(kit::receiptFailureHeading(outcomeOf(outcome)));
+}
 bool StatusText::receiptOffersOpenTrash(const QVariant& outcome)
 {
     return kit::receiptOffersOpenTrash(outcomeOf(outcome));

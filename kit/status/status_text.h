@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE static bool receiptIsSuccess(const QVariant& outcome);
     Q_INVOKABLE static QString receiptTitle(const QVariant& outcome);
     Q_INVOKABLE static QString receiptDetail(const QVariant& outcome);
+    Q_INVOKABLE static QString receiptMovedHeading(const QVariant& outcome);
+    Q_INVOKABLE static QString receiptFailureHeading(const QVariant& outcome);
     Q_INVOKABLE static bool receiptOffersOpenTrash(const QVariant& outcome);
     Q_INVOKABLE static QStringList receiptFailureLines(const QVariant& outcome);
 

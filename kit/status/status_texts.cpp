@@ -25,6 +25,21 @@ std::string countWithNoun(std::int64_t count, const char* singular)
     return text;
 }
 
+// The first sentence of the reason every failure shares, as it stands (a
+// program's name may start in lower case); none when the reasons differ.
+std::optional<std::string> sharedReason(const std::vector<Trash::Failure>& failed)
+{
+    if (failed.empty())
+        return std::nullopt;
+    for (const auto& f : failed)
+        if (f.reason != failed.front().reason)
+            return std::nullopt;
+    std::string reason = failed.front().reason;
+    if (const auto end = reason.find(". "); end != std::string::npos)
+        reason.resize(end + 1);
+    return reason;
+}
+
 } // namespace
 
 bool receiptIsSuccess(const Trash::Outcome& outcome)
@@ -36,9 +51,23 @@ std::string receiptTitle(const Trash::Outcome& outcome)
 {
     if (outcome.enumerationError)
         return "The Trash could not be read: " + *outcome.enumerationError;
+    if (outcome.moved.empty()) {
+        std::string title = outcome.isPermanent ? "Nothing was deleted" : "Nothing was moved";
+        if (outcome.failed.empty())
+            return title;
+        return title + ": " + sharedReason(outcome.failed).value_or(
+                   countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item")
+                   + " stayed, each for the reason below");
+    }
     std::string title = outcome.isPermanent ? "Deleted" : "Moved to Trash";
     title += ": ";
-    title += outcome.subject.empty() ? std::string("Selection") : outcome.subject;
+    if (!outcome.failed.empty()) {
+        const auto moved = static_cast<std::int64_t>(outcome.moved.size());
+        title += std::to_string(moved) + " of "
+            + countWithNoun(moved + static_cast<std::int64_t>(outcome.failed.size()), "item");
+    } else {
+        title += outcome.subject.empty() ? std::string("Selection") : outcome.subject;
+    }
     if (outcome.reclaimed > 0)
         title += " \u00B7 " + formatBytes(outcome.reclaimed);
     return title;
@@ -48,20 +77,22 @@ std::string receiptDetail(const Trash::Outcome& outcome)
 {
     if (outcome.enumerationError)
         return "Nothing was deleted.";
-    std::vector<std::string> sentences;
-    if (!outcome.moved.empty())
-        sentences.push_back(outcome.isPermanent ? "Cannot be undone." : "Freed when the Trash is emptied.");
-    if (!outcome.failed.empty()) {
-        sentences.push_back(countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item")
-                            + " could not be " + (outcome.isPermanent ? "deleted" : "moved") + ":");
-    }
-    std::string detail;
-    for (const std::string& sentence : sentences) {
-        if (!detail.empty())
-            detail += " ";
-        detail += sentence;
-    }
-    return detail;
+    if (outcome.moved.empty())
+        return {};
+    return outcome.isPermanent ? "Cannot be undone." : "Freed when the Trash is emptied.";
+}
+
+std::string receiptMovedHeading(const Trash::Outcome& outcome)
+{
+    return outcome.isPermanent ? "Deleted:" : "Moved to the Trash:";
+}
+
+std::string receiptFailureHeading(const Trash::Outcome& outcome)
+{
+    if (outcome.failed.empty())
+        return {};
+    return countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item") + " could not be "
+        + (outcome.isPermanent ? "deleted" : "moved") + ":";
 }
 
 bool receiptOffersOpenTrash(const Trash::Outcome& outcome)

@@ -18,9 +18,18 @@ namespace corvalinth::kit {
 // Success when nothing failed, the Trash could be read and something moved;
 // a run that moved nothing is always a warning.
 bool receiptIsSuccess(const Trash::Outcome& outcome);
+// Says what happened and never more: the run's subject when everything
+// moved, "2 of 3 items" when only some did, "Nothing was moved: " and the
+// reason when nothing did.
 std::string receiptTitle(const Trash::Outcome& outcome);
-// Empty when there is nothing to add (nothing moved and nothing failed).
+// What follows from the move ("Freed when the Trash is emptied."); empty
+// when nothing moved.
 std::string receiptDetail(const Trash::Outcome& outcome);
+// The heading over the names of what moved ("Moved to the Trash:").
+std::string receiptMovedHeading(const Trash::Outcome& outcome);
+// The heading over the failures ("2 items could not be moved:"); empty when
+// nothing failed.
+std::string receiptFailureHeading(const Trash::Outcome& outcome);
 // "Open Trash" is offered only when something went to the Trash.
 bool receiptOffersOpenTrash(const Trash::Outcome& outcome);
 // One line per failure for the first four: "name — reason".

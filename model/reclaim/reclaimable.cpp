@@ -76,11 +76,16 @@ bool wouldMove(const NodeModulesFinding& folder)
     return folder.identity.has_value();
 }
 
+JunkTier placedTier(const JunkFinding& finding)
+{
+    return finding.tier == JunkTier::safe && !finding.licences.empty() ? JunkTier::review : finding.tier;
+}
+
 std::int64_t safeJunkBytes(const DevJunkScanner::Results& junk)
 {
     std::int64_t total = 0;
     for (const auto& f : junk.findings)
-        if (f.tier == JunkTier::safe && f.licences.empty() && wouldMove(f))
+        if (placedTier(f) == JunkTier::safe && wouldMove(f))
             total += f.size;
     for (const auto& n : junk.nodeModules)
         if (n.isIdle() && wouldMove(n))
@@ -114,9 +119,8 @@ Reclaimable buildReclaimable(const ReclaimInputs& in)
     const auto& groups = in.duplicateGroups ? *in.duplicateGroups : noGroups;
     const auto& leftovers = in.leftovers ? *in.leftovers : noLeftovers;
 
-    // Developer caches: only what a removal would really move is counted.
-    // A safe cache holding a licence-like file is never ticked in advance,
-    // so it is counted as one to review rather than as safe.
+    // Developer caches: only what a removal would really move is counted,
+    // each finding under the tier the screen lists it in.
     ReclaimSource caches;
     caches.id = "caches";
     caches.name = "Caches & builds";
@@ -124,9 +128,9 @@ Reclaimable buildReclaimable(const ReclaimInputs& in)
     for (const auto& f : junk.findings) {
         if (!wouldMove(f))
             continue;
-        if (f.tier == JunkTier::caution)
+        if (placedTier(f) == JunkTier::caution)
             caches.rebuilds += f.size;
-        else if (f.tier == JunkTier::review || !f.licences.empty())
+        else if (placedTier(f) == JunkTier::review)
             caches.review += f.size;
     }
     for (const auto& n : junk.nodeModules)

@@ -71,6 +71,11 @@ std::int64_t duplicateSafeBytes(const std::vector<DuplicateGroup>& groups);
 bool wouldMove(const JunkFinding& finding);
 bool wouldMove(const NodeModulesFinding& folder);
 
+// The tier a finding is counted and listed under: its own, except that a
+// safe cache holding a licence-like file is never ticked in advance, so it
+// is one to review.
+JunkTier placedTier(const JunkFinding& finding);
+
 // The safe bytes of the developer caches as the Clear action would take
 // them: removable safe findings without licence-like files inside, plus
 // idle node_modules folders.

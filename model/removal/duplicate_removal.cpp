@@ -78,8 +78,13 @@ void pruneDuplicateGroups(std::vector<DuplicateGroup>& groups, std::set<std::str
     for (auto& group : groups)
         std::erase_if(group.files, [&](const DuplicateFile& f) { return moved.count(f.path) > 0; });
     std::erase_if(groups, [](const DuplicateGroup& g) { return g.files.size() < 2; });
-    for (const auto& path : moved)
-        selection.erase(path);
+    // A tick that no group holds any more (a moved copy, or the last copy
+    // of a group that left) would count toward a removal that can do nothing.
+    std::set<std::string> listed;
+    for (const auto& group : groups)
+        for (const auto& f : group.files)
+            listed.insert(f.path);
+    std::erase_if(selection, [&](const std::string& path) { return listed.count(path) == 0; });
 }
 
 } // namespace corvalinth

@@ -26,7 +26,7 @@ std::optional<std::string> verifyDuplicateBeforeMove(const std::string& path,
                                                      const std::map<std::string, DuplicateRemovalPlan::Kept>& keptAgainst);
 
 // Drops moved copies from their groups (order kept), groups left with fewer
-// than two copies, and the moved paths from the selection.
+// than two copies, and every tick that no remaining group holds.
 void pruneDuplicateGroups(std::vector<DuplicateGroup>& groups, std::set<std::string>& selection,
                           const MovedPaths& moved);
 

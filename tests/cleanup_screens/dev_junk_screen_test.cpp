@@ -250,12 +250,82 @@ TEST_F(DevJunkScreenTest, RowsLeaveCleanlyWhenTheirItemsMove)
     EXPECT_FALSE(showsText("Old VM images"));
 }
 
+// A refused request says nothing moved and why; a run that moved some and
+// not others lists each under its own heading, the moved names never under
+// the heading of what stayed.
+TEST_F(DevJunkScreenTest, ReceiptSaysWhatMovedAndWhatStayedUnderTheirOwnHeadings)
+{
+    load("DevJunkScreen", {1160, 1300});
+    showResults(busyHome());
+    Trash::Outcome refused;
+    refused.subject = "npm cache";
+    refused.failed = {{"/home/u/.cache/npm", "npm is running. Quit it first \u2014 moving its cache now would corrupt "
+                                              "whatever it writes on the way out."}};
+    model->setLastOutcome(refused);
+    settle();
+    ASSERT_NE(named("removalReceipt"), nullptr);
+    EXPECT_TRUE(showsText("Nothing was moved: npm is running.")) << texts().join('|').toStdString();
+    EXPECT_TRUE(texts().filter("Moved to").isEmpty()) << texts().join('|').toStdString();
+    EXPECT_TRUE(showsText("1 item could not be moved:"));
+    EXPECT_EQ(named("receiptMoved"), nullptr);
+
+    Trash::Outcome some;
+    some.subject = "2 items";
+    some.moved = {"/home/u/.cache/gradle"};
+    some.reclaimed = 1'200'000'000;
+    some.failed = {{"/home/u/.cache/npm", "This is no longer there. Nothing was moved."}};
+    model->setLastOutcome(some);
+    settle();
+    EXPECT_TRUE(showsText("Moved to Trash: 1 of 2 items \u00b7 1.2 GB")) << texts().join('|').toStdString();
+    auto top = [this](const QString& text) {
+        QQuickItem* item = textItem(text);
+        return item ? item->mapToScene({0, 0}).y() : -1.0;
+    };
+    const double movedHeading = top("Moved to the Trash:");
+    const double movedLine = top("Gradle caches \u00b7 /home/u/.cache/gradle");
+    const double failedHeading = top("1 item could not be moved:");
+    const double failedLine = top("npm \u2014 This is no longer there. Nothing was moved.");
+    ASSERT_GE(movedHeading, 0) << texts().join('|').toStdString();
+    ASSERT_GE(movedLine, 0) << texts().join('|').toStdString();
+    ASSERT_GE(failedHeading, 0);
+    ASSERT_GE(failedLine, 0);
+    EXPECT_LT(movedHeading, movedLine);
+    EXPECT_LT(movedLine, failedHeading);
+    EXPECT_LT(failedHeading, failedLine);
+}
+
+// A safe cache holding a licence-like file is never ticked for the user:
+// it is counted, listed and filtered as one to review, in one place.
+TEST_F(DevJunkScreenTest, ALicenceInASafeCacheIsPlacedUnderReviewEverywhere)
+{
+    load("DevJunkScreen", {1160, 1300});
+    DevJunkScanner::Results junk;
+    auto keys = finding("keys", JunkTier::safe, 5'000'000, "Android / JVM");
+    keys.title = "Build cache with key";
+    keys.licences = {"app.license"};
+    junk.findings = {finding("plain", JunkTier::safe, 1'000'000), keys};
+    showResults(junk);
+    std::vector<QQuickItem*> bytes = showing([](QQuickItem* i) { return i->objectName() == "legendBytes"; });
+    ASSERT_EQ(bytes.size(), 3u);
+    EXPECT_EQ(bytes[0]->property("text").toString(), "1.0 MB");
+    EXPECT_EQ(bytes[2]->property("text").toString(), "5.0 MB");
+    EXPECT_NE(checkBox("Select Build cache with key, Review, 5.0 MB"), nullptr);
+
+    click(named("legendChip2"));
+    EXPECT_TRUE(showsText("Build cache with key"));
+    EXPECT_FALSE(showsText("plain"));
+    click(named("legendChip0"));
+    EXPECT_FALSE(showsText("Build cache with key"));
+    EXPECT_TRUE(showsText("plain"));
+}
+
 TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
 {
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
     load("DevJunkScreen", {1160, 900});
     showResults(busyHome());
     model->setSelectedJunk({"npm", "disc"});
-    QTest::qWait(400); // the selection bar slides in
+    settle(); // with reduced motion the selection bar is in place at once
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);
         SCOPED_TRACE(look == kit::Look::dark ? "dark" : "light");

@@ -176,15 +176,79 @@ TEST_F(DuplicatesScreenTest, ConfirmationCancelsOrRunsTheRemoval)
     EXPECT_EQ(model->selectedDuplicates(), ticked); // nothing moved, nothing unticked
 }
 
+// A 200-character name gives way in its middle; the keeper badge, the date
+// and Show in Folder stay on the card, at the narrow window width.
+TEST_F(DuplicatesScreenTest, ALongNameKeepsEveryControlInPlace)
+{
+    load("DuplicatesScreen", {940, 700});
+    const std::string name = std::string(96, 'a') + "-middle-" + std::string(96, 'z') + ".pdf";
+    showGroups({testing::group("long", 2'000'000, {"/home/u/Documents/" + name, "/home/u/Desktop/" + name})});
+    auto rows = showing([](QQuickItem* i) { return i->objectName() == "duplicateName"; });
+    ASSERT_EQ(rows.size(), 2u);
+    for (QQuickItem* nameText : rows) {
+        QQuickItem* row = nameText;
+        while (row && !row->property("groupRow").isValid())
+            row = row->parentItem();
+        ASSERT_NE(row, nullptr);
+        auto find = [&](const char* objectName) {
+            std::vector<QQuickItem*> out;
+            collect(row, [&](QQuickItem* i) { return i->objectName() == QLatin1String(objectName); }, out);
+            return out.empty() ? nullptr : out.front();
+        };
+        QQuickItem* date = find("duplicateDate");
+        QQuickItem* reveal = find("duplicateReveal");
+        ASSERT_TRUE(date && reveal);
+        auto left = [&](QQuickItem* i) { return i->mapToItem(row, QPointF(0, 0)).x(); };
+        auto right = [&](QQuickItem* i) { return left(i) + i->width(); };
+        EXPECT_TRUE(nameText->property("truncated").toBool());
+        EXPECT_LE(right(nameText), left(date));
+        EXPECT_LE(right(date), left(reveal));
+        EXPECT_LE(right(reveal), row->width());
+        EXPECT_LE(row->mapToScene(QPointF(row->width(), 0)).x(), 940);
+    }
+    shot("duplicates-long-name-940");
+}
+
+// At the smallest window size the notices and the receipt scroll with the
+// groups: the list keeps its whole height whatever stands above the groups.
+TEST_F(DuplicatesScreenTest, NoticesScrollWithTheList)
+{
+    load("DuplicatesScreen", {726, 560});
+    showGroups(photoGroups());
+    QQuickItem* list = named("duplicateGroupList");
+    ASSERT_NE(list, nullptr);
+    const double bare = list->height();
+
+    Trash::Outcome some;
+    some.subject = "2 duplicates";
+    some.moved = {"/home/u/a.jpg"};
+    some.failed = {{"/home/u/b.jpg", "changed before it could be moved"}};
+    model->setLastOutcome(some);
+    settle();
+    QQuickItem* receipt = named("removalReceipt");
+    ASSERT_NE(receipt, nullptr);
+    bool inList = false;
+    for (QQuickItem* up = receipt; up; up = up->parentItem())
+        inList = inList || up == list;
+    EXPECT_TRUE(inList) << "the receipt scrolls with the groups";
+    EXPECT_EQ(list->height(), bare);
+
+    // Scrolled to the end, the receipt has left the view.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    settle();
+    EXPECT_LT(receipt->mapToItem(list, QPointF(0, receipt->height())).y(), 0);
+}
+
 TEST_F(DuplicatesScreenTest, ScreenshotsLightAndDark)
 {
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
     load("DuplicatesScreen", {1160, 820});
     auto groups = photoGroups();
     groups[1].files[2].privateAllocated = 1'000'000;
     groups[1].files[0].cloneID = groups[1].files[1].cloneID = groups[1].files[2].cloneID = 7;
     showGroups(std::move(groups));
     model->setSelectedDuplicates({"/home/u/Pictures/a.jpg", "/home/u/Old/db.sqlite"});
-    QTest::qWait(400); // the selection bar slides in
+    settle(); // with reduced motion the selection bar is in place at once
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         SCOPED_TRACE(look == kit::Look::dark ? "dark" : "light");
         kit::Theme::instance()->appearance().forceLook(look);

@@ -41,6 +41,7 @@ protected:
         window.reset();
         model.reset();
         kit::Theme::instance()->appearance().forceLook(std::nullopt);
+        kit::Theme::instance()->appearance().forceReduceMotion(std::nullopt);
         QCoreApplication::processEvents();
         TempHomeTest::TearDown();
     }

@@ -132,6 +132,12 @@ class AppsPaneTest(ProgramTest):
         self.click_last(app, "push button", "Move to Trash")
         app.wait_for(lambda: not os.path.exists(leftover), timeout=20, what="the leftover to move")
         self.assertIn(leftover, trash_list(home))
+        # The receipt names what moved, under its own heading.
+        app.wait_for_text("Moved to the Trash:", role="heading", timeout=10)
+        moved = [n.name for n in app.all("label") if n.description == "Moved to the Trash"]
+        self.assertEqual(moved, ["org.gone.Painter \u00b7 ~/.config/org.gone.Painter"])
+        self.assertTrue(app.exists("label", next(n.name for n in app.all("label")
+                                                  if n.name.startswith("Moved to Trash: org.gone.Painter"))))
 
     def test_uninstalling_one_of_two_apps_of_one_program(self):
         home = suite_home()

@@ -109,6 +109,10 @@ class CleanupScreensTest(ProgramTest):
         app.wait_for(lambda: self.moved_lines(app) == ["npm cache \u00b7 ~/.npm/_cacache"], timeout=20,
                      what="the receipt naming the npm cache")
         app.screenshot("dev-junk-receipt")
+        # The receipt's title and the heading over the names say what moved.
+        app.find("label", "Moved to Trash: 1 item \u00b7 3.0 MB")
+        app.find("heading", "Moved to the Trash:")
+        self.assertFalse(app.all("heading", "1 item could not be moved:"))
         cacache = os.path.join(home, ".npm/_cacache")
         self.assertFalse(os.path.exists(cacache))
         self.assertIn(cacache, trash_list(home))
@@ -151,6 +155,47 @@ class CleanupScreensTest(ProgramTest):
             self.assertEqual(len(left), 1, f"{name}: {left}")
         listed = trash_list(home)
         self.assertEqual(sum(os.path.join(home, p) in listed for places in COPIES.values() for p in places), 3)
+
+    def test_ticking_both_copies_of_a_pair_keeps_one(self):
+        home = self.own_home(tempfile.mkdtemp(prefix="corvalinth-e2e-pair-"))
+        make_home(home)
+        content = os.urandom(1_500_000)
+        pair = ["Documents/notes.pdf", "Desktop/notes.pdf"]
+        for place in pair:
+            os.makedirs(os.path.dirname(os.path.join(home, place)), exist_ok=True)
+            with open(os.path.join(home, place), "wb") as f:
+                f.write(content)
+        app = self.start(home=home)
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+        app.key("ctrl+5")
+        app.wait_for(lambda: app.title() == "Duplicates")
+        app.click(app.find("check box", "1.0 MB"))
+        app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the size floor")
+        app.click(app.find("push button", "Find Duplicates"))
+        app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 2, timeout=30, what="the pair")
+        for name in [n.name for n in self.check_boxes(app, "Select ")]:
+            box = app.find("check box", name)
+            if not app.is_checked(box):
+                app.click(box)
+            app.wait_for(lambda: app.is_checked(app.find("check box", name)), what=f"{name} ticked")
+        self.confirm_move(app)
+
+        app.wait_for(lambda: len(self.moved_lines(app)) == 1, timeout=20, what="the receipt naming one copy")
+        app.find("heading", "1 item could not be moved:")
+        stayed = [n.name for n in app.all("label") if n.description == "Stayed where it was"]
+        self.assertEqual(len(stayed), 1, stayed)
+        app.screenshot("duplicates-pair-receipt")
+        left = [p for p in pair if os.path.exists(os.path.join(home, p))]
+        self.assertEqual(len(left), 1, left)
+        gone = [p for p in pair if p not in left][0]
+        listed = trash_list(home)
+        self.assertIn(os.path.join(home, gone), listed)
+        self.assertNotIn(os.path.join(home, left[0]), listed)
+        # The group left with its last copy, and no tick stays behind it.
+        self.assertFalse(self.check_boxes(app, "Select "))
+        self.assertFalse(app.all("label", "1 copy"))
+        self.assertFalse(app.exists("push button", "Deselect"))
 
 
 if __name__ == "__main__":

@@ -71,7 +71,13 @@ class EditedCopyTest(ProgramTest):
         app.click(app.find("push button", "Move to Trash"))
         app.wait_for(lambda: len(app.all("push button", "Move to Trash")) >= 2, what="the confirmation")
         app.click(app.all("push button", "Move to Trash")[-1])
-        app.find("label", "1 item could not be moved:", timeout=20)
+        app.find("heading", "1 item could not be moved:", timeout=20)
+        # Why it stayed is read out too, not only drawn.
+        stayed = [n for n in app.all("label") if n.description == "Stayed where it was"]
+        self.assertEqual(len(stayed), 1)
+        self.assertTrue(stayed[0].name.startswith(os.path.basename(copy) + " \u2014 "), stayed[0].name)
+        self.assertTrue([n for n in app.all("label") if n.name.startswith("Nothing was moved: ")],
+                        "the receipt says nothing moved")
         app.screenshot("duplicates-edited-copy-receipt")
 
         self.assertTrue(os.path.exists(path), "the edited copy stays where it was")

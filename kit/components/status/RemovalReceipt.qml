@@ -4,12 +4,14 @@ import Corvalinth.Kit
 import Corvalinth.Model
 
 // The receipt after a removal, a refusal or the emptying of the Trash: what
-// moved, and the first failures by name.
+// happened, then what moved and what stayed, each under its own heading.
 ColumnLayout {
     id: receipt
 
     // the model's trashOutcome (null is shown as an empty receipt)
     required property var outcome
+    // The names of what moved, as the screen knows them; none to list nothing.
+    property var movedLines: []
     signal dismissed()
 
     readonly property bool success: StatusText.receiptIsSuccess(outcome)
@@ -36,24 +38,18 @@ ColumnLayout {
         }
     }
 
-    ColumnLayout {
+    ReceiptList {
+        objectName: "receiptMoved"
         Layout.fillWidth: true
-        Layout.leftMargin: 14
-        Layout.rightMargin: 14
-        visible: receipt.failureLines.length > 0
-        spacing: 2
-        Repeater {
-            model: receipt.failureLines
-            Text {
-                required property string modelData
-                Layout.fillWidth: true
-                text: modelData
-                textFormat: Text.PlainText
-                font: Theme.captionFont
-                color: Theme.textSecondary
-                elide: Text.ElideMiddle
-                maximumLineCount: 1
-            }
-        }
+        heading: StatusText.receiptMovedHeading(receipt.outcome)
+        lines: receipt.movedLines
+        lineDescription: "Moved to the Trash"
+    }
+    ReceiptList {
+        objectName: "receiptFailures"
+        Layout.fillWidth: true
+        heading: StatusText.receiptFailureHeading(receipt.outcome)
+        lines: receipt.failureLines
+        lineDescription: "Stayed where it was"
     }
 }

@@ -155,16 +155,15 @@ Rectangle {
                             progress: AppModel.removalProgress
                         }
                     }
-                    Loader {
+                    RemovalReceipt {
+                        objectName: "removalReceipt"
                         Layout.fillWidth: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
-                        active: (AppModel.removalProgress ?? null) === null && view.showsReceipt
-                        visible: active
-                        sourceComponent: RemovalReceipt {
-                            outcome: AppModel.lastOutcome
-                            onDismissed: AppModel.clearLastOutcome()
-                        }
+                        visible: (AppModel.removalProgress ?? null) === null && view.showsReceipt
+                        outcome: AppModel.lastOutcome
+                        movedLines: view.movedLines
+                        onDismissed: AppModel.clearLastOutcome()
                     }
 
                     Notice {

@@ -6,6 +6,7 @@
 #include "model/record_text.h"
 #include "model/removal/app_removal.h"
 #include "screens/cleanup/common/cleanup_text.h"
+#include "screens/cleanup/common/receipt_state.h"
 #include "storage/format/size_format.h"
 #include "storage/trash/trash.h"
 
@@ -190,6 +191,7 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
 
 void AppsScreenState::refreshApps()
 {
+    rememberNames();
     std::vector<KeyedRowsModel::Row> rows;
     std::set<QByteArray> listed;
     if (model_) {
@@ -225,6 +227,7 @@ KeyedRowsModel::Row AppsScreenState::leftoverRow(const Leftover& item, bool uncl
 
 void AppsScreenState::refreshLeftovers()
 {
+    rememberNames();
     std::vector<KeyedRowsModel::Row> leftovers;
     std::vector<KeyedRowsModel::Row> unclaimed;
     if (model_) {
@@ -354,6 +357,23 @@ QString AppsScreenState::rebuildableTitle() const
 bool AppsScreenState::showsReceipt() const
 {
     return model_ && cleanup_screens::showsReceipt(model_->lastOutcome());
+}
+
+QStringList AppsScreenState::movedLines() const { return cleanup_screens::receiptMovedLines(model_, names_); }
+
+void AppsScreenState::rememberNames()
+{
+    if (!model_)
+        return;
+    // Kept after the rows leave: the receipt names what moved by them.
+    for (const auto& app : model_->apps()) {
+        names_[app.bundlePath] = app.name;
+        for (const auto& item : app.supportItems)
+            names_[item.path] = app.name + " \u00b7 " + item.category;
+    }
+    for (const auto* list : {&model_->leftovers(), &model_->unclaimed()})
+        for (const auto& item : *list)
+            names_[item.path] = item.bundleID;
 }
 
 

@@ -58,6 +58,7 @@ class AppsScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString selectionNote READ selectionNote NOTIFY viewChanged)
     Q_PROPERTY(QString rebuildableTitle READ rebuildableTitle NOTIFY viewChanged)
     Q_PROPERTY(bool showsReceipt READ showsReceipt NOTIFY viewChanged)
+    Q_PROPERTY(QStringList movedLines READ movedLines NOTIFY viewChanged)
     Q_PROPERTY(QVariantList progressReadout READ progressReadout NOTIFY viewChanged)
     Q_PROPERTY(QVariant progressFraction READ progressFraction NOTIFY viewChanged)
     Q_PROPERTY(bool confirmingClear READ confirmingClear NOTIFY confirmationsChanged)
@@ -105,6 +106,8 @@ public:
     QString selectionNote() const;
     QString rebuildableTitle() const;
     bool showsReceipt() const;
+    // What the last removal moved, by the names the rows showed.
+    QStringList movedLines() const;
     QVariantList progressReadout() const;
     QVariant progressFraction() const;
 
@@ -156,6 +159,7 @@ private:
     void refreshApps();
     void refreshLeftovers();
     void checkUninstallAccess();
+    void rememberNames();
     const InstalledApp* app(const QByteArray& desktopID) const;
     KeyedRowsModel::Row appRow(const InstalledApp& app);
     KeyedRowsModel::Row leftoverRow(const Leftover& item, bool unclaimed, const std::set<std::string>& ticked) const;
@@ -176,6 +180,7 @@ private:
     quint64 accessCheck_ = 0;
     bool confirmingLeftovers_ = false;
     bool confirmingUnclaimed_ = false;
+    std::map<std::string, std::string> names_; // every item shown, by path, for the receipt
 };
 
 } // namespace corvalinth::apps

@@ -30,26 +30,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: slot.showingReceipt
         outcome: slot.outcome
+        movedLines: slot.movedLines
         onDismissed: slot.dismissed()
-    }
-    Repeater {
-        model: slot.showingReceipt ? slot.movedLines : []
-        Text {
-            required property string modelData
-            objectName: "movedLine"
-            Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
-            Layout.topMargin: 2
-            text: modelData
-            textFormat: Text.PlainText
-            font: Theme.captionFont
-            color: Theme.textSecondary
-            elide: Text.ElideMiddle
-            maximumLineCount: 1
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-            Accessible.description: "Moved to the Trash"
-        }
     }
 }

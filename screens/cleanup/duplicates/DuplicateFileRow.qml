@@ -47,15 +47,27 @@ Item {
         }
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 100
+            Layout.minimumWidth: 0
             spacing: 2
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 7
+                // A long name gives way in its middle; the badge, the date
+                // and Show in Folder keep their place.
                 Text {
+                    objectName: "duplicateName"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
+                    Layout.minimumWidth: 0
                     text: row.file.name
                     textFormat: Text.PlainText
                     font: Theme.bodyMediumFont
                     color: Theme.textPrimary
+                    elide: Text.ElideMiddle
                     maximumLineCount: 1
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Pill {
                     visible: row.file.keeper
@@ -69,6 +81,9 @@ Item {
                     ToolTip.delay: 600
                     ToolTip.text: row.screenState.keeperHelp
                 }
+                Item {
+                    Layout.fillWidth: true
+                }
             }
             PathText {
                 Layout.fillWidth: true
@@ -76,6 +91,7 @@ Item {
             }
         }
         Text {
+            objectName: "duplicateDate"
             Layout.leftMargin: 8
             Layout.preferredWidth: 84
             horizontalAlignment: Text.AlignRight
@@ -85,6 +101,7 @@ Item {
             color: Theme.textTertiary
         }
         RevealButton {
+            objectName: "duplicateReveal"
             path: row.file.path
         }
     }

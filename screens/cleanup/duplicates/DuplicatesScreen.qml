@@ -156,15 +156,6 @@ Item {
                 tint: Theme.accent
             }
 
-            DuplicatesNotices {
-                Layout.fillWidth: true
-                Layout.leftMargin: 20
-                Layout.rightMargin: 20
-                Layout.topMargin: height > 0 ? 20 : 0
-                visible: dupState.groupCount > 0
-                screenState: dupState
-            }
-
             ListView {
                 id: groupList
                 objectName: "duplicateGroupList"
@@ -182,6 +173,10 @@ Item {
                     policy: ScrollBar.AsNeeded
                 }
 
+                // The notices scroll away with the groups, so even the
+                // smallest window keeps its height for the list.
+                readonly property DuplicatesScreenState screenState: dupState
+                header: Qt.createComponent("DuplicatesListHeader.qml")
 
                 delegate: DuplicateGroupCard {
                     x: 20

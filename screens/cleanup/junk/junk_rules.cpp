@@ -95,7 +95,7 @@ std::vector<std::pair<JunkTier, std::vector<JunkFinding>>> tierGroups(const std:
     for (JunkTier tier : {JunkTier::safe, JunkTier::caution, JunkTier::review}) {
         std::vector<JunkFinding> group;
         for (const auto& f : findings)
-            if (f.tier == tier)
+            if (placedTier(f) == tier)
                 group.push_back(f);
         if (!group.empty())
             out.emplace_back(tier, std::move(group));
@@ -180,7 +180,7 @@ bool ageIsAccent(std::optional<int> daysSinceTouched) { return daysSinceTouched 
 
 std::string findingCheckName(const JunkFinding& finding)
 {
-    return "Select " + finding.title + ", " + tierName(finding.tier) + ", " + sizeText(finding.size);
+    return "Select " + finding.title + ", " + tierName(placedTier(finding)) + ", " + sizeText(finding.size);
 }
 
 std::string nodeModulesCheckName(const NodeModulesFinding& folder)

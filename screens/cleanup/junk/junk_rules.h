@@ -49,8 +49,10 @@ struct ToolStyle {
 };
 ToolStyle toolStyle(const std::string& tool);
 
-// The findings grouped by tier, safe, caution, review, each in the order the
-// results hold them; a tier without findings is left out.
+// The findings grouped by the tier they are counted under (a safe cache
+// holding a licence-like file is one to review), safe, caution, review,
+// each in the order the results hold them; a tier without findings is left
+// out.
 std::vector<std::pair<JunkTier, std::vector<JunkFinding>>> tierGroups(const std::vector<JunkFinding>& findings);
 
 std::int64_t idleNodeModulesBytes(const DevJunkScanner::Results& junk);

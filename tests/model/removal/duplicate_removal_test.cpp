@@ -97,7 +97,9 @@ TEST_F(DuplicateRemovalTest, TickingEveryCopyMovesAllButOneAndTheGroupLeaves)
     EXPECT_EQ(groups[0].id, "music");
     ASSERT_EQ(groups[0].files.size(), 2u);
     EXPECT_EQ(groups[0].files[1].path, plainPath(home() / "music/copy1.bin"));
-    EXPECT_EQ(selection, (std::set<std::string>{keeper}));
+    // The kept photo left with its group, so its tick goes too: no tick is
+    // left that no group holds.
+    EXPECT_TRUE(selection.empty());
 
     // The standard tools see what moved and can put it back.
     const auto listed = trashList();

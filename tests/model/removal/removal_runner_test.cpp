@@ -1,11 +1,13 @@
 #include "model/removal/removal_runner.h"
 #include "platform/freedesktop_trash.h"
+#include "platform/termination_signals.h"
 #include "tests/model/removal/removal_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
+#include <csignal>
 #include <filesystem>
 
 using namespace corvalinth;
@@ -139,6 +141,9 @@ TEST_F(RemovalRunnerTest, ARefusalLeavesAReceiptAndTouchesNothing)
     ASSERT_TRUE(model->lastOutcome());
     EXPECT_EQ(model->lastOutcome()->subject, "Editor");
     EXPECT_EQ(model->lastOutcome()->failed.size(), 1u);
+    // Nothing in the receipt claims a move.
+    EXPECT_TRUE(model->lastOutcome()->moved.empty());
+    EXPECT_EQ(model->lastOutcome()->reclaimed, 0);
     EXPECT_EQ(model->removalGeneration(), generation);
     EXPECT_EQ(progress.count(), 0);
     EXPECT_EQ(appID.count(), 0);
@@ -166,6 +171,55 @@ TEST_F(RemovalRunnerTest, EmptyingAnEmptyTrashClearsAnOlderReceipt)
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(model->lastOutcome());
     EXPECT_EQ(soundsPlayed, 0);
+}
+
+// The older receipt goes the moment a new run starts: it is gone while the
+// new run's progress shows, not only once the new receipt replaces it.
+TEST_F(RemovalRunnerTest, ANewRunClearsTheOlderReceiptWhileItsProgressShows)
+{
+    auto paths = files("w", 2);
+    auto gate = std::make_shared<Gate>();
+    RemovalRun held;
+    held.subject = "2 files";
+    held.total = 2;
+    held.work = [gate, paths](const Trash::Progress& progress) {
+        gate->wait();
+        return Trash::move(paths, {}, progress);
+    };
+    model->setLastOutcome(Trash::Outcome{{"/old"}, {}, "1 duplicate", 10, false, std::nullopt});
+    ASSERT_TRUE(runner->decide(RemovalDecision::start(std::move(held))));
+    ASSERT_TRUE(model->removalProgress());
+    EXPECT_FALSE(model->lastOutcome());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->lastOutcome()) << "still gone while the run waits";
+    gate->release();
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(model->lastOutcome());
+    EXPECT_EQ(model->lastOutcome()->subject, "2 files");
+}
+
+// An emptying in which nothing could be deleted still ends with a receipt,
+// so the user learns that the items stayed.
+TEST_F(RemovalRunnerTest, EmptyingWithOnlyFailuresEndsWithAReceipt)
+{
+    trashEntry("kept", [&](const fs::path& p) { writeFile(p, 100, 1); });
+    model->setLastOutcome(std::nullopt);
+    {
+        // Asked to quit before the emptying reaches the entry: it stays.
+        platform::TerminationSignals caught;
+        std::raise(SIGTERM);
+        ASSERT_TRUE(platform::terminationRequested());
+        ASSERT_TRUE(runner->emptyTrash());
+        ASSERT_TRUE(waitUntilIdle());
+    }
+    ASSERT_TRUE(model->lastOutcome());
+    const auto& receipt = *model->lastOutcome();
+    EXPECT_TRUE(receipt.isPermanent);
+    EXPECT_TRUE(receipt.moved.empty());
+    ASSERT_EQ(receipt.failed.size(), 1u);
+    EXPECT_EQ(receipt.failed.front().reason, Trash::kStoppedToQuit);
+    EXPECT_EQ(receipt.subject, "0 items");
+    EXPECT_TRUE(fs::exists(fs::path(platform::homeTrashFilesFolder()) / "kept"));
 }
 
 TEST_F(RemovalRunnerTest, EmptyingRemovesALinkToAFolderOutsideAndItsTargetSurvives)
