@@ -37,6 +37,39 @@ std::optional<CommandLineOption> findCommandLineOption(const std::vector<std::st
     return std::nullopt;
 }
 
+std::optional<std::string> missingDisplayMessage(const std::function<std::string(const char*)>& variable)
+{
+    const std::string x11 = variable("DISPLAY");
+    const std::string wayland = variable("WAYLAND_DISPLAY");
+    const std::string platforms = variable("QT_QPA_PLATFORM");
+    bool canShow = false;
+    if (platforms.empty()) {
+        canShow = !x11.empty() || !wayland.empty();
+    } else {
+        // "wayland;xcb" names fallbacks; "xcb:option" carries options.
+        std::size_t at = 0;
+        while (at <= platforms.size() && !canShow) {
+            const std::size_t end = std::min(platforms.find(';', at), platforms.size());
+            const std::string entry = platforms.substr(at, end - at);
+            const std::string name = entry.substr(0, entry.find(':'));
+            if (name == "xcb")
+                canShow = !x11.empty();
+            else if (name.rfind("wayland", 0) == 0)
+                canShow = !wayland.empty();
+            else
+                canShow = !name.empty(); // offscreen, vnc, eglfs…: no display server needed
+            at = end + 1;
+        }
+    }
+    if (canShow)
+        return std::nullopt;
+    std::string options;
+    for (const auto& candidate : kOptions)
+        options += (options.empty() ? "" : ", ") + std::string(candidate.text);
+    return "corvalinth: the window needs a graphical session (no display is set); without one, these options work: " +
+           options + "\n";
+}
+
 void writeToStandardError(const std::string& text)
 {
     std::size_t done = 0;

@@ -2,6 +2,7 @@
 
 #include "cleanup/report/release_info.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ std::optional<CommandLineOption> findCommandLineOption(const std::vector<std::st
 
 // Runs the option and returns the process's exit status.
 int runCommandLineOption(CommandLineOption option, const ReleaseInfo& release);
+
+// Whether this start can open a window, judged from the environment before
+// any Qt object exists (Qt's platform plugin would abort the process): the
+// one line saying a graphical session is needed and which options work
+// without one, or none when a display is there. `variable` reads the
+// environment ("" for an unset variable).
+std::optional<std::string> missingDisplayMessage(const std::function<std::string(const char*)>& variable);
 
 // Writes `text` to standard error in one write (unbuffered, retried when
 // interrupted or cut short).

@@ -19,6 +19,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <cstdlib>
 #include <memory>
 
 #include <string>
@@ -64,6 +65,14 @@ int main(int argc, char** argv)
     const corvalinth::ReleaseInfo release(buildReleaseSettings());
     if (auto option = corvalinth::findCommandLineOption(arguments))
         return corvalinth::runCommandLineOption(*option, release);
+    const auto missingDisplay = corvalinth::missingDisplayMessage([](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    });
+    if (missingDisplay) {
+        corvalinth::writeToStandardError(*missingDisplay);
+        return 1;
+    }
 
     QGuiApplication::setOrganizationName(corvalinth::platform::kOrganisation);
     QGuiApplication::setApplicationName(corvalinth::platform::kApplication);

@@ -2,6 +2,7 @@
 #include "platform/path_text.h"
 
 #include "kit/text/relative_time.h"
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <cctype>
@@ -13,10 +14,6 @@ namespace corvalinth::shell {
 namespace {
 const char* const kDot = " \u00B7 ";
 
-std::string plural(std::int64_t count, const std::string& noun)
-{
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
 
 std::string withoutTrailingSlash(std::string path)
 {
@@ -55,7 +52,7 @@ std::string storageMap(const SubtitleFacts& f)
 {
     if (!f.hasTree)
         return "Nothing measured";
-    return formatBytes(f.rootSize) + kDot + formatCount(f.rootFileCount) + " files" + measuredSuffix(f);
+    return formatBytes(f.rootSize) + kDot + countedNoun(f.rootFileCount, "file") + measuredSuffix(f);
 }
 
 std::string monitor(const SubtitleFacts& f)
@@ -73,8 +70,8 @@ std::string search(const SubtitleFacts& f)
 {
     if (!f.hasTree)
         return "Home folder search";
-    return formatCount(f.restoredItemCount) +
-           (f.restoredIsPartial ? " items from a restored scan" : " scanned files");
+    return f.restoredIsPartial ? countedNoun(f.restoredItemCount, "item") + " from a restored scan"
+                               : countedNoun(f.restoredItemCount, "scanned file");
 }
 
 std::string duplicates(const SubtitleFacts& f)
@@ -85,8 +82,7 @@ std::string duplicates(const SubtitleFacts& f)
         return "Comparing\u2026";
     case MeasureState::done:
         if (f.duplicatesCompared > 0)
-            return formatCount(f.duplicatesCompared) + " same-size file" + (f.duplicatesCompared == 1 ? "" : "s") +
-                   " compared, nothing under " + floor;
+            return countedNoun(f.duplicatesCompared, "same-size file") + " compared, nothing under " + floor;
         return "No two files over " + floor + " share a size";
     default:
         return "Nothing compared";
@@ -99,11 +95,11 @@ std::string devJunk(const SubtitleFacts& f)
     case MeasureState::scanning:
         return "Measuring\u2026";
     case MeasureState::done: {
-        std::string text = plural(f.junkFindings, "cache");
+        std::string text = countedNoun(f.junkFindings, "cache");
         if (f.junkNodeModules > 0)
-            text += kDot + std::to_string(f.junkNodeModules) + " node_modules";
+            text += kDot + formatCount(f.junkNodeModules) + " node_modules";
         if (f.junkCandidates > 0)
-            text += kDot + std::to_string(f.junkCandidates) + " found by location";
+            text += kDot + formatCount(f.junkCandidates) + " found by location";
         return text;
     }
     default:

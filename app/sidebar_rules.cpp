@@ -1,5 +1,6 @@
 #include "app/sidebar_rules.h"
 
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ std::string volumeTitle(const std::string& volumeName)
 
 std::string scanningStatus(std::int64_t filesSeen)
 {
-    return "Measuring \u00B7 " + formatCount(filesSeen) + " files";
+    return "Measuring \u00B7 " + countedNoun(filesSeen, "file");
 }
 
 std::string railHelp(const std::string& title, int position)

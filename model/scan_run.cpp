@@ -198,6 +198,20 @@ void AppModel::beginScan(std::optional<std::string> path)
     std::shared_ptr<const void> oldTree = root_.tree();
     setRoot(NodeRef());
     releaseInBackground(std::move(oldTree));
+    // What arrived, what grew and which volumes it held describe the tree
+    // that is gone, and go with it: a cancelled re-scan must not leave them
+    // standing for a tree nobody can see.
+    if (!arrivals_.files.empty() || !arrivals_.isComplete || arrivals_.tree) {
+        releaseInBackground(std::make_shared<ArrivalReport>(std::move(arrivals_)));
+        setArrivals(ArrivalReport{});
+    }
+    setArrivalTotals(Arrivals{});
+    setArrivalFolders({});
+    setArrivalsAsOf(QDateTime());
+    setRestoredArrivalFiles({});
+    setGrowth({});
+    setGrowthSince(QDateTime());
+    setUnmeasuredVolumes({});
     setStalledPaths({});
     setUnreadableCount(0);
     setLastScanWasPartial(false);

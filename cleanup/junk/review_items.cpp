@@ -7,6 +7,7 @@
 #include "platform/path_text.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
+#include "storage/format/counted_noun.h"
 #include "storage/trash/trash.h"
 
 #include <chrono>
@@ -173,7 +174,7 @@ std::vector<JunkFinding> DevJunkScanner::oldDownloadsAt(std::int64_t minimum, st
     if (count == 0 || !keepsReviewItem(bytes, minimum))
         return {};
     JunkFinding f = reviewItem(home_, "review:downloads", "Old downloads", folder,
-                               std::to_string(count) + " item" + (count == 1 ? "" : "s") + " in "
+                               countedNoun(count, "item") + " in "
                                    + platform::baseName(folder) + ", unchanged for more than three months",
                                "Your files");
     f.size = bytes;

@@ -1,5 +1,6 @@
 #include "kit/status/status_texts.h"
 
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
@@ -166,7 +167,7 @@ std::string pluralNoun(const std::string& noun)
 
 std::string selectionCountText(std::int64_t count, const std::string& noun)
 {
-    return formatCount(count) + " " + (count == 1 ? noun : pluralNoun(noun));
+    return countedNoun(count, noun, pluralNoun(noun));
 }
 
 std::string moveToTrashHelp(const std::string& noun)
@@ -265,7 +266,7 @@ std::string trashRowHelp(const Trash::Contents& contents)
     if (contents.isUnreadable)
         return "Corvalinth could not read the Trash, so it cannot say what is in it. Click to open it.";
     if (contents.items > 0) {
-        return formatCount(contents.items) + (contents.items == 1 ? " item" : " items")
+        return countedNoun(contents.items, "item")
             + " in the home Trash \u2014 not freed until emptied. Click to open.";
     }
     return "The Trash is empty";

@@ -1,4 +1,5 @@
 #include "kit/text/relative_time.h"
+#include "storage/format/counted_noun.h"
 
 #include <array>
 
@@ -40,7 +41,7 @@ std::string relativeTimeText(std::int64_t when, std::int64_t now)
             continue;
         if (count == 1 && unit.previous)
             return past ? unit.previous : unit.next;
-        std::string amount = std::to_string(count) + " " + unit.name + (count == 1 ? "" : "s");
+        std::string amount = countedNoun(count, unit.name);
         return past ? amount + " ago" : "in " + amount;
     }
     return "now";

@@ -1,6 +1,7 @@
 #include "model/removal/duplicate_removal.h"
 
 #include "platform/path_text.h"
+#include "storage/format/counted_noun.h"
 
 #include <algorithm>
 

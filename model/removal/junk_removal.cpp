@@ -1,5 +1,7 @@
 #include "model/removal/junk_removal.h"
 
+#include "storage/format/counted_noun.h"
+
 #include <algorithm>
 
 namespace corvalinth {
@@ -34,7 +36,7 @@ RemovalDecision prepareJunkRemoval(const JunkRemovalRequest& request)
         onlyBlocked = f;
     }
     if (!blocked.empty()) {
-        std::string subject = blocked.size() == 1 ? onlyBlocked->title : std::to_string(blocked.size()) + " items";
+        std::string subject = blocked.size() == 1 ? onlyBlocked->title : countedNoun(static_cast<std::int64_t>(blocked.size()), "item");
         return RemovalDecision::refuse(refusalReceipt(std::move(blocked), std::move(subject)));
     }
 

@@ -10,9 +10,4 @@ Trash::Outcome refusalReceipt(std::vector<Trash::Failure> failed, std::string su
     return out;
 }
 
-std::string countedNoun(std::size_t count, const std::string& noun)
-{
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 } // namespace corvalinth

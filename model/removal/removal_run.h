@@ -50,8 +50,4 @@ struct RemovalDecision {
 // A refusal receipt: nothing moved, one line per refused item.
 Trash::Outcome refusalReceipt(std::vector<Trash::Failure> failed, std::string subject);
 
-// "1 item", "3 items", "0 files": the count followed by the noun, with an
-// "s" unless the count is exactly 1.
-std::string countedNoun(std::size_t count, const std::string& noun);
-
 } // namespace corvalinth

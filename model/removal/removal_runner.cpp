@@ -3,6 +3,7 @@
 #include "model/app_model.h"
 #include "model/background.h"
 #include "platform/session_services.h"
+#include "storage/format/counted_noun.h"
 
 #include <QPointer>
 

@@ -77,6 +77,28 @@ TEST(CommandLine, FirstOptionInTheFixedOrderDecides)
     EXPECT_EQ(measureApps.err, notice("--measure-apps"));
 }
 
+TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLineAndOptionsStillWork)
+{
+    TempFolder home;
+    // No DISPLAY, no WAYLAND_DISPLAY, no platform named: what a login over
+    // ssh or a service sees.
+    auto run = runProgram(kProgram, {}, plainEnvironment(home.str()), 20);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "corvalinth: the window needs a graphical session (no display is set); without one, these options work: "
+              "--self-test, --diagnostic-report, --measure-scan, --check-config, --measure-apps\n");
+    // A folder to open changes nothing.
+    auto withFolder = runProgram(kProgram, {home.str()}, plainEnvironment(home.str()), 20);
+    EXPECT_EQ(withFolder.status, 1);
+    EXPECT_EQ(withFolder.err, run.err);
+
+    auto report = runProgram(kProgram, {"--diagnostic-report"}, plainEnvironment(home.str()));
+    EXPECT_EQ(report.status, 0);
+    EXPECT_EQ(report.out.rfind("Corvalinth diagnostic report\n", 0), 0u);
+}
+
 TEST(CommandLine, MeasureScanRefusesWithoutLookingAtThePath)
 {
     TempFolder folder;

@@ -53,7 +53,7 @@ TEST_F(DuplicatesScreenTest, FollowsTheComparisonStates)
     giveTree();
     settle();
     EXPECT_TRUE(showsText("Find files you have twice"));
-    EXPECT_TRUE(showsText("Compares 1 scanned files by size, then byte for byte. Copies inside apps, repositories and "
+    EXPECT_TRUE(showsText("Compares 1 scanned file by size, then byte for byte. Copies inside apps, repositories and "
                           "other apps' data are never ticked for you."));
     EXPECT_NE(button("Find Duplicates"), nullptr);
 

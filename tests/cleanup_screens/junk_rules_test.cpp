@@ -108,10 +108,10 @@ TEST(JunkRules, CardDetailLines)
 
     DevJunkScanner::Results one;
     one.nodeModules = {folder("only", 20'000'000, 1, 1)};
-    EXPECT_EQ(nodeModulesDetail(one), "1 folders \u00b7 counted as Rebuilds, or Safe and pre-selected once project and "
+    EXPECT_EQ(nodeModulesDetail(one), "1 folder \u00b7 counted as Rebuilds, or Safe and pre-selected once project and "
                                       "install are both 90 days old");
     one.nodeModulesSearchWasComplete = false;
-    EXPECT_EQ(nodeModulesDetail(one), "1 folders \u00b7 partial search (safety limit reached) \u00b7 counted as "
+    EXPECT_EQ(nodeModulesDetail(one), "1 folder \u00b7 partial search (safety limit reached) \u00b7 counted as "
                                       "Rebuilds, or Safe and pre-selected once project and install are both 90 days old");
 
     DevJunkScanner::Results unread;

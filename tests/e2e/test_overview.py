@@ -8,6 +8,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 
 from corvalinth_e2e import ProgramTest, main, make_home
 
@@ -65,6 +66,61 @@ class OverviewTest(ProgramTest):
         app.wait_for(lambda: app.title() == "Storage Map", what="the storage map")
         app.find("push button", "Projects")
         app.screenshot("overview-opened-projects")
+
+    def test_first_launch_with_caches_lays_the_legend_under_the_figure(self):
+        home = self.make_home()
+        # Something safe (a thumbnail cache and an item in the Trash) beside
+        # the pip cache that rebuilds: the legend appears once the start-up's
+        # quick pass has measured them, while the page shows.
+        thumbnails = os.path.join(home, ".cache", "thumbnails", "large")
+        os.makedirs(thumbnails, exist_ok=True)
+        with open(os.path.join(thumbnails, "a.png"), "wb") as f:
+            f.write(b"\x33" * 1_500_000)
+        old = os.path.join(home, "Documents", "old.bin")
+        with open(old, "wb") as f:
+            f.write(b"\x44" * 400_000)
+        subprocess.run(["trash-put", old], env=trash_env(home), check=True)
+
+        app = self.start(home=home)
+        app.key("ctrl+1")
+        app.wait_for(lambda: app.title() == "Overview")
+        legend = app.find("push button", "Rebuildable", timeout=30)
+
+        def box(node):
+            e = node.queryComponent().getExtents(app.pyatspi.DESKTOP_COORDS)
+            return e.x, e.y, e.width, e.height
+
+        def check(when):
+            headline = app.find("label", "Ready to clear now")
+            figure = next(n for n in app.all("label") if re.match(rf"^{SIZE}$", n.name or ""))
+            explanation = next(n for n in app.all("label") if (n.name or "").startswith("Rebuilds by itself"))
+            tile = app.all(name="Caches & builds")[0]
+            _, head_y, _, head_h = box(headline)
+            _, fig_y, _, fig_h = box(figure)
+            _, text_y, _, text_h = box(explanation)
+            _, legend_y, _, legend_h = box(app.find("push button", "Rebuildable"))
+            _, tile_y, _, _ = box(tile)
+            self.assertLessEqual(head_y + head_h, fig_y, f"{when}: the headline above the figure")
+            self.assertLessEqual(fig_y + fig_h, text_y + 1, f"{when}: the figure above the sentence")
+            self.assertLessEqual(text_y + text_h, legend_y, f"{when}: the legend under the sentence")
+            self.assertLess(legend_y + legend_h, tile_y, f"{when}: the card holds its legend")
+
+        self.assertIsNotNone(legend)
+        check("at once")
+        app.screenshot("overview-first-launch-legend")
+        time.sleep(9)
+        app.refresh()
+        check("9 s later")
+        app.screenshot("overview-first-launch-legend-later")
+
+        # A tour of every pane, and back, says nothing on the program's output.
+        for position in range(1, 8):
+            app.key(f"ctrl+{position}")
+            app.refresh()
+        app.key("ctrl+1")
+        app.wait_for(lambda: app.title() == "Overview")
+        check("after the tour")
+        self.assertEqual(app.qml_warnings(), [])
 
     def test_empty_trash_asks_first_then_empties_the_home_trash(self):
         home = self.make_home()

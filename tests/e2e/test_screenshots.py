@@ -2,7 +2,11 @@
 size, with a scanned folder, the menus and the settings window; saved into
 the build folder for a person to look at."""
 
-from corvalinth_e2e import ProgramTest, main
+import os
+import shutil
+import tempfile
+
+from corvalinth_e2e import ProgramTest, main, make_home
 
 SIZES = [(1160, 780), (940, 620)]
 
@@ -36,6 +40,27 @@ class ScreenshotTest(ProgramTest):
             app.key("ctrl+q")
             self.assertEqual(app.wait_exit(10), 0)
             app.stop()  # frees the settings portal for the next look
+
+    def test_overview_with_caches_in_both_looks_and_sizes(self):
+        for look in ("light", "dark"):
+            home = tempfile.mkdtemp(prefix="corvalinth-e2e-shots-")
+            self.addCleanup(shutil.rmtree, home, True)
+            make_home(home)
+            for folder, size in (("thumbnails/large", 1_500_000), ("pip/http", 2_000_000)):
+                os.makedirs(os.path.join(home, ".cache", folder), exist_ok=True)
+                with open(os.path.join(home, ".cache", folder, "cached.bin"), "wb") as f:
+                    f.write(b"\x55" * size)
+            app = self.start(home=home, appearance=look)
+            app.key("ctrl+1")
+            app.find("push button", "Rebuildable", timeout=30)
+            for width, height in SIZES:
+                app.resize(width, height)
+                app.refresh()
+                app.park_pointer()
+                app.screenshot(f"overview-caches-{look}-{width}")
+            app.key("ctrl+q")
+            self.assertEqual(app.wait_exit(10), 0)
+            app.stop()
 
     @staticmethod
     def _extents(app, role, name):

@@ -5,11 +5,6 @@
 
 namespace corvalinth::cleanup_screens {
 
-std::string countedWord(std::int64_t count, const std::string& noun)
-{
-    return std::to_string(count) + " " + noun + pluralS(count);
-}
-
 std::string sizeText(std::int64_t bytes) { return formatBytes(bytes); }
 
 bool showsReceipt(const std::optional<Trash::Outcome>& outcome)

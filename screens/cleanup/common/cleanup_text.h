@@ -9,10 +9,6 @@
 // Small text rules both clean-up screens share.
 namespace corvalinth::cleanup_screens {
 
-// "s" unless the count is 1.
-inline const char* pluralS(std::int64_t count) { return count == 1 ? "" : "s"; }
-// "<n> <noun>" with "s" added unless n is 1; n as a plain integer.
-std::string countedWord(std::int64_t count, const std::string& noun);
 // The size text every clean-up screen shows ("999 B", "1.5 MB").
 std::string sizeText(std::int64_t bytes);
 

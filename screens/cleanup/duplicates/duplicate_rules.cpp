@@ -2,6 +2,7 @@
 #include "platform/path_text.h"
 
 #include "screens/cleanup/common/cleanup_text.h"
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 
 namespace corvalinth::duplicates_screen {
 
-using cleanup_screens::pluralS;
 using cleanup_screens::sizeText;
 
 std::int64_t selectedBytes(const std::vector<DuplicateGroup>& groups, const std::set<std::string>& selected)
@@ -46,7 +46,7 @@ std::optional<std::string> heldBackSelectionNote(const std::vector<DuplicateGrou
     }
     if (n == 0)
         return std::nullopt;
-    return std::to_string(n) + " held-back group" + pluralS(n) + " ticked";
+    return countedNoun(n, "held-back group") + " ticked";
 }
 
 namespace {
@@ -90,8 +90,8 @@ std::string selectAllHelp(const std::vector<DuplicateGroup>& groups)
             reasons += std::to_string(n) + " " + riskPhrase(risk);
         }
     }
-    return "Ticks every copy except the suggested keeper, and skips " + std::to_string(total) + " held-back group" +
-           pluralS(total) + " (" + reasons + ")";
+    return "Ticks every copy except the suggested keeper, and skips " + countedNoun(total, "held-back group") + " (" +
+           reasons + ")";
 }
 
 std::string parentFolderName(const std::string& path, const std::string& home)
@@ -147,7 +147,7 @@ std::string headerLine(std::int64_t heldBackBytes, int groupCount, std::int64_t 
     std::string line;
     if (heldBackBytes >= 1)
         line = "+ " + sizeText(heldBackBytes) + " held back \u00b7 ";
-    return line + std::to_string(groupCount) + " group" + pluralS(groupCount) + " \u00b7 " + sizeText(bytesRead) +
+    return line + countedNoun(groupCount, "group") + " \u00b7 " + sizeText(bytesRead) +
            " read to confirm";
 }
 
@@ -158,7 +158,7 @@ std::optional<NoticeText> heldBackNotice(int heldBackGroups)
     if (heldBackGroups < 1)
         return std::nullopt;
     return NoticeText{"exclamationmark.triangle", "warning",
-                      std::to_string(heldBackGroups) + " group" + pluralS(heldBackGroups) +
+                      countedNoun(heldBackGroups, "group") +
                           " left out of Select All but Keepers",
                       "They sit inside an app, library, repository, dependency folder or another app's data. Hover a "
                       "group's label for why; you can still tick copies yourself."};
@@ -179,17 +179,17 @@ std::vector<NoticeText> skippedNotices(const DuplicateProgress& p)
     std::vector<NoticeText> out;
     if (p.cloudOnlySkipped >= 1)
         out.push_back({"icloud", "textSecondary",
-                       formatCount(p.cloudOnlySkipped) + " cloud-only file" + pluralS(p.cloudOnlySkipped) + " not compared",
+                       countedNoun(p.cloudOnlySkipped, "cloud-only file") + " not compared",
                        cloudOnlyExplanation(p.cloudOnlySkipped)});
     if (p.appDataSkipped >= 1)
         out.push_back({"lock.shield", "textSecondary",
-                       formatCount(p.appDataSkipped) + " file" + pluralS(p.appDataSkipped) +
+                       countedNoun(p.appDataSkipped, "file") +
                            " in other apps' data not compared",
                        "Nothing in there would be offered for removal anyway."});
     if (p.stalledSkipped >= 1) {
         const bool one = p.stalledSkipped == 1;
         out.push_back({"hourglass", "warning",
-                       formatCount(p.stalledSkipped) + " file" + pluralS(p.stalledSkipped) + " could not be opened in time",
+                       countedNoun(p.stalledSkipped, "file") + " could not be opened in time",
                        std::string("The system held ") + (one ? "it" : "them") +
                            " back, usually while waiting for a permission dialog. " + (one ? "It was" : "They were") +
                            " skipped."});
@@ -223,8 +223,8 @@ std::string introMessage(const std::optional<std::string>& restoredNotice, std::
 {
     if (restoredNotice)
         return *restoredNotice;
-    return "Compares " + formatCount(itemCount) +
-           " scanned files by size, then byte for byte. Copies inside apps, repositories and other apps' data are "
+    return "Compares " + countedNoun(itemCount, "scanned file") +
+           " by size, then byte for byte. Copies inside apps, repositories and other apps' data are "
            "never ticked for you.";
 }
 

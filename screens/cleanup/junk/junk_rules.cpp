@@ -1,12 +1,12 @@
 #include "screens/cleanup/junk/junk_rules.h"
 
 #include "screens/cleanup/common/cleanup_text.h"
+#include "storage/format/counted_noun.h"
 
 #include <array>
 
 namespace corvalinth::junk_screen {
 
-using cleanup_screens::pluralS;
 using cleanup_screens::sizeText;
 
 bool isVisible(const TierFilter& filter, JunkTier tier) { return !filter || *filter == tier; }
@@ -161,7 +161,7 @@ std::string tierDetail(JunkTier tier, const DevJunkScanner::Results& junk)
 
 std::string nodeModulesDetail(const DevJunkScanner::Results& junk)
 {
-    std::string line = std::to_string(junk.nodeModules.size()) + " folders \u00b7 ";
+    std::string line = countedNoun(static_cast<std::int64_t>(junk.nodeModules.size()), "folder") + " \u00b7 ";
     if (!junk.nodeModulesSearchWasComplete)
         line += "partial search (safety limit reached) \u00b7 ";
     return line + "counted as Rebuilds, or Safe and pre-selected once project and install are both 90 days old";
@@ -172,7 +172,7 @@ std::string candidatesDetail(const DevJunkScanner::Results& junk)
     std::string line = "found by location \u00b7 counted as Rebuilds \u00b7 tick one at a time";
     const auto unreadable = static_cast<std::int64_t>(junk.unreadableRoots.size());
     if (unreadable > 0)
-        line += " \u00b7 " + std::to_string(unreadable) + " location" + pluralS(unreadable) + " could not be read";
+        line += " \u00b7 " + countedNoun(unreadable, "location") + " could not be read";
     return line;
 }
 
@@ -218,7 +218,7 @@ std::optional<std::string> licenceNote(const DevJunkScanner::Results& junk, cons
     forSelectedFindings(junk, selectedJunk, [&](const JunkFinding& f) { files += static_cast<std::int64_t>(f.licences.size()); });
     if (files == 0)
         return std::nullopt;
-    return std::to_string(files) + " licence-like file" + pluralS(files) + " inside";
+    return countedNoun(files, "licence-like file") + " inside";
 }
 
 bool nothingFound(const DevJunkScanner::Results& junk)

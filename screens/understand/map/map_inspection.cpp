@@ -4,6 +4,7 @@
 
 #include "screens/understand/map/map_painter.h"
 #include "screens/understand/map/map_texts.h"
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <QVariantMap>
@@ -69,8 +70,7 @@ QString measuredExplanation(std::int64_t unreadableCount)
 {
     QStringList parts{QStringLiteral("snapshots and purgeable space")};
     if (unreadableCount > 0)
-        parts << countText(unreadableCount) + QStringLiteral(" unreadable folder")
-                + (unreadableCount == 1 ? QString() : QStringLiteral("s"));
+        parts << QString::fromStdString(countedNoun(unreadableCount, "unreadable folder"));
     return parts.join(QStringLiteral(", ")) + QStringLiteral(".");
 }
 

@@ -1,5 +1,6 @@
 #include "screens/understand/map/map_painter.h"
 
+#include "storage/format/counted_noun.h"
 #include "storage/tree/file_tree.h"
 #include "storage/format/size_format.h"
 
@@ -205,8 +206,7 @@ QString secondLine(const FileNode& node)
 {
     QString text = QString::fromStdString(formatBytesCompact(node.size()));
     if (node.isDirectory())
-        text += QStringLiteral(" · ") + QString::fromStdString(formatCount(node.storedFileCount()))
-            + QStringLiteral(" files");
+        text += QStringLiteral(" · ") + QString::fromStdString(countedNoun(node.storedFileCount(), "file"));
     return text;
 }
 

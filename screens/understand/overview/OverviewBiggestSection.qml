@@ -24,17 +24,15 @@ PaneSection {
         width: 1
         height: 4
     }
-    Column {
+    KeyedListView {
         width: section.width
         spacing: 4
-        Repeater {
-            model: section.overview.biggestRows
-            OverviewBiggestRow {
-                required property var modelData
-                width: section.width
-                item: modelData
-                overview: section.overview
-            }
+        model: section.overview.biggestRows
+        delegate: OverviewBiggestRow {
+            required property var row
+            width: section.width
+            item: row
+            overview: section.overview
         }
     }
 }

@@ -29,11 +29,11 @@ PaneSection {
             Repeater {
                 model: section.overview.windowChips
                 OverviewChip {
-                    required property var modelData
-                    text: modelData.name
-                    selected: modelData.selected
-                    help: modelData.help
-                    onClicked: section.overview.chooseWindow(modelData.window)
+                    required property var row
+                    text: row.name
+                    selected: row.selected
+                    help: row.help
+                    onClicked: section.overview.chooseWindow(row.window)
                 }
             }
             OverviewChip {
@@ -96,13 +96,12 @@ PaneSection {
                 Column {
                     id: arrivalLists
                     width: section.width
-                    Repeater {
+                    KeyedListView {
+                        width: section.width
                         model: section.overview.folderRows
-                        OverviewChangeRow {
-                            required property var modelData
+                        delegate: OverviewChangeRow {
                             required property int index
                             width: section.width
-                            row: modelData
                             first: index === 0
                             overview: section.overview
                             symbol: "folder.badge.plus"
@@ -111,7 +110,7 @@ PaneSection {
                         }
                     }
                     Text {
-                        visible: section.overview.fileRows.length > 0
+                        visible: section.overview.fileRows.count > 0
                         topPadding: 2
                         leftPadding: 32
                         text: "Largest new files"
@@ -119,13 +118,12 @@ PaneSection {
                         font: Theme.captionStrongFont
                         color: Theme.textTertiary
                     }
-                    Repeater {
+                    KeyedListView {
+                        width: section.width
                         model: section.overview.fileRows
-                        OverviewChangeRow {
-                            required property var modelData
+                        delegate: OverviewChangeRow {
                             required property int index
                             width: section.width
-                            row: modelData
                             first: index === 0
                             overview: section.overview
                             symbol: "doc.badge.plus"
@@ -150,13 +148,12 @@ PaneSection {
             Column {
                 id: growthList
                 width: section.width
-                Repeater {
+                KeyedListView {
+                    width: section.width
                     model: section.overview.growthRows
-                    OverviewChangeRow {
-                        required property var modelData
+                    delegate: OverviewChangeRow {
                         required property int index
                         width: section.width
-                        row: modelData
                         first: index === 0
                         overview: section.overview
                         symbol: "arrow.up.right.circle.fill"

@@ -83,6 +83,8 @@ Item {
 
         OverviewReclaimColumn {
             Layout.fillWidth: true
+            // Fixed, so the column's width never feeds back from its content.
+            Layout.preferredWidth: 440
             Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
             overview: card.overview
         }

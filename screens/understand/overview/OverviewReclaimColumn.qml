@@ -1,17 +1,19 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Corvalinth.Kit
 import Corvalinth.Understand
 
 // What can be given back: a headline, the figure (or a kicker when there is
 // nothing yet), a sentence, the next steps and, for mixed costs, a legend.
-ColumnLayout {
+Column {
     id: column
 
     required property OverviewState overview
 
+    // Positioners, not layouts: the legend and the kicker come and go while
+    // the page shows, and each change must move what lies under it and the
+    // card's height at once.
     spacing: 0
 
     Text {
@@ -26,19 +28,17 @@ ColumnLayout {
 
     Row {
         objectName: "reclaimFigure"
-        Layout.topMargin: 2
+        topPadding: 2
         visible: column.overview.showsFigure
         spacing: 5
         Accessible.role: Accessible.StaticText
         Accessible.name: column.overview.figureNumber + " " + column.overview.figureUnit
 
-        Text {
+        RollingNumber {
             id: number
             text: column.overview.figureNumber
-            textFormat: Text.PlainText
             font: Theme.bigNumberFont
             color: Theme.textPrimary
-            Accessible.ignored: true
         }
         Text {
             anchors.baseline: number.baseline
@@ -55,7 +55,7 @@ ColumnLayout {
         objectName: "reclaimKicker"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        Layout.topMargin: 4
+        topPadding: 4
         visible: !column.overview.showsFigure
         text: column.overview.kicker
         textFormat: Text.PlainText
@@ -67,9 +67,8 @@ ColumnLayout {
         objectName: "reclaimExplanation"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        Layout.topMargin: 4
-        Layout.fillWidth: true
-        Layout.maximumWidth: 440
+        topPadding: 4
+        width: Math.min(440, column.width)
         text: column.overview.explanation
         textFormat: Text.PlainText
         font: Theme.bodyFont
@@ -79,7 +78,7 @@ ColumnLayout {
 
     Row {
         objectName: "reclaimActions"
-        Layout.topMargin: 16
+        topPadding: 16
         visible: column.overview.actions.length > 0
         spacing: 10
 
@@ -90,6 +89,8 @@ ColumnLayout {
                 required property var modelData
                 implicitWidth: action.modelData.primary ? primary.implicitWidth : quiet.implicitWidth
                 implicitHeight: 34
+                width: implicitWidth
+                height: implicitHeight
 
                 PrimaryButton {
                     id: primary
@@ -117,19 +118,22 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
+    Row {
+        id: legend
         objectName: "reclaimLegend"
-        Layout.topMargin: 16
-        Layout.fillWidth: true
-        Layout.maximumWidth: 460
+        topPadding: 16
+        width: Math.min(460, column.width)
         visible: column.overview.legend.length > 0
         spacing: 8
 
         Repeater {
+            id: legendEntries
             model: column.overview.legend
             OverviewLegendEntry {
                 required property var modelData
-                Layout.fillWidth: true
+                // Every entry takes an equal share of the legend's width.
+                width: (legend.width - legend.spacing * Math.max(0, legendEntries.count - 1))
+                       / Math.max(1, legendEntries.count)
                 entry: modelData
                 onClicked: column.overview.openLargest(modelData.cost)
             }

@@ -80,13 +80,13 @@ Item {
                 Repeater {
                     model: pageState.tiles
                     OverviewSourceTile {
-                        required property var modelData
+                        required property var row
                         Layout.fillWidth: true
                         Layout.minimumWidth: 10
                         Layout.preferredWidth: 10
                         Layout.fillHeight: true
-                        tile: modelData
-                        onAction: action => pageState.tileAction(modelData.id, action)
+                        tile: row
+                        onAction: action => pageState.tileAction(row.id, action)
                     }
                 }
             }

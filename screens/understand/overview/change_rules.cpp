@@ -1,6 +1,7 @@
 #include "change_rules.h"
 
 #include "kit/text/relative_time.h"
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
@@ -43,12 +44,13 @@ std::string nothingNewText(const std::string& window) { return "Nothing new in t
 
 std::string totalsCaption(std::int64_t count)
 {
-    return "in " + std::to_string(count) + " new " + (count == 1 ? "file" : "files");
+    return "in " + countedNoun(count, "new file");
 }
 
 std::string undatedNote(std::int64_t undated)
 {
-    return std::to_string(undated) + " files have no usable creation date and are not counted here.";
+    return countedNoun(undated, "file") + (undated == 1 ? " has" : " have") +
+           " no usable creation date and " + (undated == 1 ? "is" : "are") + " not counted here.";
 }
 
 std::string arrivalsDetail(std::optional<std::int64_t> asOf, bool reportComplete, std::int64_t filesKept,

@@ -1,5 +1,6 @@
 #include "disk_card_rules.h"
 
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ std::string emptyTrashTitle(std::int64_t trashBytes) { return "Permanently delet
 
 std::string emptyTrashMessage(std::int64_t trashItems)
 {
-    return std::to_string(trashItems) + " item" + (trashItems == 1 ? "" : "s") + ". This cannot be undone.";
+    return countedNoun(trashItems, "item") + ". This cannot be undone.";
 }
 
 } // namespace corvalinth::understand::overview

@@ -93,10 +93,14 @@ ReclaimFacts reclaimFacts(const AppModel& m)
     return f;
 }
 
+// A row's identity: the exact bytes of its path or name, one character per
+// byte, so two names that differ only in bytes that are not UTF-8 stay apart.
+QString keyOf(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+
 QVariantMap changeRow(const std::string& path, const std::string& name, const std::string& suffix,
                       const std::string& figure)
 {
-    return {{"path", qs(path)}, {"name", qs(name)}, {"suffix", qs(suffix)}, {"figure", qs(figure)}};
+    return {{"key", keyOf(path)}, {"path", qs(path)}, {"name", qs(name)}, {"suffix", qs(suffix)}, {"figure", qs(figure)}};
 }
 } // namespace
 
@@ -243,6 +247,7 @@ void OverviewState::refreshPage()
     tileFacts.appsProgress = m.appsProgress();
     tileFacts.leftoverCount = static_cast<std::int64_t>(m.leftovers().size());
     tileFacts.hasTree = facts.hasTree;
+    tileFacts.scanning = facts.scanning;
     tileFacts.trash = m.trash();
     tileFacts.emptyingTrash = m.isEmptyingTrash();
     QVariantList tiles;
@@ -262,7 +267,7 @@ void OverviewState::refreshPage()
                                      {"note", qs(tile.note)},
                                      {"buttons", buttons}});
     }
-    storeList(tiles_, std::move(tiles), &OverviewState::tilesChanged);
+    tiles_.setRows(tiles);
 
     // Scan state, banners and foot notes.
     scanning_ = facts.scanning;
@@ -285,7 +290,8 @@ void OverviewState::refreshPage()
         int index = 0;
         for (const FileNode* item : biggestItems(*root.node())) {
             NodeRef ref = root.sibling(item);
-            biggestRows.push_back(QVariantMap{{"index", index++},
+            biggestRows.push_back(QVariantMap{{"key", keyOf(item->name())},
+                                               {"index", index++},
                                                {"path", ref.path()},
                                                {"name", ref.name()},
                                                {"size", static_cast<double>(item->size())},
@@ -295,7 +301,7 @@ void OverviewState::refreshPage()
             biggestNodes_.push_back(std::move(ref));
         }
     }
-    storeList(biggestRows_, std::move(biggestRows), &OverviewState::biggestRowsChanged);
+    biggestRows_.setRows(biggestRows);
 
 }
 
@@ -319,7 +325,7 @@ void OverviewState::refreshChanges()
                                            {"help", qs(windowChipHelp(raw))},
                                            {"selected", raw == window && !showingGrowth_}});
     }
-    storeList(windowChips_, std::move(chips), &OverviewState::windowChipsChanged);
+    windowChips_.setRows(chips);
 
     QVariantList folderRows, fileRows, growthRows;
     // Stores the three lists however this function ends.
@@ -328,13 +334,9 @@ void OverviewState::refreshChanges()
         QVariantList &folders, &files, &growth;
         ~Store()
         {
-            const bool same = self->folderRows_ == folders && self->fileRows_ == files && self->growthRows_ == growth;
-            if (same)
-                return;
-            self->folderRows_ = std::move(folders);
-            self->fileRows_ = std::move(files);
-            self->growthRows_ = std::move(growth);
-            emit self->changeRowsChanged();
+            self->folderRows_.setRows(folders);
+            self->fileRows_.setRows(files);
+            self->growthRows_.setRows(growth);
         }
     } store{this, folderRows, fileRows, growthRows};
     undatedNote_ = totals.undated >= 1 ? qs(overview::undatedNote(totals.undated)) : QString();
@@ -398,7 +400,9 @@ double OverviewState::barWidth(double size, double available) const
 
 void OverviewState::scanHomeFolder()
 {
-    if (!model_)
+    // Never in place of a running scan: a button drawn before the scan began
+    // must not cancel it.
+    if (!model_ || model_->scanState().isScanning())
         return;
     model_->startScan(SettingsStore::scanWholeDiskByDefault() ? std::string("/") : homePath());
 }

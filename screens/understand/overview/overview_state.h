@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/rows/keyed_rows.h"
 #include "model/node_ref.h"
 
 #include <QObject>
@@ -65,7 +66,8 @@ class OverviewState : public QObject {
     // Source tiles: {id, name, symbol, tint (theme colour name), look
     // ("measuring"/"measured"/"notMeasured"), progressText, figure,
     // figureIsEmpty, stateText, note, buttons: [{action, label, enabled}]}
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY tilesChanged)
+    // Keyed by id.
+    Q_PROPERTY(corvalinth::kit::KeyedRows* tiles READ tiles CONSTANT)
 
     // Banners and foot notes.
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
@@ -77,25 +79,26 @@ class OverviewState : public QObject {
     Q_PROPERTY(QString growthNote READ growthNote NOTIFY changed)
     Q_PROPERTY(bool showsFootNotes READ showsFootNotes NOTIFY changed)
 
-    // Biggest items: {index, path, name, size, sizeText, isDirectory, help}.
+    // Biggest items: {key, index, path, name, size, sizeText, isDirectory, help}.
     Q_PROPERTY(bool showsBiggest READ showsBiggest NOTIFY changed)
     Q_PROPERTY(QString biggestTitle READ biggestTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList biggestRows READ biggestRows NOTIFY biggestRowsChanged)
+    Q_PROPERTY(corvalinth::kit::KeyedRows* biggestRows READ biggestRows CONSTANT)
 
     // What changed.
     Q_PROPERTY(bool showsChanges READ showsChanges NOTIFY changed)
     Q_PROPERTY(QString changeDetail READ changeDetail NOTIFY changed)
-    // {window, name, help, selected}; then whether the growth chip shows.
-    Q_PROPERTY(QVariantList windowChips READ windowChips NOTIFY windowChipsChanged)
+    // {window, name, help, selected}, keyed by window; then whether the
+    // growth chip shows.
+    Q_PROPERTY(corvalinth::kit::KeyedRows* windowChips READ windowChips CONSTANT)
     Q_PROPERTY(bool showsGrowthChip READ showsGrowthChip NOTIFY changed)
     Q_PROPERTY(bool showsArrivalLists READ showsArrivalLists NOTIFY changed)
     Q_PROPERTY(QString nothingNewText READ nothingNewText NOTIFY changed)
     Q_PROPERTY(QString totalsFigure READ totalsFigure NOTIFY changed)
     Q_PROPERTY(QString totalsCaption READ totalsCaption NOTIFY changed)
-    // Change rows: {path, name, suffix, figure}.
-    Q_PROPERTY(QVariantList folderRows READ folderRows NOTIFY changeRowsChanged)
-    Q_PROPERTY(QVariantList fileRows READ fileRows NOTIFY changeRowsChanged)
-    Q_PROPERTY(QVariantList growthRows READ growthRows NOTIFY changeRowsChanged)
+    // Change rows: {key, path, name, suffix, figure}, keyed by the exact path.
+    Q_PROPERTY(corvalinth::kit::KeyedRows* folderRows READ folderRows CONSTANT)
+    Q_PROPERTY(corvalinth::kit::KeyedRows* fileRows READ fileRows CONSTANT)
+    Q_PROPERTY(corvalinth::kit::KeyedRows* growthRows READ growthRows CONSTANT)
     Q_PROPERTY(QString undatedNote READ undatedNote NOTIFY changed)
     Q_PROPERTY(QString moreLabel READ moreLabel NOTIFY changed)
 
@@ -136,7 +139,7 @@ public:
     QVariantList legend() const { return legend_; }
     QString emptyTrashTitle() const { return emptyTrashTitle_; }
     QString emptyTrashMessage() const { return emptyTrashMessage_; }
-    QVariantList tiles() const { return tiles_; }
+    kit::KeyedRows* tiles() { return &tiles_; }
     bool scanning() const { return scanning_; }
     bool scanFailed() const { return scanFailed_; }
     QString failureMessage() const { return failureMessage_; }
@@ -147,18 +150,18 @@ public:
     bool showsFootNotes() const { return !otherVolumesNote_.isEmpty() || !growthNote_.isEmpty(); }
     bool showsBiggest() const { return showsBiggest_; }
     QString biggestTitle() const { return biggestTitle_; }
-    QVariantList biggestRows() const { return biggestRows_; }
+    kit::KeyedRows* biggestRows() { return &biggestRows_; }
     bool showsChanges() const { return showsChanges_; }
     QString changeDetail() const { return changeDetail_; }
-    QVariantList windowChips() const { return windowChips_; }
+    kit::KeyedRows* windowChips() { return &windowChips_; }
     bool showsGrowthChip() const { return showsGrowthChip_; }
     bool showsArrivalLists() const { return showsArrivalLists_; }
     QString nothingNewText() const { return nothingNewText_; }
     QString totalsFigure() const { return totalsFigure_; }
     QString totalsCaption() const { return totalsCaption_; }
-    QVariantList folderRows() const { return folderRows_; }
-    QVariantList fileRows() const { return fileRows_; }
-    QVariantList growthRows() const { return growthRows_; }
+    kit::KeyedRows* folderRows() { return &folderRows_; }
+    kit::KeyedRows* fileRows() { return &fileRows_; }
+    kit::KeyedRows* growthRows() { return &growthRows_; }
     QString undatedNote() const { return undatedNote_; }
     QString moreLabel() const { return moreLabel_; }
 
@@ -194,10 +197,6 @@ signals:
     void changed();
     void actionsChanged();
     void legendChanged();
-    void tilesChanged();
-    void biggestRowsChanged();
-    void windowChipsChanged();
-    void changeRowsChanged();
     void layoutChanged();
     void viewChanged();
     void hoveredChanged();
@@ -233,22 +232,24 @@ private:
     std::vector<int> actionKinds_;
     std::vector<QString> actionSources_;
     QString emptyTrashTitle_, emptyTrashMessage_;
-    QVariantList tiles_;
+    kit::KeyedRows tiles_{QStringLiteral("id")};
     bool scanning_ = false, scanFailed_ = false;
     QString failureMessage_;
     bool showsPartialBanner_ = false;
     QString partialScanText_, otherVolumesNote_, growthNote_;
     bool showsBiggest_ = false;
     QString biggestTitle_;
-    QVariantList biggestRows_;
+    kit::KeyedRows biggestRows_{QStringLiteral("key")};
     std::vector<NodeRef> biggestNodes_;
     qint64 largest_ = 1;
     bool showsChanges_ = false;
     QString changeDetail_;
-    QVariantList windowChips_;
+    kit::KeyedRows windowChips_{QStringLiteral("window")};
     bool showsGrowthChip_ = false, showsArrivalLists_ = false;
     QString nothingNewText_, totalsFigure_, totalsCaption_;
-    QVariantList folderRows_, fileRows_, growthRows_;
+    kit::KeyedRows folderRows_{QStringLiteral("key")};
+    kit::KeyedRows fileRows_{QStringLiteral("key")};
+    kit::KeyedRows growthRows_{QStringLiteral("key")};
     QString undatedNote_, moreLabel_;
 };
 

@@ -1,5 +1,6 @@
 #include "reclaim_rules.h"
 
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 namespace corvalinth::understand::overview {
@@ -11,6 +12,10 @@ bool anyMeasured(const Reclaimable& summary)
             return true;
     return false;
 }
+
+// Every counted source measured: only then may the column say so. A readable
+// Trash alone is measured from the start, which must not read as the end.
+bool allMeasured(const Reclaimable& summary) { return anyMeasured(summary) && summary.pending().empty(); }
 
 bool isBusy(const ReclaimFacts& f) { return f.scanning || f.measuringAnything; }
 
@@ -29,7 +34,7 @@ std::string headline(const ReclaimFacts& f)
         return "Found, worth a look first";
     if (isBusy(f))
         return "Measuring";
-    if (anyMeasured(f.summary))
+    if (allMeasured(f.summary))
         return "All measured";
     return "Not measured yet";
 }
@@ -38,7 +43,7 @@ std::string kicker(const ReclaimFacts& f)
 {
     if (isBusy(f))
         return "Looking for space\u2026";
-    if (anyMeasured(f.summary))
+    if (allMeasured(f.summary))
         return "Nothing to clear";
     return "See what you can get back";
 }
@@ -62,7 +67,7 @@ std::string explanation(const ReclaimFacts& f)
 {
     // The sentence names the folder really being measured.
     if (f.scanning)
-        return "Measuring " + scannedFolderPhrase(f) + " \u00b7 " + formatCount(f.filesSeen) + " files so far";
+        return "Measuring " + scannedFolderPhrase(f) + " \u00b7 " + countedNoun(f.filesSeen, "file") + " so far";
     const Reclaimable& s = f.summary;
     std::string base;
     if (s.safe() >= 1)
@@ -78,7 +83,8 @@ std::string explanation(const ReclaimFacts& f)
     const std::size_t pending = s.pending().size();
     if (pending == 0 || !anyMeasured(s))
         return base;
-    return base + " " + std::to_string(pending) + " source" + (pending == 1 ? " is" : "s are") + " not measured yet.";
+    return base + " " + countedNoun(static_cast<std::int64_t>(pending), "source") + (pending == 1 ? " is" : " are") +
+           " not measured yet.";
 }
 
 SplitFigure splitFigure(std::int64_t bytes)

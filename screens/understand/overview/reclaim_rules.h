@@ -29,6 +29,7 @@ struct ReclaimFacts {
 };
 
 bool anyMeasured(const Reclaimable& summary);
+bool allMeasured(const Reclaimable& summary);
 bool isBusy(const ReclaimFacts& f);
 bool moreToMeasure(const ReclaimFacts& f);
 // Safe bytes when there are any, else everything that can go.

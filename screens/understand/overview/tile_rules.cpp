@@ -1,5 +1,6 @@
 #include "tile_rules.h"
 
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 namespace corvalinth::understand::overview {
@@ -61,11 +62,6 @@ std::string breakdown(const ReclaimSource& source)
 }
 
 namespace {
-std::string plural(std::int64_t n, const char* noun)
-{
-    return std::string(noun) + (n == 1 ? "" : "s");
-}
-
 bool measuredNow(const TileFacts& f, const ReclaimSource& source)
 {
     return !isMeasuring(f, source.id) && source.measured;
@@ -87,14 +83,14 @@ std::string note(const TileFacts& f, const std::string& tileID)
             return "+ " + formatBytes(source->heldBack) + " held back for safety";
         if (f.duplicateGroupCount == 0)
             return "No identical copies";
-        return std::to_string(f.duplicateGroupCount) + " " + plural(f.duplicateGroupCount, "group");
+        return countedNoun(f.duplicateGroupCount, "group");
     }
     if (tileID == "leftovers") {
         if (!measured)
             return "Data left by removed apps";
         if (f.leftoverCount == 0)
             return "Nothing left behind";
-        return std::to_string(f.leftoverCount) + " " + plural(f.leftoverCount, "folder") +
+        return countedNoun(f.leftoverCount, "folder") +
                " \u00b7 check each before removing";
     }
     if (tileID == "trash") {
@@ -104,7 +100,7 @@ std::string note(const TileFacts& f, const std::string& tileID)
             return {};
         if (f.trash.items == 0)
             return "Empty";
-        return formatCount(f.trash.items) + " " + plural(f.trash.items, "item") + " \u00b7 freed when emptied";
+        return countedNoun(f.trash.items, "item") + " \u00b7 freed when emptied";
     }
     return {};
 }
@@ -122,8 +118,10 @@ std::vector<TileButton> buttonsFor(const TileFacts& f, const ReclaimSource& sour
     }
     if (isMeasuring(f, source.id))
         return {};
+    // The tree duplicates are looked for in is still being made: offering a
+    // scan here would cancel the one that runs.
     if (source.id == "duplicates" && !f.hasTree)
-        return {{TileAction::scanHome, "Scan Home Folder", true}};
+        return f.scanning ? std::vector<TileButton>{} : std::vector<TileButton>{{TileAction::scanHome, "Scan Home Folder", true}};
     if (!measuredNow(f, source))
         return {{TileAction::measure, "Measure", true}};
     if (source.total() >= 1 || source.heldBack >= 1)

@@ -33,6 +33,7 @@ struct TileFacts {
     AppScanProgress appsProgress;
     std::int64_t leftoverCount = 0;
     bool hasTree = false;
+    bool scanning = false; // a storage scan runs (a re-scan clears the tree meanwhile)
     Trash::Contents trash;
     bool emptyingTrash = false;
 };

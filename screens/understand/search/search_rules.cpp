@@ -1,5 +1,6 @@
 #include "screens/understand/search/search_rules.h"
 
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ SearchContent searchContent(const ContentFacts& facts)
             content.title = "Searching the last scan";
             content.message = facts.restoredScanNotice
                 ? *facts.restoredScanNotice
-                : formatCount(facts.restoredItemCount) + " files in memory. Results are sorted biggest-first.";
+                : countedNoun(facts.restoredItemCount, "file") + " in memory. Results are sorted biggest-first.";
         } else {
             content.title = "Searching your home folder";
             content.message =

@@ -31,7 +31,11 @@ Rectangle {
 
     ToolbarSearchState {
         id: fieldState
-        onFocusRequested: input.forceActiveFocus()
+        // Ctrl+F: typing then replaces the old query instead of adding to it.
+        onFocusRequested: {
+            input.forceActiveFocus()
+            input.selectAll()
+        }
     }
 
     RowLayout {

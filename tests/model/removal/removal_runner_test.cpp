@@ -1,6 +1,7 @@
 #include "model/removal/removal_runner.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/termination_signals.h"
+#include "storage/format/counted_noun.h"
 #include "tests/model/removal/removal_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
@@ -170,6 +171,31 @@ TEST(SizeFormat, GroupsDigitsByTheGivenRules)
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatCount(c.value, c.grouping), c.expected) << c.value << " / " << c.expected;
+}
+
+TEST(SizeFormat, CountedNounIsSingularOnlyForOneAndGroupsItsDigits)
+{
+    const NumberGrouping english{",", "\3"};
+    const struct {
+        std::int64_t count;
+        const char* singular;
+        const char* plural;
+        const char* expected;
+    } cases[] = {
+        {0, "file", "", "0 files"},
+        {1, "file", "", "1 file"},
+        {2, "file", "", "2 files"},
+        {-1, "file", "", "-1 files"},
+        {1'234'567, "file", "", "1,234,567 files"},
+        {1, "copy", "copies", "1 copy"},
+        {3, "copy", "copies", "3 copies"},
+        {1'000, "copy", "copies", "1,000 copies"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(countedNoun(c.count, c.singular, c.plural, english), c.expected) << c.expected;
+    // The plain form follows the user's locale as formatCount does.
+    EXPECT_EQ(countedNoun(12'345, "item"), formatCount(12'345) + " items");
+    EXPECT_EQ(countedNoun(1, "item"), "1 item");
 }
 
 TEST(SizeFormat, CountFollowsTheUserLocaleAndSizesKeepTheirDot)

@@ -4,12 +4,14 @@
 
 #include "kit/theme/theme.h"
 #include "model/app_model.h"
+#include "model/scan_run.h"
 #include "model/settings_store.h"
 #include "screens/understand/overview/disk_ring.h"
 #include "screens/understand/overview/overview_state.h"
 #include "tests/model/model_test_support.h"
 #include "tests/qt_support/qml_engine.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/gate.h"
 #include "tests/support/tree_builder.h"
 
 #include <QAccessible>
@@ -199,7 +201,7 @@ protected:
     }
     QVariantMap tile(const QString& id) const
     {
-        for (const QVariant& t : state->tiles())
+        for (const QVariant& t : state->tiles()->rows())
             if (t.toMap().value("id").toString() == id)
                 return t.toMap();
         return {};
@@ -217,10 +219,10 @@ TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
 {
     refreshDiskFacts();
     load();
-    EXPECT_EQ(text("reclaimHeadline"), "All measured") << "a readable, empty Trash counts as measured";
+    EXPECT_EQ(text("reclaimHeadline"), "Not measured yet") << "a readable, empty Trash alone is not everything";
     EXPECT_TRUE(shows("reclaimKicker"));
     EXPECT_FALSE(shows("reclaimFigure"));
-    EXPECT_EQ(text("reclaimKicker"), "Nothing to clear");
+    EXPECT_EQ(text("reclaimKicker"), "See what you can get back");
     EXPECT_FALSE(shows("biggestSection"));
     EXPECT_FALSE(shows("changeSection"));
     EXPECT_FALSE(shows("partialScanBanner"));
@@ -233,7 +235,7 @@ TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
     EXPECT_EQ(ring->text(QAccessible::Name),
               state->ringFreeFigure() + " free, up to 0 B can be freed, 0 B of it safe");
 
-    ASSERT_EQ(state->tiles().size(), 4);
+    ASSERT_EQ(state->tiles()->count(), 4);
     EXPECT_EQ(tile("trash").value("note").toString(), "Empty");
     EXPECT_EQ(tile("caches").value("stateText").toString(), "Not measured");
     EXPECT_EQ(tile("duplicates").value("note").toString(), "Needs a storage scan first");
@@ -258,7 +260,7 @@ TEST_F(OverviewScreenTest, AfterAScanAndMeasurements)
     EXPECT_TRUE(shows("reclaimFigure"));
     EXPECT_TRUE(shows("biggestSection"));
     EXPECT_EQ(state->biggestTitle(), "Biggest in your home folder");
-    const QVariantList rows = state->biggestRows();
+    const QVariantList rows = state->biggestRows()->rows();
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[0].toMap().value("name").toString(), "Videos");
     EXPECT_EQ(rows[0].toMap().value("sizeText").toString(), "13 GB");
@@ -268,21 +270,21 @@ TEST_F(OverviewScreenTest, AfterAScanAndMeasurements)
     // What changed: restored arrivals, collapsed.
     EXPECT_TRUE(shows("changeSection"));
     EXPECT_EQ(state->changeDetail(), "as measured 2 days ago");
-    EXPECT_EQ(state->folderRows().size(), 2);
-    EXPECT_EQ(state->fileRows().size(), 3);
+    EXPECT_EQ(state->folderRows()->count(), 2);
+    EXPECT_EQ(state->fileRows()->count(), 3);
     EXPECT_EQ(text("moreOrFewer"), "Show 5 more");
     EXPECT_EQ(text("undatedNote"), "2 files have no usable creation date and are not counted here.");
     shootAll("measured");
 
     state->toggleExpanded();
     settle();
-    EXPECT_EQ(state->fileRows().size(), 8);
+    EXPECT_EQ(state->fileRows()->count(), 8);
     EXPECT_EQ(text("moreOrFewer"), "Show fewer");
     // Growth keeps the expanded flag: its rows and "Show fewer".
     state->showGrowth();
     settle();
-    EXPECT_EQ(state->growthRows().size(), 2);
-    EXPECT_EQ(state->growthRows()[1].toMap().value("suffix").toString(), "previously under 50 MB or new");
+    EXPECT_EQ(state->growthRows()->count(), 2);
+    EXPECT_EQ(state->growthRows()->rows()[1].toMap().value("suffix").toString(), "previously under 50 MB or new");
     EXPECT_EQ(state->changeDetail(), "since last week");
     EXPECT_EQ(text("moreOrFewer"), "Show fewer");
     EXPECT_FALSE(shows("undatedNote"));
@@ -326,7 +328,7 @@ TEST_F(OverviewScreenTest, BiggestItemsOpenTheMapOrTheFileManager)
 
     QSignalSpy reveal(state, &understand::OverviewState::showInFolderRequested);
     model->setPane(Pane::Overview);
-    const QVariantList rows = state->biggestRows();
+    const QVariantList rows = state->biggestRows()->rows();
     for (const QVariant& row : rows)
         if (row.toMap().value("name") == "backup.tar")
             state->openBiggest(row.toMap().value("index").toInt());
@@ -476,6 +478,49 @@ namespace corvalinth {
 namespace {
 
 class OverviewActionsTest : public testing::ModelTest {};
+
+TEST_F(OverviewActionsTest, NoTileCancelsARunningScanAndCancellingClearsWhatChanged)
+{
+    // A first scan leaves a tree and what arrived in it.
+    const std::filesystem::path folder = home() / "Projects";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "new.bin") << std::string(5000, 'x');
+    understand::OverviewState state(model.get());
+    model->startScan(folder.string());
+    ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
+    ASSERT_GT(model->arrivalTotals().weekCount + model->arrivalTotals().undated, 0);
+
+    // The re-scan of the whole disk is held at its first folder.
+    auto gate = std::make_shared<testing::Gate>();
+    ScanRunTesting::setScannerHook([gate](Scanner& scanner) {
+        scanner.setFolderHook([gate](const std::string& path) {
+            if (path != "/")
+                gate->wait();
+        });
+    });
+    model->startScan(std::string("/"));
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting > 0; }));
+    const auto duplicates = [&] {
+        for (const QVariant& t : state.tiles()->rows())
+            if (t.toMap().value("id") == "duplicates")
+                return t.toMap();
+        return QVariantMap{};
+    };
+    EXPECT_TRUE(duplicates().value("buttons").toList().isEmpty()) << "no scan offered while one runs";
+    state.tileAction("duplicates", "scanHome"); // a click on a button drawn just before
+    EXPECT_TRUE(model->scanState().isScanning());
+    EXPECT_EQ(model->scanRootPath(), "/") << "the whole-disk scan goes on";
+
+    // What changed described the tree that went with the re-scan.
+    EXPECT_EQ(state.folderRows()->count() + state.fileRows()->count(), 0);
+    EXPECT_EQ(model->arrivalTotals().weekCount + model->arrivalTotals().undated, 0);
+    model->cancelScan();
+    gate->release();
+    ScanRunTesting::reset();
+    EXPECT_FALSE(model->root());
+    EXPECT_TRUE(model->growth().empty());
+    EXPECT_FALSE(state.showsChanges());
+}
 
 TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStartTheirMeasurements)
 {

@@ -50,21 +50,26 @@ TEST(ReclaimColumn, HeadlineKickerAndExplanationForEachCase)
     ReclaimFacts oneLeft = idleFacts(emptyTrash);
     measure(oneLeft.summary, "caches");
     measure(oneLeft.summary, "leftovers");
+    ReclaimFacts allDone = oneLeft;
+    measure(allDone.summary, "duplicates");
 
     const Case cases[] = {
         {"nothing measured", idleFacts(nothing), "Not measured yet", "See what you can get back",
          "Measure caches, duplicates and apps to see what can go."},
-        {"a readable empty Trash", idleFacts(emptyTrash), "All measured", "Nothing to clear",
+        // The Trash is measured from the start: that alone is not "All measured".
+        {"a readable empty Trash", idleFacts(emptyTrash), "Not measured yet", "See what you can get back",
          "Nothing measured so far can be cleared. 3 sources are not measured yet."},
-        {"2 GB in the Trash", idleFacts(twoGBTrash), "Ready to clear now", "Nothing to clear",
+        {"2 GB in the Trash", idleFacts(twoGBTrash), "Ready to clear now", "See what you can get back",
          "Rebuilds by itself or is a spare copy. Nothing moves until you confirm. 3 sources are not measured yet."},
-        {"only review bytes", idleFacts(onlyReview), "Found, worth a look first", "Nothing to clear",
+        {"only review bytes", idleFacts(onlyReview), "Found, worth a look first", "See what you can get back",
          "Each item costs a download or holds data. Read what it is before removing it. 2 sources are not measured "
          "yet."},
         {"measuring caches", measuring, "Measuring", "Looking for space\u2026",
          "Nothing measured so far can be cleared. Still measuring\u2026"},
-        {"one source left", oneLeft, "All measured", "Nothing to clear",
+        {"one source left", oneLeft, "Not measured yet", "See what you can get back",
          "Nothing measured so far can be cleared. 1 source is not measured yet."},
+        {"every source measured, nothing found", allDone, "All measured", "Nothing to clear",
+         "Nothing measured so far can be cleared."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(headline(c.facts), c.headline) << c.what;

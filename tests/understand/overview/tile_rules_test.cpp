@@ -66,6 +66,21 @@ TEST(SourceTiles, BeforeAnyMeasurement)
     }
 }
 
+TEST(SourceTiles, DuplicatesOfferNoScanWhileOneRuns)
+{
+    // A re-scan clears the tree while it runs: a scan offered here would
+    // cancel it.
+    TileFacts f = freshFacts();
+    f.scanning = true;
+    const auto tiles = overview::tiles(f);
+    const TileView& whileScanning = tileOf(tiles, "duplicates");
+    EXPECT_TRUE(whileScanning.buttons.empty());
+    EXPECT_EQ(whileScanning.note, "Needs a storage scan first");
+    f.scanning = false;
+    const auto idle = overview::tiles(f);
+    EXPECT_EQ(buttonLabels(tileOf(idle, "duplicates")), (std::vector<std::string>{"Scan Home Folder"}));
+}
+
 TEST(SourceTiles, NotesOfMeasuredSources)
 {
     struct Case {

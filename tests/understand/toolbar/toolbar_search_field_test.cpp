@@ -179,6 +179,22 @@ TEST_F(ToolbarSearchField, OpensOnTheFirstKeystrokeAndFollowsTheText)
     EXPECT_TRUE(popoverShown());
 }
 
+TEST_F(ToolbarSearchField, FindSelectsTheQuerySoTypingReplacesIt)
+{
+    model->setPane(Pane::Overview);
+    type("trip");
+    waitForResults();
+    // Focus elsewhere, the caret at the end of the old query; Find comes back.
+    input->setFocus(false);
+    settle();
+    model->requestSearchFocus();
+    settle();
+    EXPECT_TRUE(input->hasActiveFocus());
+    EXPECT_EQ(input->property("selectedText").toString(), "trip");
+    type("notes");
+    EXPECT_EQ(input->property("text").toString(), "notes") << "the old query is replaced, not added to";
+}
+
 TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
 {
     struct Step {
