@@ -97,6 +97,7 @@ WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, Q
         if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0)
             connect(&model, method, this, relay);
     }
+    connect(&model, &AppModel::paneChanged, this, &WindowFacts::paneChanged);
 }
 
 QVariantList WindowFacts::panes() const

@@ -32,7 +32,9 @@ class WindowFacts : public QObject {
     Q_PROPERTY(QVariantList cleanUpPanes READ cleanUpPanes CONSTANT)
     Q_PROPERTY(QVariantList lenses READ lenses CONSTANT)
 
-    Q_PROPERTY(QString pane READ pane NOTIFY changed)
+    // The pane has a signal of its own: a screen made when the pane changes
+    // may touch the model, and that must not re-run what chose the screen.
+    Q_PROPERTY(QString pane READ pane NOTIFY paneChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
@@ -97,6 +99,7 @@ public:
 
 signals:
     void changed();
+    void paneChanged();
 
 private:
     AppModel& model_;

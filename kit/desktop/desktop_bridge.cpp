@@ -9,6 +9,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QStringList>
 
 namespace corvalinth::kit {
@@ -24,26 +25,25 @@ DesktopBridge* DesktopBridge::create(QQmlEngine*, QJSEngine*)
     return new DesktopBridge(QDBusConnection::sessionBus());
 }
 
-QString DesktopBridge::lastComponent(const QString& path)
+QByteArray DesktopBridge::lastComponent(const QByteArray& path)
 {
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+    QByteArray trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith('/'))
         trimmed.chop(1);
-    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = trimmed.lastIndexOf('/');
     return slash < 0 ? trimmed : trimmed.mid(slash + 1);
 }
 
-QString DesktopBridge::parentFolderLink(const QString& path)
+QString DesktopBridge::parentFolderLink(const QByteArray& path)
 {
-    const QByteArray raw = path.toUtf8();
-    const qsizetype slash = raw.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArray("/") : raw.left(slash);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
     return QString::fromStdString(platform::fileLink(folder.toStdString()));
 }
 
-void DesktopBridge::showInFolder(const QString& path)
+void DesktopBridge::showInFolder(const QByteArray& path)
 {
-    const QString link = QString::fromStdString(platform::fileLink(path.toUtf8().toStdString()));
+    const QString link = QString::fromStdString(platform::fileLink(path.toStdString()));
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
                                                        QStringLiteral("/org/freedesktop/FileManager1"),
                                                        QStringLiteral("org.freedesktop.FileManager1"),
@@ -66,9 +66,9 @@ void DesktopBridge::openTrash()
     Trash::revealInFinder();
 }
 
-bool DesktopBridge::openWithDefaultProgram(const QString& path)
+bool DesktopBridge::openWithDefaultProgram(const QByteArray& path)
 {
-    const std::string raw = path.toUtf8().toStdString();
+    const std::string raw = path.toStdString();
     if (!mayHandToOpener(raw))
         return false;
     const QString link = QString::fromStdString(platform::fileLink(raw));
@@ -77,16 +77,21 @@ bool DesktopBridge::openWithDefaultProgram(const QString& path)
     return true;
 }
 
-void DesktopBridge::copyPath(const QString& path)
+void DesktopBridge::copyPath(const QByteArray& path)
 {
+    auto* data = new QMimeData;
+    // Plain text can only hold the decoded path; the link list holds the
+    // bytes, percent-encoded, so a paste into a file manager finds the item.
+    data->setText(QString::fromUtf8(path));
+    data->setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(platform::fileLink(path.toStdString())) + "\r\n");
     QGuiApplication::clipboard()->clear();
-    QGuiApplication::clipboard()->setText(path);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void DesktopBridge::copyName(const QString& path)
+void DesktopBridge::copyName(const QByteArray& path)
 {
     QGuiApplication::clipboard()->clear();
-    QGuiApplication::clipboard()->setText(lastComponent(path));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(lastComponent(path)));
 }
 
 } // namespace corvalinth::kit

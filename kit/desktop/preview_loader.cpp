@@ -5,12 +5,16 @@
 #include "storage/format/size_format.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvalinth::kit {
 namespace {
@@ -28,35 +32,51 @@ bool looksLikeText(const QByteArray& bytes)
 
 } // namespace
 
-PreviewContent readPreviewContent(const QString& path, int textLimit)
+PreviewContent readPreviewContent(const QByteArray& path, int textLimit)
 {
+    // The file is reached by its bytes, never by a decoded name that could
+    // stand for another file or none.
     PreviewContent content;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    struct stat facts {};
+    if (path.isEmpty() || ::lstat(path.constData(), &facts) != 0)
         return content;
-    content.isFolder = info.isDir() && !info.isSymLink();
-    content.bytes = info.isSymLink() ? 0 : info.size();
-    content.modified = info.lastModified();
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-    content.typeName = type.comment();
-    content.mayOpen = mayHandToOpener(path.toUtf8().toStdString());
+    const bool isLink = S_ISLNK(facts.st_mode);
+    content.isFolder = S_ISDIR(facts.st_mode);
+    content.bytes = isLink ? 0 : static_cast<std::int64_t>(facts.st_size);
+    content.modified = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(facts.st_mtim.tv_sec) * 1000 +
+                                                      facts.st_mtim.tv_nsec / 1000000);
+    content.mayOpen = mayHandToOpener(path.toStdString());
     content.kind = PreviewContent::Kind::Facts;
-    if (!info.isFile() || info.isSymLink())
-        return content;
-    if (!QImageReader::imageFormat(path).isEmpty()) {
-        content.kind = PreviewContent::Kind::Image;
+    const QString name = QString::fromUtf8(DesktopBridge::lastComponent(path));
+    const QMimeDatabase types;
+    if (!S_ISREG(facts.st_mode)) {
+        content.typeName = content.isFolder ? types.mimeTypeForName(QStringLiteral("inode/directory")).comment()
+                                            : types.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment();
         return content;
     }
-    {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray start = file.read(textLimit);
-            if (looksLikeText(start)) {
-                QStringDecoder decoder(QStringDecoder::Utf8);
-                content.text = decoder.decode(start);
-                content.kind = PreviewContent::Kind::Text;
-            }
-        }
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        content.typeName = types.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment();
+        return content;
+    }
+    content.typeName = types.mimeTypeForFileNameAndData(name, &file).comment();
+    file.seek(0);
+    if (!QImageReader::imageFormat(&file).isEmpty()) {
+        // The image is drawn from its path; one whose bytes a path text
+        // cannot hold keeps to its facts.
+        if (QFile::encodeName(QFile::decodeName(path)) == path)
+            content.kind = PreviewContent::Kind::Image;
+        return content;
+    }
+    file.seek(0);
+    const QByteArray start = file.read(textLimit);
+    if (looksLikeText(start)) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        content.text = decoder.decode(start);
+        content.kind = PreviewContent::Kind::Text;
     }
     return content;
 }
@@ -66,7 +86,7 @@ PreviewLoader::PreviewLoader(QObject* parent)
 {
 }
 
-void PreviewLoader::setPath(const QString& path)
+void PreviewLoader::setPath(const QByteArray& path)
 {
     if (path == path_)
         return;
@@ -112,12 +132,12 @@ QUrl PreviewLoader::imageSource() const
 {
     if (content_.kind != PreviewContent::Kind::Image)
         return {};
-    return QUrl::fromLocalFile(path_);
+    return QUrl::fromLocalFile(QFile::decodeName(path_));
 }
 
 QString PreviewLoader::name() const
 {
-    return DesktopBridge::lastComponent(path_);
+    return QString::fromUtf8(DesktopBridge::lastComponent(path_));
 }
 
 } // namespace corvalinth::kit

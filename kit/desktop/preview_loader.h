@@ -3,6 +3,7 @@
 // a result for a path that is no longer asked for is dropped.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -26,12 +27,12 @@ struct PreviewContent {
 
 // Reads the facts and, for text, the first `textLimit` bytes (cut at a
 // whole character). Blocking: call it off the GUI thread.
-PreviewContent readPreviewContent(const QString& path, int textLimit = 16 * 1024);
+PreviewContent readPreviewContent(const QByteArray& path, int textLimit = 16 * 1024);
 
 class PreviewLoader : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
+    Q_PROPERTY(QByteArray path READ path WRITE setPath NOTIFY pathChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY contentChanged)
     Q_PROPERTY(QString kind READ kind NOTIFY contentChanged)
     Q_PROPERTY(QString text READ text NOTIFY contentChanged)
@@ -45,8 +46,8 @@ class PreviewLoader : public QObject {
 public:
     explicit PreviewLoader(QObject* parent = nullptr);
 
-    QString path() const { return path_; }
-    void setPath(const QString& path);
+    QByteArray path() const { return path_; }
+    void setPath(const QByteArray& path);
     bool loading() const { return loading_; }
     QString kind() const;
     QString text() const { return content_.text; }
@@ -62,7 +63,7 @@ signals:
     void contentChanged();
 
 private:
-    QString path_;
+    QByteArray path_;
     PreviewContent content_;
     bool loading_ = false;
     std::uint64_t request_ = 0;

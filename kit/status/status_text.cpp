@@ -93,6 +93,13 @@ double StatusText::workingTrackFill(const QVariant& fraction, double width, doub
     return kit::workingTrackFill(value, width, height);
 }
 
+QString StatusText::workingPercent(const QVariant& fraction)
+{
+    if (!fraction.isValid() || fraction.isNull())
+        return {};
+    return q(kit::workingPercent(fraction.toDouble()));
+}
+
 QString StatusText::selectionCountText(qint64 count, const QString& noun)
 {
     return q(kit::selectionCountText(count, s(noun)));

@@ -46,6 +46,7 @@ public:
     Q_INVOKABLE static bool isScanning(const corvalinth::ScanState& state);
     // `fraction` may be undefined (no track is shown then).
     Q_INVOKABLE static double workingTrackFill(const QVariant& fraction, double width, double height);
+    Q_INVOKABLE static QString workingPercent(const QVariant& fraction);
 
     Q_INVOKABLE static QString selectionCountText(qint64 count, const QString& noun);
     Q_INVOKABLE static QString moveToTrashHelp(const QString& noun);

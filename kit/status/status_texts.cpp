@@ -116,6 +116,18 @@ double workingTrackFill(std::optional<double> fraction, double width, double hei
     return std::max(width * f, height);
 }
 
+std::string workingPercent(std::optional<double> fraction)
+{
+    if (!fraction)
+        return {};
+    double f = *fraction;
+    if (!(f >= 0.0))
+        f = 0.0;
+    f = std::min(f, 1.0);
+    // Rounded down, so "100% done" is said only when the work is.
+    return std::to_string(static_cast<int>(std::floor(f * 100.0 + 1e-9))) + "% done";
+}
+
 std::string pluralNoun(const std::string& noun)
 {
     return noun == "copy" ? std::string("copies") : noun + "s";

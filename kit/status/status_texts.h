@@ -42,6 +42,9 @@ inline constexpr int kScanCardListedStalledPaths = 3;
 // Working state's progress track: the filled width for `fraction` on a track
 // of `width` and `height` (never less than the height, so a dot shows).
 double workingTrackFill(std::optional<double> fraction, double width, double height);
+// The track as assistive technology reads it: "25% done", whole percent
+// rounded down and held within 0–100; empty without a fraction.
+std::string workingPercent(std::optional<double> fraction);
 
 // Selection action bar -----------------------------------------------------
 std::string pluralNoun(const std::string& noun);

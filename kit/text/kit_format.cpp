@@ -4,6 +4,7 @@
 #include "storage/format/size_format.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace corvalinth::kit {
 
@@ -27,12 +28,12 @@ QString tildePath(const QString& path, const QString& home)
     return QString::fromStdString(platform::homeAbbreviated(path.toStdString(), home.toStdString()));
 }
 
-QString KitFormat::tildePath(const QString& path)
+QString KitFormat::tildePath(const QByteArray& path)
 {
-    return kit::tildePath(path, QDir::homePath());
+    return QString::fromStdString(platform::homeAbbreviated(path.toStdString(), QFile::encodeName(QDir::homePath()).toStdString()));
 }
 
-QString KitFormat::pathWithSuffix(const QString& path, const QString& suffix)
+QString KitFormat::pathWithSuffix(const QByteArray& path, const QString& suffix)
 {
     const QString shown = tildePath(path);
     if (suffix.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -21,9 +22,11 @@ public:
     // "1,234" with the user's digit grouping.
     Q_INVOKABLE static QString count(qint64 value);
     // The path with the home folder written "~" ("/home/ann/x" → "~/x").
-    Q_INVOKABLE static QString tildePath(const QString& path);
+    // Paths come as their bytes (a text is taken as UTF-8); bytes that are
+    // not UTF-8 are shown replaced.
+    Q_INVOKABLE static QString tildePath(const QByteArray& path);
     // The shown path, then " · " and the suffix when there is one.
-    Q_INVOKABLE static QString pathWithSuffix(const QString& path, const QString& suffix);
+    Q_INVOKABLE static QString pathWithSuffix(const QByteArray& path, const QString& suffix);
     // Upper case independent of the locale.
     Q_INVOKABLE static QString upper(const QString& text);
 };

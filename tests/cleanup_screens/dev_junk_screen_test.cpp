@@ -222,6 +222,34 @@ TEST_F(DevJunkScreenTest, ReceiptShowsWhenTheOutcomeSaysAnything)
     EXPECT_EQ(named("removalReceipt"), nullptr);
 }
 
+// Rows that leave after a removal are gone without a word: no row reads a
+// record the model no longer holds, and the rows that stay keep their ticks.
+TEST_F(DevJunkScreenTest, RowsLeaveCleanlyWhenTheirItemsMove)
+{
+    load("DevJunkScreen", {1160, 1300});
+    showResults(busyHome());
+    model->setSelectedJunk({"npm", "gradle"});
+    model->setSelectedNodeModules({"/home/u/Projects/shop/node_modules"});
+    settle();
+    ASSERT_NE(checkBox("Select npm cache, Rebuilds, 800 MB"), nullptr);
+
+    auto pruned = busyHome();
+    std::erase_if(pruned.findings, [](const JunkFinding& f) { return f.id == "npm"; });
+    std::erase_if(pruned.nodeModules, [](const NodeModulesFinding& n) { return n.projectName == "shop"; });
+    pruned.reviewItems.clear();
+    model->setJunk(std::move(pruned));
+    model->setSelectedJunk({"gradle"});
+    model->setSelectedNodeModules({});
+    settle();
+
+    EXPECT_EQ(checkBox("Select npm cache, Rebuilds, 800 MB"), nullptr);
+    EXPECT_EQ(checkBox("Select node_modules in shop, 400 MB"), nullptr);
+    QQuickItem* gradle = checkBox("Select Gradle caches, Safe, 1.2 GB");
+    ASSERT_NE(gradle, nullptr);
+    EXPECT_TRUE(gradle->property("checked").toBool());
+    EXPECT_FALSE(showsText("Old VM images"));
+}
+
 TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
 {
     load("DevJunkScreen", {1160, 900});

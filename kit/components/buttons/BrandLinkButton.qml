@@ -24,5 +24,10 @@ T.Button {
         underline: button.hovered && button.enabled
     }
 
-    background: Item {}
+    background: Item {
+        FocusRing {
+            shown: button.visualFocus
+            cornerRadius: 4
+        }
+    }
 }

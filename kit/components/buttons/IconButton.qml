@@ -35,5 +35,10 @@ T.Button {
     background: Rectangle {
         radius: 5
         color: button.hovered ? Theme.subtleFill : "transparent"
+
+        FocusRing {
+            shown: button.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

@@ -43,5 +43,9 @@ T.Button {
             radius: parent.height / 2
             color: Theme.accent
         }
+        FocusRing {
+            shown: button.visualFocus
+            cornerRadius: parent.height / 2
+        }
     }
 }

@@ -31,5 +31,10 @@ T.Button {
     background: Rectangle {
         radius: height / 2
         color: Theme.withOpacity(Theme.textPrimary, button.pressed ? 0.16 : (button.hovered ? 0.11 : 0.075))
+
+        FocusRing {
+            shown: button.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

@@ -57,6 +57,11 @@ T.AbstractButton {
         border.width: Theme.hairlineWidth
         border.color: chip.isOn ? Theme.withOpacity(Theme.accent, 0.45) : Theme.hairline
 
+        FocusRing {
+            shown: chip.visualFocus
+            cornerRadius: parent.radius
+        }
+
         Behavior on color {
             enabled: !Theme.reduceMotion
             ColorAnimation { duration: 120; easing.type: Easing.OutQuad }

@@ -4,11 +4,12 @@ import QtQuick.Templates as T
 import Corvalinth.Kit
 
 // The context menu of a row standing for a file or folder. Open it with
-// `popupFor(path)` (e.g. from a right-click TapHandler).
+// `popupFor(path)` (e.g. from a right-click TapHandler), the path given as
+// the row's bytes so every action reaches the very file.
 Menu {
     id: menu
 
-    property string path: ""
+    property var path: ""
 
     function popupFor(itemPath) {
         path = itemPath

@@ -17,8 +17,32 @@ Item {
     default property alias readout: readoutRow.data
     signal stop()
 
+    // What the readout says: the words each of its stats gives assistive
+    // technology.
+    readonly property string readoutSpoken: {
+        const parts = []
+        for (let i = 0; i < readoutRow.children.length; ++i) {
+            const child = readoutRow.children[i]
+            if (child.visible && typeof child.spoken === "string" && child.spoken.length > 0)
+                parts.push(child.spoken)
+        }
+        return parts.join(", ")
+    }
+
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
+    // One element for assistive technology: its texts are read together.
+    // Stop stays a button of its own.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: {
+        let spoken = state.title
+        for (const part of [state.path.length > 0 ? KitFormat.tildePath(state.path) : "",
+                            track.visible ? StatusText.workingPercent(state.fraction) : "",
+                            state.readoutSpoken])
+            if (part.length > 0)
+                spoken += ", " + part
+        return spoken
+    }
 
     ColumnLayout {
         id: column
@@ -41,6 +65,7 @@ Item {
             textFormat: Text.PlainText
             font: Theme.statusTitleFont
             color: Theme.textPrimary
+            Accessible.ignored: true
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
@@ -51,6 +76,7 @@ Item {
             color: Theme.textTertiary
             elide: Text.ElideMiddle
             maximumLineCount: 1
+            Accessible.ignored: true
         }
         Item {
             id: track
@@ -59,8 +85,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: 300
             implicitHeight: 6
-            Accessible.role: Accessible.ProgressBar
-            Accessible.name: state.title
+            Accessible.ignored: true
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2
@@ -82,6 +107,12 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 2
             spacing: 24
+            // The readout is spoken as part of the whole.
+            onChildrenChanged: {
+                for (let i = 0; i < children.length; ++i)
+                    if (typeof children[i].spokenByParent === "boolean")
+                        children[i].spokenByParent = true
+            }
         }
         QuietButton {
             Layout.alignment: Qt.AlignHCenter

@@ -8,7 +8,8 @@ import Corvalinth.Kit
 Text {
     id: pathText
 
-    required property string path
+    // The path's bytes (a text is taken as UTF-8).
+    required property var path
     property string suffix: ""
     // The path as shown, without the suffix: the tooltip's text.
     readonly property string shownPath: KitFormat.tildePath(path)

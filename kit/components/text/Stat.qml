@@ -9,9 +9,15 @@ Column {
     required property string label
     required property color tint
 
+    // What assistive technology hears. A view that reads it as part of its
+    // own element (a working state's readout) sets `spokenByParent`.
+    readonly property string spoken: value + " " + label
+    property bool spokenByParent: false
+
     spacing: 1
     Accessible.role: Accessible.StaticText
-    Accessible.name: value + " " + label
+    Accessible.name: spoken
+    Accessible.ignored: spokenByParent
 
     Text {
         text: stat.value

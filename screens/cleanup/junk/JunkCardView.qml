@@ -35,56 +35,26 @@ Item {
         // One repeater per kind of row; only the card's own kind has a model.
         Repeater {
             model: view.card.rowKind === "finding" ? view.card.rows : null
-            Column {
-                id: findingEntry
-                required property var model
+            delegate: JunkFindingRow {
                 width: column.width
-                Hairline {
-                    width: findingEntry.width
-                    inset: 12
-                }
-                JunkFindingRow {
-                    width: findingEntry.width
-                    item: findingEntry.model
-                    card: view.card
-                    hover: view.hover
-                    menu: view.menu
-                }
+                card: view.card
+                hover: view.hover
+                menu: view.menu
             }
         }
         Repeater {
             model: view.card.rowKind === "nodeModules" ? view.card.rows : null
-            Column {
-                id: folderEntry
-                required property var model
+            delegate: JunkFolderRow {
                 width: column.width
-                Hairline {
-                    width: folderEntry.width
-                    inset: 12
-                }
-                JunkFolderRow {
-                    width: folderEntry.width
-                    item: folderEntry.model
-                    card: view.card
-                    hover: view.hover
-                    menu: view.menu
-                }
+                card: view.card
+                hover: view.hover
+                menu: view.menu
             }
         }
         Repeater {
             model: view.card.rowKind === "review" ? view.card.rows : null
-            Column {
-                id: reviewEntry
-                required property var model
+            delegate: JunkReviewRow {
                 width: column.width
-                Hairline {
-                    width: reviewEntry.width
-                    inset: 12
-                }
-                JunkReviewRow {
-                    width: reviewEntry.width
-                    item: reviewEntry.model
-                }
             }
         }
     }

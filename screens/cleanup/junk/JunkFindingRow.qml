@@ -7,29 +7,53 @@ import Corvalinth.Cleanup
 
 // A catalogue finding or a discovered cache: checkbox (or why it can't be
 // ticked), tool icon, title with its pills and age, what removing it costs,
-// the path, the size and Show in Folder.
+// the path, the size and Show in Folder. A delegate of the card's rows: each
+// role is a property of its own, so a row that leaves the model never reads
+// a record that is gone.
 Item {
     id: row
 
-    required property var item
-    required property JunkCard card
-    required property RowHover hover
-    // One context menu for the whole screen.
-    required property RowActionsMenu menu
+    required property int index
+    required property string key
+    required property string title
+    required property string tool
+    required property string toolSymbol
+    required property string toolTint
+    required property string path
+    required property double size
+    required property string ageText
+    required property bool ageAccent
+    required property string consequence
+    required property bool licencePill
+    required property string evidencePill
+    required property bool removable
+    required property string notRemovableReason
+    required property bool checked
+    required property string checkName
 
-    objectName: "junkRow_" + item.key
+    property JunkCard card
+    property RowHover hover
+    // One context menu for the whole screen.
+    property RowActionsMenu menu
+
+    objectName: "junkRow_" + key
     implicitHeight: line.implicitHeight + 10
+
+    Hairline {
+        width: row.width
+        inset: 12
+    }
 
     Rectangle {
         anchors.fill: parent
-        color: row.hover.hovered === row.item.key ? Theme.subtleFill : "transparent"
+        color: row.hover.hovered === row.key ? Theme.subtleFill : "transparent"
     }
     HoverHandler {
-        onHoveredChanged: hovered ? row.hover.enter(row.item.key) : row.hover.leave(row.item.key)
+        onHoveredChanged: hovered ? row.hover.enter(row.key) : row.hover.leave(row.key)
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: row.menu.popupFor(row.item.path)
+        onTapped: row.menu.popupFor(row.path)
     }
 
     RowLayout {
@@ -42,20 +66,20 @@ Item {
         spacing: 10
 
         TickBox {
-            visible: row.item.removable
-            name: row.item.checkName
-            ticked: row.item.checked
-            onClicked: row.card.toggle(row.item.index)
+            visible: row.removable
+            name: row.checkName
+            ticked: row.checked
+            onClicked: row.card.toggle(row.index)
         }
         Item {
             // keeps the icons aligned where no checkbox can be
-            visible: !row.item.removable
+            visible: !row.removable
             implicitWidth: 16
             implicitHeight: 16
         }
         IconChip {
-            symbol: row.item.toolSymbol
-            tint: (Theme.lookRevision, Theme.colorNamed(row.item.toolTint))
+            symbol: row.toolSymbol
+            tint: (Theme.lookRevision, Theme.colorNamed(row.toolTint))
             size: 30
         }
         ColumnLayout {
@@ -68,7 +92,7 @@ Item {
                 Text {
                     Layout.minimumWidth: Math.min(implicitWidth, 60)
                     Layout.preferredWidth: implicitWidth
-                    text: row.item.title
+                    text: row.title
                     textFormat: Text.PlainText
                     font: Theme.bodyMediumFont
                     color: Theme.textPrimary
@@ -77,30 +101,30 @@ Item {
                 }
                 Text {
                     visible: text.length > 0
-                    text: row.item.tool
+                    text: row.tool
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     color: Theme.textTertiary
                 }
                 Pill {
-                    visible: row.item.licencePill
+                    visible: row.licencePill
                     text: "Licence inside"
                     tint: Theme.warning
                     filled: true
                 }
                 Pill {
-                    visible: row.item.evidencePill.length > 0
-                    text: row.item.evidencePill
+                    visible: row.evidencePill.length > 0
+                    text: row.evidencePill
                     tint: Theme.textTertiary
                     filled: false
                 }
                 Text {
                     objectName: "junkAge"
                     visible: text.length > 0
-                    text: row.item.ageText
+                    text: row.ageText
                     textFormat: Text.PlainText
                     font: Theme.captionFont
-                    color: row.item.ageAccent ? Theme.accent : Theme.textTertiary
+                    color: row.ageAccent ? Theme.accent : Theme.textTertiary
                 }
                 Item {
                     Layout.fillWidth: true
@@ -108,7 +132,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: row.item.consequence
+                text: row.consequence
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.textSecondary
@@ -124,8 +148,8 @@ Item {
             Text {
                 objectName: "notRemovableReason"
                 Layout.fillWidth: true
-                visible: !row.item.removable && text.length > 0
-                text: row.item.notRemovableReason
+                visible: !row.removable && text.length > 0
+                text: row.notRemovableReason
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.warning
@@ -135,16 +159,16 @@ Item {
             }
             PathText {
                 Layout.fillWidth: true
-                path: row.item.path
+                path: row.path
             }
         }
         SizeText {
             Layout.leftMargin: 8
-            bytes: row.item.size
+            bytes: row.size
             tint: Theme.textPrimary
         }
         RevealButton {
-            path: row.item.path
+            path: row.path
         }
     }
 }

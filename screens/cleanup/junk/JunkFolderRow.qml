@@ -6,28 +6,43 @@ import Corvalinth.Cleanup
 
 // A node_modules folder: checkbox, project name, how old the install and
 // the project are (accent when idle), path, size and Show in Folder.
+// A delegate of the card's rows, one property per role.
 Item {
     id: row
 
-    required property var item
-    required property JunkCard card
-    required property RowHover hover
-    // One context menu for the whole screen.
-    required property RowActionsMenu menu
+    required property int index
+    required property string key
+    required property string title
+    required property string path
+    required property double size
+    required property string detailText
+    required property bool idle
+    required property bool checked
+    required property string checkName
 
-    objectName: "junkFolderRow_" + item.title
+    property JunkCard card
+    property RowHover hover
+    // One context menu for the whole screen.
+    property RowActionsMenu menu
+
+    objectName: "junkFolderRow_" + title
     implicitHeight: line.implicitHeight + 10
+
+    Hairline {
+        width: row.width
+        inset: 12
+    }
 
     Rectangle {
         anchors.fill: parent
-        color: row.hover.hovered === row.item.key ? Theme.subtleFill : "transparent"
+        color: row.hover.hovered === row.key ? Theme.subtleFill : "transparent"
     }
     HoverHandler {
-        onHoveredChanged: hovered ? row.hover.enter(row.item.key) : row.hover.leave(row.item.key)
+        onHoveredChanged: hovered ? row.hover.enter(row.key) : row.hover.leave(row.key)
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: row.menu.popupFor(row.item.path)
+        onTapped: row.menu.popupFor(row.path)
     }
 
     RowLayout {
@@ -40,9 +55,9 @@ Item {
         spacing: 10
 
         TickBox {
-            name: row.item.checkName
-            ticked: row.item.checked
-            onClicked: row.card.toggle(row.item.index)
+            name: row.checkName
+            ticked: row.checked
+            onClicked: row.card.toggle(row.index)
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -51,7 +66,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 8
                 Text {
-                    text: row.item.title
+                    text: row.title
                     textFormat: Text.PlainText
                     font: Theme.bodyMediumFont
                     color: Theme.textPrimary
@@ -59,26 +74,26 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: row.item.detailText
+                    text: row.detailText
                     textFormat: Text.PlainText
                     font: Theme.captionFont
-                    color: row.item.idle ? Theme.accent : Theme.textTertiary
+                    color: row.idle ? Theme.accent : Theme.textTertiary
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
             }
             PathText {
                 Layout.fillWidth: true
-                path: row.item.path
+                path: row.path
             }
         }
         SizeText {
             Layout.leftMargin: 8
-            bytes: row.item.size
+            bytes: row.size
             tint: Theme.textPrimary
         }
         RevealButton {
-            path: row.item.path
+            path: row.path
         }
     }
 }

@@ -3,13 +3,24 @@ import QtQuick.Layouts
 import Corvalinth.Kit
 
 // A large folder worth a look: measured, never offered for removal, so it
-// has no checkbox.
+// has no checkbox. A delegate of the card's rows, one property per role.
 Item {
     id: row
 
-    required property var item
+    required property string title
+    required property string tool
+    required property string path
+    required property double size
+    required property string ageText
+    required property bool ageAccent
+    required property string consequence
 
     implicitHeight: line.implicitHeight + 16
+
+    Hairline {
+        width: row.width
+        inset: 12
+    }
 
     RowLayout {
         id: line
@@ -26,7 +37,7 @@ Item {
             RowLayout {
                 spacing: 7
                 Text {
-                    text: row.item.title
+                    text: row.title
                     textFormat: Text.PlainText
                     font: Theme.bodyMediumFont
                     color: Theme.textPrimary
@@ -34,22 +45,22 @@ Item {
                 }
                 Text {
                     visible: text.length > 0
-                    text: row.item.tool
+                    text: row.tool
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     color: Theme.textTertiary
                 }
                 Text {
                     visible: text.length > 0
-                    text: row.item.ageText
+                    text: row.ageText
                     textFormat: Text.PlainText
                     font: Theme.captionFont
-                    color: row.item.ageAccent ? Theme.accent : Theme.textTertiary
+                    color: row.ageAccent ? Theme.accent : Theme.textTertiary
                 }
             }
             Text {
                 Layout.fillWidth: true
-                text: row.item.consequence
+                text: row.consequence
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.textSecondary
@@ -59,16 +70,16 @@ Item {
             }
             PathText {
                 Layout.fillWidth: true
-                path: row.item.path
+                path: row.path
             }
         }
         SizeText {
             Layout.leftMargin: 8
-            bytes: row.item.size
+            bytes: row.size
             tint: Theme.textPrimary
         }
         RevealButton {
-            path: row.item.path
+            path: row.path
         }
     }
 }

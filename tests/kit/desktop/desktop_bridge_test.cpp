@@ -1,10 +1,12 @@
 #include "kit/desktop/desktop_bridge.h"
 #include "kit/desktop/opener_safety.h"
 #include "kit/desktop/preview_loader.h"
+#include "tests/kit/kit_scene.h"
 #include "tests/qt_support/private_bus.h"
 #include "tests/support/test_home.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
@@ -97,7 +99,7 @@ TEST(DesktopBridge, ShowInFolderAsksTheFileManagerWithAnEncodedLink)
 
     DesktopBridge bridge(bus.connect(QStringLiteral("client")));
     QSignalSpy fellBack(&bridge, &DesktopBridge::openedWithOpener);
-    bridge.showInFolder(QStringLiteral("/tmp/a b/c.txt"));
+    bridge.showInFolder("/tmp/a b/c.txt");
     QTRY_COMPARE_WITH_TIMEOUT(fileManager.calls, 1, 5000);
     EXPECT_EQ(fileManager.shownItems, QStringList{QStringLiteral("file:///tmp/a%20b/c.txt")});
     EXPECT_EQ(fileManager.startupId, QString());
@@ -113,7 +115,7 @@ TEST(DesktopBridge, WithoutAFileManagerTheParentFolderIsOpened)
     corvalinth::testing::TempFolder folder;
     StubOpener opener(folder.path());
     DesktopBridge bridge(bus.connect(QStringLiteral("client")));
-    bridge.showInFolder(QStringLiteral("/tmp/a b/c.txt"));
+    bridge.showInFolder("/tmp/a b/c.txt");
     ASSERT_TRUE(opener.waitForOpen());
     EXPECT_EQ(opener.opened(), "file:///tmp/a%20b\n");
 }
@@ -137,12 +139,12 @@ TEST(DesktopBridge, RunnableFilesAreNeverHandedToTheOpener)
     for (const fs::path& runnable : {program, script, entry, python}) {
         SCOPED_TRACE(runnable.filename().string());
         EXPECT_FALSE(mayHandToOpener(runnable.string()));
-        EXPECT_FALSE(bridge.openWithDefaultProgram(QString::fromStdString(runnable.string())));
+        EXPECT_FALSE(bridge.openWithDefaultProgram(QByteArray::fromStdString(runnable.string())));
     }
     QTest::qWait(200);
     EXPECT_EQ(opener.opened(), "");
 
-    EXPECT_TRUE(bridge.openWithDefaultProgram(QString::fromStdString(notes.string())));
+    EXPECT_TRUE(bridge.openWithDefaultProgram(QByteArray::fromStdString(notes.string())));
     ASSERT_TRUE(opener.waitForOpen());
     EXPECT_EQ(opener.opened(), "file://" + notes.string() + "\n");
 }
@@ -151,12 +153,12 @@ TEST(DesktopBridge, CopyActionsReplaceTheClipboard)
 {
     DesktopBridge bridge(QDBusConnection::sessionBus());
     QGuiApplication::clipboard()->setText(QStringLiteral("older"));
-    bridge.copyName(QStringLiteral("/tmp/report.pdf"));
+    bridge.copyName("/tmp/report.pdf");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("report.pdf"));
-    bridge.copyPath(QStringLiteral("/tmp/report.pdf"));
+    bridge.copyPath("/tmp/report.pdf");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("/tmp/report.pdf"));
-    EXPECT_EQ(DesktopBridge::lastComponent(QStringLiteral("/tmp/folder/")), QStringLiteral("folder"));
-    EXPECT_EQ(DesktopBridge::parentFolderLink(QStringLiteral("/Applications")), QStringLiteral("file:///"));
+    EXPECT_EQ(DesktopBridge::lastComponent("/tmp/folder/"), QByteArray("folder"));
+    EXPECT_EQ(DesktopBridge::parentFolderLink("/Applications"), QStringLiteral("file:///"));
 }
 
 TEST(PreviewLoader, ShowsImagesTextAndFactsAndDropsStaleResults)
@@ -171,21 +173,130 @@ TEST(PreviewLoader, ShowsImagesTextAndFactsAndDropsStaleResults)
     pixel.fill(Qt::red);
     ASSERT_TRUE(pixel.save(QString::fromStdString(image.string())));
 
-    EXPECT_EQ(readPreviewContent(QString::fromStdString(text.string())).kind, PreviewContent::Kind::Text);
-    EXPECT_EQ(readPreviewContent(QString::fromStdString(text.string())).text, QStringLiteral("hello\nworld\n"));
-    EXPECT_EQ(readPreviewContent(QString::fromStdString(binary.string())).kind, PreviewContent::Kind::Facts);
-    EXPECT_EQ(readPreviewContent(QString::fromStdString(image.string())).kind, PreviewContent::Kind::Image);
-    EXPECT_EQ(readPreviewContent(QString::fromStdString((folder.path() / "gone").string())).kind,
+    EXPECT_EQ(readPreviewContent(QByteArray::fromStdString(text.string())).kind, PreviewContent::Kind::Text);
+    EXPECT_EQ(readPreviewContent(QByteArray::fromStdString(text.string())).text, QStringLiteral("hello\nworld\n"));
+    EXPECT_EQ(readPreviewContent(QByteArray::fromStdString(binary.string())).kind, PreviewContent::Kind::Facts);
+    EXPECT_EQ(readPreviewContent(QByteArray::fromStdString(image.string())).kind, PreviewContent::Kind::Image);
+    EXPECT_EQ(readPreviewContent(QByteArray::fromStdString((folder.path() / "gone").string())).kind,
               PreviewContent::Kind::Missing);
 
     PreviewLoader loader;
-    loader.setPath(QString::fromStdString(binary.string()));
-    loader.setPath(QString::fromStdString(text.string())); // the first answer must not win
+    loader.setPath(QByteArray::fromStdString(binary.string()));
+    loader.setPath(QByteArray::fromStdString(text.string())); // the first answer must not win
     QTRY_COMPARE_WITH_TIMEOUT(loader.loading(), false, 5000);
     QTest::qWait(50);
     EXPECT_EQ(loader.kind(), QStringLiteral("text"));
     EXPECT_EQ(loader.name(), QStringLiteral("readme.txt"));
     EXPECT_TRUE(loader.mayOpen());
+}
+
+// Names a path text cannot hold: bytes that are not UTF-8, a line break, a
+// leading dash an opener could read as an option.
+struct AwkwardName {
+    const char* label;
+    QByteArray name;
+    QByteArray encoded; // as it stands in a file:// link
+};
+
+const AwkwardName kAwkwardNames[] = {
+    {"latin-1", QByteArray("caf\xe9-quokka-menu.pdf"), QByteArray("caf%E9-quokka-menu.pdf")},
+    {"newline", QByteArray("two\nlines.txt"), QByteArray("two%0Alines.txt")},
+    {"dash", QByteArray("-rf notes.txt"), QByteArray("-rf%20notes.txt")},
+};
+
+TEST(DesktopBridge, EveryActionReachesTheFileByItsBytes)
+{
+    PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    QDBusConnection service = bus.connect(QStringLiteral("stub-file-manager"));
+    StubFileManager fileManager;
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    DesktopBridge bridge(bus.connect(QStringLiteral("client")));
+
+    corvalinth::testing::TempFolder folder;
+    const QByteArray where = QByteArray::fromStdString(folder.path().string());
+    for (const AwkwardName& c : kAwkwardNames) {
+        SCOPED_TRACE(c.label);
+        const QByteArray path = where + "/" + c.name;
+        writeFile(path.toStdString(), "the very file\n");
+        const QByteArray link = "file://" + where + "/" + c.encoded;
+
+        // Show in Folder: the file manager is asked for the exact link.
+        const int before = fileManager.calls;
+        bridge.showInFolder(path);
+        QTRY_COMPARE_WITH_TIMEOUT(fileManager.calls, before + 1, 5000);
+        EXPECT_EQ(fileManager.shownItems, QStringList{QString::fromLatin1(link)});
+
+        // Copy Path: the link list gives back the very bytes.
+        bridge.copyPath(path);
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(copied, nullptr);
+        const QByteArray list = copied->data(QStringLiteral("text/uri-list"));
+        EXPECT_EQ(list, link + "\r\n");
+        EXPECT_EQ(QByteArray::fromPercentEncoding(list.trimmed().mid(7)), path);
+        bridge.copyName(path);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.name));
+
+        // Preview reads the file itself, not one a decoded name would find.
+        const PreviewContent preview = readPreviewContent(path);
+        EXPECT_EQ(preview.kind, PreviewContent::Kind::Text);
+        EXPECT_EQ(preview.text, QStringLiteral("the very file\n"));
+        EXPECT_TRUE(preview.mayOpen);
+    }
+}
+
+// The row menu and the path line take a row's bytes, and still take a plain
+// text path from screens that hold one.
+TEST(RowActionsMenu, CopiesAndShowsAPathGivenAsBytesOrAsText)
+{
+    corvalinth::testing::KitScene scene(R"(
+        import QtQuick
+        import Corvalinth.Kit
+        Item {
+            property var path
+            RowActionsMenu { id: menu }
+            PathText { objectName: "line"; width: 400; path: parent.path ?? "" }
+            function act(action) {
+                menu.popupFor(path)
+                for (let i = 0; i < menu.count; ++i) {
+                    const entry = menu.itemAt(i)
+                    if (entry && entry.text === action) {
+                        entry.triggered()
+                        menu.close()
+                        return true
+                    }
+                }
+                return false
+            }
+        }
+    )");
+    ASSERT_TRUE(scene.loaded());
+    struct Case {
+        const char* label;
+        QVariant given;
+        QByteArray bytes;
+    } cases[] = {
+        {"bytes", QVariant(QByteArray("/srv/caf\xe9 menu.pdf")), QByteArray("/srv/caf\xe9 menu.pdf")},
+        {"text", QVariant(QStringLiteral("/srv/caf\u00e9 menu.pdf")), QByteArray("/srv/caf\xc3\xa9 menu.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        scene.root()->setProperty("path", c.given);
+        scene.settle();
+        EXPECT_EQ(scene.item("line")->property("text").toString(), QString::fromUtf8(c.bytes));
+        QVariant acted;
+        QMetaObject::invokeMethod(scene.root(), "act", Q_RETURN_ARG(QVariant, acted), Q_ARG(QVariant, QStringLiteral("Copy Path")));
+        ASSERT_TRUE(acted.toBool());
+        const QByteArray list = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/uri-list")).trimmed();
+        EXPECT_EQ(QByteArray::fromPercentEncoding(list.mid(7)), c.bytes);
+        QMetaObject::invokeMethod(scene.root(), "act", Q_RETURN_ARG(QVariant, acted), Q_ARG(QVariant, QStringLiteral("Copy Name")));
+        ASSERT_TRUE(acted.toBool());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(DesktopBridge::lastComponent(c.bytes)));
+        scene.settle();
+    }
 }
 
 #include "desktop_bridge_test.moc"

@@ -108,6 +108,17 @@ TEST(WorkingTrack, FillIsClampedAndAlwaysShowsADot)
     EXPECT_DOUBLE_EQ(workingTrackFill(0.5, 300, 6), 150);
 }
 
+TEST(WorkingTrack, SpokenPercentIsWholeHeldAndRoundedDown)
+{
+    const std::pair<std::optional<double>, const char*> cases[] = {
+        {std::nullopt, ""},  {0.0, "0% done"},   {0.25, "25% done"},     {0.999, "99% done"},
+        {1.0, "100% done"},  {1.7, "100% done"}, {-0.5, "0% done"},      {std::nan(""), "0% done"},
+        {0.29, "29% done"}, // 0.29 * 100 is 28.999…: still 29
+    };
+    for (const auto& [fraction, text] : cases)
+        EXPECT_EQ(workingPercent(fraction), text) << (fraction ? *fraction : -1);
+}
+
 TEST(SelectionBarText, NounsPluralsAndHelp)
 {
     struct Case {
