@@ -17,29 +17,14 @@ Item {
         color: Theme.windowBackground
     }
 
+    PaneScreens {
+        id: screens
+    }
+
     Loader {
         id: screen
         anchors.fill: parent
-        // The storage map has states of its own; every other pane shows its
-        // screen, or the empty state while its screen is not built.
-        sourceComponent: {
-            if (detail.pane === "treemap")
-                return detail.mapPane
-            const built = ScreenCatalogue.screen(detail.pane)
-            return built ? built : detail.notBuilt
-        }
-    }
-
-    property Component mapPane: Component {
-        MapPane {}
-    }
-
-    property Component notBuilt: Component {
-        EmptyStateView {
-            symbol: WindowFacts.symbol
-            title: WindowFacts.title
-            message: qsTr("This screen could not be loaded.")
-        }
+        sourceComponent: screens.screen(detail.pane)
     }
 
     DropArea {

@@ -30,19 +30,30 @@ ApplicationWindow {
         if (Shell.mayQuit())
             Shell.quit()
         else
-            quitGuard.open()
+            window.built(quitGuard).open()
     }
 
     function chooseFolder() {
-        folderDialog.open()
+        window.built(folderDialog).open()
+    }
+
+    function showSettings() {
+        window.built(settingsWindow).present()
+    }
+
+    // The dialogs and the settings window are built the first time they
+    // are asked for: none of them shows at start.
+    function built(loader: Loader): var {
+        loader.active = true
+        return loader.item
     }
 
     menuBar: AppMenuBar {
         sidebarShown: window.sidebarShown
         onToggleSidebar: window.sidebarShown = !window.sidebarShown
         onQuitRequested: window.requestQuit()
-        onSettingsRequested: settingsWindow.present()
-        onAboutRequested: aboutDialog.open()
+        onSettingsRequested: window.showSettings()
+        onAboutRequested: window.built(aboutDialog).open()
         onChooseFolderRequested: window.chooseFolder()
     }
 
@@ -100,31 +111,52 @@ ApplicationWindow {
         }
     }
 
-    FolderDialog {
+    Loader {
         id: folderDialog
-        title: qsTr("Choose a Folder to Scan")
-        acceptLabel: qsTr("Scan")
-        currentFolder: "file://" + Shell.homeFolder
-        onAccepted: {
-            const path = Shell.localPath(folderDialog.selectedFolder)
-            if (path.length > 0)
-                AppModel.startScan(path)
+        active: false
+        sourceComponent: Component {
+            FolderDialog {
+                id: chooser
+                title: qsTr("Choose a Folder to Scan")
+                acceptLabel: qsTr("Scan")
+                currentFolder: "file://" + Shell.homeFolder
+                onAccepted: {
+                    const path = Shell.localPath(chooser.selectedFolder)
+                    if (path.length > 0)
+                        AppModel.startScan(path)
+                }
+            }
         }
     }
 
-    QuitGuardDialog {
+    Loader {
         id: quitGuard
-        objectName: "quitGuard"
+        active: false
+        sourceComponent: Component {
+            QuitGuardDialog {
+                objectName: "quitGuard"
+            }
+        }
     }
 
-    AboutDialog {
+    Loader {
         id: aboutDialog
+        active: false
+        sourceComponent: Component {
+            AboutDialog {}
+        }
     }
 
-    SettingsWindow {
+    Loader {
         id: settingsWindow
-        objectName: "settingsWindow"
-        transientParent: window
+        objectName: "settingsWindowLoader"
+        active: false
+        sourceComponent: Component {
+            SettingsWindow {
+                objectName: "settingsWindow"
+            }
+        }
+        onLoaded: (settingsWindow.item as SettingsWindow).transientParent = window
     }
 
     Component.onCompleted: {

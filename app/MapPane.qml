@@ -2,6 +2,7 @@ import QtQuick
 import Corvalinth.App
 import Corvalinth.Kit
 import Corvalinth.Model
+import Corvalinth.Understand
 
 // The Storage Map pane: the map once a tree is loaded, the progress of a
 // running scan, or the invitation to measure.
@@ -11,12 +12,14 @@ Item {
     Loader {
         anchors.fill: parent
         sourceComponent: {
-            if (!AppModel.root.isNull) {
-                const built = ScreenCatalogue.screen("treemap")
-                return built ? built : pane.mapNotBuilt
-            }
+            if (!AppModel.root.isNull)
+                return pane.map
             return WindowFacts.scanning ? pane.progressCard : pane.empty
         }
+    }
+
+    property Component map: Component {
+        StorageMapScreen {}
     }
 
     property Component progressCard: Component {
@@ -41,14 +44,6 @@ Item {
             tint: Theme.accent
             onAction: AppModel.startScan(Shell.homeFolder)
             onSecondaryAction: AppModel.startScan("/")
-        }
-    }
-
-    property Component mapNotBuilt: Component {
-        EmptyStateView {
-            symbol: "square.grid.3x3.topleft.filled"
-            title: qsTr("Storage Map")
-            message: qsTr("This screen could not be loaded.")
         }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
+import Corvalinth.Understand
 
 // The bar over the detail column: the sidebar toggle, the pane's title and
 // subtitle, the search field in the centre and the pane's own action.
@@ -92,7 +93,9 @@ Rectangle {
         // Each side keeps its margin to the edge (at most 14) and a 16 gap to
         // the field, so a title or subtitle that fits is never elided.
         width: Math.min(300, Math.max(180, toolbar.width - 2 * (Math.max(leading.implicitWidth, action.width) + 14 + 16)))
-        sourceComponent: ScreenCatalogue.component("Corvalinth.Understand", "ToolbarSearchField")
+        sourceComponent: Component {
+            ToolbarSearchField {}
+        }
     }
 
     ToolbarAction {

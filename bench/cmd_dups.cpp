@@ -56,28 +56,45 @@ int corvalinth::bench::dups(int argc, char** argv)
         std::puts(error.dump().c_str());
         return 1;
     }
-    // Stage timers from the phase changes the finder reports.
+    // Stage timers from the phase changes the finder reports, on the wall
+    // clock and in processor time (user + system, every thread).
+    auto processorSeconds = [] {
+        rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
     const auto scanned = std::chrono::steady_clock::now();
+    const double scannedCpu = processorSeconds();
     auto comparing = scanned;
+    double comparingCpu = -1;
     DuplicateProgress last;
     auto finder = DuplicateFinder::create();
     std::vector<DuplicateGroup> groups =
         finder
             ->find(scan.tree, scan.root, minimum,
                    [&](const DuplicateProgress& p) {
-                       if (p.phase == "Comparing" && last.phase != "Comparing")
+                       if (p.phase == "Comparing" && last.phase != "Comparing") {
                            comparing = std::chrono::steady_clock::now();
+                           comparingCpu = processorSeconds();
+                       }
                        last = p;
                    })
             .get();
     const auto end = std::chrono::steady_clock::now();
+    const double endCpu = processorSeconds();
     const double seconds = std::chrono::duration<double>(end - start).count();
-    if (comparing == scanned)
+    if (comparing == scanned) {
         comparing = end;
+        comparingCpu = endCpu;
+    }
     auto between = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     const nlohmann::json stages = {{"scan", between(start, scanned)},
                                    {"grouping", between(scanned, comparing)},
-                                   {"comparing", between(comparing, end)}};
+                                   {"comparing", between(comparing, end)},
+                                   {"scan_cpu", scannedCpu},
+                                   {"grouping_cpu", comparingCpu - scannedCpu},
+                                   {"comparing_cpu", endCpu - comparingCpu}};
 
     nlohmann::json stage;
     if (secondStage) {

@@ -11,7 +11,10 @@
 # process), the Storage Map frame with the restored tree (restore only), the
 # longest a ping waited for its answer from the first frame on (a ping sent
 # before the first frame counts from the first frame), and the program's
-# peak resident memory. The last line gives the medians.
+# peak resident memory. The last line gives the medians. The window is
+# watched for STARTUP_WATCH_SECONDS (default 8) after it appears; a ping
+# still unanswered when the run ends counts as ten seconds, so on a heavily
+# loaded machine, where the first frame can come after 5 s, give it longer.
 set -eu
 open=""
 if [ "${1:-}" = "--open" ]; then
@@ -21,7 +24,7 @@ fi
 build="${1:-build}"
 runs="${2:-10}"
 nodes="${3:-40000}"
-watch="${STARTUP_WATCH_SECONDS:-4}"
+watch="${STARTUP_WATCH_SECONDS:-8}"
 program="$(cd "$build/app" && pwd)/corvalinth"
 probe="$(cd "$(dirname "$0")" && pwd)/ping_probe.py"
 home="$(mktemp -d /tmp/corvalinth-startup-XXXXXX)"

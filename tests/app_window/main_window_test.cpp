@@ -69,13 +69,15 @@ TEST_F(MainWindowTest, QuitWaitsForARunningRemoval)
 {
     openWindow();
     QSignalSpy quitting(&shell(), &corvalinth::shell::Shell::quitting);
-    QObject* guard = named("quitGuard");
-    ASSERT_NE(guard, nullptr);
+    // Built when first needed, not at start.
+    EXPECT_EQ(named("quitGuard"), nullptr);
 
     model().setIsEmptyingTrash(true);
     // Quit (what Ctrl+Q and File › Quit run), then the window's close button.
     QMetaObject::invokeMethod(window(), "requestQuit");
     waitUntil([] { return false; }, 100);
+    QObject* guard = named("quitGuard");
+    ASSERT_NE(guard, nullptr);
     EXPECT_EQ(quitting.count(), 0);
     EXPECT_TRUE(guard->property("visible").toBool());
     EXPECT_EQ(guard->property("title").toString(), "Removal is still in progress");

@@ -44,6 +44,11 @@ void saveReportTo(QObject& settings, corvalinth::shell::Shell& shell, const fs::
 TEST_F(MainWindowTest, ReportIsSavedWholeOrTheFailureIsShown)
 {
     openWindow();
+    // Built when first asked for, not at start.
+    EXPECT_EQ(named("settingsWindow"), nullptr);
+    QObject* loader = named("settingsWindowLoader");
+    ASSERT_NE(loader, nullptr);
+    loader->setProperty("active", true);
     QObject* settings = named("settingsWindow");
     ASSERT_NE(settings, nullptr);
     QObject* failure = settings->findChild<QObject*>("reportFailure");
