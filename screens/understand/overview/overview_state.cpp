@@ -286,7 +286,7 @@ void OverviewState::refreshPage()
         for (const FileNode* item : biggestItems(*root.node())) {
             NodeRef ref = root.sibling(item);
             biggestRows.push_back(QVariantMap{{"index", index++},
-                                               {"path", ref.path()},
+                                               {"path", ref.shownPath()},
                                                {"name", ref.name()},
                                                {"size", static_cast<double>(item->size())},
                                                {"sizeText", qs(formatBytes(item->size()))},

@@ -204,7 +204,7 @@ signals:
     void confirmingEmptyChanged();
     // Asks the page to hand these to the desktop.
     void openTrashRequested();
-    void showInFolderRequested(const QString& path);
+    void showInFolderRequested(const QByteArray& path);
     void rowMenuRequested(const QString& path);
 
 private:

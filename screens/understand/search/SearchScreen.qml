@@ -12,8 +12,6 @@ import Corvalinth.Model
 Rectangle {
     id: screen
 
-    property string hovered: ""
-
     color: Theme.windowBackground
 
     SearchScreenState {
@@ -165,19 +163,10 @@ Rectangle {
                 Accessible.role: Accessible.List
                 Accessible.name: searchState.contentKind === "largest" ? searchState.title : "Search results"
 
-
-
-
                 delegate: SearchHitCell {
                     width: list.width
                     rowCount: list.count
                     hasTree: searchState.hasTree
-                    hoveredPath: screen.hovered
-                    onHoverEntered: path => screen.hovered = path
-                    onHoverLeft: path => {
-                        if (screen.hovered === path)
-                            screen.hovered = ""
-                    }
                     onShowOnMap: path => searchState.showOnMap(path)
                     onContextMenu: path => rowMenu.popupFor(path)
                 }

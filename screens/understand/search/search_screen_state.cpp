@@ -179,7 +179,7 @@ void SearchScreenState::scanHomeFolder()
         model_->startScan(q(platform::homeFolder()));
 }
 
-void SearchScreenState::showOnMap(const QString& path)
+void SearchScreenState::showOnMap(const QByteArray& path)
 {
     if (model_)
         model_->showOnMap(path);

@@ -56,7 +56,7 @@ public:
     // Writes the query's text; every filter stays.
     Q_INVOKABLE void setQueryText(const QString& text);
     Q_INVOKABLE void scanHomeFolder();
-    Q_INVOKABLE void showOnMap(const QString& path);
+    Q_INVOKABLE void showOnMap(const QByteArray& path);
     // For tests: whether a largest-files walk is out.
     bool walking() const { return walking_; }
 
