@@ -91,14 +91,15 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 6
                     lineSpacing: 6
+                    // Keyed by chip, so a toggled chip stays the same item
+                    // and keeps the keyboard focus.
                     Repeater {
                         model: searchState.chips
                         FilterChip {
-                            required property var modelData
-                            label: modelData.label
-                            symbol: modelData.symbol
-                            isOn: modelData.isOn
-                            onClicked: searchState.clickChip(modelData.id, modelData.isOn)
+                            required property int chipId
+                            required symbol
+                            objectName: "searchChip:" + chipId
+                            onClicked: searchState.clickChip(chipId, isOn)
                         }
                     }
                 }
