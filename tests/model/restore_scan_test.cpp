@@ -224,8 +224,9 @@ TEST_F(RestoreScanTest, ARestoredNameThatIsNotUtf8StillFindsItsNode)
 {
     const std::string root = (home() / "saved").string();
     TreeBuilder builder(root);
-    builder.file("Downloads/caf\xe9-quokka-menu.pdf", 40'000);
-    builder.file("Downloads/two\nlines.txt", 30'000);
+    // Above the size a saved scan keeps items from.
+    builder.file("Downloads/caf\xe9-quokka-menu.pdf", 4'000'000);
+    builder.file("Downloads/two\nlines.txt", 3'000'000);
     builder.finish();
     auto cache = ScanCache::make(*builder.root(), 2, std::nullopt, {});
     ASSERT_TRUE(cache);
