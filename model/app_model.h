@@ -404,7 +404,7 @@ public:
     Q_INVOKABLE void drillBack(int index);
     bool showOnMap(const std::string& path);
     bool showOnMap(const char* path) { return showOnMap(std::string(path)); }
-    Q_INVOKABLE bool showOnMap(const QString& path);
+    Q_INVOKABLE bool showOnMap(const QByteArray& path);
     void toggleMapFilter(MapFilter filter);
     Q_INVOKABLE void toggleMapFilter(const QString& rawValue);
     Q_INVOKABLE void refreshArrivalFolders();

@@ -95,7 +95,7 @@ bool AppModel::showOnMap(const std::string& path)
     return true;
 }
 
-bool AppModel::showOnMap(const QString& path)
+bool AppModel::showOnMap(const QByteArray& path)
 {
     return showOnMap(path.toStdString());
 }

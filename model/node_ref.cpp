@@ -10,7 +10,12 @@ QString NodeRef::name() const
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-QString NodeRef::path() const
+QByteArray NodeRef::path() const
+{
+    return node_ ? QByteArray::fromStdString(node_->path()) : QByteArray();
+}
+
+QString NodeRef::shownPath() const
 {
     return node_ ? QString::fromStdString(node_->path()) : QString();
 }

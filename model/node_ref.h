@@ -2,6 +2,7 @@
 
 #include "storage/tree/file_tree.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -19,7 +20,9 @@ class NodeRef {
     QML_VALUE_TYPE(nodeRef)
     Q_PROPERTY(bool isNull READ isNull CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QString path READ path CONSTANT)
+    // The path's bytes, for acting on the node; `shownPath` only to show.
+    Q_PROPERTY(QByteArray path READ path CONSTANT)
+    Q_PROPERTY(QString shownPath READ shownPath CONSTANT)
     Q_PROPERTY(double size READ qmlSize CONSTANT)
     Q_PROPERTY(bool isDirectory READ isDirectory CONSTANT)
     Q_PROPERTY(int kind READ kind CONSTANT)
@@ -43,7 +46,8 @@ public:
     const std::shared_ptr<const FileTree>& tree() const { return tree_; }
 
     QString name() const;
-    QString path() const;
+    QByteArray path() const;
+    QString shownPath() const;
     qint64 size() const { return node_ ? node_->size() : 0; }
     double qmlSize() const { return static_cast<double>(size()); }
     bool isDirectory() const { return node_ && node_->isDirectory(); }

@@ -4,6 +4,7 @@
 #include "storage/search/search_hit.h"
 #include "storage/search/search_query.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QVariant>
@@ -66,11 +67,13 @@ private:
     SearchQuery value_;
 };
 
-// One search result.
+// One search result. `path` is the hit's bytes, for acting on it;
+// `shownPath` only to show.
 class SearchHitRecord {
     Q_GADGET
     QML_VALUE_TYPE(searchHit)
-    Q_PROPERTY(QString path READ path CONSTANT)
+    Q_PROPERTY(QByteArray path READ path CONSTANT)
+    Q_PROPERTY(QString shownPath READ shownPath CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(double size READ size CONSTANT)
     Q_PROPERTY(bool isDirectory READ isDirectory CONSTANT)
@@ -82,7 +85,8 @@ class SearchHitRecord {
 public:
     SearchHitRecord() = default;
     explicit SearchHitRecord(SearchHit value) : value_(std::move(value)) {}
-    QString path() const { return shownText(value_.path); }
+    QByteArray path() const { return QByteArray::fromStdString(value_.path); }
+    QString shownPath() const { return shownText(value_.path); }
     QString name() const { return shownText(value_.name); }
     double size() const { return value_.size; }
     bool isDirectory() const { return value_.isDirectory; }

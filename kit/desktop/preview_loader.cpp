@@ -2,6 +2,7 @@
 
 #include "kit/desktop/desktop_bridge.h"
 #include "kit/desktop/opener_safety.h"
+#include "kit/desktop/preview_image_provider.h"
 #include "storage/format/size_format.h"
 
 #include <QFile>
@@ -65,10 +66,7 @@ PreviewContent readPreviewContent(const QByteArray& path, int textLimit)
     content.typeName = types.mimeTypeForFileNameAndData(name, &file).comment();
     file.seek(0);
     if (!QImageReader::imageFormat(&file).isEmpty()) {
-        // The image is drawn from its path; one whose bytes a path text
-        // cannot hold keeps to its facts.
-        if (QFile::encodeName(QFile::decodeName(path)) == path)
-            content.kind = PreviewContent::Kind::Image;
+        content.kind = PreviewContent::Kind::Image;
         return content;
     }
     file.seek(0);
@@ -132,7 +130,7 @@ QUrl PreviewLoader::imageSource() const
 {
     if (content_.kind != PreviewContent::Kind::Image)
         return {};
-    return QUrl::fromLocalFile(QFile::decodeName(path_));
+    return QUrl(PreviewImageProvider::sourceFor(path_));
 }
 
 QString PreviewLoader::name() const

@@ -1,5 +1,6 @@
 #include "kit/theme/theme.h"
 
+#include "kit/desktop/preview_image_provider.h"
 #include "kit/symbols/symbol_image_provider.h"
 #include "kit/symbols/symbol_table.h"
 #include "kit/theme/type_faces.h"
@@ -80,6 +81,8 @@ Theme* Theme::create(QQmlEngine* qmlEngine, QJSEngine*)
 {
     if (qmlEngine && !qmlEngine->imageProvider(QLatin1String(SymbolImageProvider::kProviderId)))
         qmlEngine->addImageProvider(QLatin1String(SymbolImageProvider::kProviderId), new SymbolImageProvider());
+    if (qmlEngine && !qmlEngine->imageProvider(QLatin1String(PreviewImageProvider::kProviderId)))
+        qmlEngine->addImageProvider(QLatin1String(PreviewImageProvider::kProviderId), new PreviewImageProvider());
     return instance();
 }
 

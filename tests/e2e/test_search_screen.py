@@ -2,6 +2,8 @@
 and choosing it opens the storage map; with no scan the home folder search
 answers."""
 
+import os
+
 from corvalinth_e2e import ProgramTest, main
 
 
@@ -23,6 +25,27 @@ class SearchScreenTest(ProgramTest):
         app.screenshot("search-results")
         app.click([n for n in app.all("list item") if n.name.startswith("photos-1")][0])
         app.wait_for(lambda: app.title() == "Storage Map", timeout=10, what="the map showing the hit")
+
+    def test_a_hit_whose_name_is_not_utf8_opens_the_map_pinned_on_it(self):
+        app = self.start()
+        # Latin-1 bytes: shown with a replacement character, acted on by its bytes.
+        name = b"caf\xe9-quokka-menu.pdf"
+        with open(os.path.join(os.fsencode(app.home), b"Projects", b"notes", name), "wb") as f:
+            f.write(b"\x5a" * 60_000)
+        shown = name.decode("utf-8", "replace")
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the storage map after the scan")
+        app.key("ctrl+4")
+        app.wait_for(lambda: app.title() == "Search")
+        app.type("quokka")
+        app.wait_for(lambda: any(n.name.startswith(shown + ", ") for n in app.all("list item")), timeout=15,
+                     what="the hit among the results")
+        app.click([n for n in app.all("list item") if n.name.startswith(shown + ", ")][0])
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=10, what="the map showing the hit")
+        app.find("push button", "Unpin")
+        self.assertTrue(any(tile.name.startswith(shown + ", ") for tile in app.all("push button")),
+                        "the hit's tile is on the map")
+        app.screenshot("search-latin1-hit-pinned-on-map")
 
     def test_without_a_scan_the_home_folder_search_answers(self):
         app = self.start()

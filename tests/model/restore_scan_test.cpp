@@ -220,6 +220,31 @@ TEST_F(RestoreScanTest, RestoredArrivalsAreListedAgainstTheCutOffsOfTheirOwnTime
     EXPECT_EQ(model->arrivalFiles().size(), 2u);
 }
 
+TEST_F(RestoreScanTest, ARestoredNameThatIsNotUtf8StillFindsItsNode)
+{
+    const std::string root = (home() / "saved").string();
+    TreeBuilder builder(root);
+    // Above the size a saved scan keeps items from.
+    builder.file("Downloads/caf\xe9-quokka-menu.pdf", 4'000'000);
+    builder.file("Downloads/two\nlines.txt", 3'000'000);
+    builder.finish();
+    auto cache = ScanCache::make(*builder.root(), 2, std::nullopt, {});
+    ASSERT_TRUE(cache);
+    cache->takenAt = referenceNow() - 60;
+    fs::create_directories(ScanCache::directory());
+    std::ofstream(ScanCache::filePath()) << cache->encode();
+
+    model->restoreLastScanIfNeeded();
+    ASSERT_TRUE(waitUntil([&] { return bool(model->root()); }));
+    for (const char* name : {"caf\xe9-quokka-menu.pdf", "two\nlines.txt"}) {
+        SCOPED_TRACE(name);
+        // The bytes a screen hands back, as QML passes them.
+        const QByteArray path = QByteArray::fromStdString(root + "/Downloads/" + name);
+        ASSERT_TRUE(model->showOnMap(path));
+        EXPECT_EQ(model->selectedNode().path(), path);
+    }
+}
+
 TEST_F(RestoreScanTest, NothingUsableLeavesTheModelAsItWas)
 {
     const std::string damaged[] = {"", "{", "{\"rootPath\":\"/x\"}", "[]"};

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Corvalinth.Kit
 
@@ -19,36 +20,6 @@ Item {
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
-    // One entry: the separating hairline, then the caller's row.
-    component Entry: Column {
-        id: entry
-
-        required property var model
-        required property int index
-        property var record: null
-        property Component rowComponent: null
-        property bool separated: false
-        property Item rowItem: null
-
-        Hairline {
-            width: entry.width
-            inset: 12
-            visible: entry.separated
-        }
-        Item {
-            id: holder
-            width: entry.width
-            height: entry.rowItem ? entry.rowItem.height : 0
-        }
-        onRowComponentChanged: {
-            if (entry.rowItem || !entry.rowComponent)
-                return;
-            entry.rowItem = entry.rowComponent.createObject(holder, { item: entry.record });
-            if (entry.rowItem)
-                entry.rowItem.width = Qt.binding(() => holder.width);
-        }
-    }
-
     PanelBackground {
         anchors.fill: parent
     }
@@ -67,18 +38,35 @@ Item {
         Repeater {
             id: rows
             model: card.items
-            onItemAdded: (index, item) => {
-                // The entry's own properties are set from here, where the
-                // card is in scope.
-                item.width = Qt.binding(() => column.width);
-                item["separated"] = Qt.binding(() => index > 0 || card.header !== null);
-                // An array hands each element over; a list model its entry.
-                const entryModel = item["model"];
-                item["record"] = Array.isArray(card.items) ? entryModel.modelData : entryModel;
-                item["rowComponent"] = card.row;
-            }
 
-            Entry {}
+            // One entry: the separating hairline, then the caller's row made
+            // with the entry's record (an array's element, a model's entry).
+            delegate: Column {
+                id: entry
+
+                required property var model
+                required property int index
+                property Item rowItem: null
+
+                width: column.width
+
+                Hairline {
+                    width: entry.width
+                    inset: 12
+                    visible: entry.index > 0 || card.header !== null
+                }
+                Item {
+                    id: holder
+                    width: entry.width
+                    height: entry.rowItem ? entry.rowItem.height : 0
+                }
+                Component.onCompleted: {
+                    const record = Array.isArray(card.items) ? entry.model.modelData : entry.model
+                    entry.rowItem = card.row.createObject(holder, { item: record })
+                    if (entry.rowItem)
+                        entry.rowItem.width = Qt.binding(() => holder.width)
+                }
+            }
         }
     }
 }

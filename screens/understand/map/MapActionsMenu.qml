@@ -7,9 +7,10 @@ import Corvalinth.Kit
 Menu {
     id: menu
 
-    property string path: ""
+    // The tile's path as its bytes.
+    property var path: ""
 
-    function popupFor(itemPath: string) {
+    function popupFor(itemPath) {
         menu.path = itemPath
         menu.popup()
     }

@@ -45,7 +45,8 @@ Rectangle {
             required property var node
             required property int rank
             required property string name
-            required property string path
+            required property var path
+            required property bool hovered
             required property real size
             required property int kind
             required property int index
@@ -57,7 +58,7 @@ Rectangle {
 
             Rectangle {
                 anchors.fill: parent
-                color: pane.state.listHovered === row.path ? Theme.subtleFill : "transparent"
+                color: row.hovered ? Theme.subtleFill : "transparent"
             }
             Hairline {
                 visible: row.index > 0

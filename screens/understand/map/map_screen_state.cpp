@@ -7,6 +7,7 @@
 #include "storage/format/size_format.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace corvalinth {
 
@@ -41,6 +42,8 @@ QVariant MapListRowsModel::data(const QModelIndex& index, int role) const
         return static_cast<qint64>(node.size());
     case KindRole:
         return static_cast<int>(mapdraw::displayKind(*node.node()));
+    case HoveredRole:
+        return !hovered_.isEmpty() && node.path() == hovered_;
     default:
         return {};
     }
@@ -49,7 +52,29 @@ QVariant MapListRowsModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> MapListRowsModel::roleNames() const
 {
     return {{NodeRole, "node"}, {RankRole, "rank"}, {NameRole, "name"},
-            {PathRole, "path"}, {SizeRole, "size"}, {KindRole, "kind"}};
+            {PathRole, "path"}, {SizeRole, "size"}, {KindRole, "kind"}, {HoveredRole, "hovered"}};
+}
+
+void MapListRowsModel::setHovered(const QByteArray& path)
+{
+    if (path == hovered_)
+        return;
+    const QByteArray before = std::exchange(hovered_, path);
+    hoverChanged(before);
+    hoverChanged(hovered_);
+}
+
+void MapListRowsModel::hoverChanged(const QByteArray& path)
+{
+    if (path.isEmpty())
+        return;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].path() == path) {
+            const QModelIndex at = index(static_cast<int>(i));
+            emit dataChanged(at, at, {HoveredRole});
+            return;
+        }
+    }
 }
 
 void MapListRowsModel::setRows(std::vector<NodeRef> rows)
@@ -134,19 +159,21 @@ void MapScreenState::recomputeListRows()
     emit listRowsChanged();
 }
 
-void MapScreenState::enterListRow(const QString& path)
+void MapScreenState::enterListRow(const QByteArray& path)
 {
     if (path == listHovered_)
         return;
     listHovered_ = path;
+    rows_.setHovered(listHovered_);
     emit listHoveredChanged();
 }
 
-void MapScreenState::leaveListRow(const QString& path)
+void MapScreenState::leaveListRow(const QByteArray& path)
 {
     if (listHovered_ != path)
         return;
     listHovered_.clear();
+    rows_.setHovered(listHovered_);
     emit listHoveredChanged();
 }
 

@@ -14,13 +14,14 @@ namespace corvalinth {
 
 
 
-// The ranked files of the map's list mode, one row per file.
+// The ranked files of the map's list mode, one row per file. A row's path
+// role is its bytes; the row under the pointer is told by one dataChanged.
 class MapListRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
 
 public:
-    enum Role { NodeRole = Qt::UserRole + 1, RankRole, NameRole, PathRole, SizeRole, KindRole };
+    enum Role { NodeRole = Qt::UserRole + 1, RankRole, NameRole, PathRole, SizeRole, KindRole, HoveredRole };
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -29,9 +30,13 @@ public:
 
     void setRows(std::vector<NodeRef> rows);
     const std::vector<NodeRef>& rows() const { return rows_; }
+    void setHovered(const QByteArray& path);
 
 private:
+    void hoverChanged(const QByteArray& path);
+
     std::vector<NodeRef> rows_;
+    QByteArray hovered_;
 };
 
 // The storage map screen's own view state (what the model does not keep)
@@ -47,7 +52,7 @@ class MapScreenState : public QObject {
     Q_PROPERTY(corvalinth::NodeRef hovered READ hovered WRITE setHovered NOTIFY inspectedNodeChanged)
     Q_PROPERTY(corvalinth::NodeRef inspectedNode READ inspectedNode NOTIFY inspectedNodeChanged)
     Q_PROPERTY(bool showsList READ showsList WRITE setShowsList NOTIFY showsListChanged)
-    Q_PROPERTY(QString listHovered READ listHovered NOTIFY listHoveredChanged)
+    Q_PROPERTY(QByteArray listHovered READ listHovered NOTIFY listHoveredChanged)
     Q_PROPERTY(QAbstractListModel* listRows READ listRows CONSTANT)
     Q_PROPERTY(int listRowCount READ listRowCount NOTIFY listRowsChanged)
     Q_PROPERTY(QString headerHint READ headerHint NOTIFY showsListChanged)
@@ -67,7 +72,7 @@ public:
     NodeRef inspectedNode() const;
     bool showsList() const { return showsList_; }
     void setShowsList(bool list);
-    QString listHovered() const { return listHovered_; }
+    QByteArray listHovered() const { return listHovered_; }
     QAbstractListModel* listRows() { return &rows_; }
     const MapListRowsModel& rows() const { return rows_; }
     int listRowCount() const { return rows_.rowCount(); }
@@ -75,8 +80,8 @@ public:
 
     // The 200 biggest files below the folder on display that pass the lenses.
     Q_INVOKABLE void recomputeListRows();
-    Q_INVOKABLE void enterListRow(const QString& path);
-    Q_INVOKABLE void leaveListRow(const QString& path);
+    Q_INVOKABLE void enterListRow(const QByteArray& path);
+    Q_INVOKABLE void leaveListRow(const QByteArray& path);
 
     // Rules the QML reads.
     Q_INVOKABLE static double inspectorWidth(double bodyWidth);
@@ -105,7 +110,7 @@ private:
     NodeRef pinned_;
     NodeRef hovered_;
     bool showsList_ = false;
-    QString listHovered_;
+    QByteArray listHovered_;
     MapListRowsModel rows_;
 };
 

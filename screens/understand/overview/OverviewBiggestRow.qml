@@ -9,7 +9,7 @@ import Corvalinth.Understand
 T.Button {
     id: row
 
-    // {index, path, name, size, sizeText, isDirectory, help}
+    // {index, path (shown), pathBytes, name, size, sizeText, isDirectory, help}
     required property var item
     required property OverviewState overview
     readonly property bool isHovered: row.overview.hovered === row.item.path
@@ -27,7 +27,7 @@ T.Button {
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: row.overview.requestRowMenu(row.item.path)
+        onTapped: row.overview.requestRowMenu(row.item.pathBytes)
     }
 
     contentItem: RowLayout {

@@ -292,7 +292,8 @@ void OverviewState::refreshPage()
             NodeRef ref = root.sibling(item);
             biggestRows.push_back(QVariantMap{{"key", keyOf(item->name())},
                                                {"index", index++},
-                                               {"path", ref.path()},
+                                               {"path", ref.shownPath()},
+                                               {"pathBytes", ref.path()},
                                                {"name", ref.name()},
                                                {"size", static_cast<double>(item->size())},
                                                {"sizeText", qs(formatBytes(item->size()))},

@@ -189,7 +189,8 @@ public:
     Q_INVOKABLE void enterRow(const QString& path);
     Q_INVOKABLE void leaveRow(const QString& path);
     // A row's context menu: the page keeps one menu for all its rows.
-    Q_INVOKABLE void requestRowMenu(const QString& path) { emit rowMenuRequested(path); }
+    // The path as bytes where the row has them, so any file name is reached.
+    Q_INVOKABLE void requestRowMenu(const QVariant& path) { emit rowMenuRequested(path); }
 
 signals:
     // The texts and flags; each list below has its own signal, sent only
@@ -203,8 +204,8 @@ signals:
     void confirmingEmptyChanged();
     // Asks the page to hand these to the desktop.
     void openTrashRequested();
-    void showInFolderRequested(const QString& path);
-    void rowMenuRequested(const QString& path);
+    void showInFolderRequested(const QByteArray& path);
+    void rowMenuRequested(const QVariant& path);
 
 private:
     // Stores a list and sends its signal when it differs from the old one.

@@ -12,11 +12,9 @@ Item {
     required property int index
     required property int rowCount
     required property bool hasTree
-    required property string hoveredPath
-    signal hoverEntered(string path)
-    signal hoverLeft(string path)
-    signal showOnMap(string path)
-    signal contextMenu(string path)
+    // The hit's path as its bytes goes with each request.
+    signal showOnMap(var path)
+    signal contextMenu(var path)
 
     readonly property bool first: index === 0
     readonly property bool last: index === rowCount - 1
@@ -55,9 +53,6 @@ Item {
         anchors.rightMargin: 20
         hit: cell.modelData
         hasTree: cell.hasTree
-        highlighted: cell.hoveredPath === cell.modelData.path
-        onHoverEntered: cell.hoverEntered(cell.modelData.path)
-        onHoverLeft: cell.hoverLeft(cell.modelData.path)
         onShowOnMap: cell.showOnMap(cell.modelData.path)
         onContextMenu: cell.contextMenu(cell.modelData.path)
     }

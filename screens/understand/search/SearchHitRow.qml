@@ -11,9 +11,6 @@ Item {
 
     required property var hit
     required property bool hasTree
-    required property bool highlighted
-    signal hoverEntered()
-    signal hoverLeft()
     signal showOnMap()
     signal contextMenu()
 
@@ -25,14 +22,13 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: row.highlighted ? Theme.subtleFill : "transparent"
+        color: pointer.containsMouse ? Theme.subtleFill : "transparent"
     }
     MouseArea {
+        id: pointer
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onEntered: row.hoverEntered()
-        onExited: row.hoverLeft()
         onClicked: mouse => {
             if (mouse.button === Qt.RightButton)
                 row.contextMenu()

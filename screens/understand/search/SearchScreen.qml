@@ -12,8 +12,6 @@ import Corvalinth.Model
 Rectangle {
     id: screen
 
-    property string hovered: ""
-
     color: Theme.windowBackground
 
     SearchScreenState {
@@ -93,14 +91,15 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 6
                     lineSpacing: 6
+                    // Keyed by chip, so a toggled chip stays the same item
+                    // and keeps the keyboard focus.
                     Repeater {
                         model: searchState.chips
                         FilterChip {
-                            required property var modelData
-                            label: modelData.label
-                            symbol: modelData.symbol
-                            isOn: modelData.isOn
-                            onClicked: searchState.clickChip(modelData.id, modelData.isOn)
+                            required property int chipId
+                            required symbol
+                            objectName: "searchChip:" + chipId
+                            onClicked: searchState.clickChip(chipId, isOn)
                         }
                     }
                 }
@@ -165,19 +164,10 @@ Rectangle {
                 Accessible.role: Accessible.List
                 Accessible.name: searchState.contentKind === "largest" ? searchState.title : "Search results"
 
-
-
-
                 delegate: SearchHitCell {
                     width: list.width
                     rowCount: list.count
                     hasTree: searchState.hasTree
-                    hoveredPath: screen.hovered
-                    onHoverEntered: path => screen.hovered = path
-                    onHoverLeft: path => {
-                        if (screen.hovered === path)
-                            screen.hovered = ""
-                    }
                     onShowOnMap: path => searchState.showOnMap(path)
                     onContextMenu: path => rowMenu.popupFor(path)
                 }

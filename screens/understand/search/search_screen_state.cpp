@@ -52,20 +52,6 @@ bool SearchScreenState::hasTree() const { return model_ && !model_->root().isNul
 
 QString SearchScreenState::queryText() const { return model_ ? q(model_->searchQuery().text) : QString(); }
 
-QVariantList SearchScreenState::chips() const
-{
-    QVariantList list;
-    if (!model_)
-        return list;
-    for (const SearchChip& chip : searchChips(model_->searchQuery(), model_->searchInCurrentFolder(), drilledFolder())) {
-        list << QVariantMap{{QStringLiteral("id"), static_cast<int>(chip.id)},
-                            {QStringLiteral("label"), q(chip.label)},
-                            {QStringLiteral("symbol"), q(chip.symbol)},
-                            {QStringLiteral("isOn"), chip.isOn}};
-    }
-    return list;
-}
-
 QString SearchScreenState::statusText() const
 {
     if (!model_)
@@ -117,6 +103,7 @@ void SearchScreenState::refresh()
     content_.symbol = q(content.symbol);
     content_.message = q(content.message);
     content_.action = q(content.action);
+    chips_.setChips(searchChips(model_->searchQuery(), model_->searchInCurrentFolder(), drilledFolder()));
     emit changed();
 }
 
@@ -179,7 +166,7 @@ void SearchScreenState::scanHomeFolder()
         model_->startScan(q(platform::homeFolder()));
 }
 
-void SearchScreenState::showOnMap(const QString& path)
+void SearchScreenState::showOnMap(const QByteArray& path)
 {
     if (model_)
         model_->showOnMap(path);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/node_ref.h"
+#include "screens/understand/search/search_chips_model.h"
 #include "storage/search/search_hit.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ namespace corvalinth::search {
 class SearchScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QAbstractListModel* chips READ chips CONSTANT)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(QString contentKind READ contentKind NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -40,7 +41,7 @@ class SearchScreenState : public QObject {
 public:
     explicit SearchScreenState(QObject* parent = nullptr);
 
-    QVariantList chips() const;
+    SearchChipsModel* chips() { return &chips_; }
     QString statusText() const;
     QString contentKind() const;
     QString title() const { return content_.title; }
@@ -56,7 +57,7 @@ public:
     // Writes the query's text; every filter stays.
     Q_INVOKABLE void setQueryText(const QString& text);
     Q_INVOKABLE void scanHomeFolder();
-    Q_INVOKABLE void showOnMap(const QString& path);
+    Q_INVOKABLE void showOnMap(const QByteArray& path);
     // For tests: whether a largest-files walk is out.
     bool walking() const { return walking_; }
 
@@ -69,6 +70,7 @@ private:
     std::optional<std::string> drilledFolder() const;
 
     AppModel* model_ = nullptr;
+    SearchChipsModel chips_;
     struct Content {
         QString kind = QStringLiteral("empty");
         QString title, symbol, message, action;

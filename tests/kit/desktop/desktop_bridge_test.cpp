@@ -1,11 +1,15 @@
 #include "kit/desktop/desktop_bridge.h"
 #include "kit/desktop/opener_safety.h"
+#include "kit/desktop/preview_image_provider.h"
 #include "kit/desktop/preview_loader.h"
 #include "tests/kit/kit_scene.h"
+#include "tests/model/model_test_support.h"
 #include "tests/qt_support/private_bus.h"
 #include "tests/support/test_home.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QUrl>
 #include <QMimeData>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -16,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace corvalinth::kit;
@@ -227,7 +234,8 @@ TEST(DesktopBridge, EveryActionReachesTheFileByItsBytes)
         // Show in Folder: the file manager is asked for the exact link.
         const int before = fileManager.calls;
         bridge.showInFolder(path);
-        QTRY_COMPARE_WITH_TIMEOUT(fileManager.calls, before + 1, 5000);
+        // A gtest assertion: a QTRY macro's failure would not reach gtest.
+        ASSERT_TRUE(corvalinth::testing::waitUntil([&] { return fileManager.calls == before + 1; }));
         EXPECT_EQ(fileManager.shownItems, QStringList{QString::fromLatin1(link)});
 
         // Copy Path: the link list gives back the very bytes.
@@ -246,6 +254,64 @@ TEST(DesktopBridge, EveryActionReachesTheFileByItsBytes)
         EXPECT_EQ(preview.text, QStringLiteral("the very file\n"));
         EXPECT_TRUE(preview.mayOpen);
     }
+}
+
+TEST(PreviewLoader, AnImageWhoseNameIsNotUtf8IsDrawnFromItsBytes)
+{
+    corvalinth::testing::TempFolder folder;
+    const QByteArray path = QByteArray::fromStdString(folder.path().string()) + "/caf\xe9 photo.png";
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    {
+        QFile out;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        ASSERT_TRUE(picture.save(&out, "PNG"));
+    }
+    EXPECT_EQ(readPreviewContent(path).kind, PreviewContent::Kind::Image);
+
+    PreviewLoader loader;
+    loader.setPath(path);
+    ASSERT_TRUE(corvalinth::testing::waitUntil([&] { return !loader.loading(); }));
+    // The id as the engine hands it to the provider.
+    const QString id = loader.imageSource().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
+    EXPECT_EQ(loader.imageSource().host(), QLatin1String(PreviewImageProvider::kProviderId));
+    PreviewImageProvider provider;
+    QSize full;
+    const QImage drawn = provider.requestImage(id, &full, QSize(20, 20));
+    EXPECT_EQ(full, QSize(40, 20));
+    EXPECT_EQ(drawn.size(), QSize(20, 10));
+    EXPECT_EQ(drawn.pixelColor(5, 5), QColor(Qt::red));
+
+    // The preview window draws it.
+    corvalinth::testing::KitScene scene(R"(
+        import QtQuick
+        import Corvalinth.Kit
+        Item {
+            function preview(path) { dialog.show(path) }
+            PreviewDialog { id: dialog }
+        }
+    )", QSize(800, 600));
+    ASSERT_TRUE(scene.loaded());
+    QMetaObject::invokeMethod(scene.root(), "preview", Q_ARG(QVariant, QVariant(path)));
+    // The dialog lives in the window's overlay: walk the items as drawn.
+    std::function<QQuickItem*(QQuickItem*)> imageBelow = [&](QQuickItem* from) -> QQuickItem* {
+        for (QQuickItem* item : from->childItems()) {
+            if (item->inherits("QQuickImage") && item->isVisible() &&
+                item->property("source").toString().startsWith(QLatin1String("image://corvalinth-preview/")))
+                return item;
+            if (QQuickItem* found = imageBelow(item))
+                return found;
+        }
+        return nullptr;
+    };
+    auto shownImage = [&] { return imageBelow(scene.window().contentItem()); };
+    corvalinth::testing::waitUntil([&] { return shownImage() && shownImage()->property("status").toInt() == 1; });
+    QQuickItem* image = shownImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->property("status").toInt(), 1) << "the image is ready";
+    EXPECT_EQ(QSizeF(image->implicitWidth(), image->implicitHeight()), QSizeF(40, 20));
 }
 
 // The row menu and the path line take a row's bytes, and still take a plain

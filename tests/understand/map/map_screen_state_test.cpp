@@ -61,6 +61,25 @@ TEST(MapScreenState, listRowsFollowTheFolderAndTheLenses)
     EXPECT_EQ(state.listHovered(), "/b");
     state.leaveListRow("/b");
     EXPECT_TRUE(state.listHovered().isEmpty());
+
+    // A row is known by its path's bytes, and hover changes only its own row.
+    testing::TreeBuilder named("/home/u/docs");
+    named.file("caf\xe9.zip", 50);
+    named.file("plain.zip", 40);
+    auto namedTree = named.finish();
+    state.setCurrentFolder(NodeRef(namedTree, named.root()));
+    state.setLenses({});
+    ASSERT_EQ(state.listRowCount(), 2);
+    const auto& model = state.rows();
+    const int odd = model.rows()[1].name() == "caf\xe9.zip" ? 1 : 0;
+    ASSERT_EQ(model.rows()[odd].name(), "caf\xe9.zip");
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    state.enterListRow(QByteArray("/home/u/docs/caf\xe9.zip"));
+    EXPECT_TRUE(model.data(model.index(odd), MapListRowsModel::HoveredRole).toBool());
+    EXPECT_FALSE(model.data(model.index(1 - odd), MapListRowsModel::HoveredRole).toBool());
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), odd);
+    EXPECT_EQ(model.data(model.index(odd), MapListRowsModel::PathRole).toByteArray(), QByteArray("/home/u/docs/caf\xe9.zip"));
 }
 
 TEST(MapScreenState, headerRules)

@@ -11,6 +11,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,18 @@ LoadedTree homeTree(const std::string& biggest)
     t.tree = b.finish();
     t.root = b.root();
     return t;
+}
+
+// An item below `from` by its objectName, repeaters' delegates included.
+QQuickItem* itemNamed(QQuickItem* from, const QString& name)
+{
+    for (QQuickItem* child : from->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 QString firstLargestName(const search::SearchScreenState& state)
@@ -94,6 +108,44 @@ TEST_F(SearchScreenTest, ChipsWriteTheModelsQueryAndTheFolderChipTogglesTheScope
     state.clickChip(static_cast<int>(search::ChipId::inFolder), false);
     EXPECT_TRUE(model_->searchInCurrentFolder());
     EXPECT_EQ(model_->searchQuery().minimumSize, 1'000'000'000);
+}
+
+TEST_F(SearchScreenTest, AChipToggledFromTheKeyboardKeepsTheFocusAndItsRow)
+{
+    QQmlEngine engine;
+    corvalinth::testing::addProgramImportPath(engine);
+    QQmlComponent component(&engine);
+    component.setData("import Corvalinth.Understand\nSearchScreen {}", QUrl(QStringLiteral("qrc:/t/Search.qml")));
+    std::unique_ptr<QObject> made(component.create());
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* screen = qobject_cast<QQuickItem*>(made.get());
+    QQuickWindow window;
+    window.resize(900, 640);
+    screen->setParentItem(window.contentItem());
+    screen->setSize(QSizeF(900, 640));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* state = screen->findChild<search::SearchScreenState*>();
+    ASSERT_NE(state, nullptr);
+
+    const QString name = QStringLiteral("searchChip:%1").arg(static_cast<int>(search::ChipId::media));
+    QQuickItem* chip = itemNamed(screen, name);
+    ASSERT_NE(chip, nullptr);
+    QSignalSpy reset(state->chips(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(state->chips(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(state->chips(), &QAbstractItemModel::dataChanged);
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chip->hasActiveFocus());
+    for (bool on : {true, false}) {
+        QTest::keyClick(&window, Qt::Key_Space);
+        corvalinth::testing::spinFor(std::chrono::milliseconds(50));
+        EXPECT_EQ(itemNamed(screen, name), chip) << "the same chip, not a rebuilt one";
+        EXPECT_TRUE(chip->hasActiveFocus());
+        EXPECT_EQ(chip->property("isOn").toBool(), on);
+    }
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(changed.count(), 2) << "one change of the one chip per toggle";
 }
 
 TEST_F(SearchScreenTest, TheScreenLoadsAndShowsTheLargestFilesInBothLooks)

@@ -1,0 +1,220 @@
+// The screens' actions on names a path text cannot hold: bytes that are not
+// UTF-8, a line break, a leading dash. Each action must reach the very file.
+#include "kit/theme/theme.h"
+#include "model/app_model.h"
+#include "model/search_records.h"
+#include "screens/understand/search/search_screen_state.h"
+#include "tests/model/model_test_support.h"
+#include "tests/qt_support/qml_engine.h"
+#include "tests/support/test_home.h"
+#include "tests/support/tree_builder.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace corvalinth {
+namespace {
+
+struct AwkwardName {
+    const char* label;
+    std::string name;
+    QByteArray encoded; // as it stands in a file:// link
+};
+
+const AwkwardName kNames[] = {
+    {"latin-1", "caf\xe9-quokka-menu.pdf", "caf%E9-quokka-menu.pdf"},
+    {"newline", "two\nlines.txt", "two%0Alines.txt"},
+    {"dash", "-rf notes.txt", "-rf%20notes.txt"},
+};
+
+// The names side by side in one folder, each the size of a large file so
+// the search screen lists them among the largest.
+std::shared_ptr<FileTree> treeWithNames(testing::TreeBuilder& b)
+{
+    std::int64_t size = 9'000'000'000LL;
+    for (const AwkwardName& n : kNames)
+        b.file("Downloads/" + n.name, size -= 1'000'000'000LL);
+    b.file("Documents/plain.txt", 1'000);
+    auto tree = b.finish();
+    b.root()->sortChildrenBySize();
+    return tree;
+}
+
+QByteArray pathOf(const AwkwardName& n) { return QByteArray("/home/u/Downloads/") + QByteArray::fromStdString(n.name); }
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+void walk(QQuickItem* item, const std::function<void(QQuickItem*)>& visit)
+{
+    for (QQuickItem* child : item->childItems()) {
+        visit(child);
+        walk(child, visit);
+    }
+}
+
+class FileNameActions : public testing::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        model = AppModel::make();
+        tree = treeWithNames(builder);
+        model->setScanRootPath("/home/u");
+        model->setRoot(NodeRef(tree, builder.root()));
+        testing::addProgramImportPath(engine);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        model.reset();
+        QCoreApplication::processEvents();
+        TempHomeTest::TearDown();
+    }
+    void show(const QByteArray& qml)
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl("qrc:/names_tests/Screen.qml"));
+        screen.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_NE(screen, nullptr) << component.errorString().toStdString();
+        window.resize(900, 640);
+        screen->setParentItem(window.contentItem());
+        screen->setSize(QSizeF(900, 640));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+    NodeRef node(const AwkwardName& n) const
+    {
+        return model->root().sibling(model->root()->find(pathOf(n).toStdString()));
+    }
+
+    testing::TreeBuilder builder{"/home/u"};
+    std::shared_ptr<FileTree> tree;
+    std::unique_ptr<AppModel> model;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> screen;
+};
+
+} // namespace
+
+TEST_F(FileNameActions, ASearchRowOpensTheMapPinnedOnItsOwnFile)
+{
+    show("import Corvalinth.Understand\nSearchScreen {}");
+    auto* state = screen->findChild<search::SearchScreenState*>();
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return state->contentKind() == QLatin1String("largest"); }));
+    settle();
+    for (const AwkwardName& n : kNames) {
+        SCOPED_TRACE(n.label);
+        model->setPane(Pane::Search);
+        model->setSelectedNode(NodeRef());
+        QQuickItem* cell = nullptr;
+        walk(screen.get(), [&](QQuickItem* item) {
+            if (!cell && QByteArray(item->metaObject()->className()).startsWith("SearchHitCell") &&
+                item->property("modelData").value<SearchHitRecord>().path() == pathOf(n))
+                cell = item;
+        });
+        ASSERT_NE(cell, nullptr) << "the hit is listed";
+        QTest::mouseClick(&window, Qt::LeftButton, {}, cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+        settle();
+        EXPECT_EQ(model->pane(), Pane::Treemap);
+        ASSERT_FALSE(model->selectedNode().isNull()) << "the map is pinned";
+        EXPECT_EQ(model->selectedNode().path(), pathOf(n));
+    }
+}
+
+// Runs only on a private session bus (the understand_file_name_actions test
+// starts one with dbus-run-session): the Desktop bridge the screens use talks
+// to the session bus, where a stand-in file manager answers.
+class StubFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shownItems;
+    int calls = 0;
+public slots:
+    void ShowItems(const QStringList& uris, const QString&)
+    {
+        shownItems = uris;
+        ++calls;
+    }
+};
+
+TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
+{
+    if (qEnvironmentVariable("CORVALINTH_PRIVATE_SESSION_BUS") != QLatin1String("1"))
+        GTEST_SKIP() << "needs the private session bus of the understand_file_name_actions test";
+    QDBusConnection service = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("file-manager-stub"));
+    ASSERT_TRUE(service.isConnected());
+    StubFileManager fileManager;
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+
+    show(R"(
+        import QtQuick
+        import Corvalinth.Understand
+        Item {
+            property var node
+            MapActionsMenu { id: menu }
+            function act(action) {
+                menu.popupFor(node.path)
+                for (let i = 0; i < menu.count; ++i) {
+                    const entry = menu.itemAt(i)
+                    if (entry && entry.text === action) {
+                        entry.triggered()
+                        menu.close()
+                        return true
+                    }
+                }
+                return false
+            }
+        }
+    )");
+    for (const AwkwardName& n : kNames) {
+        SCOPED_TRACE(n.label);
+        const NodeRef target = node(n);
+        ASSERT_FALSE(target.isNull());
+        screen->setProperty("node", QVariant::fromValue(target));
+        const QByteArray link = "file:///home/u/Downloads/" + n.encoded;
+
+        const int before = fileManager.calls;
+        QVariant acted;
+        QMetaObject::invokeMethod(screen.get(), "act", Q_RETURN_ARG(QVariant, acted), Q_ARG(QVariant, QStringLiteral("Show in Folder")));
+        ASSERT_TRUE(acted.toBool());
+        ASSERT_TRUE(testing::waitUntil([&] { return fileManager.calls == before + 1; }));
+        EXPECT_EQ(fileManager.shownItems, QStringList{QString::fromLatin1(link)});
+
+        QMetaObject::invokeMethod(screen.get(), "act", Q_RETURN_ARG(QVariant, acted), Q_ARG(QVariant, QStringLiteral("Copy Path")));
+        ASSERT_TRUE(acted.toBool());
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(copied, nullptr);
+        const QByteArray list = copied->data(QStringLiteral("text/uri-list")).trimmed();
+        ASSERT_TRUE(list.startsWith("file://"));
+        EXPECT_EQ(QByteArray::fromPercentEncoding(list.mid(7)), pathOf(n));
+        settle();
+    }
+}
+
+} // namespace corvalinth
+
+#include "file_name_actions_test.moc"
