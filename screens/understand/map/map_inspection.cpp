@@ -67,7 +67,7 @@ std::vector<FileKind> kindBreakdown(const FileNode* folder)
 
 QString measuredExplanation(std::int64_t unreadableCount)
 {
-    QStringList parts{QStringLiteral("snapshots and purgeable space")};
+    QStringList parts{QStringLiteral("file system metadata and deleted files still held open")};
     if (unreadableCount > 0)
         parts << countText(unreadableCount) + QStringLiteral(" unreadable folder")
                 + (unreadableCount == 1 ? QString() : QStringLiteral("s"));
