@@ -33,14 +33,16 @@ ColumnLayout {
 
         RowLayout {
             Layout.fillWidth: true
-            Label {
+            SettingsLabel {
                 Layout.fillWidth: true
                 text: qsTr("Version")
-                color: Theme.textPrimary
             }
-            Label {
+            Text {
                 text: Shell.versionText
+                textFormat: Text.PlainText
+                font: Theme.bodyFont
                 color: Theme.textSecondary
+                Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("Version %1").arg(text)
             }
         }
@@ -52,11 +54,11 @@ ColumnLayout {
 
         RowLayout {
             spacing: 8
-            Button {
+            QuietButton {
                 text: qsTr("Release Notes…")
                 onClicked: Shell.checkForNewerVersion()
             }
-            Button {
+            QuietButton {
                 text: qsTr("Report a Problem…")
                 onClicked: Shell.reportProblem()
             }
@@ -69,17 +71,14 @@ ColumnLayout {
 
         RowLayout {
             spacing: 8
-            Button {
+            QuietButton {
                 text: Shell.preparingReport ? qsTr("Preparing Report…") : qsTr("Save Diagnostic Report…")
                 enabled: !Shell.preparingReport
                 onClicked: Shell.prepareReport()
             }
-            BusyIndicator {
+            Spinner {
                 visible: Shell.preparingReport
                 running: visible
-                Layout.preferredWidth: 18
-                Layout.preferredHeight: 18
-                padding: 0
             }
         }
         SettingsCaption {
@@ -91,7 +90,7 @@ ColumnLayout {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
 
-        Button {
+        QuietButton {
             text: qsTr("Privacy…")
             onClicked: Shell.openPrivacy()
         }
@@ -103,20 +102,45 @@ ColumnLayout {
         target: Shell
         function onReportReady(text: string) {
             about.reportText = text
+            // Looked up at each save: the desktop folder may have been made since.
+            saveDialog.currentFolder = Shell.desktopFolder
+            saveDialog.selectedFile = Shell.desktopFolder + "/" + Shell.reportFileName
+            saveWindow.show()
             saveDialog.open()
         }
     }
 
-    FileDialog {
-        id: saveDialog
-        objectName: "reportSaveDialog"
+    // The save dialog is the toolkit's own, drawn in the Theme's colours
+    // like every other control, in a window of its own: the settings window
+    // is too narrow to hold it.
+    ApplicationWindow {
+        id: saveWindow
+        objectName: "reportSaveWindow"
         title: qsTr("Save Diagnostic Report")
-        fileMode: FileDialog.SaveFile
-        nameFilters: [qsTr("Plain text (*.txt)")]
-        currentFolder: Shell.desktopFolder
-        selectedFile: Shell.desktopFolder + "/" + Shell.reportFileName
-        onAccepted: about.saveTo(saveDialog.selectedFile)
-        onRejected: about.reportText = ""
+        width: 700
+        height: 560
+        minimumWidth: 640
+        minimumHeight: 520
+        transientParent: about.Window.window
+        modality: Qt.WindowModal
+        flags: Qt.Dialog
+        color: Theme.windowBackground
+        // Closing the window is cancelling the dialog.
+        onClosing: if (saveDialog.visible) saveDialog.reject()
+
+        FileDialog {
+            id: saveDialog
+            objectName: "reportSaveDialog"
+            parentWindow: saveWindow
+            title: qsTr("Save Diagnostic Report")
+            fileMode: FileDialog.SaveFile
+            options: FileDialog.DontUseNativeDialog // qmllint disable
+            acceptLabel: qsTr("Save")
+            nameFilters: [qsTr("Plain text (*.txt)")]
+            onVisibleChanged: if (!visible) saveWindow.close()
+            onAccepted: about.saveTo(saveDialog.selectedFile)
+            onRejected: about.reportText = ""
+        }
     }
 
     Dialog {
@@ -127,7 +151,31 @@ ColumnLayout {
         anchors.centerIn: parent
         modal: true
         width: 380
-        standardButtons: Dialog.Ok
+        padding: 16
+        background: PanelBackground {
+            raised: true
+        }
+        header: Text {
+            padding: 16
+            bottomPadding: 0
+            text: failure.title
+            textFormat: Text.PlainText
+            font: Theme.bodyMediumFont
+            color: Theme.textPrimary
+            wrapMode: Text.Wrap
+        }
+        footer: Item {
+            implicitHeight: okButton.implicitHeight + 16
+
+            PrimaryButton {
+                id: okButton
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.top: parent.top
+                text: qsTr("OK")
+                onClicked: failure.accept()
+            }
+        }
         contentItem: Text {
             text: failure.explanation
             textFormat: Text.PlainText

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvalinth.App
-import Corvalinth.Kit
 import Corvalinth.Model
 
 // The four settings. The scan location and the preselection live in the
@@ -37,25 +36,24 @@ ColumnLayout {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
 
-        Label {
+        SettingsLabel {
             text: qsTr("Scan button measures:")
-            color: Theme.textPrimary
         }
         ButtonGroup { id: place }
-        RadioButton {
+        SettingsRadio {
             text: qsTr("Home folder")
             ButtonGroup.group: place
             checked: !Shell.wholeDiskByDefault
             onToggled: if (checked) Shell.wholeDiskByDefault = false
         }
-        RadioButton {
+        SettingsRadio {
             text: qsTr("Whole disk")
             ButtonGroup.group: place
             checked: Shell.wholeDiskByDefault
             onToggled: if (checked) Shell.wholeDiskByDefault = true
         }
         SettingsCaption {
-            text: qsTr("Stays on the startup volume.")
+            text: qsTr("Other file systems are listed, not entered.")
         }
     }
 
@@ -65,13 +63,11 @@ ColumnLayout {
 
         RowLayout {
             Layout.fillWidth: true
-            Label {
+            SettingsLabel {
                 Layout.fillWidth: true
                 text: qsTr("Storage Map depth:")
-                color: Theme.textPrimary
             }
-            ComboBox {
-                Layout.preferredWidth: 190
+            SettingsCombo {
                 model: general.depths
                 textRole: "text"
                 currentIndex: general.indexOf(general.depths, AppModel.mapDepth)
@@ -88,13 +84,11 @@ ColumnLayout {
 
         RowLayout {
             Layout.fillWidth: true
-            Label {
+            SettingsLabel {
                 Layout.fillWidth: true
                 text: qsTr("Compare files of at least:")
-                color: Theme.textPrimary
             }
-            ComboBox {
-                Layout.preferredWidth: 190
+            SettingsCombo {
                 model: general.floors
                 textRole: "text"
                 currentIndex: general.indexOf(general.floors, Shell.duplicateMinimumSize)
@@ -112,7 +106,7 @@ ColumnLayout {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
 
-        CheckBox {
+        SettingsCheck {
             text: qsTr("Pre-select safe developer caches")
             checked: Shell.preselectSafeJunk
             onToggled: Shell.preselectSafeJunk = checked

@@ -30,5 +30,11 @@ TabButton {
     }
     background: Rectangle {
         color: tab.checked ? Theme.accentWash : (tab.hovered ? Theme.subtleFill : "transparent")
+
+        FocusRing {
+            anchors.margins: 4
+            shown: tab.visualFocus
+            cornerRadius: 6
+        }
     }
 }

@@ -16,4 +16,9 @@ struct SaveFailure {
 // step. None on success.
 std::optional<SaveFailure> saveReport(const std::string& path, const std::string& text);
 
+// The folder the report's save dialog starts in: the desktop folder
+// user-dirs.dirs names (`namedDesktop`, empty when it names none), else
+// `home`/Desktop, else `home`. Only a folder that exists is offered.
+std::string reportStartFolder(const std::string& home, const std::string& namedDesktop);
+
 } // namespace corvalinth::shell

@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QMetaObject>
@@ -69,10 +68,8 @@ QString Shell::homeFolder() const { return fromStd(platform::homeFolder()); }
 
 QUrl Shell::desktopFolder() const
 {
-    const std::string desktop = platform::userFolder("DESKTOP");
-    if (!desktop.empty() && QFileInfo(fromStd(desktop)).isDir())
-        return QUrl::fromLocalFile(fromStd(desktop));
-    return QUrl::fromLocalFile(homeFolder());
+    return QUrl::fromLocalFile(
+        fromStd(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"))));
 }
 
 bool Shell::wholeDiskByDefault() const { return SettingsStore::scanWholeDiskByDefault(); }

@@ -32,7 +32,6 @@ struct DiagnosticReport {
         std::string processor;      // platform::processorName()
         std::string language;       // "?" when none
         std::string region;         // "?" when none
-        bool hasFullDiskAccess = true;
     };
 
     struct KnownLocation { // a JunkFinding of DevJunkScanner::Results::findings

@@ -113,7 +113,6 @@ std::vector<std::string> DiagnosticReport::headerLines(const Header& header)
         "System:            " + header.system,
         "Processor:         " + header.processor,
         "Language / region: " + header.language + " / " + header.region,
-        std::string("Full Disk Access:  ") + (header.hasFullDiskAccess ? "granted" : "not granted"),
         "",
         "Legend: [x] ticked for you   [ ] offered, not ticked   ( ) shown only, cannot be removed",
         "",
@@ -152,7 +151,7 @@ void DiagnosticReport::appendDeveloperJunk(std::vector<std::string>& lines, cons
         lines.push_back(mark(false, c.removable) + " " + sizeField(c.size) + " " + homeRelative(c.path, home) +
                         " \u2014" + (c.owners.empty() ? std::string(" no owner") : " owner " + c.owners.front()));
     if (junk.candidates.empty())
-        lines.push_back("   (none above " + sizeField(50'000'000) + ")");
+        lines.push_back("   (none above " + byteCountText(50'000'000) + ")");
 
     lines.push_back("");
     lines.push_back("== Developer Junk: large folders shown for review ==");

@@ -3,7 +3,6 @@
 #include "cleanup/apps/app_inventory.h"
 #include "cleanup/junk/dev_junk_scanner.h"
 
-#include "storage/trash/owner_check.h"
 
 #include "platform/cpu_info.h"
 #include "platform/os_release.h"
@@ -68,8 +67,6 @@ DiagnosticReport::Header DiagnosticReport::systemHeader(const std::string& appVe
     header.processor = platform::processorName();
     header.language = preferredLanguage();
     header.region = localeRegion();
-    // Linux has no such permission; the check says granted.
-    header.hasFullDiskAccess = OwnerCheck::hasFullDiskAccess();
     return header;
 }
 

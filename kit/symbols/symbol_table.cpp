@@ -28,6 +28,7 @@ constexpr std::array kSymbols{
     SymbolFile{"bubble.left.and.bubble.right.fill", "filled/messages"},
     SymbolFile{"candybarphone", "outline/device-mobile"},
     SymbolFile{"chart.pie", "outline/chart-pie"},
+    SymbolFile{"checkmark", "outline/check"},
     SymbolFile{"checkmark.circle.fill", "filled/circle-check"},
     SymbolFile{"checkmark.seal", "outline/rosette-discount-check"},
     SymbolFile{"checkmark.seal.fill", "filled/rosette-discount-check"},

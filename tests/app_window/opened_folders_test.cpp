@@ -83,3 +83,35 @@ TEST(ReportSaving, WholeFileOrNothing)
     if (geteuid() != 0)
         fs::permissions(locked, fs::perms::owner_all);
 }
+
+TEST(ReportSaving, DialogStartsOnTheDesktopThatExists)
+{
+    struct Row {
+        const char* name;
+        bool homeDesktop;      // ~/Desktop exists
+        const char* named;     // what user-dirs.dirs names ("" for nothing)
+        bool namedExists;
+        const char* expected;  // relative to the home folder
+    };
+    const Row rows[] = {
+        {"the named desktop", true, "Schreibtisch", true, "Schreibtisch"},
+        {"no Desktop line, ~/Desktop exists", true, "", false, "Desktop"},
+        {"no Desktop line, no ~/Desktop", false, "", false, ""},
+        {"a named desktop that is gone", true, "Bureau", false, "Desktop"},
+        {"a named desktop that is gone, no ~/Desktop", false, "Bureau", false, ""},
+    };
+    for (const Row& row : rows) {
+        TempFolder t;
+        if (row.homeDesktop)
+            fs::create_directory(t.path() / "Desktop");
+        const std::string named = *row.named ? t.str() + "/" + row.named : "";
+        if (row.namedExists)
+            fs::create_directory(named);
+        const std::string expected = *row.expected ? t.str() + "/" + row.expected : t.str();
+        EXPECT_EQ(reportStartFolder(t.str(), named), expected) << row.name;
+    }
+    // A file called Desktop is no folder to start in.
+    TempFolder t;
+    std::ofstream(t.path() / "Desktop") << "x";
+    EXPECT_EQ(reportStartFolder(t.str(), ""), t.str());
+}

@@ -2,6 +2,7 @@
 #include "tests/support/tmpfs_mount.h"
 
 #include "model/settings_store.h"
+#include "platform/xdg_paths.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -32,12 +33,25 @@ void saveReportTo(QObject& settings, corvalinth::shell::Shell& shell, const fs::
     ASSERT_TRUE(waitUntil([&] { return ready.count() == 1; }, 120000));
     EXPECT_FALSE(shell.preparingReport());
     ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+    // The dialog saves (its button says so), in a window of its own big
+    // enough to use, starting on the desktop when there is one.
+    EXPECT_EQ(dialog->property("acceptLabel").toString(), "Save");
+    auto* host = settings.findChild<QQuickWindow*>("reportSaveWindow");
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_GE(host->width(), 640);
+    EXPECT_GE(host->height(), 520);
+    const fs::path desktop = fs::path(corvalinth::platform::homeFolder()) / "Desktop";
+    const QUrl start = dialog->property("currentFolder").toUrl();
+    EXPECT_EQ(start.toLocalFile().toStdString(),
+              fs::is_directory(desktop) ? desktop.string() : corvalinth::platform::homeFolder());
     // What the page does with the file the dialog chose.
     QObject* page = settings.findChild<QObject*>("aboutSettings");
     ASSERT_NE(page, nullptr);
     QMetaObject::invokeMethod(page, "saveTo",
                               Q_ARG(QUrl, QUrl::fromLocalFile(QString::fromStdString(destination.string()))));
     QMetaObject::invokeMethod(dialog, "close");
+    EXPECT_TRUE(waitUntil([&] { return !host->isVisible(); })) << "the dialog's window goes with it";
 }
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace corvalinth::kit {
 namespace {
 
@@ -53,6 +55,42 @@ TEST_F(PaintedItems, TheHeroWashIsStrongestAtTwelvePercentOfTheWidth)
     EXPECT_EQ(beyondRadius, QColor(255, 255, 255)) << "past 420 the surface shows plain";
     EXPECT_LT(nearCentre.red(), 250) << "the accent wash tints the centre";
     EXPECT_GT(nearCentre.blue(), nearCentre.red());
+}
+
+TEST_F(PaintedItems, ASplitBarIsOneRoundedShapeWithSquareInnerEdges)
+{
+    testing::KitScene scene(R"(
+        import QtQuick
+        import Corvalinth.Kit
+        Rectangle {
+            width: 300; height: 60
+            color: "#ffffff"
+            SplitBar {
+                objectName: "bar"
+                x: 20; y: 20; width: 200; barHeight: 10; total: 1000
+                parts: [{label: "Red", bytes: 500, color: "#ff0000"}, {label: "Blue", bytes: 250, color: "#0000ff"}]
+            }
+        }
+    )", QSize(300, 60));
+    ASSERT_TRUE(scene.loaded());
+    const QImage shot = scene.grab();
+    const QVariantList widths = scene.item("bar")->property("widths").toList();
+    ASSERT_EQ(widths.size(), 2);
+    const int redEnd = 20 + int(widths[0].toDouble()); // first pixel after the red part
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    // The bar's own outer corners are rounded away...
+    EXPECT_NE(testing::pixelAt(shot, 20, 20), red);
+    // ...but a part's corners inside the bar are square, in the part's colour.
+    EXPECT_EQ(testing::pixelAt(shot, redEnd - 1, 20), red);
+    EXPECT_EQ(testing::pixelAt(shot, redEnd - 1, 29), red);
+    const int blueStart = int(std::ceil(20 + widths[0].toDouble() + 1.5));
+    EXPECT_EQ(testing::pixelAt(shot, blueStart, 20), blue);
+    // The rest of the bar is the hairline colour, square where it meets the blue part.
+    const int restStart = int(std::ceil(20 + widths[0].toDouble() + widths[1].toDouble() + 3));
+    EXPECT_EQ(testing::pixelAt(shot, restStart + 1, 20), testing::pixelAt(shot, restStart + 1, 25));
+    EXPECT_NE(testing::pixelAt(shot, restStart + 1, 25), QColor(255, 255, 255));
+    EXPECT_NE(testing::pixelAt(shot, 219, 20), testing::pixelAt(shot, 219, 25)) << "the bar's far end is rounded";
 }
 
 } // namespace

@@ -15,8 +15,10 @@ Column {
 
     readonly property var widths: StatusText.splitBarSegmentWidths(parts.map(p => p.bytes), total, width)
     readonly property var legendParts: parts.filter(p => p.bytes > 0)
+    // Where each part starts: every part, even an empty one, is followed by the gap.
+    readonly property var starts: widths.map((w, i) => widths.slice(0, i).reduce((x, v) => x + v + 1.5, 0))
     readonly property var segments: parts.map((p, i) => ({
-        label: p.label, color: p.color, width: widths[i] ?? 0, height: barHeight,
+        label: p.label, color: p.color, x: starts[i] ?? 0, width: widths[i] ?? 0, height: barHeight,
         help: p.label + " \u00b7 " + KitFormat.bytes(p.bytes), name: p.label + ", " + KitFormat.bytes(p.bytes)
     }))
 
@@ -25,34 +27,33 @@ Column {
     Item {
         width: split.width
         height: split.barHeight
-        clip: true
 
-        Rectangle {
+        SplitTrack {
+            objectName: "splitTrack"
             anchors.fill: parent
-            radius: 2
-            color: Theme.hairline
+            widths: split.widths
+            colors: split.parts.map(p => p.color)
+            rest: Theme.hairline
+            gap: 1.5
+            cornerRadius: 2
         }
-        Row {
-            spacing: 1.5
-            height: parent.height
-            Repeater {
-                model: split.segments
-                Rectangle {
-                    id: segment
-                    required property var modelData
-                    width: modelData.width
-                    height: modelData.height
-                    radius: 2
-                    color: modelData.color
-                    HoverHandler {
-                        id: segmentHover
-                    }
-                    ToolTip.visible: segmentHover.hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: segment.modelData.help
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: segment.modelData.name
+        // Each part's help and accessible name, over its place on the track.
+        Repeater {
+            model: split.segments
+            Item {
+                id: segment
+                required property var modelData
+                x: modelData.x
+                width: modelData.width
+                height: modelData.height
+                HoverHandler {
+                    id: segmentHover
                 }
+                ToolTip.visible: segmentHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: segment.modelData.help
+                Accessible.role: Accessible.StaticText
+                Accessible.name: segment.modelData.name
             }
         }
     }

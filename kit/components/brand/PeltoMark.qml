@@ -59,14 +59,16 @@ Item {
             NumberAnimation { target: pulse; property: "opacity"; from: 0.45; to: 0; duration: 1800; easing.type: Easing.OutCubic }
         }
     }
-    Rectangle {
-        // the chip's shadow, in its own tint
-        anchors.horizontalCenter: chip.horizontalCenter
-        y: chip.y + 6
-        width: 56
-        height: 56
-        radius: 56 * Theme.iconChipRadiusRatio
-        color: Theme.withOpacity(mark.tint, 0.18)
+    SoftShadow {
+        // the chip's shadow, soft and in its own tint
+        margin: 14 + 6
+        anchors.centerIn: chip
+        width: 56 + 2 * margin
+        height: 56 + 2 * margin
+        color: Theme.withOpacity(mark.tint, 0.35)
+        blurRadius: 14
+        cornerRadius: 56 * Theme.iconChipRadiusRatio
+        offsetY: 6
     }
     IconChip {
         id: chip

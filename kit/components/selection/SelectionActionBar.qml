@@ -31,15 +31,18 @@ Item {
         onActivated: bar.confirm()
     }
 
-    Rectangle {
-        // the drop shadow
-        x: capsule.x
-        y: capsule.y + 8
-        width: capsule.width
-        height: capsule.height
-        radius: height / 2
+    SoftShadow {
+        // the drop shadow: soft, radius 20, 8 below
+        margin: 20 + 8
+        x: capsule.x - margin
+        y: capsule.y - margin
+        width: capsule.width + 2 * margin
+        height: capsule.height + 2 * margin
         color: Theme.shadow
-        opacity: capsule.opacity * 0.6
+        blurRadius: 20
+        cornerRadius: capsule.radius
+        offsetY: 8
+        opacity: capsule.opacity
     }
 
     Rectangle {

@@ -90,8 +90,12 @@ ScrollView {
                 }
             }
             TextEdit {
+                id: pathLine
+                objectName: "inspectorPath"
+                readonly property string fullPath: KitFormat.tildePath(panel.node ? panel.node.path : "")
                 Layout.fillWidth: true
-                text: KitFormat.tildePath(panel.node ? panel.node.path : "")
+                // At most two lines; a longer path loses its head.
+                text: MapRules.headTruncated(fullPath, font, width, 2)
                 textFormat: TextEdit.PlainText
                 font: Theme.captionFont
                 color: Theme.textTertiary

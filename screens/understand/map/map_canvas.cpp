@@ -138,9 +138,11 @@ std::optional<MapCanvas::HoverRing> MapCanvas::hoverRing() const
 {
     if (!pinned_.isNull() || hovered_.isNull() || mapdraw::isUnreadable(*hovered_.node()))
         return std::nullopt;
-    for (const treemap::Tile& tile : cache_.current())
-        if (tile.node == hovered_.node())
-            return HoverRing{QRectF(tile.rect.x, tile.rect.y, tile.rect.width, tile.rect.height), tile.isContainer};
+    const std::vector<treemap::Tile>& tiles = cache_.current();
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        if (const treemap::Tile& tile = tiles[i]; tile.node == hovered_.node())
+            return HoverRing{QRectF(tile.rect.x, tile.rect.y, tile.rect.width, tile.rect.height),
+                             mapdraw::hoverFillShape(tiles, i), tile.isContainer};
     return std::nullopt;
 }
 
@@ -213,8 +215,8 @@ void MapCanvas::paint(QPainter* painter)
     if (!renderFrame_.base.isNull())
         painter->drawImage(QPointF(0, 0), renderFrame_.base);
     if (renderFrame_.hover)
-        mapdraw::paintHoverRing(*painter, renderFrame_.hover->rect, renderFrame_.hover->container,
-                                renderFrame_.accent);
+        mapdraw::paintHoverRing(*painter, renderFrame_.hover->rect, renderFrame_.hover->fill,
+                                renderFrame_.hover->container, renderFrame_.accent);
 }
 
 void MapCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

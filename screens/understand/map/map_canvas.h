@@ -6,6 +6,7 @@
 #include "storage/tree/map_filter.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QStringList>
 
@@ -103,6 +104,7 @@ protected:
 private:
     struct HoverRing {
         QRectF rect;
+        QPainterPath fill;
         bool container = false;
     };
     // What paint() draws, copied while the GUI thread waits.

@@ -68,7 +68,7 @@ std::vector<FileKind> kindBreakdown(const FileNode* folder)
 
 QString measuredExplanation(std::int64_t unreadableCount)
 {
-    QStringList parts{QStringLiteral("snapshots and purgeable space")};
+    QStringList parts{QStringLiteral("file system metadata and deleted files still held open")};
     if (unreadableCount > 0)
         parts << QString::fromStdString(countedNoun(unreadableCount, "unreadable folder"));
     return parts.join(QStringLiteral(", ")) + QStringLiteral(".");

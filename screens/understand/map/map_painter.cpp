@@ -251,17 +251,37 @@ void paintTiles(QPainter& p, const MapScene& scene)
     }
 }
 
-void paintHover(QPainter& p, const Tile& tile, const MapStyle& style)
+void paintHover(QPainter& p, const std::vector<Tile>& tiles, std::size_t index, const MapStyle& style)
 {
+    const Tile& tile = tiles.at(index);
     if (!isUnreadable(*tile.node))
-        paintHoverRing(p, toQt(tile.rect), tile.isContainer, style.accent);
+        paintHoverRing(p, toQt(tile.rect), hoverFillShape(tiles, index), tile.isContainer, style.accent);
 }
 
-void paintHoverRing(QPainter& p, const QRectF& r, bool container, const QColor& accent)
+QPainterPath hoverFillShape(const std::vector<Tile>& tiles, std::size_t index)
+{
+    const Tile& tile = tiles.at(index);
+    const QRectF r = toQt(tile.rect);
+    QPainterPath fill = roundedShape(r, cornerRadius(r.width(), r.height()));
+    if (!tile.isContainer)
+        return fill;
+    // Children follow their container in list order; its direct children
+    // cover every deeper tile, so they are all that is cut out.
+    QPainterPath covered;
+    for (std::size_t i = index + 1; i < tiles.size() && tiles[i].depth > tile.depth; ++i) {
+        if (tiles[i].depth != tile.depth + 1)
+            continue;
+        const QRectF c = toQt(tiles[i].rect);
+        covered.addPath(roundedShape(c, cornerRadius(c.width(), c.height())));
+    }
+    return covered.isEmpty() ? fill : fill.subtracted(covered);
+}
+
+void paintHoverRing(QPainter& p, const QRectF& r, const QPainterPath& fill, bool container, const QColor& accent)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     const double radius = cornerRadius(r.width(), r.height());
-    p.fillPath(roundedShape(r, radius), white(container ? 0.06 : 0.12));
+    p.fillPath(fill, white(container ? 0.06 : 0.12));
     strokeShape(p, roundedShape(r.adjusted(-0.5, -0.5, 0.5, 0.5), radius + 1), withOpacity(accent, 0.85), 1.5);
 }
 

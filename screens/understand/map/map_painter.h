@@ -5,6 +5,7 @@
 #include "storage/tree/map_filter.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
@@ -43,8 +44,12 @@ bool tileShowsSecondLine(double width, double height);
 void paintTiles(QPainter& painter, const MapScene& scene);
 // The hover outline of one tile, drawn over the tiles (nothing for an
 // unreadable folder).
-void paintHover(QPainter& painter, const treemap::Tile& tile, const MapStyle& style);
-void paintHoverRing(QPainter& painter, const QRectF& rect, bool container, const QColor& accent);
+void paintHover(QPainter& painter, const std::vector<treemap::Tile>& tiles, std::size_t index, const MapStyle& style);
+// Where a hovered tile's light fill shows: its shape less the tiles drawn on
+// top of it (a container's children), so the fill lies under them.
+QPainterPath hoverFillShape(const std::vector<treemap::Tile>& tiles, std::size_t index);
+void paintHoverRing(QPainter& painter, const QRectF& rect, const QPainterPath& fill, bool container,
+                    const QColor& accent);
 // The whole base layer as an image of the given size in points at a pixel ratio.
 QImage renderTiles(const MapScene& scene, double width, double height, double pixelRatio);
 

@@ -3,6 +3,7 @@
 #include "model/app_model.h"
 #include "model/node_ref.h"
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -31,6 +32,10 @@ public:
     Q_INVOKABLE static QString nameOf(const corvalinth::NodeRef& node) { return node.name(); }
     // The root crumb's size: the root's, 0 without one.
     Q_INVOKABLE static double sizeOf(const corvalinth::NodeRef& node) { return static_cast<double>(node.size()); }
+    // `text` as it fits in `lines` lines of `width` in `font`, wrapped
+    // anywhere: whole when it fits, else "…" and the longest tail that fits
+    // (a path keeps its end, the part that names it).
+    Q_INVOKABLE static QString headTruncated(const QString& text, const QFont& font, double width, int lines);
 
 private:
     MapRules() = default;

@@ -36,6 +36,10 @@ Rectangle {
                 height: picker.height - 4
                 checkable: true
                 checked: segment.index === picker.current
+                // The picker's `current` decides: a click on the chosen
+                // segment must not clear it, so the binding wins back what
+                // the click flipped.
+                onToggled: checked = Qt.binding(() => segment.index === picker.current)
                 text: segment.modelData
                 Accessible.role: Accessible.PageTab
                 Accessible.name: segment.modelData
@@ -47,6 +51,10 @@ Rectangle {
                     color: Theme.raisedSurface
                     border.width: Theme.hairlineWidth
                     border.color: Theme.hairline
+                }
+                FocusRing {
+                    shown: segment.visualFocus
+                    cornerRadius: Theme.swatchRadius * 2
                 }
                 contentItem: Text {
                     text: segment.text

@@ -44,7 +44,7 @@ class MonitorScreenState : public QObject {
     Q_PROPERTY(QString pressureHelp READ pressureHelp CONSTANT)
     // The pill's tint: safe, warning or danger of the theme.
     Q_PROPERTY(QColor pressureTint READ pressureTint NOTIFY textsChanged)
-    // Four rows (App, Wired, Compressed, Cached): label, bytes, text, help.
+    // Four rows (Anonymous, Kernel, Zswap, Cache): label, bytes, text, help.
     Q_PROPERTY(QVariantList memoryLegend READ memoryLegend NOTIFY textsChanged)
 
     // The memory bar's part tooltips: "App · 1.2 GB".

@@ -54,14 +54,20 @@ QString pressure(platform::MemoryPressure level)
 
 std::array<LegendRow, 4> memoryLegend(const platform::SystemReading& reading)
 {
-    auto row = [](const char* label, std::int64_t bytes) {
-        return LegendRow{QString::fromLatin1(label), bytes, QString::fromLatin1(label) + QStringLiteral(" memory")};
+    // The parts as /proc/meminfo gives them (see the platform's memory split).
+    return {
+        LegendRow{QStringLiteral("Anonymous"), reading.memoryApp,
+                  QStringLiteral("Memory of processes that no file backs: Active(anon) and Inactive(anon), "
+                                 "shared memory included.")},
+        LegendRow{QStringLiteral("Kernel"), reading.memoryWired,
+                  QStringLiteral("What the kernel keeps for itself: in use and none of the other parts "
+                                 "(slab it cannot reclaim, page tables, kernel stacks).")},
+        LegendRow{QStringLiteral("Zswap"), reading.memoryCompressed,
+                  QStringLiteral("Pages kept compressed in memory: Zswap, and what zram devices use.")},
+        LegendRow{QStringLiteral("Cache"), reading.memoryCached,
+                  QStringLiteral("Page cache (Active(file) and Inactive(file)) and reclaimable kernel memory. "
+                                 "It looks used and is handed back the moment something needs the room.")},
     };
-    LegendRow cached{QStringLiteral("Cached"), reading.memoryCached,
-                     QStringLiteral("File-backed pages. They look used and are handed back the moment something "
-                                    "needs the room.")};
-    return {row("App", reading.memoryApp), row("Wired", reading.memoryWired),
-            row("Compressed", reading.memoryCompressed), cached};
 }
 
 QString splitPartHelp(const QString& label, std::int64_t bytes)

@@ -38,7 +38,7 @@ QString memoryHelp(std::int64_t used, std::int64_t total);
 QString pressure(platform::MemoryPressure level);
 inline constexpr const char* kPressureHelp = "Memory pressure as reported by the kernel";
 
-// One row of the memory legend, in the order App, Wired, Compressed, Cached.
+// One row of the memory legend, in the order Anonymous, Kernel, Zswap, Cache.
 struct LegendRow {
     QString label;
     std::int64_t bytes = 0;
@@ -46,7 +46,7 @@ struct LegendRow {
 };
 std::array<LegendRow, 4> memoryLegend(const platform::SystemReading& reading);
 
-// A memory bar segment's tooltip: "App · 1.2 GB".
+// A memory bar segment's tooltip: "Cache · 1.2 GB".
 QString splitPartHelp(const QString& label, std::int64_t bytes);
 
 // Process table cells.

@@ -76,8 +76,7 @@ TEST(DiagnosticReportColumns, HomeRelativePaths)
 
 TEST(DiagnosticReportLayout, EmptyResultsGiveTheWholeTextExactly)
 {
-    R::Header header{"0.1.0", "Debian GNU/Linux 12 (bookworm), kernel 6.1.0", "AMD EPYC (x86_64)", "en-GB", "GB",
-                     true};
+    R::Header header{"0.1.0", "Debian GNU/Linux 12 (bookworm), kernel 6.1.0", "AMD EPYC (x86_64)", "en-GB", "GB"};
     std::vector<std::string> lines = R::headerLines(header);
     R::appendDeveloperJunk(lines, {}, kHome);
     R::appendApps(lines, {}, kHome);
@@ -92,7 +91,6 @@ TEST(DiagnosticReportLayout, EmptyResultsGiveTheWholeTextExactly)
               "System:            Debian GNU/Linux 12 (bookworm), kernel 6.1.0\n"
               "Processor:         AMD EPYC (x86_64)\n"
               "Language / region: en-GB / GB\n"
-              "Full Disk Access:  granted\n"
               "\n"
               "Legend: [x] ticked for you   [ ] offered, not ticked   ( ) shown only, cannot be removed\n"
               "\n"
@@ -103,7 +101,7 @@ TEST(DiagnosticReportLayout, EmptyResultsGiveTheWholeTextExactly)
               "   (none found)\n"
               "\n"
               "== Developer Junk: found in standard cache locations ==\n"
-              "   (none above 50 MB    )\n"
+              "   (none above 50 MB)\n"
               "\n"
               "== Developer Junk: large folders shown for review ==\n"
               "\n"

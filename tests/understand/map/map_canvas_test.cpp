@@ -63,6 +63,23 @@ TEST(MapCanvas, hoverRepaintsOnlyTheOverlay)
     EXPECT_LE(std::abs(ring.green() - accent.green()) + std::abs(ring.blue() - accent.blue()), 60)
         << ring.name().toStdString();
 
+    // A hovered folder lightens its own header strip but not the tiles
+    // nested in it: the fill lies under its children.
+    shown.canvas->hoverAt(std::nullopt);
+    const QImage plain = shown.window.grabWindow();
+    const auto& videos = shown.tile("Videos").rect;
+    ASSERT_TRUE(shown.tile("Videos").isContainer);
+    QTest::mouseMove(&shown.window, QPoint(static_cast<int>(videos.x + videos.width / 2),
+                                           static_cast<int>(videos.y + 8)));
+    ASSERT_EQ(shown.canvas->hovered().name(), "Videos");
+    const QImage folderHovered = shown.window.grabWindow();
+    const QPoint header(static_cast<int>(videos.x + videos.width / 2), static_cast<int>(videos.y + 8));
+    EXPECT_GT(folderHovered.pixelColor(header).lightness(), plain.pixelColor(header).lightness());
+    for (const char* child : {"trip.mp4", "clip.mov", "poster.jpg"}) {
+        const QPoint inside = shown.centreOf(child);
+        EXPECT_EQ(folderHovered.pixelColor(inside), plain.pixelColor(inside)) << child;
+    }
+
     // Leaving the canvas clears the hover; so does hiding it.
     shown.canvas->hoverAt(std::nullopt);
     EXPECT_TRUE(shown.canvas->hovered().isNull());

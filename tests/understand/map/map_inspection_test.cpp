@@ -1,9 +1,11 @@
 #include "screens/understand/map/map_inspection.h"
+#include "screens/understand/map/map_rules.h"
 #include "tests/support/tree_builder.h"
 
 #include "storage/tree/file_tree.h"
 #include "storage/format/size_format.h"
 
+#include <QTextLayout>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -119,10 +121,10 @@ TEST(MapInspection, measuredVersusUsed)
     inspection.setNode(f.ref(f.child("home")));
     EXPECT_FALSE(inspection.showsMeasured());
 
-    EXPECT_EQ(measuredExplanation(0), "snapshots and purgeable space.");
-    EXPECT_EQ(measuredExplanation(1), "snapshots and purgeable space, 1 unreadable folder.");
-    EXPECT_EQ(measuredExplanation(1234), "snapshots and purgeable space, " + QString::fromStdString(formatCount(1234))
-                                             + " unreadable folders.");
+    EXPECT_EQ(measuredExplanation(0), "file system metadata and deleted files still held open.");
+    EXPECT_EQ(measuredExplanation(1), "file system metadata and deleted files still held open, 1 unreadable folder.");
+    EXPECT_EQ(measuredExplanation(1234), "file system metadata and deleted files still held open, "
+                                             + QString::fromStdString(formatCount(1234)) + " unreadable folders.");
 }
 
 TEST(MapInspection, problemsAndTheKey)
@@ -161,3 +163,54 @@ TEST(MapInspection, problemsAndTheKey)
 
 } // namespace
 } // namespace corvalinth
+
+namespace {
+int linesOf(const QString& text, const QFont& font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+        line.setLineWidth(width);
+    layout.endLayout();
+    return lines;
+}
+} // namespace
+
+TEST(MapInspection, pathKeepsItsEndInTwoLines)
+{
+    QFont font;
+    font.setPixelSize(11);
+    const double width = 200;
+    const QString shortPath = "~/Projects/photos";
+    QString deepPath = "~";
+    for (int i = 0; i < 30; ++i)
+        deepPath += QStringLiteral("/folder%1").arg(i);
+    deepPath += "/holiday \u00e9t\u00e9 \U0001F600.jpg"; // ends in an accent and a pair of surrogates
+
+    struct Row {
+        QString text;
+        double width;
+        bool cut;
+    };
+    const Row rows[] = {{shortPath, width, false}, {deepPath, width, true}, {deepPath, 0, false}, {"", width, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
+        const QString shown = corvalinth::MapRules::headTruncated(row.text, font, row.width, 2);
+        if (!row.cut) {
+            EXPECT_EQ(shown, row.text);
+            continue;
+        }
+        ASSERT_TRUE(shown.startsWith(QChar(0x2026)));
+        const QString tail = shown.mid(1);
+        EXPECT_TRUE(row.text.endsWith(tail));
+        EXPECT_LE(linesOf(shown, font, row.width), 2);
+        // The longest tail that fits: one more character would need a third line.
+        const QString longer = QChar(0x2026) + row.text.right(tail.size() + 1);
+        EXPECT_GT(linesOf(longer, font, row.width), 2);
+        EXPECT_TRUE(tail.endsWith(QString::fromUtf8("\U0001F600.jpg")));
+    }
+}

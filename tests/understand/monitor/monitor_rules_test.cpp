@@ -60,14 +60,20 @@ TEST(MonitorTexts, HeaderMemoryAndProcessCells)
     reading.memoryCompressed = 0;
     reading.memoryCached = 3LL << 30;
     auto legend = text::memoryLegend(reading);
-    EXPECT_EQ(legend[0].label, "App");
-    EXPECT_EQ(legend[0].help, "App memory");
-    EXPECT_EQ(legend[1].label, "Wired");
+    // Each part is named for what /proc/meminfo holds in it.
+    EXPECT_EQ(legend[0].label, "Anonymous");
+    EXPECT_EQ(legend[0].bytes, 1 << 30);
+    EXPECT_NE(legend[0].help.indexOf("Active(anon) and Inactive(anon)"), -1);
+    EXPECT_EQ(legend[1].label, "Kernel");
     EXPECT_EQ(legend[1].bytes, 512 << 20);
-    EXPECT_EQ(legend[2].help, "Compressed memory");
-    EXPECT_EQ(legend[3].label, "Cached");
-    EXPECT_EQ(legend[3].help,
-              "File-backed pages. They look used and are handed back the moment something needs the room.");
+    EXPECT_EQ(legend[2].label, "Zswap");
+    EXPECT_NE(legend[2].help.indexOf("zram"), -1);
+    EXPECT_EQ(legend[3].label, "Cache");
+    EXPECT_EQ(legend[3].bytes, 3LL << 30);
+    EXPECT_NE(legend[3].help.indexOf("Active(file) and Inactive(file)"), -1);
+    for (const auto& row : legend)
+        for (const char* foreign : {"Wired", "Compressed", "App "})
+            EXPECT_EQ(row.label.indexOf(foreign) + row.help.indexOf(foreign), -2) << foreign;
 
     struct Written {
         std::optional<std::int64_t> bytes;

@@ -116,6 +116,15 @@ private:
     std::unique_ptr<QQuickItem> root_;
 };
 
+// Each card is a file of its own built on the meter card.
+bool isMeterCard(QQuickItem* item)
+{
+    for (const QMetaObject* type = item->metaObject(); type; type = type->superClass())
+        if (QByteArray(type->className()).startsWith("MonitorMeterCard"))
+            return true;
+    return false;
+}
+
 bool waitForSamples(const model::SystemMonitor& monitor, int count)
 {
     return QTest::qWaitFor([&] { return monitor.samplesTaken() >= count; }, 10000);
@@ -222,7 +231,7 @@ TEST(MonitorScreenQml, RendersInBothLooks)
              {"pressurePill", "memoryUsed", "networkUp", "networkDown", "cpuSystem", "diskFigure"}) {
             QQuickItem* item = screen.named(name);
             QQuickItem* card = item;
-            while (card && !QByteArray(card->metaObject()->className()).startsWith("MonitorMeterCard"))
+            while (card && !isMeterCard(card))
                 card = card->parentItem();
             ASSERT_NE(card, nullptr) << name;
             QRectF inCard = item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
@@ -259,6 +268,45 @@ TEST(MonitorScreenQml, TheSortPickerResortsTheRowsAtOnce)
     EXPECT_TRUE(memorySegment->property("checked").toBool());
     EXPECT_EQ(firstName(), "big");
     EXPECT_EQ(screen.rows().size(), 12);
+
+    // Clicking the segment already chosen keeps it chosen, as the rows stay sorted.
+    QTest::mouseClick(screen.window(), Qt::LeftButton, {}, centre.toPoint());
+    screen.settle();
+    EXPECT_TRUE(memorySegment->property("checked").toBool());
+    EXPECT_EQ(firstName(), "big");
+}
+
+// The memory card shows "of <total>" only where the figure, the total and
+// the pill all fit at their own widths, with the row's gaps between them.
+TEST(MonitorScreenQml, MemoryTotalShowsOnlyWhereItFits)
+{
+    TempFolder folder;
+    ProcTree tree(folder.path());
+    addProcesses(tree);
+    model::SystemMonitor monitor(QString::fromStdString(tree.root()));
+    MonitorScreen screen(monitor);
+    ASSERT_TRUE(waitForSamples(monitor, 1));
+    int shown = 0;
+    int hidden = 0;
+    for (int width = 700; width <= 1240; width += 2) {
+        screen.resize({width, 720});
+        QQuickItem* used = screen.named("memoryUsed");
+        QQuickItem* total = screen.named("memoryOfTotal");
+        QQuickItem* pill = screen.named("pressurePill");
+        ASSERT_TRUE(used && total && pill);
+        if (!total->isVisible()) {
+            ++hidden;
+            continue;
+        }
+        ++shown;
+        SCOPED_TRACE(width);
+        EXPECT_GE(used->width(), used->implicitWidth());
+        EXPECT_GE(total->width(), total->implicitWidth());
+        const double totalRight = total->mapToItem(pill->parentItem(), QPointF(total->width(), 0)).x();
+        EXPECT_LE(totalRight + 12, pill->x() + 0.5) << "two gaps, the filler between";
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
 }
 
 // The screen on the running system's own /proc, two samples in.
