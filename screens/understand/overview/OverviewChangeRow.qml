@@ -8,7 +8,7 @@ import Corvalinth.Understand
 Column {
     id: change
 
-    // {path, name, suffix, figure}
+    // {path (shown), pathBytes, name, suffix, figure}
     required property var row
     required property bool first
     required property OverviewState overview
@@ -40,7 +40,7 @@ Column {
         }
         TapHandler {
             acceptedButtons: Qt.RightButton
-            onTapped: change.overview.requestRowMenu(change.row.path)
+            onTapped: change.overview.requestRowMenu(change.row.pathBytes)
         }
 
         RowLayout {
@@ -92,7 +92,7 @@ Column {
                 color: change.figureTint
             }
             RevealButton {
-                path: change.row.path
+                path: change.row.pathBytes
             }
         }
     }

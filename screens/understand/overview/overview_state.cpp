@@ -100,7 +100,12 @@ QString keyOf(std::string_view bytes) { return QString::fromLatin1(bytes.data(),
 QVariantMap changeRow(const std::string& path, const std::string& name, const std::string& suffix,
                       const std::string& figure)
 {
-    return {{"key", keyOf(path)}, {"path", qs(path)}, {"name", qs(name)}, {"suffix", qs(suffix)}, {"figure", qs(figure)}};
+    return {{"key", keyOf(path)},
+            {"path", qs(path)},
+            {"pathBytes", QByteArray(path.data(), qsizetype(path.size()))},
+            {"name", qs(name)},
+            {"suffix", qs(suffix)},
+            {"figure", qs(figure)}};
 }
 } // namespace
 
