@@ -495,16 +495,6 @@ QStringList AppModel::qmlMapFilters() const
     return mapFilterNames(mapFilters_);
 }
 
-int AppModel::qmlMapDepth() const
-{
-    return mapDepth_;
-}
-
-void AppModel::qmlSetMapDepth(int v)
-{
-    setMapDepth(v);
-}
-
 QVariantList AppModel::qmlGrowth() const
 {
     return recordList<GrowthEntryRecord>(growth_);
@@ -603,16 +593,6 @@ corvalinth::ScanState AppModel::qmlDuplicateState() const
 corvalinth::DuplicateProgressRecord AppModel::qmlDuplicateProgress() const
 {
     return DuplicateProgressRecord(duplicateProgress_);
-}
-
-double AppModel::qmlDuplicateMinimumSize() const
-{
-    return duplicateMinimumSize_;
-}
-
-void AppModel::qmlSetDuplicateMinimumSize(double v)
-{
-    setDuplicateMinimumSize(static_cast<qint64>(v));
 }
 
 QStringList AppModel::qmlSelectedDuplicates() const

@@ -73,7 +73,6 @@ std::vector<Row> rows()
         ALWAYS(drillPath, DrillPath, std::vector<NodeRef>{smallTree()}),
         ALWAYS(selectedNode, SelectedNode, smallTree()),
         CHANGE(mapFilters, MapFilters, (MapFilterSet{MapFilter::media})),
-        CHANGE(mapDepth, MapDepth, m.mapDepth() == 3 ? 1 : 3),
         ALWAYS(growth, Growth, (std::vector<GrowthEntry>{GrowthEntry{"/a", "a", 1, 2, true}})),
         CHANGE(growthSince, GrowthSince, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
         CHANGE(growthCoverageChanged, GrowthCoverageChanged, true),
@@ -98,7 +97,6 @@ std::vector<Row> rows()
         ALWAYS(duplicateGroups, DuplicateGroups, std::vector<DuplicateGroup>{DuplicateGroup{}}),
         CHANGE(duplicateState, DuplicateState, ScanState::scanning()),
         ALWAYS(duplicateProgress, DuplicateProgress, DuplicateProgress{}),
-        CHANGE(duplicateMinimumSize, DuplicateMinimumSize, 5),
         CHANGE(selectedDuplicates, SelectedDuplicates, Set{"/a/copy"}),
         ALWAYS(duplicateFinder, DuplicateFinder, DuplicateFinder::create()),
         CHANGE(duplicateGeneration, DuplicateGeneration, 2),
@@ -172,6 +170,8 @@ TEST_F(AppModelPropertyTest, TheTableCoversEveryStoredPropertyAndQmlReadsThemThr
     const QMetaObject* meta = model->metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
+        if (property.isConstant())
+            continue; // an owned object (the settings), with signals of its own
         ASSERT_TRUE(property.hasNotifySignal()) << property.name();
         EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed") << property.name();
     }

@@ -4,7 +4,6 @@
 #include "change_rules.h"
 #include "disk_card_rules.h"
 #include "model/app_model.h"
-#include "model/settings_store.h"
 #include "kit/text/relative_time.h"
 #include "notice_rules.h"
 #include "reclaim_rules.h"
@@ -124,7 +123,7 @@ void OverviewState::follow()
         &AppModel::unmeasuredVolumesChanged, &AppModel::growthCoverageChangedChanged,
         &AppModel::reclaimableChanged,   &AppModel::diskBandsChanged,
         &AppModel::junkStateChanged,     &AppModel::junkStatusChanged,     &AppModel::duplicateStateChanged,
-        &AppModel::duplicateProgressChanged, &AppModel::duplicateGroupsChanged, &AppModel::duplicateMinimumSizeChanged,
+        &AppModel::duplicateProgressChanged, &AppModel::duplicateGroupsChanged,
         &AppModel::appsStateChanged,     &AppModel::appsProgressChanged,   &AppModel::leftoversChanged,
         &AppModel::isMeasuringAnythingChanged, &AppModel::canRescanJunkChanged, &AppModel::canFindDuplicatesChanged,
     };
@@ -133,6 +132,10 @@ void OverviewState::follow()
             refreshPage();
             emit changed();
         });
+    connect(&m->settings(), &Settings::duplicateMinimumSizeChanged, this, [this] {
+        refreshPage();
+        emit changed();
+    });
     const auto changeSignals = {
         &AppModel::growthChanged,        &AppModel::growthSinceChanged,    &AppModel::arrivalsChanged,
         &AppModel::arrivalTotalsChanged, &AppModel::arrivalFoldersChanged, &AppModel::arrivalWindowChanged,
@@ -238,7 +241,7 @@ void OverviewState::refreshPage()
     tileFacts.duplicatesScanning = m.duplicateState().isScanning();
     tileFacts.duplicateProgress = m.duplicateProgress();
     tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicateGroups().size());
-    tileFacts.duplicateMinimumSize = m.duplicateMinimumSize();
+    tileFacts.duplicateMinimumSize = m.settings().duplicateMinimumSize();
     tileFacts.appsScanning = m.appsState().isScanning();
     tileFacts.appsProgress = m.appsProgress();
     tileFacts.leftoverCount = static_cast<std::int64_t>(m.leftovers().size());
@@ -400,7 +403,7 @@ void OverviewState::scanHomeFolder()
 {
     if (!model_)
         return;
-    model_->startScan(SettingsStore::scanWholeDiskByDefault() ? std::string("/") : homePath());
+    model_->startScan(model_->settings().wholeDiskByDefault() ? std::string("/") : homePath());
 }
 
 void OverviewState::measureRest()
