@@ -215,6 +215,7 @@ Rectangle {
                 count: view.selectionCount
                 bytes: view.selectionBytes
                 noun: "folder"
+                busy: AppModel.isRemoving
                 note: view.selectionNote
                 onDeselect: view.deselectAll()
                 onConfirm: view.confirmSelection()
