@@ -48,7 +48,6 @@ AppModel* AppModel::instance()
 
 AppModel::AppModel()
 {
-    // The system monitor is made by its own room and handed in later.
     // The home volume is measured on a worker (a hung mount must not hold
     // the window); until it answers the disk reads as unknown, zero bytes.
     disk_ = DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()));

@@ -2,7 +2,7 @@
 // properties stay silent when set to the value they hold, the others notify
 // on every set; a different value notifies exactly once, and only its own
 // readers.
-#include "model/search_runner.h"
+#include "model/search_task.h"
 #include "tests/model/model_test_support.h"
 
 #include <QMetaMethod>
