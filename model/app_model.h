@@ -95,7 +95,7 @@ class AppModel : public QObject {
     Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
     Q_PROPERTY(QVariantList growth READ qmlGrowth NOTIFY growthChanged)
     Q_PROPERTY(QDateTime growthSince READ qmlGrowthSince NOTIFY growthSinceChanged)
-    Q_PROPERTY(bool growthCoverageChanged READ qmlGrowthCoverageChanged NOTIFY growthCoverageChangedChanged)
+    Q_PROPERTY(bool growthCoverageDiffers READ qmlGrowthCoverageDiffers NOTIFY growthCoverageDiffersChanged)
     Q_PROPERTY(corvalinth::ArrivalsRecord arrivalTotals READ qmlArrivalTotals NOTIFY arrivalTotalsChanged)
     Q_PROPERTY(QVariantList arrivalFolders READ qmlArrivalFolders NOTIFY arrivalFoldersChanged)
     Q_PROPERTY(QString arrivalWindow READ qmlArrivalWindow WRITE qmlSetArrivalWindow NOTIFY arrivalWindowChanged)
@@ -232,8 +232,8 @@ public:
     void setGrowth(std::vector<GrowthEntry> value);
     const QDateTime& growthSince() const { return growthSince_; }
     void setGrowthSince(QDateTime value);
-    bool growthCoverageChanged() const { return growthCoverageChanged_; }
-    void setGrowthCoverageChanged(bool value);
+    bool growthCoverageDiffers() const { return growthCoverageDiffers_; }
+    void setGrowthCoverageDiffers(bool value);
     const ArrivalReport& arrivals() const { return arrivals_; }
     void setArrivals(ArrivalReport value);
     const Arrivals& arrivalTotals() const { return arrivalTotals_; }
@@ -496,7 +496,7 @@ public:
     QStringList qmlMapFilters() const;
     QVariantList qmlGrowth() const;
     QDateTime qmlGrowthSince() const;
-    bool qmlGrowthCoverageChanged() const;
+    bool qmlGrowthCoverageDiffers() const;
     corvalinth::ArrivalsRecord qmlArrivalTotals() const;
     QVariantList qmlArrivalFolders() const;
     QString qmlArrivalWindow() const;
@@ -572,7 +572,7 @@ signals:
     void mapFiltersChanged();
     void growthChanged();
     void growthSinceChanged();
-    void growthCoverageChangedChanged();
+    void growthCoverageDiffersChanged();
     void arrivalsChanged();
     void arrivalTotalsChanged();
     void arrivalFoldersChanged();
@@ -717,7 +717,7 @@ private:
     Settings* settings_ = nullptr; // a child, made in the constructor
     std::vector<GrowthEntry> growth_;
     QDateTime growthSince_;
-    bool growthCoverageChanged_ = false;
+    bool growthCoverageDiffers_ = false;
     ArrivalReport arrivals_;
     Arrivals arrivalTotals_;
     std::vector<ArrivalRollup::Entry> arrivalFolders_;

@@ -146,9 +146,9 @@ void AppModel::setGrowthSince(QDateTime value)
     storeOnChange(growthSince_, std::move(value), &AppModel::growthSinceChanged);
 }
 
-void AppModel::setGrowthCoverageChanged(bool value)
+void AppModel::setGrowthCoverageDiffers(bool value)
 {
-    storeOnChange(growthCoverageChanged_, std::move(value), &AppModel::growthCoverageChangedChanged);
+    storeOnChange(growthCoverageDiffers_, std::move(value), &AppModel::growthCoverageDiffersChanged);
 }
 
 void AppModel::setArrivals(ArrivalReport value)
@@ -505,9 +505,9 @@ QDateTime AppModel::qmlGrowthSince() const
     return growthSince_;
 }
 
-bool AppModel::qmlGrowthCoverageChanged() const
+bool AppModel::qmlGrowthCoverageDiffers() const
 {
-    return growthCoverageChanged_;
+    return growthCoverageDiffers_;
 }
 
 corvalinth::ArrivalsRecord AppModel::qmlArrivalTotals() const

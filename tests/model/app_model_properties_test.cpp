@@ -75,7 +75,7 @@ std::vector<Row> rows()
         CHANGE(mapFilters, MapFilters, (MapFilterSet{MapFilter::media})),
         ALWAYS(growth, Growth, (std::vector<GrowthEntry>{GrowthEntry{"/a", "a", 1, 2, true}})),
         CHANGE(growthSince, GrowthSince, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
-        CHANGE(growthCoverageChanged, GrowthCoverageChanged, true),
+        CHANGE(growthCoverageDiffers, GrowthCoverageDiffers, true),
         ALWAYS(arrivals, Arrivals, ArrivalReport()),
         CHANGE(arrivalTotals, ArrivalTotals, (Arrivals{1, 2, 3, 1, 1, 1, 0})),
         ALWAYS(arrivalFolders, ArrivalFolders, (std::vector<ArrivalRollup::Entry>{{"/a", "a", 1, 1}})),

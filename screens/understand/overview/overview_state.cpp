@@ -120,7 +120,7 @@ void OverviewState::follow()
         &AppModel::diskChanged,          &AppModel::trashChanged,          &AppModel::isEmptyingTrashChanged,
         &AppModel::scanStateChanged,     &AppModel::progressChanged,       &AppModel::rootChanged,
         &AppModel::scanRootPathChanged,  &AppModel::stalledPathsChanged,   &AppModel::lastScanWasPartialChanged,
-        &AppModel::unmeasuredVolumesChanged, &AppModel::growthCoverageChangedChanged,
+        &AppModel::unmeasuredVolumesChanged, &AppModel::growthCoverageDiffersChanged,
         &AppModel::reclaimableChanged,   &AppModel::diskBandsChanged,
         &AppModel::junkStateChanged,     &AppModel::junkStatusChanged,     &AppModel::duplicateStateChanged,
         &AppModel::duplicateProgressChanged, &AppModel::duplicateGroupsChanged,
@@ -274,7 +274,7 @@ void OverviewState::refreshPage()
     showsPartialBanner_ = m.lastScanWasPartial();
     partialScanText_ = qs(overview::partialScanText(m.stalledPaths().size()));
     otherVolumesNote_ = qs(overview::otherVolumesNote(m.unmeasuredVolumes()));
-    growthNote_ = m.growthCoverageChanged() ? qs(growthSkippedNote()) : QString();
+    growthNote_ = m.growthCoverageDiffers() ? qs(growthSkippedNote()) : QString();
 
     // The biggest items: only the root's first children are read.
     const NodeRef& root = m.root();
