@@ -43,14 +43,14 @@ ColumnLayout {
         SettingsRadio {
             text: qsTr("Home folder")
             ButtonGroup.group: place
-            checked: !Shell.wholeDiskByDefault
-            onToggled: if (checked) Shell.wholeDiskByDefault = false
+            checked: !AppModel.settings.wholeDiskByDefault
+            onToggled: if (checked) AppModel.settings.wholeDiskByDefault = false
         }
         SettingsRadio {
             text: qsTr("Whole disk")
             ButtonGroup.group: place
-            checked: Shell.wholeDiskByDefault
-            onToggled: if (checked) Shell.wholeDiskByDefault = true
+            checked: AppModel.settings.wholeDiskByDefault
+            onToggled: if (checked) AppModel.settings.wholeDiskByDefault = true
         }
         SettingsCaption {
             text: qsTr("Other file systems are listed, not entered.")
@@ -70,10 +70,10 @@ ColumnLayout {
             SettingsCombo {
                 model: general.depths
                 textRole: "text"
-                currentIndex: general.indexOf(general.depths, AppModel.mapDepth)
-                displayText: currentIndex >= 0 ? currentText : String(AppModel.mapDepth)
+                currentIndex: general.indexOf(general.depths, AppModel.settings.mapDepth)
+                displayText: currentIndex >= 0 ? currentText : String(AppModel.settings.mapDepth)
                 Accessible.name: qsTr("Storage Map depth: %1").arg(displayText)
-                onActivated: index => AppModel.mapDepth = general.depths[index].value
+                onActivated: index => AppModel.settings.mapDepth = general.depths[index].value
             }
         }
     }
@@ -91,10 +91,10 @@ ColumnLayout {
             SettingsCombo {
                 model: general.floors
                 textRole: "text"
-                currentIndex: general.indexOf(general.floors, Shell.duplicateMinimumSize)
-                displayText: currentIndex >= 0 ? currentText : Shell.bytesText(Shell.duplicateMinimumSize)
+                currentIndex: general.indexOf(general.floors, AppModel.settings.duplicateMinimumSize)
+                displayText: currentIndex >= 0 ? currentText : Shell.bytesText(AppModel.settings.duplicateMinimumSize)
                 Accessible.name: qsTr("Compare files of at least: %1").arg(displayText)
-                onActivated: index => Shell.duplicateMinimumSize = general.floors[index].value
+                onActivated: index => AppModel.settings.duplicateMinimumSize = general.floors[index].value
             }
         }
         SettingsCaption {
@@ -108,8 +108,8 @@ ColumnLayout {
 
         SettingsCheck {
             text: qsTr("Pre-select safe developer caches")
-            checked: Shell.preselectSafeJunk
-            onToggled: Shell.preselectSafeJunk = checked
+            checked: AppModel.settings.preselectSafeJunk
+            onToggled: AppModel.settings.preselectSafeJunk = checked
         }
         SettingsCaption {
             text: qsTr("Only caches your tools rebuild, and never one holding a licence. Nothing else is ever ticked for you.")

@@ -4,10 +4,13 @@ import Corvalinth.App
 import Corvalinth.Kit
 
 // A menu item that shows its action's keyboard shortcut at its trailing end.
+// An item without an action may show the keys of a shortcut the menu bar
+// owns: the keys are only shown, so the shortcut stays unambiguous.
 MenuItem {
     id: item
 
-    readonly property string shortcutText: item.action ? Shell.shortcutText(item.action.shortcut) : ""
+    property var keys: item.action ? item.action.shortcut : ""
+    readonly property string shortcutText: Shell.shortcutText(item.keys)
 
     implicitWidth: Math.max(220, textWidth.advanceWidth + keysWidth.advanceWidth + 56)
 

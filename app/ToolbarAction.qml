@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Corvalinth.App
 import Corvalinth.Kit
+import Corvalinth.Model
 
 // The pane's own action at the trailing end of the toolbar: measure again,
 // stop, or the scan menu.
@@ -31,7 +32,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         visible: WindowFacts.actionKind === "scanMenu"
         prominent: false
-        wholeDiskByDefault: Shell.wholeDiskByDefault
+        wholeDiskByDefault: AppModel.settings.wholeDiskByDefault
         homeFolder: Shell.homeFolder
     }
 }

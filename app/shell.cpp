@@ -6,7 +6,6 @@
 #include "model/app_model.h"
 #include "model/background.h"
 #include "model/monitor/system_monitor.h"
-#include "model/settings_store.h"
 #include "storage/trash/owner_check.h"
 #include "storage/trash/trash.h"
 #include "storage/format/size_format.h"
@@ -35,7 +34,6 @@ Shell::Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject
       monitor_(std::make_unique<model::SystemMonitor>()), openedFolder_(std::move(openedFolder))
 {
     theShell = this;
-    connect(&model_, &AppModel::duplicateMinimumSizeChanged, this, &Shell::duplicateMinimumSizeChanged);
 }
 
 Shell::~Shell()
@@ -72,26 +70,6 @@ QUrl Shell::desktopFolder() const
         fromStd(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"))));
 }
 
-bool Shell::wholeDiskByDefault() const { return SettingsStore::scanWholeDiskByDefault(); }
-
-void Shell::setWholeDiskByDefault(bool on)
-{
-    SettingsStore::setValue(SettingsStore::kScanWholeDiskByDefault, on);
-    emit settingsChanged();
-}
-
-bool Shell::preselectSafeJunk() const { return SettingsStore::preselectSafeJunk(); }
-
-void Shell::setPreselectSafeJunk(bool on)
-{
-    SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, on);
-    emit settingsChanged();
-}
-
-double Shell::duplicateMinimumSize() const { return double(model_.duplicateMinimumSize()); }
-
-void Shell::setDuplicateMinimumSize(double bytes) { model_.setDuplicateMinimumSize(qint64(bytes)); }
-
 QString Shell::shortcutText(const QVariant& sequence) const
 {
     if (sequence.canConvert<QKeySequence>() && sequence.metaType().id() == QMetaType::QKeySequence)
@@ -101,7 +79,10 @@ QString Shell::shortcutText(const QVariant& sequence) const
 
 QString Shell::bytesText(qint64 bytes) const { return fromStd(formatBytes(bytes)); }
 
-QString Shell::defaultScanPath() const { return wholeDiskByDefault() ? QStringLiteral("/") : homeFolder(); }
+QString Shell::defaultScanPath() const
+{
+    return model_.settings().wholeDiskByDefault() ? QStringLiteral("/") : homeFolder();
+}
 
 void Shell::checkForNewerVersion()
 {

@@ -21,7 +21,7 @@ class AppModel;
 namespace corvalinth::shell {
 
 // What the window needs of the program beyond the model: its release facts,
-// the two settings the window writes itself, the desktop (browser, file
+// the desktop (browser, file
 // manager, Trash), the diagnostic report and the folder it was opened with.
 // One instance, made by main() before any QML loads.
 class Shell : public QObject {
@@ -36,15 +36,11 @@ class Shell : public QObject {
     Q_PROPERTY(QString homeFolder READ homeFolder CONSTANT)
     Q_PROPERTY(QUrl desktopFolder READ desktopFolder CONSTANT)
     Q_PROPERTY(QString reportFileName READ reportFileName CONSTANT)
-    Q_PROPERTY(bool wholeDiskByDefault READ wholeDiskByDefault WRITE setWholeDiskByDefault NOTIFY settingsChanged)
-    Q_PROPERTY(bool preselectSafeJunk READ preselectSafeJunk WRITE setPreselectSafeJunk NOTIFY settingsChanged)
     Q_PROPERTY(bool preparingReport READ preparingReport NOTIFY preparingReportChanged)
     Q_PROPERTY(QString openedFolder READ openedFolder CONSTANT)
     Q_PROPERTY(QString saveFailureTitle READ saveFailureTitle NOTIFY saveFailureChanged)
     Q_PROPERTY(QString saveFailureExplanation READ saveFailureExplanation NOTIFY saveFailureChanged)
     Q_PROPERTY(corvalinth::model::SystemMonitor* monitor READ monitor CONSTANT)
-    Q_PROPERTY(double duplicateMinimumSize READ duplicateMinimumSize WRITE setDuplicateMinimumSize NOTIFY
-                   duplicateMinimumSizeChanged)
 
 public:
     Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent = nullptr);
@@ -64,17 +60,6 @@ public:
     // The system monitor the System Monitor pane shows; it samples only while
     // that pane is on screen.
     model::SystemMonitor* monitor() const { return monitor_.get(); }
-
-    // Read from the settings store at every use, so a change made anywhere
-    // counts at once.
-    bool wholeDiskByDefault() const;
-    void setWholeDiskByDefault(bool on);
-    bool preselectSafeJunk() const;
-    void setPreselectSafeJunk(bool on);
-
-    // The comparison floor, through the model (which stores the setting).
-    double duplicateMinimumSize() const;
-    void setDuplicateMinimumSize(double bytes);
 
     // What "Scan Default Location" measures right now: "/" or the home folder.
     Q_INVOKABLE QString defaultScanPath() const;
@@ -126,9 +111,7 @@ public:
     Q_INVOKABLE void quit();
 
 signals:
-    void settingsChanged();
     void saveFailureChanged();
-    void duplicateMinimumSizeChanged();
     void aboutCreditsChanged();
     void preparingReportChanged();
     void reportReady(const QString& text);

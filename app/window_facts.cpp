@@ -88,14 +88,16 @@ WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, Q
         connect(monitor_, &model::SystemMonitor::readingChanged, this, &WindowFacts::changed);
         connect(monitor_, &model::SystemMonitor::samplesTakenChanged, this, &WindowFacts::changed);
     }
-    // Every change signal of the model can move a text here; recomputing is
-    // cheap next to drawing the frame.
-    const QMetaObject* meta = model.metaObject();
+    // Every change signal of the model and its settings can move a text
+    // here; recomputing is cheap next to drawing the frame.
     const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("changed()"));
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0)
-            connect(&model, method, this, relay);
+    for (const QObject* source : {static_cast<const QObject*>(&model), static_cast<const QObject*>(&model.settings())}) {
+        const QMetaObject* meta = source->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0)
+                connect(source, method, this, relay);
+        }
     }
     connect(&model, &AppModel::paneChanged, this, &WindowFacts::paneChanged);
 }
@@ -180,7 +182,7 @@ QString WindowFacts::subtitle() const
     }
     f.duplicateState = measureState(model_.duplicateState());
     f.duplicatesCompared = model_.duplicateProgress().total;
-    f.duplicateMinimumSize = model_.duplicateMinimumSize();
+    f.duplicateMinimumSize = model_.settings().duplicateMinimumSize();
     f.junkState = measureState(model_.junkState());
     f.junkFindings = std::int64_t(model_.junk().findings.size());
     f.junkNodeModules = std::int64_t(model_.junk().nodeModules.size());

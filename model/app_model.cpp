@@ -48,15 +48,13 @@ AppModel* AppModel::instance()
 
 AppModel::AppModel()
 {
-    // The system monitor is made by its own room and handed in later.
     // The home volume is measured on a worker (a hung mount must not hold
     // the window); until it answers the disk reads as unknown, zero bytes.
     disk_ = DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()));
     hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
     scanRootPath_ = platform::homeFolder();
-    mapDepth_ = SettingsStore::mapDepth();
+    settings_ = new Settings(this);
     restoredArrivalCutoffs_ = ArrivalCutoffs::current();
-    duplicateMinimumSize_ = SettingsStore::duplicateMinimumSize();
     searchCancel_ = std::make_shared<CancelFlag>();
     runningApplications_ = systemRunningApps();
     removals_ = std::make_unique<RemovalRunner>(*this);
@@ -113,21 +111,7 @@ void AppModel::releaseEngine(std::shared_ptr<const void> engine)
     releaseInBackground(std::move(engine));
 }
 
-// ---- Settings-backed and effectful setters ----------------------------------
-
-void AppModel::setMapDepth(int value)
-{
-    value = SettingsStore::clampMapDepth(value);
-    SettingsStore::setValue(SettingsStore::kMapDepth, value);
-    storeOnChange(mapDepth_, value, &AppModel::mapDepthChanged);
-}
-
-void AppModel::setDuplicateMinimumSize(qint64 value)
-{
-    value = SettingsStore::clampDuplicateMinimumSize(value);
-    SettingsStore::setValue(SettingsStore::kDuplicateMinimumSize, QVariant::fromValue<qint64>(value));
-    storeOnChange(duplicateMinimumSize_, value, &AppModel::duplicateMinimumSizeChanged);
-}
+// ---- Effectful setters ------------------------------------------------------
 
 void AppModel::setArrivalWindow(ArrivalWindow value)
 {

@@ -15,7 +15,7 @@
 #include "model/scan_records.h"
 #include "model/search_records.h"
 #include "model/scan_state.h"
-#include "model/settings_store.h"
+#include "model/settings.h"
 #include "storage/history/arrival_report.h"
 #include "storage/history/arrival_report_rollup.h"
 #include "storage/search/cancel_flag.h"
@@ -71,6 +71,7 @@ class AppModel : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 
+    Q_PROPERTY(corvalinth::Settings* settings READ qmlSettings CONSTANT)
     Q_PROPERTY(corvalinth::DiskInfo disk READ qmlDisk NOTIFY diskChanged)
     Q_PROPERTY(bool hasFullDiskAccess READ qmlHasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
     Q_PROPERTY(QStringList blockedLocations READ qmlBlockedLocations NOTIFY blockedLocationsChanged)
@@ -92,10 +93,9 @@ class AppModel : public QObject {
     Q_PROPERTY(QVariantList drillPath READ qmlDrillPath NOTIFY drillPathChanged)
     Q_PROPERTY(corvalinth::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY selectedNodeChanged)
     Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
-    Q_PROPERTY(int mapDepth READ qmlMapDepth WRITE qmlSetMapDepth NOTIFY mapDepthChanged)
     Q_PROPERTY(QVariantList growth READ qmlGrowth NOTIFY growthChanged)
     Q_PROPERTY(QDateTime growthSince READ qmlGrowthSince NOTIFY growthSinceChanged)
-    Q_PROPERTY(bool growthCoverageChanged READ qmlGrowthCoverageChanged NOTIFY growthCoverageChangedChanged)
+    Q_PROPERTY(bool growthCoverageDiffers READ qmlGrowthCoverageDiffers NOTIFY growthCoverageDiffersChanged)
     Q_PROPERTY(corvalinth::ArrivalsRecord arrivalTotals READ qmlArrivalTotals NOTIFY arrivalTotalsChanged)
     Q_PROPERTY(QVariantList arrivalFolders READ qmlArrivalFolders NOTIFY arrivalFoldersChanged)
     Q_PROPERTY(QString arrivalWindow READ qmlArrivalWindow WRITE qmlSetArrivalWindow NOTIFY arrivalWindowChanged)
@@ -110,7 +110,6 @@ class AppModel : public QObject {
     Q_PROPERTY(int searchFocusRequests READ qmlSearchFocusRequests WRITE qmlSetSearchFocusRequests NOTIFY searchFocusRequestsChanged)
     Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
     Q_PROPERTY(corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
-    Q_PROPERTY(double duplicateMinimumSize READ qmlDuplicateMinimumSize WRITE qmlSetDuplicateMinimumSize NOTIFY duplicateMinimumSizeChanged)
     Q_PROPERTY(QStringList selectedDuplicates READ qmlSelectedDuplicates WRITE qmlSetSelectedDuplicates NOTIFY selectedDuplicatesChanged)
     Q_PROPERTY(double duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
     Q_PROPERTY(corvalinth::ScanState junkState READ qmlJunkState NOTIFY junkStateChanged)
@@ -169,6 +168,9 @@ public:
 
     // ---- Stored state ------------------------------------------------------
 
+    // The user settings (the map depth, the comparison floor and the two choices).
+    Settings& settings() const { return *settings_; }
+
     // Disk, access and the Trash
     const DiskInfo& disk() const { return disk_; }
     void setDisk(DiskInfo value);
@@ -224,16 +226,14 @@ public:
     void setSelectedNode(NodeRef value);
     const MapFilterSet& mapFilters() const { return mapFilters_; }
     void setMapFilters(MapFilterSet value);
-    int mapDepth() const { return mapDepth_; }
-    void setMapDepth(int value);
 
     // Growth and arrivals
     const std::vector<GrowthEntry>& growth() const { return growth_; }
     void setGrowth(std::vector<GrowthEntry> value);
     const QDateTime& growthSince() const { return growthSince_; }
     void setGrowthSince(QDateTime value);
-    bool growthCoverageChanged() const { return growthCoverageChanged_; }
-    void setGrowthCoverageChanged(bool value);
+    bool growthCoverageDiffers() const { return growthCoverageDiffers_; }
+    void setGrowthCoverageDiffers(bool value);
     const ArrivalReport& arrivals() const { return arrivals_; }
     void setArrivals(ArrivalReport value);
     const Arrivals& arrivalTotals() const { return arrivalTotals_; }
@@ -276,8 +276,6 @@ public:
     void setDuplicateState(ScanState value);
     const DuplicateProgress& duplicateProgress() const { return duplicateProgress_; }
     void setDuplicateProgress(DuplicateProgress value);
-    qint64 duplicateMinimumSize() const { return duplicateMinimumSize_; }
-    void setDuplicateMinimumSize(qint64 value);
     const std::set<std::string>& selectedDuplicates() const { return selectedDuplicates_; }
     void setSelectedDuplicates(std::set<std::string> value);
     const std::shared_ptr<DuplicateFinder>& duplicateFinder() const { return duplicateFinder_; }
@@ -472,6 +470,7 @@ public:
     RemovalRunner& removalRunner() { return *removals_; }
 
     // QML's converted reads and writes of the stored properties.
+    corvalinth::Settings* qmlSettings() const { return settings_; }
     corvalinth::DiskInfo qmlDisk() const;
     bool qmlHasFullDiskAccess() const;
     QStringList qmlBlockedLocations() const;
@@ -495,11 +494,9 @@ public:
     corvalinth::NodeRef qmlSelectedNode() const;
     void qmlSetSelectedNode(const corvalinth::NodeRef& v);
     QStringList qmlMapFilters() const;
-    int qmlMapDepth() const;
-    void qmlSetMapDepth(int v);
     QVariantList qmlGrowth() const;
     QDateTime qmlGrowthSince() const;
-    bool qmlGrowthCoverageChanged() const;
+    bool qmlGrowthCoverageDiffers() const;
     corvalinth::ArrivalsRecord qmlArrivalTotals() const;
     QVariantList qmlArrivalFolders() const;
     QString qmlArrivalWindow() const;
@@ -518,8 +515,6 @@ public:
     void qmlSetSearchFocusRequests(int v);
     corvalinth::ScanState qmlDuplicateState() const;
     corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
-    double qmlDuplicateMinimumSize() const;
-    void qmlSetDuplicateMinimumSize(double v);
     QStringList qmlSelectedDuplicates() const;
     void qmlSetSelectedDuplicates(const QStringList& v);
     double qmlDuplicateGeneration() const;
@@ -575,10 +570,9 @@ signals:
     void drillPathChanged();
     void selectedNodeChanged();
     void mapFiltersChanged();
-    void mapDepthChanged();
     void growthChanged();
     void growthSinceChanged();
-    void growthCoverageChangedChanged();
+    void growthCoverageDiffersChanged();
     void arrivalsChanged();
     void arrivalTotalsChanged();
     void arrivalFoldersChanged();
@@ -598,7 +592,6 @@ signals:
     void duplicateGroupsChanged();
     void duplicateStateChanged();
     void duplicateProgressChanged();
-    void duplicateMinimumSizeChanged();
     void selectedDuplicatesChanged();
     void duplicateFinderChanged();
     void duplicateGenerationChanged();
@@ -721,10 +714,10 @@ private:
     std::vector<NodeRef> drillPath_;
     NodeRef selectedNode_;
     MapFilterSet mapFilters_;
-    int mapDepth_ = SettingsStore::kDefaultMapDepth;
+    Settings* settings_ = nullptr; // a child, made in the constructor
     std::vector<GrowthEntry> growth_;
     QDateTime growthSince_;
-    bool growthCoverageChanged_ = false;
+    bool growthCoverageDiffers_ = false;
     ArrivalReport arrivals_;
     Arrivals arrivalTotals_;
     std::vector<ArrivalRollup::Entry> arrivalFolders_;
@@ -744,7 +737,6 @@ private:
     std::vector<DuplicateGroup> duplicateGroups_;
     ScanState duplicateState_;
     DuplicateProgress duplicateProgress_;
-    qint64 duplicateMinimumSize_ = SettingsStore::kDefaultDuplicateMinimumSize;
     std::set<std::string> selectedDuplicates_;
     std::shared_ptr<DuplicateFinder> duplicateFinder_;
     quint64 duplicateGeneration_ = 0;

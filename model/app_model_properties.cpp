@@ -146,9 +146,9 @@ void AppModel::setGrowthSince(QDateTime value)
     storeOnChange(growthSince_, std::move(value), &AppModel::growthSinceChanged);
 }
 
-void AppModel::setGrowthCoverageChanged(bool value)
+void AppModel::setGrowthCoverageDiffers(bool value)
 {
-    storeOnChange(growthCoverageChanged_, std::move(value), &AppModel::growthCoverageChangedChanged);
+    storeOnChange(growthCoverageDiffers_, std::move(value), &AppModel::growthCoverageDiffersChanged);
 }
 
 void AppModel::setArrivals(ArrivalReport value)
@@ -495,16 +495,6 @@ QStringList AppModel::qmlMapFilters() const
     return mapFilterNames(mapFilters_);
 }
 
-int AppModel::qmlMapDepth() const
-{
-    return mapDepth_;
-}
-
-void AppModel::qmlSetMapDepth(int v)
-{
-    setMapDepth(v);
-}
-
 QVariantList AppModel::qmlGrowth() const
 {
     return recordList<GrowthEntryRecord>(growth_);
@@ -515,9 +505,9 @@ QDateTime AppModel::qmlGrowthSince() const
     return growthSince_;
 }
 
-bool AppModel::qmlGrowthCoverageChanged() const
+bool AppModel::qmlGrowthCoverageDiffers() const
 {
-    return growthCoverageChanged_;
+    return growthCoverageDiffers_;
 }
 
 corvalinth::ArrivalsRecord AppModel::qmlArrivalTotals() const
@@ -603,16 +593,6 @@ corvalinth::ScanState AppModel::qmlDuplicateState() const
 corvalinth::DuplicateProgressRecord AppModel::qmlDuplicateProgress() const
 {
     return DuplicateProgressRecord(duplicateProgress_);
-}
-
-double AppModel::qmlDuplicateMinimumSize() const
-{
-    return duplicateMinimumSize_;
-}
-
-void AppModel::qmlSetDuplicateMinimumSize(double v)
-{
-    setDuplicateMinimumSize(static_cast<qint64>(v));
 }
 
 QStringList AppModel::qmlSelectedDuplicates() const

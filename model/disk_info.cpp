@@ -1,8 +1,9 @@
 #include "model/disk_info.h"
 
+#include "platform/volume_space.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
 #include <mutex>
@@ -58,12 +59,12 @@ std::optional<std::string> volumeLabel(dev_t device)
 
 std::optional<DiskInfo> measureOnce(const std::string& path)
 {
-    struct statvfs facts {};
-    if (path.empty() || statvfs(path.c_str(), &facts) != 0)
+    const auto space = platform::readVolumeSpace(path);
+    if (!space)
         return std::nullopt;
-    const auto unit = static_cast<std::int64_t>(facts.f_frsize ? facts.f_frsize : facts.f_bsize);
-    const auto total = static_cast<std::int64_t>(facts.f_blocks) * unit;
-    const auto available = static_cast<std::int64_t>(facts.f_bavail) * unit;
+    const auto unit = static_cast<std::int64_t>(space->blockSize);
+    const auto total = static_cast<std::int64_t>(space->blocks) * unit;
+    const auto available = static_cast<std::int64_t>(space->availableBlocks) * unit;
     QString name = QString::fromUtf8(DiskInfo::kUnnamedVolume);
     struct stat where {};
     if (stat(path.c_str(), &where) == 0)

@@ -215,7 +215,7 @@ void AppModel::beginScan(std::optional<std::string> path)
     setStalledPaths({});
     setUnreadableCount(0);
     setLastScanWasPartial(false);
-    setGrowthCoverageChanged(false);
+    setGrowthCoverageDiffers(false);
     setProgress(ScanProgress{});
     setScanState(ScanState::scanning());
     // A reader of one of these changes started another scan meanwhile: that
@@ -264,7 +264,7 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
     setUnmeasuredVolumes(analysis.otherVolumePaths);
     setGrowth(analysis.growth);
     setGrowthSince(analysis.growthSince ? dateFromReferenceSeconds(*analysis.growthSince) : QDateTime());
-    setGrowthCoverageChanged(analysis.coverageChanged);
+    setGrowthCoverageDiffers(analysis.coverageChanged);
     if (stale())
         return;
     if (isComplete)

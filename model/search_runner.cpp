@@ -1,7 +1,7 @@
 // The search runner: waits out a pause in typing, then searches the tree (or
 // the home folder when no tree is loaded) on a worker; only the newest
 // request ever stores its results.
-#include "model/search_runner.h"
+#include "model/search_task.h"
 
 #include "model/app_model.h"
 #include "model/background.h"

@@ -7,7 +7,6 @@
 
 #include "model/jobs/engine_waiter.h"
 #include "model/jobs/job_selections.h"
-#include "model/settings_store.h"
 #include "platform/xdg_paths.h"
 
 #include <QPointer>
@@ -50,7 +49,7 @@ void AppModel::measureJunk(bool deep)
     awaitEngineResult(self, engine, std::move(future), [generation](AppModel& m, DevJunkScanner::Results results) {
         if (m.junkGeneration_ != generation)
             return;
-        const JunkPreselection ticks = junkPreselection(results, SettingsStore::preselectSafeJunk());
+        const JunkPreselection ticks = junkPreselection(results, m.settings().preselectSafeJunk());
         m.setJunk(std::move(results));
         m.setJunkState(ScanState::done());
         m.setJunkMeasuredOnce(true);
@@ -73,7 +72,7 @@ void AppModel::findDuplicates()
     setDuplicateProgress(DuplicateProgress{});
     auto engine = DuplicateFinder::create();
     setDuplicateFinder(engine);
-    const std::int64_t minimumSize = duplicateMinimumSize_;
+    const std::int64_t minimumSize = settings_->duplicateMinimumSize();
     const quint64 generation = advanceDuplicateGeneration();
 
     // The comparison keeps the tree alive for as long as it reads it.

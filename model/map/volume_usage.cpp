@@ -1,6 +1,6 @@
 #include "model/map/volume_usage.h"
 
-#include <sys/statvfs.h>
+#include "platform/volume_space.h"
 
 #include <limits>
 
@@ -17,11 +17,10 @@ std::int64_t usedBytes(std::uint64_t blocks, std::uint64_t freeBlocks, std::uint
 
 std::optional<std::int64_t> usedBytesOfVolume(const std::string& path)
 {
-    struct statvfs facts {};
-    if (::statvfs(path.c_str(), &facts) != 0)
+    const auto space = platform::readVolumeSpace(path);
+    if (!space)
         return std::nullopt;
-    const std::uint64_t unit = facts.f_frsize ? facts.f_frsize : facts.f_bsize;
-    return usedBytes(facts.f_blocks, facts.f_bfree, unit);
+    return usedBytes(space->blocks, space->freeBlocks, space->blockSize);
 }
 
 } // namespace corvalinth

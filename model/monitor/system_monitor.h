@@ -27,7 +27,7 @@ namespace corvalinth::model {
 class SystemMonitor : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The app model owns the one system monitor")
+    QML_UNCREATABLE("The shell owns the one system monitor: read it as Shell.monitor")
     Q_PROPERTY(corvalinth::model::MonitorReading reading READ reading NOTIFY readingChanged)
     Q_PROPERTY(QList<double> cpuHistory READ cpuHistory NOTIFY historiesChanged)
     Q_PROPERTY(QList<double> writeHistory READ writeHistoryValues NOTIFY historiesChanged)

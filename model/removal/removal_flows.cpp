@@ -8,7 +8,6 @@
 #include "model/removal/duplicate_removal.h"
 #include "model/removal/junk_removal.h"
 #include "model/removal/removal_runner.h"
-#include "model/settings_store.h"
 #include "platform/xdg_paths.h"
 
 namespace corvalinth {
@@ -164,7 +163,7 @@ qint64 AppModel::safeAppSupportBytes() const { return corvalinth::safeAppSupport
 
 void AppModel::preselectSafeSupportItems(const InstalledApp& app)
 {
-    if (!SettingsStore::preselectSafeJunk())
+    if (!settings_->preselectSafeJunk())
         return;
     auto selected = selectedSupportItems_;
     for (const auto& item : app.preselectedSupportItems())

@@ -14,6 +14,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+using corvalinth::Settings;
 using corvalinth::SettingsStore;
 using corvalinth::testing::MainWindowTest;
 using corvalinth::testing::TmpfsMount;
@@ -100,10 +101,11 @@ TEST_F(MainWindowTest, ReportIsSavedWholeOrTheFailureIsShown)
 TEST_F(MainWindowTest, FreshHomeReadsTheRegisteredDefaultsWithoutWritingThem)
 {
     openWindow();
-    EXPECT_FALSE(shell().wholeDiskByDefault());
-    EXPECT_TRUE(shell().preselectSafeJunk());
-    EXPECT_EQ(model().mapDepth(), 2);
-    EXPECT_EQ(shell().duplicateMinimumSize(), 10'000'000);
+    Settings& settings = model().settings();
+    EXPECT_FALSE(settings.wholeDiskByDefault());
+    EXPECT_TRUE(settings.preselectSafeJunk());
+    EXPECT_EQ(settings.mapDepth(), 2);
+    EXPECT_EQ(settings.duplicateMinimumSize(), 10'000'000);
     EXPECT_EQ(shell().defaultScanPath().toStdString(), home().string());
     const fs::path file = SettingsStore::filePath().toStdString();
     std::stringstream stored;
@@ -113,14 +115,14 @@ TEST_F(MainWindowTest, FreshHomeReadsTheRegisteredDefaultsWithoutWritingThem)
         EXPECT_EQ(stored.str().find(key), std::string::npos) << key;
 
     // The choice counts at the next scan, without a restart.
-    shell().setWholeDiskByDefault(true);
+    settings.setWholeDiskByDefault(true);
     EXPECT_EQ(shell().defaultScanPath().toStdString(), "/");
-    shell().setWholeDiskByDefault(false);
+    settings.setWholeDiskByDefault(false);
     EXPECT_EQ(shell().defaultScanPath().toStdString(), home().string());
 
-    // The comparison floor goes through the model and starts nothing.
-    shell().setDuplicateMinimumSize(1'000'000);
-    EXPECT_EQ(model().duplicateMinimumSize(), 1'000'000);
+    // The comparison floor is stored and starts nothing.
+    settings.setDuplicateMinimumSize(1'000'000);
+    EXPECT_EQ(settings.duplicateMinimumSize(), 1'000'000);
     EXPECT_EQ(SettingsStore::value(SettingsStore::kDuplicateMinimumSize).toLongLong(), 1'000'000);
     EXPECT_TRUE(model().duplicateState().isIdle());
 }

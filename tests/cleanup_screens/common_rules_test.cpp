@@ -1,5 +1,5 @@
 #include "screens/cleanup/common/cleanup_text.h"
-#include "screens/cleanup/common/row_hover.h"
+#include "kit/rows/row_hover.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(CleanupCommon, MovedLinesNameWhatMoved)
 // leaves, or after; either way only the new row stays lit.
 TEST(CleanupCommon, HoverFollowsThePointer)
 {
-    RowHover hover;
+    kit::RowHover hover;
     hover.enter("a");
     hover.enter("b");
     hover.leave("a");

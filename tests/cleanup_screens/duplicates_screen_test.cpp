@@ -93,14 +93,14 @@ TEST_F(DuplicatesScreenTest, FollowsTheComparisonStates)
 
 TEST_F(DuplicatesScreenTest, SizeChipsLightOnlyTheStoredFloor)
 {
-    model->setDuplicateMinimumSize(5'000'000);
+    model->settings().setDuplicateMinimumSize(5'000'000);
     load("DuplicatesScreen");
     giveTree();
     settle();
     for (const char* chip : {"floorChip_1.0 MB", "floorChip_10 MB", "floorChip_100 MB"})
         EXPECT_FALSE(named(chip)->property("isOn").toBool()) << chip;
     click(named("floorChip_10 MB"));
-    EXPECT_EQ(model->duplicateMinimumSize(), 10'000'000);
+    EXPECT_EQ(model->settings().duplicateMinimumSize(), 10'000'000);
     EXPECT_TRUE(named("floorChip_10 MB")->property("isOn").toBool());
 }
 

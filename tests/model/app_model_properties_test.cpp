@@ -2,7 +2,7 @@
 // properties stay silent when set to the value they hold, the others notify
 // on every set; a different value notifies exactly once, and only its own
 // readers.
-#include "model/search_runner.h"
+#include "model/search_task.h"
 #include "tests/model/model_test_support.h"
 
 #include <QMetaMethod>
@@ -73,10 +73,9 @@ std::vector<Row> rows()
         ALWAYS(drillPath, DrillPath, std::vector<NodeRef>{smallTree()}),
         ALWAYS(selectedNode, SelectedNode, smallTree()),
         CHANGE(mapFilters, MapFilters, (MapFilterSet{MapFilter::media})),
-        CHANGE(mapDepth, MapDepth, m.mapDepth() == 3 ? 1 : 3),
         ALWAYS(growth, Growth, (std::vector<GrowthEntry>{GrowthEntry{"/a", "a", 1, 2, true}})),
         CHANGE(growthSince, GrowthSince, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
-        CHANGE(growthCoverageChanged, GrowthCoverageChanged, true),
+        CHANGE(growthCoverageDiffers, GrowthCoverageDiffers, true),
         ALWAYS(arrivals, Arrivals, ArrivalReport()),
         CHANGE(arrivalTotals, ArrivalTotals, (Arrivals{1, 2, 3, 1, 1, 1, 0})),
         ALWAYS(arrivalFolders, ArrivalFolders, (std::vector<ArrivalRollup::Entry>{{"/a", "a", 1, 1}})),
@@ -98,7 +97,6 @@ std::vector<Row> rows()
         ALWAYS(duplicateGroups, DuplicateGroups, std::vector<DuplicateGroup>{DuplicateGroup{}}),
         CHANGE(duplicateState, DuplicateState, ScanState::scanning()),
         ALWAYS(duplicateProgress, DuplicateProgress, DuplicateProgress{}),
-        CHANGE(duplicateMinimumSize, DuplicateMinimumSize, 5),
         CHANGE(selectedDuplicates, SelectedDuplicates, Set{"/a/copy"}),
         ALWAYS(duplicateFinder, DuplicateFinder, DuplicateFinder::create()),
         CHANGE(duplicateGeneration, DuplicateGeneration, 2),
@@ -172,6 +170,8 @@ TEST_F(AppModelPropertyTest, TheTableCoversEveryStoredPropertyAndQmlReadsThemThr
     const QMetaObject* meta = model->metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
+        if (property.isConstant())
+            continue; // an owned object (the settings), with signals of its own
         ASSERT_TRUE(property.hasNotifySignal()) << property.name();
         EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed") << property.name();
     }

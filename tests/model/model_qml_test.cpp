@@ -37,7 +37,7 @@ import QtQml
 import Corvalinth.Model
 QtObject {
     readonly property bool sameObject: AppModel.scanGeneration >= 0
-    readonly property int depth: AppModel.mapDepth
+    readonly property int depth: AppModel.settings.mapDepth
     readonly property bool onMap: AppModel.pane === Pane.Treemap
     readonly property bool scanning: AppModel.scanState.kind === ScanState.Scanning
     readonly property string failure: AppModel.scanState.message
@@ -55,7 +55,7 @@ QtObject {
     EXPECT_FALSE(object->property("scanning").toBool());
     EXPECT_EQ(object->property("root").toString(), "none");
 
-    model->setMapDepth(3);
+    model->settings().setMapDepth(3);
     model->setPane(Pane::Treemap);
     model->setScanState(ScanState::scanning());
     model->setProgress(ScanProgress{42, 0, {}, {}, 0, 0});
@@ -92,7 +92,7 @@ import Corvalinth.Model
 QtObject {
     function change() {
         AppModel.pane = Pane.Search
-        AppModel.mapDepth = 1
+        AppModel.settings.mapDepth = 1
         AppModel.arrivalWindow = "week"
         AppModel.searchQuery.text = "invoice"
         AppModel.selectedJunk = ["pip", "npm"]
@@ -104,7 +104,7 @@ QtObject {
     ASSERT_TRUE(object);
     QMetaObject::invokeMethod(object.get(), "change");
     EXPECT_EQ(model->pane(), Pane::Search);
-    EXPECT_EQ(model->mapDepth(), 1);
+    EXPECT_EQ(model->settings().mapDepth(), 1);
     EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::week);
     EXPECT_EQ(model->searchQuery().text, "invoice");
     EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm", "pip"}));

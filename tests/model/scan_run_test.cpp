@@ -326,7 +326,7 @@ TEST_F(ScanRunTest, ASecondScanListsTheFolderThatGrew)
     EXPECT_TRUE(model->growth().front().previousKnown);
     EXPECT_GE(model->growth().front().growth(), 160'000'000);
     EXPECT_TRUE(model->growthSince().isValid());
-    EXPECT_FALSE(model->growthCoverageChanged());
+    EXPECT_FALSE(model->growthCoverageDiffers());
 }
 
 TEST_F(ScanRunTest, AnUnreadableRootFailsWithTheScannersMessageAndKeepsNoTree)

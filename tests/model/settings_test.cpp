@@ -64,8 +64,8 @@ TEST_F(SettingsTest, StoredIntegersAreReadClampedAndDamagedOnesFallBackToTheDefa
         if (c.minimum.isValid())
             store(SettingsStore::kDuplicateMinimumSize, c.minimum);
         auto model = AppModel::make();
-        EXPECT_EQ(model->mapDepth(), c.expectedDepth);
-        EXPECT_EQ(model->duplicateMinimumSize(), c.expectedMinimum);
+        EXPECT_EQ(model->settings().mapDepth(), c.expectedDepth);
+        EXPECT_EQ(model->settings().duplicateMinimumSize(), c.expectedMinimum);
     }
 }
 
@@ -87,34 +87,37 @@ TEST_F(SettingsTest, RegisteredDefaultsAnswerReadsButAreNeverWritten)
 TEST_F(SettingsTest, EverySetOfTheIntegerSettingsIsWrittenEvenWhenUnchanged)
 {
     auto model = AppModel::make();
-    QSignalSpy depthSpy(model.get(), &AppModel::mapDepthChanged);
-    model->setMapDepth(model->mapDepth());
+    QSignalSpy depthSpy(&model->settings(), &Settings::mapDepthChanged);
+    QSignalSpy floorSpy(&model->settings(), &Settings::duplicateMinimumSizeChanged);
+    model->settings().setMapDepth(model->settings().mapDepth());
     EXPECT_EQ(depthSpy.count(), 0);
     EXPECT_EQ(storedValue(SettingsStore::kMapDepth).toInt(), 2);
-    model->setMapDepth(3);
+    model->settings().setMapDepth(3);
     EXPECT_EQ(depthSpy.count(), 1);
     EXPECT_EQ(storedValue(SettingsStore::kMapDepth).toInt(), 3);
 
-    model->setDuplicateMinimumSize(model->duplicateMinimumSize());
+    model->settings().setDuplicateMinimumSize(model->settings().duplicateMinimumSize());
+    EXPECT_EQ(floorSpy.count(), 0);
     EXPECT_EQ(storedValue(SettingsStore::kDuplicateMinimumSize).toLongLong(), 10'000'000);
-    model->setDuplicateMinimumSize(25'000'000'000);
+    model->settings().setDuplicateMinimumSize(25'000'000'000);
+    EXPECT_EQ(floorSpy.count(), 1);
     EXPECT_EQ(storedValue(SettingsStore::kDuplicateMinimumSize).toLongLong(), 25'000'000'000);
 
     // The next model reads what was written.
     model.reset();
     model = AppModel::make();
-    EXPECT_EQ(model->mapDepth(), 3);
-    EXPECT_EQ(model->duplicateMinimumSize(), 25'000'000'000);
+    EXPECT_EQ(model->settings().mapDepth(), 3);
+    EXPECT_EQ(model->settings().duplicateMinimumSize(), 25'000'000'000);
 }
 
 TEST_F(SettingsTest, ASetOutOfRangeIsClampedLikeAStoredOne)
 {
     auto model = AppModel::make();
-    model->setMapDepth(0);
-    EXPECT_EQ(model->mapDepth(), 1);
+    model->settings().setMapDepth(0);
+    EXPECT_EQ(model->settings().mapDepth(), 1);
     EXPECT_EQ(storedValue(SettingsStore::kMapDepth).toInt(), 1);
-    model->setDuplicateMinimumSize(0);
-    EXPECT_EQ(model->duplicateMinimumSize(), 1);
+    model->settings().setDuplicateMinimumSize(0);
+    EXPECT_EQ(model->settings().duplicateMinimumSize(), 1);
 }
 
 TEST_F(SettingsTest, APipeAsTheSettingsFileIsNeverOpened)

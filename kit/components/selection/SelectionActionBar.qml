@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The floating bar of a clean-up screen while anything is ticked: how many,
 // how much, one warning, Deselect and Move to Trash (Ctrl+Delete). Place it
@@ -15,6 +14,8 @@ Item {
     required property real bytes
     required property string noun
     property string note: ""
+    // Something is being removed: the bar's actions wait until it is done.
+    required property bool busy
     signal deselect()
     signal confirm()
 
@@ -27,7 +28,7 @@ Item {
 
     Shortcut {
         sequence: "Ctrl+Delete"
-        enabled: bar.shown && !AppModel.isRemoving
+        enabled: bar.shown && !bar.busy
         onActivated: bar.confirm()
     }
 
@@ -117,14 +118,14 @@ Item {
             }
             QuietButton {
                 text: "Deselect"
-                enabled: !AppModel.isRemoving
+                enabled: !bar.busy
                 onClicked: bar.deselect()
             }
             PrimaryButton {
                 large: true
                 text: "Move to Trash"
                 symbol: "trash"
-                enabled: !AppModel.isRemoving
+                enabled: !bar.busy
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: StatusText.moveToTrashHelp(bar.noun)

@@ -84,13 +84,13 @@ Rectangle {
                 text: view.query
                 onEdited: text => view.query = text
             }
-            AppsCheckBox {
+            TickBox {
                 objectName: "systemAppsToggle"
                 visible: view.currentTab === "apps"
-                text: "System apps"
-                shownText: text
-                checked: view.showSystemApps
-                onToggled: view.showSystemApps = checked
+                name: "System apps"
+                shownText: name
+                ticked: view.showSystemApps
+                onClicked: view.showSystemApps = !view.showSystemApps
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: "Include the apps your system's software manager installed"
@@ -214,6 +214,7 @@ Rectangle {
                 count: view.selectionCount
                 bytes: view.selectionBytes
                 noun: "folder"
+                busy: AppModel.isRemoving
                 note: view.selectionNote
                 onDeselect: view.deselectAll()
                 onConfirm: view.confirmSelection()
@@ -221,7 +222,7 @@ Rectangle {
         }
     }
 
-    AppsConfirmDialog {
+    ConfirmDialog {
         objectName: "clearDialog"
         wanted: view.confirmingClear
         title: view.clearTitle
@@ -230,7 +231,7 @@ Rectangle {
         onConfirmed: view.confirmClear()
         onDismissed: view.dismissClear()
     }
-    AppsConfirmDialog {
+    ConfirmDialog {
         objectName: "uninstallDialog"
         wanted: view.pendingUninstall
         title: view.uninstallTitle
@@ -239,7 +240,7 @@ Rectangle {
         onConfirmed: view.confirmUninstall()
         onDismissed: view.dismissUninstall()
     }
-    AppsConfirmDialog {
+    ConfirmDialog {
         objectName: "leftoversDialog"
         wanted: view.confirmingLeftovers
         title: view.leftoversTitle
@@ -248,7 +249,7 @@ Rectangle {
         onConfirmed: view.confirmLeftovers()
         onDismissed: view.confirmingLeftovers = false
     }
-    AppsConfirmDialog {
+    ConfirmDialog {
         objectName: "unclaimedDialog"
         wanted: view.confirmingUnclaimed
         title: view.unclaimedTitle

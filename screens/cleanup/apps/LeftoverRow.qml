@@ -34,16 +34,12 @@ Rectangle {
         anchors.bottomMargin: 5
         spacing: 10
 
-        AppsCheckBox {
+        TickBox {
             objectName: "leftoverCheck"
-            checked: leftoverRow.item.checked
+            ticked: leftoverRow.item.checked
             enabled: !leftoverRow.item.reviewOnly
-            text: leftoverRow.item.checkLabel
-            Accessible.name: leftoverRow.item.checkLabel
-            onClicked: {
-                leftoverRow.screenState.toggleLeftover(leftoverRow.item.key, leftoverRow.item.unclaimed)
-                checked = Qt.binding(() => leftoverRow.item.checked)
-            }
+            name: leftoverRow.item.checkLabel
+            onClicked: leftoverRow.screenState.toggleLeftover(leftoverRow.item.key, leftoverRow.item.unclaimed)
         }
         ColumnLayout {
             Layout.fillWidth: true

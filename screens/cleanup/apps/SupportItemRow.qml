@@ -43,16 +43,12 @@ Item {
         anchors.bottomMargin: 5
         spacing: 9
 
-        AppsCheckBox {
+        TickBox {
             objectName: "supportCheck"
-            checked: supportRow.checked
+            ticked: supportRow.checked
             enabled: supportRow.removable
-            text: supportRow.checkLabel
-            Accessible.name: supportRow.checkLabel
-            onClicked: {
-                supportRow.screenState.toggleSupportItem(supportRow.key)
-                checked = Qt.binding(() => supportRow.checked)
-            }
+            name: supportRow.checkLabel
+            onClicked: supportRow.screenState.toggleSupportItem(supportRow.key)
         }
         Item {
             Layout.preferredWidth: 62

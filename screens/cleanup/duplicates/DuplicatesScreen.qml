@@ -197,6 +197,7 @@ Item {
             count: dupState.selectedCount
             bytes: dupState.selectedBytes
             noun: "copy"
+            busy: AppModel.isRemoving
             note: dupState.selectionNote
             onDeselect: dupState.deselect()
             onConfirm: confirm.open()

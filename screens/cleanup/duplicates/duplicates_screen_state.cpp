@@ -35,7 +35,8 @@ DuplicatesScreenState::DuplicatesScreenState(QObject* parent) : QObject(parent),
         emit progressChanged();
         emit resultsChanged();
     });
-    for (auto signal : {&AppModel::duplicateMinimumSizeChanged, &AppModel::rootChanged,
+    connect(&model_->settings(), &Settings::duplicateMinimumSizeChanged, this, &DuplicatesScreenState::resultsChanged);
+    for (auto signal : {&AppModel::rootChanged,
                         &AppModel::restoredIsPartialChanged, &AppModel::restoredScanNoticeChanged,
                         &AppModel::restoredItemCountChanged, &AppModel::duplicateSafeBytesChanged,
                         &AppModel::duplicateReclaimableBytesChanged})
@@ -57,7 +58,7 @@ QString DuplicatesScreenState::introMessage() const
 QVariantList DuplicatesScreenState::floorChips() const
 {
     QVariantList out;
-    const std::int64_t floor = model_ ? model_->duplicateMinimumSize() : 0;
+    const std::int64_t floor = model_ ? model_->settings().duplicateMinimumSize() : 0;
     for (std::int64_t bytes : kFloorChoices)
         out.push_back(QVariantMap{{"bytes", static_cast<double>(bytes)},
                                   {"label", shownText(cleanup_screens::sizeText(bytes))},
@@ -117,7 +118,7 @@ QString DuplicatesScreenState::emptyMessage() const
 {
     if (!model_)
         return {};
-    return shownText(duplicates_screen::emptyMessage(restoredNotice(*model_), model_->duplicateMinimumSize(),
+    return shownText(duplicates_screen::emptyMessage(restoredNotice(*model_), model_->settings().duplicateMinimumSize(),
                                                      model_->duplicateProgress().cloudOnlySkipped));
 }
 
@@ -167,7 +168,7 @@ QString DuplicatesScreenState::keeperHelp() const { return QString::fromUtf8(kKe
 void DuplicatesScreenState::chooseFloor(double bytes)
 {
     if (model_)
-        model_->setDuplicateMinimumSize(static_cast<qint64>(bytes));
+        model_->settings().setDuplicateMinimumSize(static_cast<qint64>(bytes));
 }
 
 void DuplicatesScreenState::findDuplicates()

@@ -195,6 +195,7 @@ Item {
             count: junkState.selectedCount
             bytes: junkState.selectedBytes
             noun: "item"
+            busy: AppModel.isRemoving
             note: junkState.licenceNote
             onDeselect: junkState.deselect()
             onConfirm: confirm.open()

@@ -136,8 +136,8 @@ Item {
                             fixedWidth: 24
                             labelFont: Theme.withWeight(Theme.digitsCaptionFont, Font.DemiBold)
                             help: MapRules.depthHelp(modelData)
-                            selected: AppModel.mapDepth === modelData
-                            onClicked: AppModel.mapDepth = modelData
+                            selected: AppModel.settings.mapDepth === modelData
+                            onClicked: AppModel.settings.mapDepth = modelData
                         }
                     }
                 }

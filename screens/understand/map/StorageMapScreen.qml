@@ -52,7 +52,7 @@ Item {
                         anchors.margins: 9
                         folder: AppModel.currentFolder
                         pinned: AppModel.selectedNode
-                        depth: AppModel.mapDepth
+                        depth: AppModel.settings.mapDepth
                         lenses: AppModel.mapFilters
                         Accessible.role: Accessible.Canvas
                         Accessible.name: canvas.accessibleLabel

@@ -4,7 +4,6 @@
 #include "change_rules.h"
 #include "disk_card_rules.h"
 #include "model/app_model.h"
-#include "model/settings_store.h"
 #include "kit/text/relative_time.h"
 #include "notice_rules.h"
 #include "reclaim_rules.h"
@@ -130,10 +129,10 @@ void OverviewState::follow()
         &AppModel::diskChanged,          &AppModel::trashChanged,          &AppModel::isEmptyingTrashChanged,
         &AppModel::scanStateChanged,     &AppModel::progressChanged,       &AppModel::rootChanged,
         &AppModel::scanRootPathChanged,  &AppModel::stalledPathsChanged,   &AppModel::lastScanWasPartialChanged,
-        &AppModel::unmeasuredVolumesChanged, &AppModel::growthCoverageChangedChanged,
+        &AppModel::unmeasuredVolumesChanged, &AppModel::growthCoverageDiffersChanged,
         &AppModel::reclaimableChanged,   &AppModel::diskBandsChanged,
         &AppModel::junkStateChanged,     &AppModel::junkStatusChanged,     &AppModel::duplicateStateChanged,
-        &AppModel::duplicateProgressChanged, &AppModel::duplicateGroupsChanged, &AppModel::duplicateMinimumSizeChanged,
+        &AppModel::duplicateProgressChanged, &AppModel::duplicateGroupsChanged,
         &AppModel::appsStateChanged,     &AppModel::appsProgressChanged,   &AppModel::leftoversChanged,
         &AppModel::isMeasuringAnythingChanged, &AppModel::canRescanJunkChanged, &AppModel::canFindDuplicatesChanged,
     };
@@ -142,6 +141,10 @@ void OverviewState::follow()
             refreshPage();
             emit changed();
         });
+    connect(&m->settings(), &Settings::duplicateMinimumSizeChanged, this, [this] {
+        refreshPage();
+        emit changed();
+    });
     const auto changeSignals = {
         &AppModel::growthChanged,        &AppModel::growthSinceChanged,    &AppModel::arrivalsChanged,
         &AppModel::arrivalTotalsChanged, &AppModel::arrivalFoldersChanged, &AppModel::arrivalWindowChanged,
@@ -247,7 +250,7 @@ void OverviewState::refreshPage()
     tileFacts.duplicatesScanning = m.duplicateState().isScanning();
     tileFacts.duplicateProgress = m.duplicateProgress();
     tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicateGroups().size());
-    tileFacts.duplicateMinimumSize = m.duplicateMinimumSize();
+    tileFacts.duplicateMinimumSize = m.settings().duplicateMinimumSize();
     tileFacts.appsScanning = m.appsState().isScanning();
     tileFacts.appsProgress = m.appsProgress();
     tileFacts.leftoverCount = static_cast<std::int64_t>(m.leftovers().size());
@@ -281,7 +284,7 @@ void OverviewState::refreshPage()
     showsPartialBanner_ = m.lastScanWasPartial();
     partialScanText_ = qs(overview::partialScanText(m.stalledPaths().size()));
     otherVolumesNote_ = qs(overview::otherVolumesNote(m.unmeasuredVolumes()));
-    growthNote_ = m.growthCoverageChanged() ? qs(growthSkippedNote()) : QString();
+    growthNote_ = m.growthCoverageDiffers() ? qs(growthSkippedNote()) : QString();
 
     // The biggest items: only the root's first children are read.
     const NodeRef& root = m.root();
@@ -410,7 +413,7 @@ void OverviewState::scanHomeFolder()
     // must not cancel it.
     if (!model_ || model_->scanState().isScanning())
         return;
-    model_->startScan(SettingsStore::scanWholeDiskByDefault() ? std::string("/") : homePath());
+    model_->startScan(model_->settings().wholeDiskByDefault() ? std::string("/") : homePath());
 }
 
 void OverviewState::measureRest()

@@ -147,8 +147,9 @@ import Corvalinth.Kit
 Item {
     width: 640; height: 120
     property int ticked: 0
+    property bool removing: false
     SelectionActionBar { objectName: "bar"; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
-        count: parent.ticked; bytes: 2500000; noun: "copy"; note: "" }
+        count: parent.ticked; bytes: 2500000; noun: "copy"; note: ""; busy: parent.removing }
 }
 )";
     KitScene scene(qml, {640, 120});
@@ -162,6 +163,21 @@ Item {
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(visibleTexts(scene.root()).contains(QStringLiteral("2 copies")));
     EXPECT_GT(bar->property("reservedHeight").toDouble(), 0);
+
+    // While a removal runs the bar's buttons wait.
+    const auto buttonsEnabled = [&] {
+        QStringList enabled;
+        for (QQuickItem* item : bar->findChildren<QQuickItem*>())
+            for (const char* text : {"Deselect", "Move to Trash"})
+                if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == QLatin1String(text)
+                    && item->isEnabled())
+                    enabled << QLatin1String(text);
+        return enabled;
+    };
+    EXPECT_EQ(buttonsEnabled(), (QStringList{"Deselect", "Move to Trash"}));
+    scene.root()->setProperty("removing", true);
+    scene.settle();
+    EXPECT_EQ(buttonsEnabled(), QStringList());
 }
 
 TEST_F(StatusViewsTest, GalleryOfStatusViewsInBothLooks)
@@ -206,9 +222,6 @@ Rectangle {
                         {label: "Wired", bytes: 0, color: Theme.orange}, {label: "Compressed", bytes: 90, color: Theme.purple},
                         {label: "Free", bytes: 60, color: Theme.safe}] }
             RowLayout { spacing: 12
-                ScanMenu { wholeDiskByDefault: false; homeFolder: "/home/u" }
-                ScanMenu { wholeDiskByDefault: false; homeFolder: "/home/u"; prominent: true }
-                TrashShortcut { Layout.preferredWidth: 180 }
                 RevealButton { path: "/tmp/x" }
             }
         }
@@ -223,7 +236,7 @@ Rectangle {
         }
     }
     SelectionActionBar { anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
-        count: 1500; bytes: 3400000000; noun: "item"; note: "3 licence-like files inside" }
+        count: 1500; bytes: 3400000000; noun: "item"; note: "3 licence-like files inside"; busy: false }
 }
 )";
     for (const auto& [look, name] : {std::pair{kit::Look::light, "light"}, std::pair{kit::Look::dark, "dark"}}) {

@@ -120,7 +120,7 @@ TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
     }
     auto built = tree.finish();
     model->setRoot(NodeRef(built, tree.root()));
-    model->setDuplicateMinimumSize(1);
+    model->settings().setDuplicateMinimumSize(1);
     EXPECT_TRUE(model->canFindDuplicates());
     model->findDuplicates();
     ASSERT_TRUE(waitUntil([&] { return model->duplicateState().isDone(); }));

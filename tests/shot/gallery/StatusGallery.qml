@@ -71,9 +71,6 @@ Item {
             }
             RowLayout {
                 spacing: 12
-                ScanMenu { wholeDiskByDefault: false; homeFolder: "/home/user" }
-                ScanMenu { wholeDiskByDefault: true; homeFolder: "/home/user"; prominent: true }
-                TrashShortcut { Layout.preferredWidth: 160 }
                 RevealButton { path: "/home/user/report.pdf" }
             }
         }
@@ -112,5 +109,6 @@ Item {
         bytes: 3400000000
         noun: "copy"
         note: "3 licence-like files inside"
+        busy: false
     }
 }

@@ -172,7 +172,7 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
     ASSERT_NE(depth3, nullptr);
     QTest::mouseClick(&window, Qt::LeftButton, {}, depth3->mapToScene(QPointF(depth3->width() / 2, depth3->height() / 2)).toPoint());
     settle();
-    EXPECT_EQ(model->mapDepth(), 3);
+    EXPECT_EQ(model->settings().mapDepth(), 3);
     EXPECT_EQ(canvas->depth(), 3);
 
     // The canvas speaks for its tiles.
@@ -235,7 +235,7 @@ TEST_F(MapScreen, rendersAtEachDepthInBothLooks)
     for (kit::Look look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);
         for (int depth = 1; depth <= 3; ++depth) {
-            model->setMapDepth(depth);
+            model->settings().setMapDepth(depth);
             settle();
             const auto* pictures = tile("Pictures");
             ASSERT_NE(pictures, nullptr);

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <memory>
 
-// The room's QML modules are linked in statically: import their plugins once
+// The screens' QML modules are linked in statically: import their plugins once
 // for the whole test program.
 Q_IMPORT_QML_PLUGIN(Corvalinth_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Corvalinth_ModelPlugin)

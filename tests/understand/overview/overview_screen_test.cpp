@@ -393,7 +393,7 @@ TEST_F(OverviewScreenTest, PartialScanBannerAndFootNotes)
     model->setLastScanWasPartial(true);
     model->setStalledPaths({"/mnt/a", "/mnt/b", "/mnt/c"});
     model->setUnmeasuredVolumes({QDir::homePath().toStdString() + "/Backup"});
-    model->setGrowthCoverageChanged(true);
+    model->setGrowthCoverageDiffers(true);
     settle();
     EXPECT_TRUE(shows("partialScanBanner"));
     EXPECT_EQ(state->partialScanText(),

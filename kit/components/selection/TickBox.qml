@@ -2,23 +2,28 @@ import QtQuick
 import QtQuick.Templates as T
 import Corvalinth.Kit
 
-// A checkbox with its label hidden: the label is only its accessible name.
-// The caller changes the selection in `onClicked`; `ticked` follows it.
+// The check box. Its label is its accessible name (`name`), shown beside
+// the box only when `shownText` is set. The caller changes the selection in
+// `onClicked`; `ticked` follows it.
 T.CheckBox {
     id: box
 
     required property string name
     required property bool ticked
+    property string shownText: ""
 
     // The selection decides the tick; a click only asks to change it, so
     // the box never flips itself (and stays a checkbox to assistive tools).
     checked: ticked
     nextCheckState: function() { return box.checkState }
+    text: name
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     padding: 0
-    implicitWidth: 16
-    implicitHeight: 16
+    spacing: 6
+    opacity: enabled ? 1 : Theme.disabledOpacity
+    implicitWidth: shownText.length > 0 ? contentItem.implicitWidth : 16
+    implicitHeight: Math.max(16, shownText.length > 0 ? contentItem.implicitHeight : 0)
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
     Accessible.checkable: true
@@ -26,7 +31,7 @@ T.CheckBox {
 
     indicator: Rectangle {
         x: 1
-        y: 1
+        y: (box.height - height) / 2
         width: 14
         height: 14
         radius: Theme.smallRadius
@@ -43,5 +48,13 @@ T.CheckBox {
             color: Theme.onAccent
         }
     }
-    contentItem: Item {}
+    contentItem: Text {
+        leftPadding: box.shownText.length > 0 ? 16 + box.spacing : 0
+        visible: box.shownText.length > 0
+        text: box.shownText
+        textFormat: Text.PlainText
+        font: Theme.captionFont
+        color: Theme.textSecondary
+        verticalAlignment: Text.AlignVCenter
+    }
 }

@@ -1,10 +1,10 @@
-# corvalinth_qml_room(target uri [QML_DEPENDENCIES uri...] [LIBRARIES lib...])
+# corvalinth_qml_module(target uri [QML_DEPENDENCIES uri...] [LIBRARIES lib...])
 #
-# One room of the Qt side: a static library and its QML module, from every
+# One module of the Qt side: a static library and its QML module, from every
 # .cpp/.h and .qml in the calling folder and its subfolders. QML files under
 # a `singletons/` subfolder become QML singletons.
-function(corvalinth_qml_room target uri)
-  cmake_parse_arguments(ROOM "" "" "QML_DEPENDENCIES;LIBRARIES" ${ARGN})
+function(corvalinth_qml_module target uri)
+  cmake_parse_arguments(MODULE "" "" "QML_DEPENDENCIES;LIBRARIES" ${ARGN})
   set(here ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${here}/*.cpp ${here}/*.h)
   file(GLOB_RECURSE qml RELATIVE ${here} CONFIGURE_DEPENDS ${here}/*.qml)
@@ -20,7 +20,7 @@ function(corvalinth_qml_room target uri)
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
-    DEPENDENCIES QtQuick ${ROOM_QML_DEPENDENCIES}
+    DEPENDENCIES QtQuick ${MODULE_QML_DEPENDENCIES}
     SOURCES ${sources}
     QML_FILES ${qml}
   )
@@ -32,5 +32,5 @@ function(corvalinth_qml_room target uri)
   endforeach()
   list(REMOVE_DUPLICATES header_dirs)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} PRIVATE ${header_dirs})
-  target_link_libraries(${target} PUBLIC ${ROOM_LIBRARIES})
+  target_link_libraries(${target} PUBLIC ${MODULE_LIBRARIES})
 endfunction()

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
+import Corvalinth.App
 import Corvalinth.Kit
 import Corvalinth.Model
 
 // The toolbar's "Measure" button with its menu (the other place, or any
-// folder), which turns into "Stop" while a scan runs.
+// folder), which turns into "Stop" while a scan runs. The menu's items show
+// the Scan menu's shortcuts for the same scans.
 Item {
     id: scanMenu
 
@@ -74,12 +76,16 @@ Item {
 
     Menu {
         id: menu
-        MenuItem {
+        ShortcutMenuItem {
+            objectName: "scanMenuOtherPlace"
             text: scanMenu.wholeDiskByDefault ? "Home Folder" : "Whole Disk"
+            keys: scanMenu.wholeDiskByDefault ? "" : "Ctrl+Shift+D"
             onTriggered: AppModel.startScan(scanMenu.wholeDiskByDefault ? scanMenu.homeFolder : "/")
         }
-        MenuItem {
+        ShortcutMenuItem {
+            objectName: "scanMenuChooseFolder"
             text: "Choose Folder\u2026"
+            keys: "Ctrl+O"
             onTriggered: folderDialog.open()
         }
     }

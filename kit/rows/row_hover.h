@@ -4,11 +4,12 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::kit {
 
-// The row under the pointer, by identity. Entering a row takes it over;
-// leaving clears it only while it still names that row, so a quick move to
-// the next row never leaves both lit or neither.
+// The row under the pointer, by identity, for a screen whose rows light up
+// while hovered. Entering a row takes it over; leaving clears it only while
+// it still names that row, so a quick move to the next row never leaves
+// both lit or neither.
 class RowHover : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,4 +29,4 @@ private:
     QString hovered_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::kit

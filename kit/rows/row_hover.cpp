@@ -1,6 +1,6 @@
-#include "screens/cleanup/common/row_hover.h"
+#include "kit/rows/row_hover.h"
 
-namespace corvalinth {
+namespace corvalinth::kit {
 
 void RowHover::enter(const QString& key)
 {
@@ -18,4 +18,4 @@ void RowHover::leave(const QString& key)
     emit hoveredChanged();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::kit

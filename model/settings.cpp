@@ -1,0 +1,46 @@
+#include "model/settings.h"
+
+namespace corvalinth {
+
+Settings::Settings(QObject* parent)
+    : QObject(parent), mapDepth_(SettingsStore::mapDepth()), duplicateMinimumSize_(SettingsStore::duplicateMinimumSize())
+{
+}
+
+void Settings::setMapDepth(int value)
+{
+    value = SettingsStore::clampMapDepth(value);
+    SettingsStore::setValue(SettingsStore::kMapDepth, value);
+    if (mapDepth_ == value)
+        return;
+    mapDepth_ = value;
+    emit mapDepthChanged();
+}
+
+void Settings::setDuplicateMinimumSize(qint64 value)
+{
+    value = SettingsStore::clampDuplicateMinimumSize(value);
+    SettingsStore::setValue(SettingsStore::kDuplicateMinimumSize, QVariant::fromValue<qint64>(value));
+    if (duplicateMinimumSize_ == value)
+        return;
+    duplicateMinimumSize_ = value;
+    emit duplicateMinimumSizeChanged();
+}
+
+bool Settings::wholeDiskByDefault() const { return SettingsStore::scanWholeDiskByDefault(); }
+
+void Settings::setWholeDiskByDefault(bool on)
+{
+    SettingsStore::setValue(SettingsStore::kScanWholeDiskByDefault, on);
+    emit wholeDiskByDefaultChanged();
+}
+
+bool Settings::preselectSafeJunk() const { return SettingsStore::preselectSafeJunk(); }
+
+void Settings::setPreselectSafeJunk(bool on)
+{
+    SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, on);
+    emit preselectSafeJunkChanged();
+}
+
+} // namespace corvalinth
