@@ -38,12 +38,10 @@ Item {
         onExited: detail.dropTargeted = false
         onDropped: dropped => {
             detail.dropTargeted = false
-            const folder = Shell.firstFolder(dropped.urls)
-            if (folder.length === 0) {
+            if (!Shell.scanFirstFolder(dropped.urls)) {
                 dropped.accepted = false
                 return
             }
-            AppModel.startScan(folder)
             dropped.accept(Qt.CopyAction)
         }
     }

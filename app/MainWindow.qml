@@ -120,11 +120,7 @@ ApplicationWindow {
                 title: qsTr("Choose a Folder to Scan")
                 acceptLabel: qsTr("Scan")
                 currentFolder: "file://" + Shell.homeFolder
-                onAccepted: {
-                    const path = Shell.localPath(chooser.selectedFolder)
-                    if (path.length > 0)
-                        AppModel.startScan(path)
-                }
+                onAccepted: Shell.scanChosenFolder(chooser.selectedFolder)
             }
         }
     }

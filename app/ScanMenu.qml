@@ -94,10 +94,6 @@ Item {
         id: folderDialog
         title: "Choose a folder to scan"
         acceptLabel: "Scan"
-        onAccepted: {
-            const path = StatusText.localPath(selectedFolder)
-            if (path.length > 0)
-                AppModel.startScan(path)
-        }
+        onAccepted: Shell.scanChosenFolder(selectedFolder)
     }
 }

@@ -46,12 +46,10 @@ corvalinth::ReleaseSettings buildReleaseSettings()
 }
 
 // The first argument after the program's path that names a folder on disk.
-QString folderFromArguments(const std::vector<std::string>& arguments)
+std::string folderFromArguments(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> candidates(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
-    if (auto folder = corvalinth::shell::firstFolder(candidates))
-        return QString::fromStdString(*folder);
-    return {};
+    return corvalinth::shell::firstFolder(candidates).value_or(std::string());
 }
 } // namespace
 
@@ -86,9 +84,7 @@ int main(int argc, char** argv)
         ? QString::fromLatin1(corvalinth::platform::kApplicationId)
         : QString::fromStdString(release.applicationId());
     corvalinth::shell::RunningInstance instance(QDBusConnection::sessionBus(), applicationId);
-    QStringList handedArguments;
-    for (std::size_t i = 1; i < arguments.size(); ++i)
-        handedArguments << QString::fromLocal8Bit(arguments[i].c_str());
+    const std::vector<std::string> handedArguments(arguments.begin() + 1, arguments.end());
     if (instance.claimOrHandOver(handedArguments) == corvalinth::shell::RunningInstance::Start::handedOver)
         return 0;
 
@@ -118,7 +114,7 @@ int main(int argc, char** argv)
         if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
             corvalinth::shell::traceStartUp(*window);
             QObject::connect(&instance, &corvalinth::shell::RunningInstance::folderOpened, model.get(),
-                             [&model](const QString& path) { model->startScan(path); });
+                             [&model](const QByteArray& path) { model->startScan(path.toStdString()); });
             QObject::connect(&instance, &corvalinth::shell::RunningInstance::activationRequested, window,
                              [window] { corvalinth::shell::bringToFront(*window); });
         }

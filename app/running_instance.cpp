@@ -1,5 +1,6 @@
 #include "app/running_instance.h"
 
+#include "app/file_links.h"
 #include "app/opened_folders.h"
 
 #include <QDBusConnectionInterface>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QWindow>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -19,6 +22,26 @@ constexpr const char* kInterface = "org.freedesktop.Application";
 // A running window that does not answer within this time is treated as gone:
 // the later start opens its own window rather than vanish.
 constexpr int kHandOverTimeoutMs = 5000;
+
+// A command-line argument as an absolute path, still in bytes.
+std::string absoluteBytes(const std::string& argument)
+{
+    if (argument.front() == '/')
+        return argument;
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    return here + "/" + argument;
+}
+
+// "." and ".." folded and a trailing slash dropped, on the bytes.
+std::string cleaned(const std::string& path)
+{
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
 } // namespace
 
 RunningInstance::RunningInstance(QDBusConnection bus, QString applicationId, QObject* parent)
@@ -34,7 +57,7 @@ QString RunningInstance::objectPathFor(const QString& applicationId)
     return path;
 }
 
-RunningInstance::Start RunningInstance::claimOrHandOver(const QStringList& arguments)
+RunningInstance::Start RunningInstance::claimOrHandOver(const std::vector<std::string>& arguments)
 {
     if (!bus_.isConnected() || !bus_.interface())
         return Start::alone;
@@ -50,9 +73,9 @@ RunningInstance::Start RunningInstance::claimOrHandOver(const QStringList& argum
     // Another process owns the id: give it this start's items as file URIs.
     // Whether they are folders is judged by the receiver, on disk.
     QStringList uris;
-    for (const QString& argument : arguments)
-        if (!argument.isEmpty())
-            uris << QUrl::fromLocalFile(QFileInfo(QDir::current(), argument).absoluteFilePath()).toString();
+    for (const std::string& argument : arguments)
+        if (!argument.empty())
+            uris << fileLinkOf(absoluteBytes(argument));
     QDBusMessage call = uris.isEmpty()
         ? QDBusMessage::createMethodCall(applicationId_, objectPathFor(applicationId_), kInterface, "Activate")
         : QDBusMessage::createMethodCall(applicationId_, objectPathFor(applicationId_), kInterface, "Open");
@@ -76,13 +99,14 @@ void RunningInstance::Open(const QStringList& uris, const QVariantMap&)
     std::vector<std::string> paths;
     for (const QString& uri : uris) {
         const QUrl url(uri);
-        if (url.isLocalFile() && QDir::isAbsolutePath(url.toLocalFile()))
-            paths.push_back(QDir::cleanPath(url.toLocalFile()).toStdString());
+        const std::string path = pathBytesOf(url);
+        if (!path.empty() && path.front() == '/')
+            paths.push_back(cleaned(path));
     }
     const auto folder = firstFolder(paths);
     if (!folder)
         return; // nothing to open: no scan, and the window stays where it is
-    emit folderOpened(QString::fromStdString(*folder));
+    emit folderOpened(QByteArray::fromStdString(*folder));
     emit activationRequested();
 }
 

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 #include <QVariantMap>
 
 class QWindow;
@@ -32,7 +35,9 @@ public:
     // Owns the id, or hands `arguments` (command-line arguments after the
     // program's path, relative ones resolved against the current folder) to
     // the process that does.
-    Start claimOrHandOver(const QStringList& arguments);
+    // Arguments are bytes, as the command line gave them, so a folder whose
+    // name is not UTF-8 is handed over exactly.
+    Start claimOrHandOver(const std::vector<std::string>& arguments);
 
     // The object path the desktop's specification derives from the id:
     // "com.vestrami.orbit" -> "/com/vestrami/orbit".
@@ -45,7 +50,7 @@ public slots:
 
 signals:
     // The first of the opened items that is a folder on disk right now.
-    void folderOpened(const QString& path);
+    void folderOpened(const QByteArray& path);
     // The window should come to the front.
     void activationRequested();
 

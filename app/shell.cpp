@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "app/file_links.h"
 #include "app/opened_folders.h"
 #include "app/report_saving.h"
 #include "cleanup/report/diagnostic_report.h"
@@ -29,7 +30,7 @@ Shell* theShell = nullptr;
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 } // namespace
 
-Shell::Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent)
+Shell::Shell(ReleaseInfo release, AppModel& model, std::string openedFolder, QObject* parent)
     : QObject(parent), release_(std::move(release)), model_(model),
       monitor_(std::make_unique<model::SystemMonitor>()), openedFolder_(std::move(openedFolder))
 {
@@ -47,7 +48,7 @@ Shell* Shell::create(QQmlEngine* engine, QJSEngine*)
     // A tool that loads the window's QML without main() (a screenshot tool,
     // say) gets a shell of its own with the build's placeholder release facts.
     if (!theShell && AppModel::instance())
-        new Shell(ReleaseInfo(ReleaseSettings{}), *AppModel::instance(), QString(), engine);
+        new Shell(ReleaseInfo(ReleaseSettings{}), *AppModel::instance(), std::string(), engine);
     if (theShell)
         QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
     return theShell;
@@ -96,17 +97,24 @@ void Shell::openPrivacy() { platform::openWithDesktop(release_.privacyURL().text
 
 void Shell::openTrash() { Trash::revealInFinder(); }
 
-QString Shell::firstFolder(const QVariantList& urls) const
+bool Shell::scanChosenFolder(const QUrl& url)
+{
+    return scanFirstFolder({QVariant(url)});
+}
+
+bool Shell::scanFirstFolder(const QVariantList& urls)
 {
     std::vector<std::string> paths;
     for (const QVariant& value : urls) {
-        const QUrl url = value.toUrl();
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
+        std::string path = pathBytesOf(value.toUrl());
+        if (!path.empty())
+            paths.push_back(std::move(path));
     }
-    if (auto folder = shell::firstFolder(paths))
-        return fromStd(*folder);
-    return {};
+    const auto folder = shell::firstFolder(paths);
+    if (!folder)
+        return false;
+    model_.startScan(*folder);
+    return true;
 }
 
 void Shell::prepareReport()
@@ -166,7 +174,7 @@ void Shell::startUp()
     model_.restoreLastScanIfNeeded();
     if (model_.junkState().isIdle())
         model_.measureJunk(false);
-    if (!openedFolder_.isEmpty())
+    if (!openedFolder_.empty())
         model_.startScan(openedFolder_);
 }
 

@@ -43,7 +43,8 @@ class Shell : public QObject {
     Q_PROPERTY(corvalinth::model::SystemMonitor* monitor READ monitor CONSTANT)
 
 public:
-    Shell(ReleaseInfo release, AppModel& model, QString openedFolder, QObject* parent = nullptr);
+    // `openedFolder` is the folder named on the command line, as its bytes.
+    Shell(ReleaseInfo release, AppModel& model, std::string openedFolder, QObject* parent = nullptr);
     ~Shell() override;
 
     // The instance main() made; QML gets this one.
@@ -56,7 +57,7 @@ public:
     QString homeFolder() const;
     QUrl desktopFolder() const;
     QString reportFileName() const { return QStringLiteral("Corvalinth diagnostic report.txt"); }
-    QString openedFolder() const { return openedFolder_; }
+    QString openedFolder() const { return QString::fromStdString(openedFolder_); }
     // The system monitor the System Monitor pane shows; it samples only while
     // that pane is on screen.
     model::SystemMonitor* monitor() const { return monitor_.get(); }
@@ -76,10 +77,13 @@ public:
     Q_INVOKABLE QString shortcutText(const QVariant& sequence) const;
 
     // The file-system path of a local file link.
-    Q_INVOKABLE QString localPath(const QUrl& url) const { return url.toLocalFile(); }
+    // Scans the folder a chooser picked, or the first dropped item that is
+    // a folder on disk; false when there is none. The path goes from the
+    // link's bytes to the scan, so any name is scanned as it is on disk.
+    Q_INVOKABLE bool scanChosenFolder(const QUrl& url);
 
     // The first dropped item that is a folder; empty when none is.
-    Q_INVOKABLE QString firstFolder(const QVariantList& urls) const;
+    Q_INVOKABLE bool scanFirstFolder(const QVariantList& urls);
 
     // Builds the report off the GUI thread; reportReady follows with the text.
     bool preparingReport() const { return preparingReport_; }
@@ -123,7 +127,7 @@ private:
     AppModel& model_;
     std::unique_ptr<model::SystemMonitor> monitor_;
     bool startedUp_ = false;
-    QString openedFolder_;
+    std::string openedFolder_;
     bool preparingReport_ = false;
     QString saveFailureTitle_;
     QString saveFailureExplanation_;

@@ -167,6 +167,5 @@ bool StatusText::trashRowLooksFull(const TrashContentsRecord& contents) { return
 
 QString StatusText::scanMenuHelp(bool wholeDiskByDefault) { return q(kit::scanMenuHelp(wholeDiskByDefault)); }
 
-QString StatusText::localPath(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : QString(); }
 
 } // namespace corvalinth::kit

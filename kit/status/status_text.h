@@ -70,8 +70,6 @@ public:
     Q_INVOKABLE static bool trashRowLooksFull(const corvalinth::TrashContentsRecord& contents);
 
     Q_INVOKABLE static QString scanMenuHelp(bool wholeDiskByDefault);
-    // The local path of a folder chosen in a dialog ("" for anything else).
-    Q_INVOKABLE static QString localPath(const QUrl& url);
 };
 
 } // namespace corvalinth::kit

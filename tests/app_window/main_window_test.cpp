@@ -1,3 +1,4 @@
+#include "app/file_links.h"
 #include "tests/app_window/main_window_fixture.h"
 
 #include "kit/theme/look.h"
@@ -63,6 +64,15 @@ TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesAloneAreRefused)
     ASSERT_TRUE(waitUntil([this] { return model().scanState().isDone(); }))
         << model().scanState().kind() << " " << model().scanState().message().toStdString();
     EXPECT_EQ(model().root().path().toStdString(), folder.string());
+
+    // A folder whose name is not UTF-8, dropped as a file manager sends it:
+    // the scan's root is its very bytes.
+    const std::string latin1 = (home() / "caf\xe9-quokka").string();
+    fs::create_directories(latin1);
+    EXPECT_TRUE(dropOn(window(), {QUrl(corvalinth::shell::fileLinkOf(latin1))}));
+    EXPECT_EQ(model().scanRootPath(), latin1);
+    ASSERT_TRUE(waitUntil([this] { return model().scanState().isDone(); }));
+    EXPECT_EQ(model().root().path().toStdString(), latin1);
 }
 
 TEST_F(MainWindowTest, QuitWaitsForARunningRemoval)

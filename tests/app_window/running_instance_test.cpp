@@ -13,7 +13,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using corvalinth::shell::RunningInstance;
 using corvalinth::testing::PrivateBus;
@@ -26,7 +28,7 @@ const QString kId = QStringLiteral("com.vestrami.orbit");
 
 // A later start, as a second process makes it: its own connection, a call
 // that blocks its own thread while this thread's window answers.
-RunningInstance::Start laterStart(PrivateBus& bus, const QString& connection, const QStringList& arguments)
+RunningInstance::Start laterStart(PrivateBus& bus, const QString& connection, const std::vector<std::string>& arguments)
 {
     RunningInstance::Start start = RunningInstance::Start::alone;
     std::atomic<bool> done{false};
@@ -99,7 +101,10 @@ TEST(RunningInstance, LaterStartsHandTheirFoldersToTheRunningWindow)
     for (const Case& c : cases) {
         opened.clear();
         fronted.clear();
-        EXPECT_EQ(laterStart(bus, QStringLiteral("later-%1").arg(++later), c.arguments),
+        std::vector<std::string> arguments;
+        for (const QString& argument : c.arguments)
+            arguments.push_back(argument.toStdString());
+        EXPECT_EQ(laterStart(bus, QStringLiteral("later-%1").arg(++later), arguments),
                   RunningInstance::Start::handedOver)
             << c.name;
         QTest::qWait(20);
@@ -108,6 +113,30 @@ TEST(RunningInstance, LaterStartsHandTheirFoldersToTheRunningWindow)
             folders << signal.at(0).toString();
         EXPECT_EQ(folders, c.expectedFolders) << c.name;
         EXPECT_EQ(fronted.count(), c.expectedFronts) << c.name;
+    }
+}
+
+// A folder named on the command line by bytes that are not UTF-8 reaches the
+// running window as those very bytes.
+TEST(RunningInstance, AFolderWhoseNameIsNotTextIsHandedOverByItsBytes)
+{
+    PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    TempFolder t;
+    const std::string folder = (t.path() / "caf\xe9-quokka").string();
+    fs::create_directories(folder);
+    RunningInstance first(bus.connect(QStringLiteral("first")), kId);
+    ASSERT_EQ(first.claimOrHandOver(std::vector<std::string>{}), RunningInstance::Start::serving);
+    QSignalSpy opened(&first, &RunningInstance::folderOpened);
+    ChangedFolder here(t.path());
+    for (const std::string& argument : {folder, std::string("caf\xe9-quokka")}) {
+        opened.clear();
+        ASSERT_EQ(laterStart(bus, QStringLiteral("later-bytes-%1").arg(argument.size()), std::vector<std::string>{argument}),
+                  RunningInstance::Start::handedOver);
+        QTest::qWait(20);
+        ASSERT_EQ(opened.count(), 1);
+        EXPECT_EQ(opened.at(0).at(0).toByteArray().toStdString(), folder);
     }
 }
 
@@ -134,7 +163,7 @@ TEST(RunningInstance, OnlyLocalFolderLinksAreOpened)
 TEST(RunningInstance, NoBusOrNoOwnerMeansAStartOfItsOwn)
 {
     RunningInstance unconnected(QDBusConnection(QStringLiteral("none")), kId);
-    EXPECT_EQ(unconnected.claimOrHandOver({QStringLiteral("/tmp")}), RunningInstance::Start::alone);
+    EXPECT_EQ(unconnected.claimOrHandOver({std::string("/tmp")}), RunningInstance::Start::alone);
 
     PrivateBus bus;
     if (!bus.ok())

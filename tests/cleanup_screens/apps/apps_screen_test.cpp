@@ -376,6 +376,9 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
 TEST_F(AppsScreen, Screenshots)
 {
     fill(true, true);
+    // The selection bar slides in; with reduced motion it is in place at once,
+    // so a busy machine cannot catch it half way.
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);
         const QString suffix = look == kit::Look::dark ? "dark" : "light";
@@ -401,6 +404,7 @@ TEST_F(AppsScreen, Screenshots)
         expectWholeWindowInItsLook(shot("apps-unclaimed-" + suffix));
         view->setTab("apps");
     }
+    kit::Theme::instance()->appearance().forceReduceMotion(std::nullopt);
     kit::Theme::instance()->appearance().forceLook(kit::Look::light);
     model->setAppsState(ScanState::idle());
     expectWholeWindowInItsLook(shot("apps-idle-light"));
