@@ -66,8 +66,8 @@ std::optional<std::string> missingDisplayMessage(const std::function<std::string
     std::string options;
     for (const auto& candidate : kOptions)
         options += (options.empty() ? "" : ", ") + std::string(candidate.text);
-    return "corvalinth: the window needs a graphical session (no display is set); without one, these options work: " +
-           options + "\n";
+    return "corvalinth: the window needs a graphical session (no display is set); without one, these options work: "
+           + options + "\n";
 }
 
 void writeToStandardError(const std::string& text)
@@ -86,10 +86,8 @@ void writeToStandardError(const std::string& text)
 int runCommandLineOption(CommandLineOption option, const ReleaseInfo& release)
 {
     switch (option) {
-    case CommandLineOption::selfTest:
-        return refuseDeveloperOption("--self-test");
-    case CommandLineOption::diagnosticReport:
-        return DiagnosticReport::printForCommandLine(release) ? 0 : 1;
+    case CommandLineOption::selfTest: return refuseDeveloperOption("--self-test");
+    case CommandLineOption::diagnosticReport: return DiagnosticReport::printForCommandLine(release) ? 0 : 1;
     case CommandLineOption::measureScan:
         // A path given after the option is never looked at.
         return refuseDeveloperOption("--measure-scan");
@@ -99,8 +97,7 @@ int runCommandLineOption(CommandLineOption option, const ReleaseInfo& release)
             writeToStandardError(problem + "\n");
         return problems.empty() ? 0 : 1;
     }
-    case CommandLineOption::measureApps:
-        return refuseDeveloperOption("--measure-apps");
+    case CommandLineOption::measureApps: return refuseDeveloperOption("--measure-apps");
     }
     return 1;
 }

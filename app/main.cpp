@@ -81,8 +81,8 @@ int main(int argc, char** argv)
 
     // A later start hands its folders to the window already open and ends.
     const QString applicationId = release.applicationId().empty()
-        ? QString::fromLatin1(corvalinth::platform::kApplicationId)
-        : QString::fromStdString(release.applicationId());
+                                      ? QString::fromLatin1(corvalinth::platform::kApplicationId)
+                                      : QString::fromStdString(release.applicationId());
     corvalinth::shell::RunningInstance instance(QDBusConnection::sessionBus(), applicationId);
     const std::vector<std::string> handedArguments(arguments.begin() + 1, arguments.end());
     if (instance.claimOrHandOver(handedArguments) == corvalinth::shell::RunningInstance::Start::handedOver)

@@ -14,7 +14,6 @@ namespace corvalinth::shell {
 namespace {
 const char* const kDot = " \u00B7 ";
 
-
 std::string withoutTrailingSlash(std::string path)
 {
     while (path.size() > 1 && path.back() == '/')
@@ -78,22 +77,19 @@ std::string duplicates(const SubtitleFacts& f)
 {
     const std::string floor = formatBytes(f.duplicateMinimumSize);
     switch (f.duplicateState) {
-    case MeasureState::scanning:
-        return "Comparing\u2026";
+    case MeasureState::scanning: return "Comparing\u2026";
     case MeasureState::done:
         if (f.duplicatesCompared > 0)
             return countedNoun(f.duplicatesCompared, "same-size file") + " compared, nothing under " + floor;
         return "No two files over " + floor + " share a size";
-    default:
-        return "Nothing compared";
+    default: return "Nothing compared";
     }
 }
 
 std::string devJunk(const SubtitleFacts& f)
 {
     switch (f.junkState) {
-    case MeasureState::scanning:
-        return "Measuring\u2026";
+    case MeasureState::scanning: return "Measuring\u2026";
     case MeasureState::done: {
         std::string text = countedNoun(f.junkFindings, "cache");
         if (f.junkNodeModules > 0)
@@ -102,24 +98,20 @@ std::string devJunk(const SubtitleFacts& f)
             text += kDot + formatCount(f.junkCandidates) + " found by location";
         return text;
     }
-    default:
-        return "Nothing measured";
+    default: return "Nothing measured";
     }
 }
 
 std::string apps(const SubtitleFacts& f)
 {
     switch (f.appsState) {
-    case MeasureState::scanning:
-        return "Measuring\u2026";
+    case MeasureState::scanning: return "Measuring\u2026";
     case MeasureState::done:
         return std::to_string(f.appCount) + " apps measured" + kDot + formatBytes(f.appsTotalBytes) + " in total";
-    default:
-        return "Nothing measured";
+    default: return "Nothing measured";
     }
 }
 } // namespace
-
 
 std::string scanningWhat(const std::string& path, const std::string& home)
 {

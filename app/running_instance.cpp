@@ -76,9 +76,10 @@ RunningInstance::Start RunningInstance::claimOrHandOver(const std::vector<std::s
     for (const std::string& argument : arguments)
         if (!argument.empty())
             uris << fileLinkOf(absoluteBytes(argument));
-    QDBusMessage call = uris.isEmpty()
-        ? QDBusMessage::createMethodCall(applicationId_, objectPathFor(applicationId_), kInterface, "Activate")
-        : QDBusMessage::createMethodCall(applicationId_, objectPathFor(applicationId_), kInterface, "Open");
+    QDBusMessage call =
+        uris.isEmpty()
+            ? QDBusMessage::createMethodCall(applicationId_, objectPathFor(applicationId_), kInterface, "Activate")
+            : QDBusMessage::createMethodCall(applicationId_, objectPathFor(applicationId_), kInterface, "Open");
     if (!uris.isEmpty())
         call << uris;
     call << QVariantMap{};

@@ -26,13 +26,15 @@ namespace corvalinth::shell {
 namespace {
 Shell* theShell = nullptr;
 
-
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 } // namespace
 
 Shell::Shell(ReleaseInfo release, AppModel& model, std::string openedFolder, QObject* parent)
-    : QObject(parent), release_(std::move(release)), model_(model),
-      monitor_(std::make_unique<model::SystemMonitor>()), openedFolder_(std::move(openedFolder))
+    : QObject(parent), release_(std::move(release)), model_(model), monitor_(std::make_unique<model::SystemMonitor>()),
+      openedFolder_(std::move(openedFolder))
 {
     theShell = this;
 }
@@ -54,21 +56,29 @@ Shell* Shell::create(QQmlEngine* engine, QJSEngine*)
     return theShell;
 }
 
-QString Shell::shortVersion() const { return fromStd(release_.shortVersion()); }
+QString Shell::shortVersion() const
+{
+    return fromStd(release_.shortVersion());
+}
 
 QString Shell::versionText() const
 {
     return fromStd(release_.shortVersion() + " (" + release_.buildNumber() + ")");
 }
 
-QString Shell::aboutCredits() const { return fromStd(release_.aboutCredits()); }
+QString Shell::aboutCredits() const
+{
+    return fromStd(release_.aboutCredits());
+}
 
-QString Shell::homeFolder() const { return fromStd(platform::homeFolder()); }
+QString Shell::homeFolder() const
+{
+    return fromStd(platform::homeFolder());
+}
 
 QUrl Shell::desktopFolder() const
 {
-    return QUrl::fromLocalFile(
-        fromStd(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"))));
+    return QUrl::fromLocalFile(fromStd(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"))));
 }
 
 QString Shell::shortcutText(const QVariant& sequence) const
@@ -78,7 +88,10 @@ QString Shell::shortcutText(const QVariant& sequence) const
     return QKeySequence(sequence.toString()).toString(QKeySequence::NativeText);
 }
 
-QString Shell::bytesText(qint64 bytes) const { return fromStd(formatBytes(bytes)); }
+QString Shell::bytesText(qint64 bytes) const
+{
+    return fromStd(formatBytes(bytes));
+}
 
 QString Shell::defaultScanPath() const
 {
@@ -91,11 +104,20 @@ void Shell::checkForNewerVersion()
     emit aboutCreditsChanged();
 }
 
-void Shell::reportProblem() { release_.reportProblem(); }
+void Shell::reportProblem()
+{
+    release_.reportProblem();
+}
 
-void Shell::openPrivacy() { platform::openWithDesktop(release_.privacyURL().text); }
+void Shell::openPrivacy()
+{
+    platform::openWithDesktop(release_.privacyURL().text);
+}
 
-void Shell::openTrash() { Trash::revealInFinder(); }
+void Shell::openTrash()
+{
+    Trash::revealInFinder();
+}
 
 bool Shell::scanChosenFolder(const QUrl& url)
 {
@@ -178,7 +200,10 @@ void Shell::startUp()
         model_.startScan(openedFolder_);
 }
 
-void Shell::clearLenses() { model_.setMapFilters({}); }
+void Shell::clearLenses()
+{
+    model_.setMapFilters({});
+}
 
 void Shell::runToolbarAction(const QString& kind)
 {
@@ -192,7 +217,10 @@ void Shell::runToolbarAction(const QString& kind)
         model_.measureJunk(true);
 }
 
-bool Shell::mayQuit() const { return !model_.isRemoving(); }
+bool Shell::mayQuit() const
+{
+    return !model_.isRemoving();
+}
 
 void Shell::quit()
 {

@@ -19,7 +19,10 @@ std::optional<std::string> paneBadge(const std::string& pane, const BadgeFacts& 
     return std::nullopt;
 }
 
-bool isLowOnSpace(std::int64_t available) { return available <= kLowSpaceBytes; }
+bool isLowOnSpace(std::int64_t available)
+{
+    return available <= kLowSpaceBytes;
+}
 
 DiskBarParts diskBarParts(std::int64_t total, std::int64_t available, std::int64_t reclaimable)
 {

@@ -30,9 +30,9 @@ bool isLowOnSpace(std::int64_t available);
 
 // The three parts of the sidebar's disk bar, in bar order.
 struct DiskBarParts {
-    std::int64_t used = 0;      // used and not freeable
-    std::int64_t freeable = 0;  // "Can be freed"
-    std::int64_t free = 0;      // available
+    std::int64_t used = 0;     // used and not freeable
+    std::int64_t freeable = 0; // "Can be freed"
+    std::int64_t free = 0;     // available
 };
 DiskBarParts diskBarParts(std::int64_t total, std::int64_t available, std::int64_t reclaimable);
 

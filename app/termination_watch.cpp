@@ -22,13 +22,15 @@ TerminationWatch::TerminationWatch(AppModel& model, std::function<void(int)> end
 
 TerminationWatch::~TerminationWatch() = default;
 
-bool TerminationWatch::isWatching() const { return notifier_ != nullptr; }
+bool TerminationWatch::isWatching() const
+{
+    return notifier_ != nullptr;
+}
 
 void TerminationWatch::signalled()
 {
     char bytes[16];
-    while (read(signals_.readFd(), bytes, sizeof bytes) > 0) {
-    }
+    while (read(signals_.readFd(), bytes, sizeof bytes) > 0) {}
     if (ended_ || waiting_)
         return;
     // The movers saw the flag too: they finish the item in hand and leave

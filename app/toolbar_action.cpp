@@ -6,13 +6,13 @@ ToolbarAction toolbarAction(const std::string& pane, MeasureState duplicateState
                             MeasureState junkState)
 {
     if (pane == "duplicates" && duplicateState == MeasureState::done)
-        return {ToolbarActionKind::compareAgain, "Compare Again", "arrow.clockwise",
-                "Compare the scanned files again", false};
+        return {ToolbarActionKind::compareAgain, "Compare Again", "arrow.clockwise", "Compare the scanned files again",
+                false};
     if (pane == "apps" && appsState == MeasureState::scanning)
         return {ToolbarActionKind::stopApps, "Stop", "stop.fill", "Stop after the item being measured", false};
     if (pane == "apps" && appsState == MeasureState::done)
-        return {ToolbarActionKind::rescanApps, "Rescan", "arrow.clockwise",
-                "Measure the installed applications again", true};
+        return {ToolbarActionKind::rescanApps, "Rescan", "arrow.clockwise", "Measure the installed applications again",
+                true};
     if (pane == "devJunk" && junkState == MeasureState::done)
         return {ToolbarActionKind::rescanJunk, "Rescan", "arrow.clockwise", "Measure the caches again", false};
     return {};

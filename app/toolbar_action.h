@@ -11,7 +11,7 @@ enum class ToolbarActionKind { scanMenu, compareAgain, stopApps, rescanApps, res
 
 struct ToolbarAction {
     ToolbarActionKind kind = ToolbarActionKind::scanMenu;
-    std::string label;  // empty for the scan menu, which brings its own
+    std::string label; // empty for the scan menu, which brings its own
     std::string symbol;
     std::string help;
     bool disabledWhileRemoving = false;

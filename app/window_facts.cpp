@@ -20,20 +20,22 @@
 namespace corvalinth::shell {
 
 namespace {
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); }
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(std::string_view view)
+{
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+}
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 MeasureState measureState(const ScanState& state)
 {
     switch (state.kind()) {
-    case ScanState::Scanning:
-        return MeasureState::scanning;
-    case ScanState::Done:
-        return MeasureState::done;
-    case ScanState::Failed:
-        return MeasureState::failed;
-    default:
-        return MeasureState::idle;
+    case ScanState::Scanning: return MeasureState::scanning;
+    case ScanState::Done: return MeasureState::done;
+    case ScanState::Failed: return MeasureState::failed;
+    default: return MeasureState::idle;
     }
 }
 
@@ -75,8 +77,8 @@ WindowFacts* WindowFacts::create(QQmlEngine* engine, QJSEngine*)
 {
     // One per engine (QML asks once), describing the application's model.
     Shell* shell = Shell::create(engine, nullptr);
-    auto* facts = new WindowFacts(*AppModel::instance(), shell ? shell->monitor() : nullptr,
-                                  static_cast<QObject*>(engine));
+    auto* facts =
+        new WindowFacts(*AppModel::instance(), shell ? shell->monitor() : nullptr, static_cast<QObject*>(engine));
     QJSEngine::setObjectOwnership(facts, QJSEngine::CppOwnership);
     return facts;
 }
@@ -91,7 +93,8 @@ WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, Q
     // Every change signal of the model and its settings can move a text
     // here; recomputing is cheap next to drawing the frame.
     const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("changed()"));
-    for (const QObject* source : {static_cast<const QObject*>(&model), static_cast<const QObject*>(&model.settings())}) {
+    for (const QObject* source :
+         {static_cast<const QObject*>(&model), static_cast<const QObject*>(&model.settings())}) {
         const QMetaObject* meta = source->metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
@@ -110,16 +113,21 @@ QVariantList WindowFacts::panes() const
     return list;
 }
 
-QVariantList WindowFacts::understandPanes() const { return section(kUnderstandPanes); }
-QVariantList WindowFacts::cleanUpPanes() const { return section(kCleanUpPanes); }
+QVariantList WindowFacts::understandPanes() const
+{
+    return section(kUnderstandPanes);
+}
+QVariantList WindowFacts::cleanUpPanes() const
+{
+    return section(kCleanUpPanes);
+}
 
 QVariantList WindowFacts::lenses() const
 {
     QVariantList list;
     for (MapFilter filter : allMapFilters)
-        list.append(QVariantMap{{"raw", text(rawValue(filter))},
-                                {"label", text(label(filter))},
-                                {"symbol", text(symbolName(filter))}});
+        list.append(QVariantMap{
+            {"raw", text(rawValue(filter))}, {"label", text(label(filter))}, {"symbol", text(symbolName(filter))}});
     return list;
 }
 
@@ -135,7 +143,10 @@ QString WindowFacts::paneRaw(int value) const
     return value >= 0 && value < int(kPanes.size()) ? text(kPanes[std::size_t(value)].raw) : QString();
 }
 
-QString WindowFacts::pane() const { return text(Pane::rawValue(model_.pane())); }
+QString WindowFacts::pane() const
+{
+    return text(Pane::rawValue(model_.pane()));
+}
 
 QString WindowFacts::title() const
 {
@@ -149,7 +160,10 @@ QString WindowFacts::symbol() const
     return entry ? text(entry->symbol) : QString();
 }
 
-bool WindowFacts::scanning() const { return model_.scanState().isScanning(); }
+bool WindowFacts::scanning() const
+{
+    return model_.scanState().isScanning();
+}
 
 QString WindowFacts::subtitle() const
 {
@@ -209,16 +223,25 @@ QVariantMap WindowFacts::badges() const
     return map;
 }
 
-bool WindowFacts::lowOnSpace() const { return isLowOnSpace(model_.disk().available()); }
+bool WindowFacts::lowOnSpace() const
+{
+    return isLowOnSpace(model_.disk().available());
+}
 
 QString WindowFacts::volumeTitle() const
 {
     return text(shell::volumeTitle(model_.disk().volumeName().toStdString()));
 }
 
-QString WindowFacts::freeText() const { return text(formatBytesPrecise(model_.disk().available())); }
+QString WindowFacts::freeText() const
+{
+    return text(formatBytesPrecise(model_.disk().available()));
+}
 
-double WindowFacts::diskTotal() const { return double(model_.disk().total()); }
+double WindowFacts::diskTotal() const
+{
+    return double(model_.disk().total());
+}
 
 double WindowFacts::diskUsed() const
 {
@@ -231,16 +254,25 @@ double WindowFacts::diskFreeable() const
         diskBarParts(model_.disk().total(), model_.disk().available(), model_.reclaimable().total()).freeable);
 }
 
-double WindowFacts::diskFree() const { return double(model_.disk().available()); }
+double WindowFacts::diskFree() const
+{
+    return double(model_.disk().available());
+}
 
-int WindowFacts::usedPercent() const { return shell::usedPercent(model_.disk().total(), model_.disk().available()); }
+int WindowFacts::usedPercent() const
+{
+    return shell::usedPercent(model_.disk().total(), model_.disk().available());
+}
 
 QString WindowFacts::shareHelp() const
 {
     return text(railShareHelp(model_.disk().total(), model_.disk().available()));
 }
 
-QString WindowFacts::scanningStatus() const { return text(shell::scanningStatus(model_.progress().filesSeen)); }
+QString WindowFacts::scanningStatus() const
+{
+    return text(shell::scanningStatus(model_.progress().filesSeen));
+}
 
 namespace {
 ToolbarAction actionOf(const AppModel& model)
@@ -252,24 +284,31 @@ ToolbarAction actionOf(const AppModel& model)
 const char* kindName(ToolbarActionKind kind)
 {
     switch (kind) {
-    case ToolbarActionKind::compareAgain:
-        return "compareAgain";
-    case ToolbarActionKind::stopApps:
-        return "stopApps";
-    case ToolbarActionKind::rescanApps:
-        return "rescanApps";
-    case ToolbarActionKind::rescanJunk:
-        return "rescanJunk";
-    default:
-        return "scanMenu";
+    case ToolbarActionKind::compareAgain: return "compareAgain";
+    case ToolbarActionKind::stopApps: return "stopApps";
+    case ToolbarActionKind::rescanApps: return "rescanApps";
+    case ToolbarActionKind::rescanJunk: return "rescanJunk";
+    default: return "scanMenu";
     }
 }
 } // namespace
 
-QString WindowFacts::actionKind() const { return QString::fromLatin1(kindName(actionOf(model_).kind)); }
-QString WindowFacts::actionLabel() const { return text(actionOf(model_).label); }
-QString WindowFacts::actionSymbol() const { return text(actionOf(model_).symbol); }
-QString WindowFacts::actionHelp() const { return text(actionOf(model_).help); }
+QString WindowFacts::actionKind() const
+{
+    return QString::fromLatin1(kindName(actionOf(model_).kind));
+}
+QString WindowFacts::actionLabel() const
+{
+    return text(actionOf(model_).label);
+}
+QString WindowFacts::actionSymbol() const
+{
+    return text(actionOf(model_).symbol);
+}
+QString WindowFacts::actionHelp() const
+{
+    return text(actionOf(model_).help);
+}
 
 bool WindowFacts::actionEnabled() const
 {

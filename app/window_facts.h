@@ -14,7 +14,7 @@ class AppModel;
 namespace model {
 class SystemMonitor;
 }
-}
+} // namespace corvalinth
 
 namespace corvalinth::shell {
 

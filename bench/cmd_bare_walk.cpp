@@ -63,9 +63,9 @@ void worker(Walk& walk, std::deque<Node>& store, const std::string& root)
         ++walk.busy;
         guard.unlock();
 
-        const int fd = folder.parentFd
-            ? ::openat(*folder.parentFd, folder.node->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-            : ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = folder.parentFd ? ::openat(*folder.parentFd, folder.node->name.c_str(),
+                                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                       : ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         folder.parentFd.reset();
         std::vector<Node*> subfolders;
         if (fd >= 0) {
@@ -81,9 +81,11 @@ void worker(Walk& walk, std::deque<Node>& store, const std::string& root)
                         continue;
                     struct statx st;
                     if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
-                                STATX_TYPE | STATX_BLOCKS | STATX_INO, &st) != 0)
+                                STATX_TYPE | STATX_BLOCKS | STATX_INO, &st)
+                        != 0)
                         continue;
-                    Node& node = store.emplace_back(Node{name, static_cast<std::int64_t>(st.stx_blocks) * 512, folder.node});
+                    Node& node =
+                        store.emplace_back(Node{name, static_cast<std::int64_t>(st.stx_blocks) * 512, folder.node});
                     if (S_ISDIR(st.stx_mode))
                         subfolders.push_back(&node);
                 }

@@ -59,10 +59,10 @@ int corvalinth::bench::dups(int argc, char** argv)
     // Stage timers from the phase changes the finder reports, on the wall
     // clock and in processor time (user + system, every thread).
     auto processorSeconds = [] {
-        rusage usage {};
+        rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);
-        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+               + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     };
     const auto scanned = std::chrono::steady_clock::now();
     const double scannedCpu = processorSeconds();
@@ -70,17 +70,16 @@ int corvalinth::bench::dups(int argc, char** argv)
     double comparingCpu = -1;
     DuplicateProgress last;
     auto finder = DuplicateFinder::create();
-    std::vector<DuplicateGroup> groups =
-        finder
-            ->find(scan.tree, scan.root, minimum,
-                   [&](const DuplicateProgress& p) {
-                       if (p.phase == "Comparing" && last.phase != "Comparing") {
-                           comparing = std::chrono::steady_clock::now();
-                           comparingCpu = processorSeconds();
-                       }
-                       last = p;
-                   })
-            .get();
+    std::vector<DuplicateGroup> groups = finder
+                                             ->find(scan.tree, scan.root, minimum,
+                                                    [&](const DuplicateProgress& p) {
+                                                        if (p.phase == "Comparing" && last.phase != "Comparing") {
+                                                            comparing = std::chrono::steady_clock::now();
+                                                            comparingCpu = processorSeconds();
+                                                        }
+                                                        last = p;
+                                                    })
+                                             .get();
     const auto end = std::chrono::steady_clock::now();
     const double endCpu = processorSeconds();
     const double seconds = std::chrono::duration<double>(end - start).count();
@@ -89,17 +88,16 @@ int corvalinth::bench::dups(int argc, char** argv)
         comparingCpu = endCpu;
     }
     auto between = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
-    const nlohmann::json stages = {{"scan", between(start, scanned)},
-                                   {"grouping", between(scanned, comparing)},
-                                   {"comparing", between(comparing, end)},
-                                   {"scan_cpu", scannedCpu},
-                                   {"grouping_cpu", comparingCpu - scannedCpu},
-                                   {"comparing_cpu", endCpu - comparingCpu}};
+    const nlohmann::json stages = {
+        {"scan", between(start, scanned)},           {"grouping", between(scanned, comparing)},
+        {"comparing", between(comparing, end)},      {"scan_cpu", scannedCpu},
+        {"grouping_cpu", comparingCpu - scannedCpu}, {"comparing_cpu", endCpu - comparingCpu}};
 
     nlohmann::json stage;
     if (secondStage) {
         // Process-wide CPU time: the opens run on opener threads.
-        struct rusage before {}, after {};
+        struct rusage before {
+        }, after{};
         getrusage(RUSAGE_SELF, &before);
         const auto stageStart = std::chrono::steady_clock::now();
         std::int64_t bytes = 0;
@@ -122,8 +120,8 @@ int corvalinth::bench::dups(int argc, char** argv)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - stageStart).count();
         getrusage(RUSAGE_SELF, &after);
         auto cpu = [](const timeval& later, const timeval& earlier) {
-            return static_cast<double>(later.tv_sec - earlier.tv_sec) +
-                   static_cast<double>(later.tv_usec - earlier.tv_usec) / 1e6;
+            return static_cast<double>(later.tv_sec - earlier.tv_sec)
+                   + static_cast<double>(later.tv_usec - earlier.tv_usec) / 1e6;
         };
         const double user = cpu(after.ru_utime, before.ru_utime);
         const double system = cpu(after.ru_stime, before.ru_stime);
@@ -133,8 +131,7 @@ int corvalinth::bench::dups(int argc, char** argv)
                  {"user_seconds", user},
                  {"system_seconds", system},
                  {"bytes_per_second", stageSeconds > 0 ? static_cast<double>(bytes) / stageSeconds : 0.0},
-                 {"bytes_per_cpu_second",
-                  user + system > 0 ? static_cast<double>(bytes) / (user + system) : 0.0},
+                 {"bytes_per_cpu_second", user + system > 0 ? static_cast<double>(bytes) / (user + system) : 0.0},
                  {"digests_match", !failed}};
     }
 

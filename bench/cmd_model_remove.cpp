@@ -59,7 +59,8 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
         const fs::path folder = home / "photos" / ("set-" + std::to_string(g));
         fs::create_directories(folder);
         for (int i = 0; i <= kCopiesPerGroup && (i == 0 || made < count); ++i) {
-            const fs::path p = folder / ("IMG_" + (sameNames ? "" : std::to_string(g) + "_") + std::to_string(i) + ".jpg");
+            const fs::path p =
+                folder / ("IMG_" + (sameNames ? "" : std::to_string(g) + "_") + std::to_string(i) + ".jpg");
             std::ofstream(p) << "content of set " << g << '\n';
             DuplicateFile f;
             f.path = p.string();
@@ -90,9 +91,7 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(16);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-    });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
 
     QElapsedTimer clock;
     QObject::connect(model.get(), &AppModel::isRemovingChanged, &app, [&] {

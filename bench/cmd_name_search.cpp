@@ -32,11 +32,10 @@ int corvalinth::bench::nameSearch(int argc, char** argv)
 
     nlohmann::json list = nlohmann::json::array();
     for (const SearchHit& hit : hits)
-        list.push_back({{"path", hit.path}, {"size", hit.size}, {"isDirectory", hit.isDirectory},
-                        {"relevance", hit.relevance}});
-    nlohmann::json out = {{"hits", std::move(list)},
-                          {"totalMatches", static_cast<std::int64_t>(hits.size())},
-                          {"seconds", seconds}};
+        list.push_back(
+            {{"path", hit.path}, {"size", hit.size}, {"isDirectory", hit.isDirectory}, {"relevance", hit.relevance}});
+    nlohmann::json out = {
+        {"hits", std::move(list)}, {"totalMatches", static_cast<std::int64_t>(hits.size())}, {"seconds", seconds}};
     // Names are raw bytes; JSON needs UTF-8, so invalid sequences are shown replaced.
     std::puts(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     std::fflush(stdout);

@@ -21,9 +21,8 @@ using namespace corvalinth;
 
 namespace {
 
-const char* kUsage =
-    "usage: corvalinth-bench search ROOT TEXT [--min-size B] [--older-than DAYS] [--folders]\n"
-    "                               [--limit N] [--synthetic NODES] [--repeat N] [--cancel-test]\n";
+const char* kUsage = "usage: corvalinth-bench search ROOT TEXT [--min-size B] [--older-than DAYS] [--folders]\n"
+                     "                               [--limit N] [--synthetic NODES] [--repeat N] [--cancel-test]\n";
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -38,8 +37,8 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 // none exists on disk, so those fail the age test).
 std::shared_ptr<FileTree> syntheticTree(const std::string& rootPath, std::int64_t nodeCount)
 {
-    static const char* words[] = {"report", "photo", "invoice", "holiday", "draft", "backup", "notes", "project",
-                                  "Summer", "budget", "résumé", "archive", "video", "scan", "music", "export"};
+    static const char* words[] = {"report", "photo",  "invoice", "holiday", "draft", "backup", "notes", "project",
+                                  "Summer", "budget", "résumé",  "archive", "video", "scan",   "music", "export"};
     static const char* extensions[] = {"jpg", "mp4", "pdf", "txt", "zip", "cpp", "o", "mp3", "dmg", "dat", "PNG", "md"};
     auto tree = FileTree::create();
     NodeArena arena(tree);
@@ -63,8 +62,8 @@ std::shared_ptr<FileTree> syntheticTree(const std::string& rootPath, std::int64_
         children.clear();
         for (int i = 0; i < 24 && made < nodeCount; ++i, ++made) {
             const char* ext = extensions[next() % std::size(extensions)];
-            std::string name = std::string(words[next() % std::size(words)]) + "-" + words[next() % std::size(words)] +
-                               "-" + std::to_string(++serial) + "." + ext;
+            std::string name = std::string(words[next() % std::size(words)]) + "-" + words[next() % std::size(words)]
+                               + "-" + std::to_string(++serial) + "." + ext;
             std::int64_t size = static_cast<std::int64_t>((next() % 4'000'000) / 4096 * 4096);
             FileNode* file = arena.makeFile(arena.copyName(name), size, fileKindForName(name), false, folder);
             file->setModificationTime(now - static_cast<std::int64_t>(next() % (3 * 365 * 86'400)));
@@ -120,7 +119,8 @@ nlohmann::json cancelLatency(const SearchQuery& query, const FileNode* root, int
     if (latencies.empty())
         return {{"trials", 0}};
     std::sort(latencies.begin(), latencies.end());
-    return {{"trials", latencies.size()}, {"medianSeconds", latencies[latencies.size() / 2]},
+    return {{"trials", latencies.size()},
+            {"medianSeconds", latencies[latencies.size() / 2]},
             {"maxSeconds", latencies.back()}};
 }
 
@@ -142,25 +142,30 @@ int corvalinth::bench::search(int argc, char** argv)
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (std::strcmp(argv[i], "--min-size") == 0) {
             const char* v = value();
-            if (!v) return std::fputs(kUsage, stderr), 2;
+            if (!v)
+                return std::fputs(kUsage, stderr), 2;
             query.minimumSize = std::atoll(v);
         } else if (std::strcmp(argv[i], "--older-than") == 0) {
             const char* v = value();
-            if (!v) return std::fputs(kUsage, stderr), 2;
+            if (!v)
+                return std::fputs(kUsage, stderr), 2;
             query.olderThanDays = std::atoi(v);
         } else if (std::strcmp(argv[i], "--folders") == 0) {
             query.foldersOnly = true;
         } else if (std::strcmp(argv[i], "--limit") == 0) {
             const char* v = value();
-            if (!v) return std::fputs(kUsage, stderr), 2;
+            if (!v)
+                return std::fputs(kUsage, stderr), 2;
             limit = std::atoi(v);
         } else if (std::strcmp(argv[i], "--synthetic") == 0) {
             const char* v = value();
-            if (!v) return std::fputs(kUsage, stderr), 2;
+            if (!v)
+                return std::fputs(kUsage, stderr), 2;
             synthetic = std::atoll(v);
         } else if (std::strcmp(argv[i], "--repeat") == 0) {
             const char* v = value();
-            if (!v) return std::fputs(kUsage, stderr), 2;
+            if (!v)
+                return std::fputs(kUsage, stderr), 2;
             repeat = std::max(1, std::atoi(v));
         } else if (std::strcmp(argv[i], "--cancel-test") == 0) {
             cancelTest = true;
@@ -202,11 +207,10 @@ int corvalinth::bench::search(int argc, char** argv)
     run.seconds = times.front();
     nlohmann::json hits = nlohmann::json::array();
     for (const SearchHit& hit : run.outcome.hits)
-        hits.push_back({{"path", hit.path}, {"size", hit.size}, {"isDirectory", hit.isDirectory},
-                        {"relevance", hit.relevance}});
-    nlohmann::json out = {{"hits", std::move(hits)},
-                          {"totalMatches", run.outcome.totalMatches},
-                          {"seconds", run.seconds}};
+        hits.push_back(
+            {{"path", hit.path}, {"size", hit.size}, {"isDirectory", hit.isDirectory}, {"relevance", hit.relevance}});
+    nlohmann::json out = {
+        {"hits", std::move(hits)}, {"totalMatches", run.outcome.totalMatches}, {"seconds", run.seconds}};
     if (repeat > 1)
         out["medianSeconds"] = times[times.size() / 2];
     if (synthetic > 0 || cancelTest) {

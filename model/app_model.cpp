@@ -155,14 +155,26 @@ quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
     return counter;
 }
 
-quint64 AppModel::advanceTrashGeneration() { return advance(trashGeneration_, &AppModel::trashGenerationChanged); }
-quint64 AppModel::advanceScanGeneration() { return advance(scanGeneration_, &AppModel::scanGenerationChanged); }
+quint64 AppModel::advanceTrashGeneration()
+{
+    return advance(trashGeneration_, &AppModel::trashGenerationChanged);
+}
+quint64 AppModel::advanceScanGeneration()
+{
+    return advance(scanGeneration_, &AppModel::scanGenerationChanged);
+}
 quint64 AppModel::advanceDuplicateGeneration()
 {
     return advance(duplicateGeneration_, &AppModel::duplicateGenerationChanged);
 }
-quint64 AppModel::advanceJunkGeneration() { return advance(junkGeneration_, &AppModel::junkGenerationChanged); }
-quint64 AppModel::advanceAppsGeneration() { return advance(appsGeneration_, &AppModel::appsGenerationChanged); }
+quint64 AppModel::advanceJunkGeneration()
+{
+    return advance(junkGeneration_, &AppModel::junkGenerationChanged);
+}
+quint64 AppModel::advanceAppsGeneration()
+{
+    return advance(appsGeneration_, &AppModel::appsGenerationChanged);
+}
 quint64 AppModel::advanceRemovalGeneration()
 {
     return advance(removalGeneration_, &AppModel::removalGenerationChanged);

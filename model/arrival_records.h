@@ -54,10 +54,7 @@ public:
     QString name() const { return shownText(value_.name); }
     QString path() const { return shownText(value_.path); }
     double bytes() const { return value_.bytes; }
-    QDateTime created() const
-    {
-        return QDateTime::fromSecsSinceEpoch(value_.created.time_since_epoch().count());
-    }
+    QDateTime created() const { return QDateTime::fromSecsSinceEpoch(value_.created.time_since_epoch().count()); }
     const ArrivalListing& value() const { return value_; }
 
 private:

@@ -19,7 +19,7 @@ bool AppModel::isApplicationActive() const
     if (activeOverride_)
         return *activeOverride_;
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        && QGuiApplication::applicationState() == Qt::ApplicationActive;
+           && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 void AppModel::setActiveOverride(std::optional<bool> active)
@@ -76,11 +76,11 @@ void AppModel::startDiskMonitor()
     if (diskMonitor_)
         return;
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        setActivationObserver(connect(app, &QGuiApplication::applicationStateChanged, this,
-                                      [this](Qt::ApplicationState state) {
-                                          if (state == Qt::ApplicationActive && !activeOverride_)
-                                              refreshDisk();
-                                      }));
+        setActivationObserver(
+            connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && !activeOverride_)
+                    refreshDisk();
+            }));
     else
         setActivationObserver(QMetaObject::Connection());
     auto* watch = new QTimer(this);

@@ -62,7 +62,8 @@ void AppModel::applyRestoredScan(const std::shared_ptr<FileTree>& tree, const Sc
         setRestoredArrivalCutoffs(ArrivalCutoffs::at(std::floor(unixSecondsFromReference(*cache.arrivalsAsOf))));
         std::vector<ArrivalListing> files;
         for (const auto& a : cache.arrivals.value_or(std::vector<ScanCache::CachedArrival>{}))
-            files.push_back(ArrivalListing{lastPathComponent(a.p), a.p, a.s, std::chrono::sys_seconds(std::chrono::seconds(a.b))});
+            files.push_back(
+                ArrivalListing{lastPathComponent(a.p), a.p, a.s, std::chrono::sys_seconds(std::chrono::seconds(a.b))});
         setRestoredArrivalFiles(std::move(files));
     }
     refreshArrivalFolders();

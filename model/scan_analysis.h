@@ -19,7 +19,7 @@ struct ScanAnalysis {
     static constexpr std::size_t kUnreadableLimit = 512; // one more tells the list is cut short
     static constexpr int kGrowthLimit = 6;
 
-    std::vector<std::string> otherVolumePaths;     // sorted
+    std::vector<std::string> otherVolumePaths; // sorted
     std::unordered_set<std::string> unreadablePaths;
     std::vector<GrowthEntry> growth;
     std::optional<double> growthSince; // the previous snapshot's time, seconds since 2001-01-01 UTC

@@ -106,12 +106,8 @@ void ScanRun::drain()
         if (model_.scanGeneration() != generation_)
             return;
         switch (event->kind) {
-        case ScanEvent::Kind::progress:
-            model_.setProgress(std::move(event->progress));
-            break;
-        case ScanEvent::Kind::stalled:
-            model_.setStalledPaths(std::move(event->paths));
-            break;
+        case ScanEvent::Kind::progress: model_.setProgress(std::move(event->progress)); break;
+        case ScanEvent::Kind::stalled: model_.setStalledPaths(std::move(event->paths)); break;
         case ScanEvent::Kind::failed:
             model_.setScanState(ScanState::failed(QString::fromStdString(event->message)));
             break;
@@ -253,8 +249,8 @@ void AppModel::drainScanEvents(quint64 generation)
     }
 }
 
-void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool isComplete,
-                                 const ScanProgress& progress, int problems, const ScanAnalysis& analysis)
+void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool isComplete, const ScanProgress& progress,
+                                 int problems, const ScanAnalysis& analysis)
 {
     // Each store notifies readers, and a reader may start another scan:
     // from then on nothing more of this one is applied.

@@ -3,7 +3,8 @@
 namespace corvalinth {
 
 Settings::Settings(QObject* parent)
-    : QObject(parent), mapDepth_(SettingsStore::mapDepth()), duplicateMinimumSize_(SettingsStore::duplicateMinimumSize())
+    : QObject(parent), mapDepth_(SettingsStore::mapDepth()),
+      duplicateMinimumSize_(SettingsStore::duplicateMinimumSize())
 {
 }
 
@@ -27,7 +28,10 @@ void Settings::setDuplicateMinimumSize(qint64 value)
     emit duplicateMinimumSizeChanged();
 }
 
-bool Settings::wholeDiskByDefault() const { return SettingsStore::scanWholeDiskByDefault(); }
+bool Settings::wholeDiskByDefault() const
+{
+    return SettingsStore::scanWholeDiskByDefault();
+}
 
 void Settings::setWholeDiskByDefault(bool on)
 {
@@ -35,7 +39,10 @@ void Settings::setWholeDiskByDefault(bool on)
     emit wholeDiskByDefaultChanged();
 }
 
-bool Settings::preselectSafeJunk() const { return SettingsStore::preselectSafeJunk(); }
+bool Settings::preselectSafeJunk() const
+{
+    return SettingsStore::preselectSafeJunk();
+}
 
 void Settings::setPreselectSafeJunk(bool on)
 {

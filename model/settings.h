@@ -21,10 +21,9 @@ class Settings : public QObject {
     Q_PROPERTY(int mapDepth READ mapDepth WRITE setMapDepth NOTIFY mapDepthChanged)
     Q_PROPERTY(double duplicateMinimumSize READ qmlDuplicateMinimumSize WRITE qmlSetDuplicateMinimumSize NOTIFY
                    duplicateMinimumSizeChanged)
-    Q_PROPERTY(bool wholeDiskByDefault READ wholeDiskByDefault WRITE setWholeDiskByDefault NOTIFY
-                   wholeDiskByDefaultChanged)
-    Q_PROPERTY(bool preselectSafeJunk READ preselectSafeJunk WRITE setPreselectSafeJunk NOTIFY
-                   preselectSafeJunkChanged)
+    Q_PROPERTY(
+        bool wholeDiskByDefault READ wholeDiskByDefault WRITE setWholeDiskByDefault NOTIFY wholeDiskByDefaultChanged)
+    Q_PROPERTY(bool preselectSafeJunk READ preselectSafeJunk WRITE setPreselectSafeJunk NOTIFY preselectSafeJunkChanged)
 
 public:
     explicit Settings(QObject* parent = nullptr);

@@ -54,7 +54,6 @@ bool endsWithIgnoringCase(const std::string& s, const std::string& suffix)
     return true;
 }
 
-
 // Flatpak installations named in /etc/flatpak/installations.d (Path= keys).
 std::vector<std::string> extraFlatpakInstallations()
 {
@@ -166,7 +165,7 @@ std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadab
 // program's "#!" line, and any existing file it hands the program as an
 // argument. All resolved, each once.
 struct ProgramUse {
-    std::string program;             // resolved
+    std::string program;                // resolved
     std::vector<std::string> arguments; // Exec's arguments after the program
     std::set<std::string> files;
     bool interpreter = false;        // the program is an interpreter or a launcher by its name
@@ -437,8 +436,8 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             // and except a program that is not this app's alone: an
             // interpreter running a script or module, or a file another
             // entry runs too.
-            const bool inHome = !program.empty() && isInside(program, where.home)
-                                && !isInside(program, where.dataHome + "/flatpak");
+            const bool inHome =
+                !program.empty() && isInside(program, where.home) && !isInside(program, where.dataHome + "/flatpak");
             if (inHome && use.runsScriptOrModule)
                 app.keptBecause = RegisteredApp::KeptProgram::interpreter;
             else if (inHome && runners[program] > 1)

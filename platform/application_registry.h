@@ -29,8 +29,8 @@ struct RegisteredApp {
     AppSource source = AppSource::user;
     std::string package;        // Debian package owning the entry (source package)
     std::string programPackage; // Debian package owning the program, when another one
-    std::string flatpakID;   // source flatpak
-    std::string snapName;    // source snap
+    std::string flatpakID;      // source flatpak
+    std::string snapName;       // source snap
     // The application's folder or file: the Flatpak deploy folder, the snap
     // file (or its mounted revision), the AppImage, the program for a
     // package, and for a user entry its program when that lives in the home

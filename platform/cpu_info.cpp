@@ -8,7 +8,6 @@
 
 namespace corvalinth::platform {
 
-
 std::string processorModel(std::string_view cpuinfo)
 {
     // In order of preference; the first line of the best key wins.

@@ -141,7 +141,10 @@ std::string unescapeKeyFileValue(const std::string& raw)
         case 't': out += '\t'; break;
         case 'r': out += '\r'; break;
         case '\\': out += '\\'; break;
-        default: out += '\\'; out += c; break;
+        default:
+            out += '\\';
+            out += c;
+            break;
         }
     }
     return out;

@@ -11,14 +11,14 @@
 namespace corvalinth::platform {
 
 struct DesktopEntry {
-    std::string path;        // the file read
-    std::string type;        // "Application", "Link", "Directory"...
-    std::string name;        // Name, localised for the message locale
-    std::string exec;        // the Exec value (unescaped key-file string)
+    std::string path; // the file read
+    std::string type; // "Application", "Link", "Directory"...
+    std::string name; // Name, localised for the message locale
+    std::string exec; // the Exec value (unescaped key-file string)
     std::string tryExec;
-    std::string icon;        // an icon name or an absolute file path
-    bool hidden = false;     // Hidden=true: the entry counts as deleted
-    bool noDisplay = false;  // NoDisplay=true: installed but not listed in menus
+    std::string icon;                        // an icon name or an absolute file path
+    bool hidden = false;                     // Hidden=true: the entry counts as deleted
+    bool noDisplay = false;                  // NoDisplay=true: installed but not listed in menus
     std::map<std::string, std::string> keys; // every raw (escaped) key of the group
 
     // A key's value, or empty when absent.

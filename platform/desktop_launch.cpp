@@ -50,8 +50,8 @@ std::string percentEncoded(const std::string& text, const std::string& keep)
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+                          || c == '.' || c == '_' || c == '~';
         if (unreserved || (c != 0 && keep.find(static_cast<char>(c)) != std::string::npos)) {
             out += static_cast<char>(c);
         } else {
@@ -63,7 +63,10 @@ std::string percentEncoded(const std::string& text, const std::string& keep)
     return out;
 }
 
-std::string fileLink(const std::string& path) { return "file://" + percentEncoded(path, "/"); }
+std::string fileLink(const std::string& path)
+{
+    return "file://" + percentEncoded(path, "/");
+}
 
 bool openWithDesktop(const std::string& link)
 {

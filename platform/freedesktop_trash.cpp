@@ -36,7 +36,10 @@ std::optional<struct statx> statNoFollow(int dirFd, const char* name)
     return st;
 }
 
-std::uint64_t deviceOf(const struct statx& st) { return makedev(st.stx_dev_major, st.stx_dev_minor); }
+std::uint64_t deviceOf(const struct statx& st)
+{
+    return makedev(st.stx_dev_major, st.stx_dev_minor);
+}
 
 // Creates `path` as a 0700 folder when it is missing (parents as needed).
 // Answers 0, or why the first folder that was missing could not be made (a
@@ -80,8 +83,8 @@ int openOwnFolder(int dirFd, const char* name, std::uint64_t device, bool create
     auto st = statNoFollow(fd, "");
     if (!st || st->stx_uid != geteuid() || deviceOf(*st) != device) {
         if (why)
-            *why = !st                         ? std::string("cannot be examined")
-                 : st->stx_uid != geteuid() ? std::string("belongs to another user")
+            *why = !st                        ? std::string("cannot be examined")
+                   : st->stx_uid != geteuid() ? std::string("belongs to another user")
                                               : std::string("is on another disk");
         close(fd);
         errno = EPERM;
@@ -93,7 +96,7 @@ int openOwnFolder(int dirFd, const char* name, std::uint64_t device, bool create
 bool isUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-        || c == '.' || c == '~' || c == '/';
+           || c == '.' || c == '~' || c == '/';
 }
 
 int hexValue(char c)
@@ -136,9 +139,18 @@ std::string candidateName(const std::string& name, int attempt)
 
 } // namespace
 
-std::string homeTrashFolder() { return joinPath(dataHome(), "Trash"); }
-std::string homeTrashFilesFolder() { return joinPath(homeTrashFolder(), "files"); }
-std::string homeTrashInfoFolder() { return joinPath(homeTrashFolder(), "info"); }
+std::string homeTrashFolder()
+{
+    return joinPath(dataHome(), "Trash");
+}
+std::string homeTrashFilesFolder()
+{
+    return joinPath(homeTrashFolder(), "files");
+}
+std::string homeTrashInfoFolder()
+{
+    return joinPath(homeTrashFolder(), "info");
+}
 
 std::string percentEncodePath(std::string_view bytes)
 {
@@ -175,7 +187,10 @@ std::string trashInfoText(std::string_view pathValue, std::time_t deletedAt)
     return fmt::format("[Trash Info]\nPath={}\nDeletionDate={}\n", percentEncodePath(pathValue), date);
 }
 
-TrashCan::TrashCan(TrashCan&& other) noexcept { *this = std::move(other); }
+TrashCan::TrashCan(TrashCan&& other) noexcept
+{
+    *this = std::move(other);
+}
 
 TrashCan& TrashCan::operator=(TrashCan&& other) noexcept
 {
@@ -224,7 +239,7 @@ std::optional<TrashCan> TrashCan::openHome(bool* missing, std::string* reason)
 }
 
 std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint64_t device, std::uint64_t mountId,
-                                           std::string* reason)
+                                          std::string* reason)
 {
     const uid_t uid = geteuid();
     TrashCan can;
@@ -245,8 +260,8 @@ std::optional<TrashCan> TrashCan::forItem(const std::string& itemPath, std::uint
         int trashFd = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (trashFd < 0) {
             const int err = errno == ENOENT && madeErr ? madeErr : errno;
-            *reason = fmt::format("The Trash folder {} cannot be used ({}), so nothing was moved.", home,
-                                  std::strerror(err));
+            *reason =
+                fmt::format("The Trash folder {} cannot be used ({}), so nothing was moved.", home, std::strerror(err));
             return std::nullopt;
         }
         std::string why;

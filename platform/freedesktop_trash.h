@@ -41,8 +41,8 @@ public:
     // (found in the mount table) shows that top. A bind mount of only a
     // folder of a file system has no can. Absent, with `reason` set, when no
     // usable can exists there.
-    static std::optional<TrashCan> forItem(const std::string& itemPath, std::uint64_t device,
-                                           std::uint64_t mountId, std::string* reason);
+    static std::optional<TrashCan> forItem(const std::string& itemPath, std::uint64_t device, std::uint64_t mountId,
+                                           std::string* reason);
     // The home trash only if it already exists (`missing` tells when it
     // does not); for measuring and emptying.
     static std::optional<TrashCan> openHome(bool* missing, std::string* reason);

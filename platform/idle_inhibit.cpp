@@ -49,14 +49,14 @@ const DBus& dbus()
             return fn != nullptr;
         };
         api.loaded = load(api.busGetPrivate, "dbus_bus_get_private")
-            && load(api.connectionClose, "dbus_connection_close")
-            && load(api.connectionUnref, "dbus_connection_unref")
-            && load(api.setExitOnDisconnect, "dbus_connection_set_exit_on_disconnect")
-            && load(api.newMethodCall, "dbus_message_new_method_call")
-            && load(api.appendArgs, "dbus_message_append_args")
-            && load(api.sendWithReplyAndBlock, "dbus_connection_send_with_reply_and_block")
-            && load(api.getArgs, "dbus_message_get_args") && load(api.messageUnref, "dbus_message_unref")
-            && load(api.errorInit, "dbus_error_init") && load(api.errorFree, "dbus_error_free");
+                     && load(api.connectionClose, "dbus_connection_close")
+                     && load(api.connectionUnref, "dbus_connection_unref")
+                     && load(api.setExitOnDisconnect, "dbus_connection_set_exit_on_disconnect")
+                     && load(api.newMethodCall, "dbus_message_new_method_call")
+                     && load(api.appendArgs, "dbus_message_append_args")
+                     && load(api.sendWithReplyAndBlock, "dbus_connection_send_with_reply_and_block")
+                     && load(api.getArgs, "dbus_message_get_args") && load(api.messageUnref, "dbus_message_unref")
+                     && load(api.errorInit, "dbus_error_init") && load(api.errorFree, "dbus_error_free");
     });
     return api;
 }

@@ -14,7 +14,10 @@ namespace corvalinth::platform {
 
 namespace {
 
-std::string text(const char* value) { return value ? std::string(value) : std::string(); }
+std::string text(const char* value)
+{
+    return value ? std::string(value) : std::string();
+}
 
 } // namespace
 

@@ -73,8 +73,8 @@ void PackageOwners::readStatus() const
     std::ifstream in(root_ + "/status");
     std::string line, package, version, status;
     auto flush = [&] {
-        if (!package.empty() && status.find(" installed") != std::string::npos
-            && status.rfind("install", 0) == 0 && !versions_.count(package))
+        if (!package.empty() && status.find(" installed") != std::string::npos && status.rfind("install", 0) == 0
+            && !versions_.count(package))
             versions_[package] = version;
         package.clear();
         version.clear();
@@ -142,8 +142,7 @@ std::vector<std::string> PackageOwners::files(const std::string& package) const
     return out;
 }
 
-std::int64_t PackageOwners::installedBytes(const std::string& package,
-                                           const std::function<bool()>& isCancelled) const
+std::int64_t PackageOwners::installedBytes(const std::string& package, const std::function<bool()>& isCancelled) const
 {
     std::set<std::pair<dev_t, ino_t>> seen;
     std::int64_t total = 0;

@@ -31,8 +31,7 @@ public:
     // Allocated bytes of the package's files that are not folders, each
     // (device, inode) counted once; files that are gone count nothing.
     // Stops early, returning what it has, when `isCancelled` says so.
-    std::int64_t installedBytes(const std::string& package,
-                                const std::function<bool()>& isCancelled = {}) const;
+    std::int64_t installedBytes(const std::string& package, const std::function<bool()>& isCancelled = {}) const;
 
 private:
     std::string root_;

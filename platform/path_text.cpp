@@ -12,8 +12,7 @@ bool isSameOrInside(std::string_view path, std::string_view folder)
 {
     if (folder == "/")
         return !path.empty() && path[0] == '/';
-    return path == folder
-           || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+    return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
 }
 
 std::vector<std::string_view> splitNonEmptyViews(std::string_view text, char separator)

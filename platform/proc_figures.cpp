@@ -11,7 +11,6 @@ namespace corvalinth::platform {
 
 namespace {
 
-
 std::optional<std::uint64_t> unsignedNumber(std::string_view text)
 {
     std::uint64_t value = 0;

@@ -59,7 +59,7 @@ std::vector<InterfaceCounters> parseNetworkCounters(std::string_view netDev);
 
 // What /proc/PID/stat tells of one process.
 struct ProcessStat {
-    std::string name;                // the command name between the brackets
+    std::string name;                 // the command name between the brackets
     std::uint64_t processorTicks = 0; // user + system time, clock ticks
     std::uint64_t startTicks = 0;     // when it started, ticks after boot
 };

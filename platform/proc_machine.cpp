@@ -15,7 +15,10 @@ namespace corvalinth::platform {
 
 namespace {
 
-std::string pathIn(const std::string& root, const char* path) { return root + path; }
+std::string pathIn(const std::string& root, const char* path)
+{
+    return root + path;
+}
 
 std::string fileText(const std::string& root, const char* path)
 {
@@ -73,7 +76,10 @@ bool exists(const std::string& path)
 
 } // namespace
 
-std::optional<CpuTicks> readCpuTicks(const std::string& root) { return parseCpuTicks(fileText(root, "/proc/stat")); }
+std::optional<CpuTicks> readCpuTicks(const std::string& root)
+{
+    return parseCpuTicks(fileText(root, "/proc/stat"));
+}
 
 std::optional<MemorySplit> readMemorySplit(const std::string& root)
 {
@@ -122,7 +128,10 @@ std::optional<double> readUptimeSeconds(const std::string& root)
     return seconds;
 }
 
-std::string readProcessorModel(const std::string& root) { return processorModel(fileText(root, "/proc/cpuinfo")); }
+std::string readProcessorModel(const std::string& root)
+{
+    return processorModel(fileText(root, "/proc/cpuinfo"));
+}
 
 ProcessListing readProcesses(const std::string& root)
 {

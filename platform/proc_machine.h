@@ -37,7 +37,7 @@ struct ProcessSnapshot {
 };
 
 struct ProcessListing {
-    int listed = 0; // process ids found, readable or not
+    int listed = 0;                         // process ids found, readable or not
     std::vector<ProcessSnapshot> processes; // those whose stat could be read
 };
 ProcessListing readProcesses(const std::string& root);

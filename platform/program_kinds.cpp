@@ -11,7 +11,10 @@ namespace corvalinth::platform {
 
 namespace {
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 
 // "python3.11", "perl5.36", "ruby3.1": a versioned name of an interpreter.
 bool isVersioned(const std::string& name, const std::string& base)
@@ -29,9 +32,10 @@ bool isVersioned(const std::string& name, const std::string& base)
 bool isInterpreterName(const std::string& name)
 {
     static const std::set<std::string> interpreters = {
-        "sh", "bash", "dash", "zsh", "ksh", "mksh", "fish", "csh", "tcsh", "busybox", "python", "python2",
-        "python3", "pypy", "pypy3", "perl", "ruby", "node", "nodejs", "deno", "bun", "lua", "luajit", "php",
-        "tclsh", "wish", "gjs", "java", "mono", "wine", "wine64", "electron", "osascript", "Rscript", "julia",
+        "sh",      "bash",   "dash",    "zsh",     "ksh",      "mksh",      "fish",    "csh",   "tcsh",
+        "busybox", "python", "python2", "python3", "pypy",     "pypy3",     "perl",    "ruby",  "node",
+        "nodejs",  "deno",   "bun",     "lua",     "luajit",   "php",       "tclsh",   "wish",  "gjs",
+        "java",    "mono",   "wine",    "wine64",  "electron", "osascript", "Rscript", "julia",
     };
     if (interpreters.count(name))
         return true;
@@ -44,8 +48,9 @@ bool isInterpreterName(const std::string& name)
 bool isLauncherName(const std::string& name)
 {
     static const std::set<std::string> launchers = {
-        "env", "flatpak", "snap", "gtk-launch", "xdg-open", "sudo", "pkexec", "gio", "kioclient5", "kioclient",
-        "true", "false", "nohup", "setsid", "exec", "gnome-terminal", "konsole", "x-terminal-emulator",
+        "env",    "flatpak", "snap",       "gtk-launch",     "xdg-open", "sudo",
+        "pkexec", "gio",     "kioclient5", "kioclient",      "true",     "false",
+        "nohup",  "setsid",  "exec",       "gnome-terminal", "konsole",  "x-terminal-emulator",
     };
     return launchers.count(name) > 0 || isInterpreterName(name);
 }
@@ -115,8 +120,8 @@ bool asksForModuleOrCommand(const std::vector<std::string>& arguments)
 std::string scriptArgument(const std::vector<std::string>& arguments)
 {
     // Options of the common interpreters that take the next word as a value.
-    static const std::set<std::string> takesValue = {"-W", "-X", "--rcfile", "--init-file", "-I", "-r",
-                                                     "--require", "--import", "-o"};
+    static const std::set<std::string> takesValue = {"-W", "-X",        "--rcfile", "--init-file", "-I",
+                                                     "-r", "--require", "--import", "-o"};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--")

@@ -103,7 +103,10 @@ std::string idFromAppUnit(std::string unit)
 
 } // namespace
 
-const std::string& procRoot() { return procRootStorage(); }
+const std::string& procRoot()
+{
+    return procRootStorage();
+}
 
 void setProcRootForTesting(const std::string& root)
 {
@@ -288,6 +291,9 @@ std::vector<RunningProcess> runningProcesses(uid_t uid)
     return out;
 }
 
-std::vector<RunningProcess> runningProcesses() { return runningProcesses(geteuid()); }
+std::vector<RunningProcess> runningProcesses()
+{
+    return runningProcesses(geteuid());
+}
 
 } // namespace corvalinth::platform

@@ -42,7 +42,10 @@ bool isSectionLine(const std::string& line)
     return t.size() >= 2 && t.front() == '[' && t.back() == ']';
 }
 
-bool isGeneralSection(const std::string& line) { return trimmed(line) == "[General]"; }
+bool isGeneralSection(const std::string& line)
+{
+    return trimmed(line) == "[General]";
+}
 
 // The key of a "key=value" line, trimmed; empty for other lines.
 std::string lineKey(const std::string& line)
@@ -156,14 +159,17 @@ std::optional<std::string> readSetting(const std::string& file, const std::strin
     return found;
 }
 
-std::optional<std::string> readSetting(const std::string& key) { return readSetting(settingsFile(), key); }
+std::optional<std::string> readSetting(const std::string& key)
+{
+    return readSetting(settingsFile(), key);
+}
 
 std::string writeSetting(const std::string& givenFile, const std::string& key, const std::string& value)
 {
     // A settings file that is a link (kept with other dotfiles, say) is
     // written where it points, so the link survives the rename below.
     std::string file = givenFile;
-    struct stat link{};
+    struct stat link {};
     if (lstat(givenFile.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         if (std::string target = resolvedPath(givenFile); !target.empty())
             file = target;
@@ -172,7 +178,7 @@ std::string writeSetting(const std::string& givenFile, const std::string& key, c
         return "\"" + key + "\" is not a key this file can hold";
     // Replacing anything but a regular file (a device, a pipe, a folder)
     // would destroy it.
-    struct stat current{};
+    struct stat current {};
     if (stat(file.c_str(), &current) == 0 && !S_ISREG(current.st_mode))
         return file + " is not a regular file, so it was left alone";
     bool existed = false;
@@ -234,7 +240,7 @@ std::string writeSetting(const std::string& givenFile, const std::string& key, c
         }
         done += static_cast<std::size_t>(n);
     }
-    struct stat old{};
+    struct stat old {};
     fchmod(fd, existed && stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600);
     bool synced = fsync(fd) == 0;
     int syncError = errno;

@@ -12,7 +12,6 @@ namespace corvalinth::platform {
 // screen and saved figures rely on them.
 enum class MemoryPressure : int { normal = 1, warning = 2, critical = 4 };
 
-
 struct ProcessReading {
     std::int32_t pid = 0;
     std::string name; // never empty
@@ -28,8 +27,8 @@ struct ProcessReading {
 };
 
 struct SystemReading {
-    double cpuUser = 0;   // percent of all processor time, niced time included
-    double cpuSystem = 0; // percent of all processor time
+    double cpuUser = 0;          // percent of all processor time, niced time included
+    double cpuSystem = 0;        // percent of all processor time
     std::int64_t memoryUsed = 0; // app + wired + compressed
     std::int64_t memoryTotal = 0;
     std::int64_t memoryApp = 0;

@@ -20,8 +20,7 @@ double secondsBetween(SystemSampler::Clock::time_point from, SystemSampler::Cloc
 
 } // namespace
 
-SystemSampler::SystemSampler(std::string root)
-    : root_(std::move(root))
+SystemSampler::SystemSampler(std::string root) : root_(std::move(root))
 {
     long ticks = ::sysconf(_SC_CLK_TCK);
     nanosecondsPerTick_ = 1e9 / static_cast<double>(ticks > 0 ? ticks : 100);
@@ -134,10 +133,10 @@ void SystemSampler::sampleProcesses(SystemReading& reading, Clock::time_point no
         baseline.processorNanoseconds = static_cast<double>(process.stat.processorTicks) * nanosecondsPerTick_;
         auto previousIt = previousProcesses_.find(process.pid);
         // A process id taken over by a new process starts afresh.
-        const ProcessBaseline* previous = previousIt != previousProcesses_.end()
-                && previousIt->second.startTicks == process.stat.startTicks
-            ? &previousIt->second
-            : nullptr;
+        const ProcessBaseline* previous =
+            previousIt != previousProcesses_.end() && previousIt->second.startTicks == process.stat.startTicks
+                ? &previousIt->second
+                : nullptr;
 
         if (process.io) {
             baseline.written = process.io->written;
@@ -165,8 +164,8 @@ void SystemSampler::sampleProcesses(SystemReading& reading, Clock::time_point no
     reading.processesVisible = readable;
     reading.diskRead = readTotal;
     reading.diskWritten = elapsed > kShortestElapsedSeconds
-        ? static_cast<std::int64_t>(static_cast<double>(writtenSinceLast) / elapsed)
-        : 0;
+                              ? static_cast<std::int64_t>(static_cast<double>(writtenSinceLast) / elapsed)
+                              : 0;
 
     // The union of three top lists: by bytes written (unknown below
     // nothing), by processor use and by memory; each list keeps the listing

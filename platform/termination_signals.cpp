@@ -60,8 +60,14 @@ TerminationSignals::~TerminationSignals()
     received = 0;
 }
 
-int TerminationSignals::readFd() const { return owns_ ? pipeFds[0] : -1; }
+int TerminationSignals::readFd() const
+{
+    return owns_ ? pipeFds[0] : -1;
+}
 
-int terminationSignal() { return received.load(); }
+int terminationSignal()
+{
+    return received.load();
+}
 
 } // namespace corvalinth::platform

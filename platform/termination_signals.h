@@ -28,6 +28,9 @@ private:
 // The first of the three signals that arrived while they are caught; 0
 // when none did. Safe to ask from any thread.
 int terminationSignal();
-inline bool terminationRequested() { return terminationSignal() != 0; }
+inline bool terminationRequested()
+{
+    return terminationSignal() != 0;
+}
 
 } // namespace corvalinth::platform

@@ -87,15 +87,27 @@ std::string homeFolder()
     return "/";
 }
 
-std::string dataHome() { return envOr("XDG_DATA_HOME", joinPath(homeFolder(), ".local/share")); }
-std::string configHome() { return envOr("XDG_CONFIG_HOME", joinPath(homeFolder(), ".config")); }
+std::string dataHome()
+{
+    return envOr("XDG_DATA_HOME", joinPath(homeFolder(), ".local/share"));
+}
+std::string configHome()
+{
+    return envOr("XDG_CONFIG_HOME", joinPath(homeFolder(), ".config"));
+}
 std::string explicitXdgHome(const char* variable)
 {
     return envOr(variable, std::string());
 }
 
-std::string cacheHome() { return envOr("XDG_CACHE_HOME", joinPath(homeFolder(), ".cache")); }
-std::string stateHome() { return envOr("XDG_STATE_HOME", joinPath(homeFolder(), ".local/state")); }
+std::string cacheHome()
+{
+    return envOr("XDG_CACHE_HOME", joinPath(homeFolder(), ".cache"));
+}
+std::string stateHome()
+{
+    return envOr("XDG_STATE_HOME", joinPath(homeFolder(), ".local/state"));
+}
 
 std::vector<std::string> dataDirs()
 {
@@ -142,10 +154,25 @@ std::string userFolder(const std::string& wanted)
     return found;
 }
 
-std::string ownSupportFolder() { return joinPath(dataHome(), kOrganisation); }
-std::string scansFolder() { return joinPath(ownSupportFolder(), "Scans"); }
-std::string snapshotsFolder() { return joinPath(ownSupportFolder(), "Snapshots"); }
-std::string settingsFolder() { return joinPath(configHome(), kOrganisation); }
-std::string settingsFile() { return joinPath(settingsFolder(), std::string(kApplication) + ".conf"); }
+std::string ownSupportFolder()
+{
+    return joinPath(dataHome(), kOrganisation);
+}
+std::string scansFolder()
+{
+    return joinPath(ownSupportFolder(), "Scans");
+}
+std::string snapshotsFolder()
+{
+    return joinPath(ownSupportFolder(), "Snapshots");
+}
+std::string settingsFolder()
+{
+    return joinPath(configHome(), kOrganisation);
+}
+std::string settingsFile()
+{
+    return joinPath(settingsFolder(), std::string(kApplication) + ".conf");
+}
 
 } // namespace corvalinth::platform

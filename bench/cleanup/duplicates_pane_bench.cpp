@@ -154,8 +154,8 @@ int main(int argc, char** argv)
     std::printf("{\"groups\":%d,\"ticked\":%zu,\"contentHeight\":%.0f,\"loadMs\":%.1f,\"idleFrameMs\":%.1f,"
                 "\"selectAllMs\":%.1f,\"scrollMaxMs\":%.1f,\"scrollP95Ms\":%.1f,\"toggleMaxMs\":%.1f,"
                 "\"toggleP95Ms\":%.1f,\"bulkMaxMs\":%.1f,\"bulkModelMaxMs\":%.1f}\n",
-                groupCount, ticked, contentHeight, loadMs, idle.p95(), selectAll.max(), scroll.max(), scroll.p95(), toggle.max(),
-                toggle.p95(), bulk.max(), bulkModelMs);
+                groupCount, ticked, contentHeight, loadMs, idle.p95(), selectAll.max(), scroll.max(), scroll.p95(),
+                toggle.max(), toggle.p95(), bulk.max(), bulkModelMs);
     delete screen;
     return 0;
 }

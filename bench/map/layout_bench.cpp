@@ -20,8 +20,8 @@ int mapLayout(int argc, char** argv)
         treemap::layout(tree->root()->children(), {0, 0, 1200, 800}, 0, 1, treemap::kTileCap, out);
         tiles = out.size();
     });
-    std::printf("{\"children\":%lld,\"tiles\":%zu,\"bestMs\":%.3f,\"medianMs\":%.3f}\n", static_cast<long long>(children),
-                tiles, t.best, t.median);
+    std::printf("{\"children\":%lld,\"tiles\":%zu,\"bestMs\":%.3f,\"medianMs\":%.3f}\n",
+                static_cast<long long>(children), tiles, t.best, t.median);
     return 0;
 }
 
@@ -32,8 +32,8 @@ int mapListRowsBench(int argc, char** argv)
     auto tree = bushyTree(nodes);
     std::size_t rows = 0;
     const Timings t = timeRuns(repeat, [&] { rows = mapListRows(tree->root(), {}).size(); });
-    std::printf("{\"nodes\":%lld,\"rows\":%zu,\"bestMs\":%.3f,\"medianMs\":%.3f}\n", static_cast<long long>(nodes), rows,
-                t.best, t.median);
+    std::printf("{\"nodes\":%lld,\"rows\":%zu,\"bestMs\":%.3f,\"medianMs\":%.3f}\n", static_cast<long long>(nodes),
+                rows, t.best, t.median);
     return 0;
 }
 

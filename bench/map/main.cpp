@@ -13,7 +13,11 @@ int main(int argc, char** argv)
         const char* name;
         int (*run)(int, char**);
     };
-    const Command commands[] = {{"layout", mapLayout}, {"list-rows", mapListRowsBench}, {"paint", mapPaint}, {"hover", mapHover}, {"show", mapShow}};
+    const Command commands[] = {{"layout", mapLayout},
+                                {"list-rows", mapListRowsBench},
+                                {"paint", mapPaint},
+                                {"hover", mapHover},
+                                {"show", mapShow}};
     if (argc >= 2)
         for (const Command& c : commands)
             if (std::strcmp(argv[1], c.name) == 0)

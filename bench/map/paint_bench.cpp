@@ -61,7 +61,8 @@ int mapPaint(int argc, char** argv)
     const Timings t = timeRuns(repeat, [&] { image = mapdraw::renderTiles(scene, 1200, 800, ratio); });
     if (const char* png = textOption(argc, argv, "--png", nullptr))
         image.save(QString::fromLocal8Bit(png));
-    std::printf("{\"tiles\":%zu,\"ratio\":%.1f,\"bestMs\":%.2f,\"medianMs\":%.2f}\n", tiles.size(), ratio, t.best, t.median);
+    std::printf("{\"tiles\":%zu,\"ratio\":%.1f,\"bestMs\":%.2f,\"medianMs\":%.2f}\n", tiles.size(), ratio, t.best,
+                t.median);
     return 0;
 }
 
@@ -105,8 +106,10 @@ int mapHover(int argc, char** argv)
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
     const double p95 = frameMs.empty() ? 0 : frameMs[frameMs.size() * 95 / 100];
-    std::printf("{\"platform\":\"%s\",\"tiles\":%zu,\"moves\":%d,\"baseRepaints\":%d,\"frameMedianMs\":%.2f,\"frameP95Ms\":%.2f}\n",
-                qPrintable(QGuiApplication::platformName()), tiles.size(), moves, canvas->baseLayerRepaints() - before, median, p95);
+    std::printf("{\"platform\":\"%s\",\"tiles\":%zu,\"moves\":%d,\"baseRepaints\":%d,\"frameMedianMs\":%.2f,"
+                "\"frameP95Ms\":%.2f}\n",
+                qPrintable(QGuiApplication::platformName()), tiles.size(), moves, canvas->baseLayerRepaints() - before,
+                median, p95);
     return 0;
 }
 

@@ -18,8 +18,10 @@ std::shared_ptr<FileTree> wideFolder(std::int64_t children)
     std::vector<FileNode*> kids;
     kids.reserve(static_cast<std::size_t>(children));
     for (std::int64_t i = 0; i < children; ++i) {
-        const auto size = static_cast<std::int64_t>(50'000'000'000.0 / static_cast<double>(i + 1)) + static_cast<std::int64_t>(random() % 4096);
-        kids.push_back(arena.makeFile(arena.copyName("file-" + std::to_string(i) + ".dat"), size, FileKind::other, false, root));
+        const auto size = static_cast<std::int64_t>(50'000'000'000.0 / static_cast<double>(i + 1))
+                          + static_cast<std::int64_t>(random() % 4096);
+        kids.push_back(
+            arena.makeFile(arena.copyName("file-" + std::to_string(i) + ".dat"), size, FileKind::other, false, root));
     }
     root->setChildren(arena.makeChildList(kids));
     finalizeTree(root);
@@ -76,7 +78,8 @@ std::shared_ptr<FileTree> treeForTiles(int tiles)
         std::vector<FileNode*> inner;
         for (int i = 0; i < 40; ++i) {
             const std::string name = "inner-" + std::to_string(i) + "." + exts[i % 9];
-            inner.push_back(arena.makeFile(arena.copyName(name), 2'000'000 + static_cast<std::int64_t>(random() % 1'000'000),
+            inner.push_back(arena.makeFile(arena.copyName(name),
+                                           2'000'000 + static_cast<std::int64_t>(random() % 1'000'000),
                                            fileKindForName(name), false, folder));
         }
         folder->setChildren(arena.makeChildList(inner));

@@ -45,12 +45,18 @@ std::string xmlAttribute(const std::string& element, const std::string& name)
             continue;
         }
         std::string entity = raw.substr(i + 1, semi - i - 1);
-        if (entity == "amp") out += '&';
-        else if (entity == "apos") out += '\'';
-        else if (entity == "quot") out += '"';
-        else if (entity == "lt") out += '<';
-        else if (entity == "gt") out += '>';
-        else out += "&" + entity + ";";
+        if (entity == "amp")
+            out += '&';
+        else if (entity == "apos")
+            out += '\'';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else
+            out += "&" + entity + ";";
         i = semi;
     }
     return out;
@@ -61,7 +67,8 @@ std::int64_t parseIsoTime(const std::string& s)
 {
     std::tm tm{};
     if (std::sscanf(s.c_str(), "%d-%d-%dT%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
-                    &tm.tm_sec) != 6)
+                    &tm.tm_sec)
+        != 6)
         return -1;
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;

@@ -15,7 +15,10 @@ namespace corvalinth {
 
 namespace {
 
-std::vector<std::string> nonEmptyDotParts(const std::string& s) { return platform::splitNonEmpty(s, '.'); }
+std::vector<std::string> nonEmptyDotParts(const std::string& s)
+{
+    return platform::splitNonEmpty(s, '.');
+}
 
 std::string lastComponentWithoutExtension(const std::string& path)
 {
@@ -34,8 +37,8 @@ const std::set<std::string>& AppInventory::unclaimedSkipNames()
     // Vendor folders that gather several applications' data under one
     // name, so no single application claims them.
     static const std::set<std::string> names = {
-        "adobe", "google", "microsoft", "mozilla", "jetbrains", "steam", "epic games", "unity3d",
-        "autodesk", "dropbox", "bravesoftware", "valve", "nvidia", "kde", "gnome", "xfce4", "caches",
+        "adobe",   "google",        "microsoft", "mozilla", "jetbrains", "steam", "epic games", "unity3d", "autodesk",
+        "dropbox", "bravesoftware", "valve",     "nvidia",  "kde",       "gnome", "xfce4",      "caches",
     };
     return names;
 }

@@ -189,8 +189,7 @@ InstalledApp AppInventory::describe(const Candidate& c) const
 std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, std::vector<Candidate>& found)
 {
     auto running = runningApps ? runningApps() : std::vector<OwnerCheck::RunningApp>{};
-    platform::RegistryListing listing =
-        listApplications ? listApplications() : platform::listApplications(registry_);
+    platform::RegistryListing listing = listApplications ? listApplications() : platform::listApplications(registry_);
     {
         std::lock_guard<std::mutex> guard(lock_);
         unreadableApplicationRoots_ += listing.unreadableFolders;
@@ -217,7 +216,9 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
             progress({c.displayName, i, n, 0});
 
         const auto& reg = c.app;
-        std::string measureKey = reg.source == platform::AppSource::package ? "package:" + reg.package + ":" + reg.programPackage : reg.bundlePath;
+        std::string measureKey = reg.source == platform::AppSource::package
+                                     ? "package:" + reg.package + ":" + reg.programPackage
+                                     : reg.bundlePath;
         auto cached = measured.find(measureKey);
         Trash::Measurement m;
         if (cached != measured.end()) {
@@ -239,7 +240,8 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
                 if (progress)
                     progress({c.displayName, i, n, bytes});
             };
-            m = Trash::measureItem(reg.bundlePath, false, [this] { return isCancelled(); }, report);
+            m = Trash::measureItem(
+                reg.bundlePath, false, [this] { return isCancelled(); }, report);
             measured[measureKey] = m;
         }
 

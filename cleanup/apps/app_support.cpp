@@ -80,8 +80,7 @@ std::vector<AppInventory::SupportLocation> AppInventory::supportLocations() cons
     };
 }
 
-SupportItem AppInventory::measureSupportItem(const std::string& path, const std::string& category,
-                                             bool collectLicences)
+SupportItem AppInventory::measureSupportItem(const std::string& path, const std::string& category, bool collectLicences)
 {
     auto m = Trash::measureItem(path, collectLicences, [this] { return isCancelled(); }, {});
     SupportItem item;
@@ -300,7 +299,8 @@ std::vector<SupportItem> AppInventory::supportItems(const Candidate& candidate, 
                programClaimKey(candidate.executableName));
     if (!candidate.containerKey.empty())
         append(index.byContainer, candidate.containerKey, containerClaimKey(candidate.containerKey));
-    std::stable_sort(out.begin(), out.end(), [](const SupportItem& a, const SupportItem& b) { return a.size > b.size; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const SupportItem& a, const SupportItem& b) { return a.size > b.size; });
     return out;
 }
 

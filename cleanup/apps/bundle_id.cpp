@@ -78,7 +78,7 @@ std::string AppInventory::normalizedFolderName(const std::string& name)
 }
 
 std::optional<AppInventory::Match> AppInventory::bestBundleID(const std::string& name,
-                                                             const std::set<std::string>& among)
+                                                              const std::set<std::string>& among)
 {
     std::optional<Match> best;
     for (const auto& id : among) {
@@ -128,8 +128,8 @@ std::optional<std::string> AppInventory::matchingBundleID(const std::string& ent
 bool AppInventory::isDesktopComponentName(const std::string& name)
 {
     static const char* const components[] = {
-        "org.freedesktop",    "org.gnome.shell",       "org.gnome.settings", "org.gnome.settingsdaemon",
-        "org.gnome.settings-daemon", "org.kde.plasma", "org.kde.plasmashell",
+        "org.freedesktop",           "org.gnome.shell", "org.gnome.settings",  "org.gnome.settingsdaemon",
+        "org.gnome.settings-daemon", "org.kde.plasma",  "org.kde.plasmashell",
     };
     std::string l = platform::asciiLowered(name);
     for (const char* c : components) {

@@ -29,8 +29,7 @@ bool mayShareExtents(unsigned long type)
 
 } // namespace
 
-std::optional<DuplicateFinder::CloneInfo> DuplicateFinder::cloneInfo(const std::string& path,
-                                                                      std::int64_t allocated)
+std::optional<DuplicateFinder::CloneInfo> DuplicateFinder::cloneInfo(const std::string& path, std::int64_t allocated)
 {
     const int fd = openReadOnly(path);
     if (fd < 0)
@@ -84,8 +83,8 @@ std::optional<DuplicateFinder::CloneInfo> DuplicateFinder::cloneInfo(const std::
     return info;
 }
 
-std::vector<DuplicateFile> DuplicateFinder::fillCloneInfo(
-    const std::vector<std::pair<const FileNode*, FileStamp>>& group)
+std::vector<DuplicateFile>
+DuplicateFinder::fillCloneInfo(const std::vector<std::pair<const FileNode*, FileStamp>>& group)
 {
     std::vector<DuplicateFile> files;
     files.reserve(group.size());

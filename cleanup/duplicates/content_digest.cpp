@@ -344,9 +344,8 @@ int DuplicateFinder::openReadOnly(const std::string& path)
     return fd;
 }
 
-DuplicateFinder::OpenResult DuplicateFinder::openForReading(const std::string& path, double timeout,
-                                                            double slowAfter, const CancelQuery& isCancelled,
-                                                            const WaitCallback& onWait,
+DuplicateFinder::OpenResult DuplicateFinder::openForReading(const std::string& path, double timeout, double slowAfter,
+                                                            const CancelQuery& isCancelled, const WaitCallback& onWait,
                                                             const OpenFunction& openFile)
 {
     auto box = std::make_shared<Box>();
@@ -399,9 +398,10 @@ DuplicateFinder::OpenResult DuplicateFinder::openForReading(const std::string& p
     return {OpenStatus::opened, fd};
 }
 
-std::vector<DuplicateFinder::OpenResult> DuplicateFinder::openInTurn(
-    const std::vector<std::string>& paths, double timeout, double slowAfter, const CancelQuery& isCancelled,
-    const WaitAtCallback& onWait, const SkipQuery& skip, const OpenFunction& openFile, const SettledCallback& onSettled)
+std::vector<DuplicateFinder::OpenResult>
+DuplicateFinder::openInTurn(const std::vector<std::string>& paths, double timeout, double slowAfter,
+                            const CancelQuery& isCancelled, const WaitAtCallback& onWait, const SkipQuery& skip,
+                            const OpenFunction& openFile, const SettledCallback& onSettled)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<OpenResult> results(paths.size());
@@ -425,9 +425,9 @@ std::vector<DuplicateFinder::OpenResult> DuplicateFinder::openInTurn(
             break;
 
         constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-        std::size_t noticed = kNone; // the position whose wait was reported
-        std::size_t settled = 0;     // positions whose results were taken
-        std::size_t told = 0; // positions handed to onSettled
+        std::size_t noticed = kNone;        // the position whose wait was reported
+        std::size_t settled = 0;            // positions whose results were taken
+        std::size_t told = 0;               // positions handed to onSettled
         auto take = [&](std::size_t upTo) { // under the turn's lock
             for (; settled < upTo; ++settled) {
                 const int fd = turn->fds[settled];
@@ -517,7 +517,8 @@ std::optional<DuplicateFinder::StampedFile> DuplicateFinder::openStamped(const s
         ::close(opened.fd);
         return std::nullopt;
     }
-    const bool holes = static_cast<std::int64_t>(identity.st_blocks) * 512 < static_cast<std::int64_t>(identity.st_size);
+    const bool holes =
+        static_cast<std::int64_t>(identity.st_blocks) * 512 < static_cast<std::int64_t>(identity.st_size);
     return StampedFile{opened.fd, *before, holes};
 }
 

@@ -56,8 +56,8 @@ struct LinkIDHash {
 struct Candidate {
     const FileNode* node;
     std::string path;
-    FileStamp stamp;         // taken before the file is first opened
-    bool mayHaveHoles;       // occupies less than its length
+    FileStamp stamp;   // taken before the file is first opened
+    bool mayHaveHoles; // occupies less than its length
 };
 
 std::string hexOf(const unsigned char* bytes, unsigned int length)
@@ -152,12 +152,13 @@ void compareList(const std::vector<const Candidate*>& members, const std::vector
         if (fds[i] < 0)
             continue;
         struct stat identity {};
-        if (::fstat(fds[i], &identity) != 0 || identity.st_dev != members[i]->stamp.device ||
-            identity.st_ino != members[i]->stamp.inode) {
+        if (::fstat(fds[i], &identity) != 0 || identity.st_dev != members[i]->stamp.device
+            || identity.st_ino != members[i]->stamp.inode) {
             ::close(fds[i]);
             continue;
         }
-        const bool holes = static_cast<std::int64_t>(identity.st_blocks) * 512 < static_cast<std::int64_t>(identity.st_size);
+        const bool holes =
+            static_cast<std::int64_t>(identity.st_blocks) * 512 < static_cast<std::int64_t>(identity.st_size);
         inputs.push_back({fds[i], holes});
         inputOf.push_back(i);
     }
@@ -178,8 +179,8 @@ void compareList(const std::vector<const Candidate*>& members, const std::vector
                 setNames[static_cast<std::size_t>(s)] = sha256Hex(content.data(), content.size());
         }
         if (setNames[static_cast<std::size_t>(s)].empty()) {
-            const std::string identity = std::to_string(size) + "/" + std::to_string(first.stamp.device) + "/" +
-                                         std::to_string(first.stamp.inode);
+            const std::string identity = std::to_string(size) + "/" + std::to_string(first.stamp.device) + "/"
+                                         + std::to_string(first.stamp.inode);
             setNames[static_cast<std::size_t>(s)] = sha256Hex(identity.data(), identity.size());
         }
     }
@@ -279,9 +280,8 @@ void* runFinder(void* argument)
 
 } // namespace
 
-std::future<std::vector<DuplicateGroup>> DuplicateFinder::find(std::shared_ptr<FileTree> tree,
-                                                               const FileNode* root, std::int64_t minimumSize,
-                                                               ProgressCallback progress)
+std::future<std::vector<DuplicateGroup>> DuplicateFinder::find(std::shared_ptr<FileTree> tree, const FileNode* root,
+                                                               std::int64_t minimumSize, ProgressCallback progress)
 {
     auto job = std::make_unique<FinderJob>();
     job->finder = weak_from_this();
@@ -449,8 +449,8 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
             std::string filePath = s.node->path();
             if (!rootIsStandard) {
                 const std::string standardFile = standardized(filePath);
-                const bool inside = (standardRoot == "/" && startsWith(standardFile, "/")) ||
-                                    standardFile == standardRoot || startsWith(standardFile, standardRoot + "/");
+                const bool inside = (standardRoot == "/" && startsWith(standardFile, "/"))
+                                    || standardFile == standardRoot || startsWith(standardFile, standardRoot + "/");
                 if (!inside)
                     continue;
             }
@@ -669,9 +669,9 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         // byte for byte; a longer one (many files alike in their first and
         // last bytes) is digested whole, file by file, with SHA-256.
         struct Result {
-            std::vector<int> sets;                // per member: its set, or -1
-            std::vector<std::string> digests;     // long lists: per member
-            std::vector<std::string> setNames;    // short lists: per set
+            std::vector<int> sets;                        // per member: its set, or -1
+            std::vector<std::string> digests;             // long lists: per member
+            std::vector<std::string> setNames;            // short lists: per set
             std::vector<std::optional<FileStamp>> stamps; // per member, after reading
         };
         std::vector<Result> results(lists.size());
@@ -742,8 +742,8 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                 if (members.size() <= kCompareAtOnce) {
                     // Only the first look of a bucket compared here counts as one.
                     const bool firstLook = batch[look.bucket]->second.size() <= kCompareAtOnce;
-                    auto one = [&result, &counters, &cancelled, members = std::move(members), fds = std::move(fds), size,
-                                firstLook] {
+                    auto one = [&result, &counters, &cancelled, members = std::move(members), fds = std::move(fds),
+                                size, firstLook] {
                         compareList(members, fds, size, cancelled, counters, firstLook, result.sets, result.setNames,
                                     result.stamps);
                     };
@@ -811,7 +811,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                 for (std::size_t i = 0; i < look.members.size(); ++i)
                     if (result.sets[i] >= 0 && result.stamps[i])
                         sets[static_cast<std::size_t>(result.sets[i])].emplace_back(nodes[look.members[i]].node,
-                                                                                   *result.stamps[i]);
+                                                                                    *result.stamps[i]);
                 for (std::size_t s = 0; s < sets.size(); ++s)
                     if (sets[s].size() >= 2)
                         addGroup(result.setNames[s], size, std::move(sets[s]));

@@ -21,7 +21,7 @@ namespace corvalinth {
 
 // The counters of a running comparison.
 struct DuplicateProgress {
-    std::string phase;  // "Grouping by size", "Comparing", "Done"
+    std::string phase; // "Grouping by size", "Comparing", "Done"
     std::int64_t hashed = 0;
     std::int64_t total = 0;
     std::int64_t bytesRead = 0;
@@ -61,7 +61,7 @@ public:
 
     // What a finder may be told besides its defaults (tests inject slow opens).
     struct Options {
-        OpenFunction openFile;            // empty: openReadOnly
+        OpenFunction openFile; // empty: openReadOnly
         double openTimeout = kOpenTimeout;
         int strikesBeforeDeviceStalls = kStrikesBeforeDeviceStalls;
     };
@@ -79,8 +79,7 @@ public:
     std::future<std::vector<DuplicateGroup>> find(std::shared_ptr<FileTree> tree, const FileNode* root,
                                                   std::int64_t minimumSize, ProgressCallback progress);
     // The search itself, on the calling thread.
-    std::vector<DuplicateGroup> run(const FileNode* root, std::int64_t minimumSize,
-                                    const ProgressCallback& progress);
+    std::vector<DuplicateGroup> run(const FileNode* root, std::int64_t minimumSize, const ProgressCallback& progress);
 
     // --- content digest ---------------------------------------------------
     enum class OpenStatus { opened, failed, abandoned };
@@ -94,9 +93,9 @@ public:
     // the open was abandoned, the search was cancelled or the file changed
     // while it was read. `onWait` is called with true once the open has
     // waited `kSlowAfter` seconds and always with false afterwards.
-    static std::optional<ContentDigest> hash(const std::string& path, std::int64_t limit, bool whole,
-                                             double timeout, const CancelQuery& isCancelled,
-                                             const WaitCallback& onWait, const OpenFunction& openFile = {});
+    static std::optional<ContentDigest> hash(const std::string& path, std::int64_t limit, bool whole, double timeout,
+                                             const CancelQuery& isCancelled, const WaitCallback& onWait,
+                                             const OpenFunction& openFile = {});
     // hash() in two halves, so the opens (which may hang) stay on the
     // finder's thread while the reading runs on a digest worker: the stamp,
     // the open and the check that the descriptor is the stamped file; then
@@ -134,10 +133,10 @@ public:
     using WaitAtCallback = std::function<void(std::size_t, bool)>;
     using SkipQuery = std::function<bool(std::size_t)>;
     using SettledCallback = std::function<void(std::size_t, const OpenResult&)>;
-    static std::vector<OpenResult> openInTurn(const std::vector<std::string>& paths, double timeout,
-                                              double slowAfter, const CancelQuery& isCancelled,
-                                              const WaitAtCallback& onWait, const SkipQuery& skip,
-                                              const OpenFunction& openFile, const SettledCallback& onSettled = {});
+    static std::vector<OpenResult> openInTurn(const std::vector<std::string>& paths, double timeout, double slowAfter,
+                                              const CancelQuery& isCancelled, const WaitAtCallback& onWait,
+                                              const SkipQuery& skip, const OpenFunction& openFile,
+                                              const SettledCallback& onSettled = {});
     // Read-only, non-blocking, close-on-exec, no link followed, and without
     // touching the access time where the kernel permits it.
     static int openReadOnly(const std::string& path);
@@ -167,8 +166,7 @@ public:
     // (allocated, 0) on file systems without reflinks; absent when the query
     // fails.
     static std::optional<CloneInfo> cloneInfo(const std::string& path, std::int64_t allocated);
-    static std::vector<DuplicateFile> fillCloneInfo(
-        const std::vector<std::pair<const FileNode*, FileStamp>>& group);
+    static std::vector<DuplicateFile> fillCloneInfo(const std::vector<std::pair<const FileNode*, FileStamp>>& group);
 
     struct LinkID {
         std::uint64_t device = 0;

@@ -30,7 +30,7 @@ const char* name(DuplicateRisk risk);
 
 // One copy in a group, identified in lists by `path`.
 struct DuplicateFile {
-    std::string path;          // raw bytes, as the tree holds them
+    std::string path; // raw bytes, as the tree holds them
     std::string name;
     std::int64_t modified = 0; // whole seconds since 1970
     std::int64_t allocated = 0;

@@ -61,9 +61,9 @@ bool DuplicateFinder::isInsideTrash(const std::string& path)
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         const std::string realParent = platform::resolvedPath(path.substr(0, slash)) + "/";
-        if (realParent.size() > 1 &&
-            (realParent.starts_with(homeTrash) || passesVolumeTrash(realParent) ||
-             (!realData.empty() && realParent.starts_with(platform::joinPath(realData, "Trash") + "/"))))
+        if (realParent.size() > 1
+            && (realParent.starts_with(homeTrash) || passesVolumeTrash(realParent)
+                || (!realData.empty() && realParent.starts_with(platform::joinPath(realData, "Trash") + "/"))))
             return true;
     }
     return false;
@@ -87,8 +87,7 @@ bool DuplicateTrashFolders::isTrashFolder(const FileNode& folder) const
     if (!haveHomeTrash_ || name != "Trash")
         return false;
     struct stat st {};
-    return ::lstat(folder.path().c_str(), &st) == 0 && st.st_dev == homeTrashDevice_ &&
-           st.st_ino == homeTrashInode_;
+    return ::lstat(folder.path().c_str(), &st) == 0 && st.st_dev == homeTrashDevice_ && st.st_ino == homeTrashInode_;
 }
 
 } // namespace corvalinth

@@ -54,7 +54,8 @@ DuplicateRemovalPlan DuplicateFinder::planRemoval(const std::vector<DuplicateGro
             continue;
 
         auto isSelectedFile = [&](const DuplicateFile& f) {
-            return std::any_of(selected.begin(), selected.end(), [&](const DuplicateFile* s) { return sameFile(*s, f); });
+            return std::any_of(selected.begin(), selected.end(),
+                               [&](const DuplicateFile* s) { return sameFile(*s, f); });
         };
         const DuplicateFile* stays = nullptr;
         for (const DuplicateFile& f : group.files) {

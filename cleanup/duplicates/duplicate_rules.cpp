@@ -34,10 +34,10 @@ const std::unordered_set<std::string_view>& dependencyFolderNames()
 const std::unordered_set<std::string_view>& packageExtensions()
 {
     static const std::unordered_set<std::string_view> names{
-        "app",         "framework",     "bundle",       "appex",      "xpc",       "plugin",   "kext",
-        "qlgenerator", "mdimporter",    "prefpane",     "component",  "pkg",       "mpkg",     "photoslibrary",
-        "fcpbundle",   "imovielibrary", "theater",      "tvlibrary",  "musiclibrary", "aplibrary", "logicx",
-        "band",        "sparsebundle",  "rtfd",         "download",   "scptd",     "docset",   "lproj"};
+        "app",         "framework",     "bundle",   "appex",     "xpc",          "plugin",    "kext",
+        "qlgenerator", "mdimporter",    "prefpane", "component", "pkg",          "mpkg",      "photoslibrary",
+        "fcpbundle",   "imovielibrary", "theater",  "tvlibrary", "musiclibrary", "aplibrary", "logicx",
+        "band",        "sparsebundle",  "rtfd",     "download",  "scptd",        "docset",    "lproj"};
     return names;
 }
 
@@ -91,8 +91,8 @@ bool allNumeric(std::string_view text, bool allowDot)
             return false;
         if (!(allowDot && cp == '.')) {
             const auto category = utf8proc_category(cp);
-            if (category != UTF8PROC_CATEGORY_ND && category != UTF8PROC_CATEGORY_NL &&
-                category != UTF8PROC_CATEGORY_NO)
+            if (category != UTF8PROC_CATEGORY_ND && category != UTF8PROC_CATEGORY_NL
+                && category != UTF8PROC_CATEGORY_NO)
                 return false;
         }
         p += n;

@@ -17,8 +17,10 @@ std::optional<FileStamp> FileStamp::read(const std::string& path, Extra* extra)
     // A plain (synchronised) statx: the stamp must reflect the file as it is
     // now, also on network file systems.
     if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME |
-                  (extra ? STATX_NLINK | STATX_BLOCKS : 0u), &sx) != 0)
+              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME
+                  | (extra ? STATX_NLINK | STATX_BLOCKS : 0u),
+              &sx)
+        != 0)
         return std::nullopt;
     if (!(sx.stx_mask & STATX_TYPE) || !S_ISREG(sx.stx_mode))
         return std::nullopt;

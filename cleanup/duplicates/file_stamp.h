@@ -19,12 +19,12 @@ namespace corvalinth {
 // modification time restored (`rsync --inplace --times`, `cp -p` onto it)
 // keeps every other field.
 struct FileStamp {
-    std::uint64_t device = 0;        // 64-bit on Linux (makedev(major, minor))
+    std::uint64_t device = 0; // 64-bit on Linux (makedev(major, minor))
     std::uint64_t inode = 0;
-    std::int64_t size = 0;           // logical length in bytes
+    std::int64_t size = 0; // logical length in bytes
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
-    std::int64_t bornSeconds = 0;    // 0 and 0 when the file system has no birth time
+    std::int64_t bornSeconds = 0; // 0 and 0 when the file system has no birth time
     std::int64_t bornNanoseconds = 0;
     std::int64_t changedSeconds = 0; // the status change time (ctime)
     std::int64_t changedNanoseconds = 0;

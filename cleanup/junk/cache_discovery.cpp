@@ -18,7 +18,10 @@ namespace corvalinth {
 
 namespace {
 
-std::vector<std::string> components(const std::string& path) { return platform::splitNonEmpty(path, '/'); }
+std::vector<std::string> components(const std::string& path)
+{
+    return platform::splitNonEmpty(path, '/');
+}
 
 // What one location contributes to every candidate it produces.
 struct Place {
@@ -41,8 +44,7 @@ struct Pass {
     // folder itself when the user moved it outside the home folder.
     std::string rootFor(const std::string& base) const { return platform::isSameOrInside(base, home) ? home : base; }
 
-    void consider(const std::string& path, const std::string& name, const std::string& progressName,
-                  const Place& place)
+    void consider(const std::string& path, const std::string& name, const std::string& progressName, const Place& place)
     {
         if (CacheDiscovery::holdsProfileData(path))
             return;
@@ -147,8 +149,19 @@ struct Pass {
 const std::unordered_set<std::string>& CacheDiscovery::profileDataNames()
 {
     static const std::unordered_set<std::string> names = {
-        "Service Worker", "IndexedDB", "Local Storage", "Session Storage", "databases", "WebStorage", "Cookies",
-        "Local Store", "shared_proto_db", "blob_storage", "File System", "Sync Data", "Platform Notifications",
+        "Service Worker",
+        "IndexedDB",
+        "Local Storage",
+        "Session Storage",
+        "databases",
+        "WebStorage",
+        "Cookies",
+        "Local Store",
+        "shared_proto_db",
+        "blob_storage",
+        "File System",
+        "Sync Data",
+        "Platform Notifications",
     };
     return names;
 }

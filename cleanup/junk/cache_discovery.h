@@ -57,8 +57,7 @@ public:
 
     // Every location, de-nested and sorted largest first (stable).
     static std::vector<Candidate> discover(const std::string& home, const std::vector<std::string>& excluding,
-                                           Coverage* coverage, const Progress& progress,
-                                           const CancelTest& isCancelled);
+                                           Coverage* coverage, const Progress& progress, const CancelTest& isCancelled);
     // The Chromium location alone, in the order found.
     static std::vector<Candidate> chromiumCaches(const std::string& home, const std::vector<std::string>& excluding,
                                                  Coverage* coverage, const Progress& progress,

@@ -23,8 +23,7 @@ const char* const DevJunkScanner::kLinkOnRouteReason =
 
 namespace {
 
-const char* const kNoOwnerReason =
-    "No installed application is known to own this, so it is offered for review only.";
+const char* const kNoOwnerReason = "No installed application is known to own this, so it is offered for review only.";
 const char* const kSystemOwnerReason = "This belongs to the system, so it is offered for review only.";
 const char* const kNoIdentityReason =
     "This changed while it was being measured, so Corvalinth cannot be sure what it would move. Measure again.";
@@ -118,7 +117,10 @@ std::int64_t DevJunkScanner::Results::totalBytes() const
 
 // ---- Shared rules ----------------------------------------------------------
 
-std::optional<int> DevJunkScanner::daysSince(std::int64_t time) { return daysSince(time, nowSeconds()); }
+std::optional<int> DevJunkScanner::daysSince(std::int64_t time)
+{
+    return daysSince(time, nowSeconds());
+}
 
 std::optional<int> DevJunkScanner::daysSince(std::int64_t time, std::int64_t now)
 {

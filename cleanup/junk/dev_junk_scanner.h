@@ -30,10 +30,10 @@ public:
         std::vector<JunkFinding> findings;           // catalogue rows that hold bytes, largest first
         std::vector<NodeModulesFinding> nodeModules; // larger than 10,000,000 bytes, largest first
         bool nodeModulesSearchWasComplete = true;
-        std::vector<JunkFinding> candidates;         // deep: discovered caches of at least 50,000,000 bytes
-        std::vector<JunkFinding> reviewItems;        // deep: large folders for review, largest first
-        bool searchedByConvention = false;           // the deep part ran to its end, not cancelled
-        std::vector<std::string> unreadableRoots;    // deep: locations discovery could not list
+        std::vector<JunkFinding> candidates;      // deep: discovered caches of at least 50,000,000 bytes
+        std::vector<JunkFinding> reviewItems;     // deep: large folders for review, largest first
+        bool searchedByConvention = false;        // the deep part ran to its end, not cancelled
+        std::vector<std::string> unreadableRoots; // deep: locations discovery could not list
 
         // Safe findings without licence-looking files: ticked in advance
         // when the user allows it.

@@ -44,50 +44,50 @@ const Owners kSimulator = {"com.apple.dt.Xcode", "com.apple.iphonesimulator"};
 const Owners kAndroidStudio = {"com.google.android.studio"};
 const Owners kAdobeVideo = {"com.adobe.PremierePro", "com.adobe.AfterEffects", "com.adobe.ame.application"};
 const Owners kAdobePhoto = {"com.adobe.Photoshop", "com.adobe.LightroomClassicCC7", "com.adobe.bridge"};
-const Owners kJetBrains = {"com.jetbrains.intellij", "com.jetbrains.intellij.ce", "com.jetbrains.pycharm",
-                           "com.jetbrains.pycharm.ce", "com.jetbrains.WebStorm", "com.jetbrains.goland",
-                           "com.jetbrains.CLion", "com.jetbrains.rider", "com.jetbrains.PhpStorm",
-                           "com.jetbrains.rubymine", "com.jetbrains.datagrip", "com.jetbrains.fleet"};
+const Owners kJetBrains = {"com.jetbrains.intellij",   "com.jetbrains.intellij.ce", "com.jetbrains.pycharm",
+                           "com.jetbrains.pycharm.ce", "com.jetbrains.WebStorm",    "com.jetbrains.goland",
+                           "com.jetbrains.CLion",      "com.jetbrains.rider",       "com.jetbrains.PhpStorm",
+                           "com.jetbrains.rubymine",   "com.jetbrains.datagrip",    "com.jetbrains.fleet"};
 
 // A row whose location is fixed under the home folder.
-JunkEntry fixed(std::string id, std::string title, std::string path, JunkTier tier, std::string tool,
-                Owners owners, std::string consequence)
+JunkEntry fixed(std::string id, std::string title, std::string path, JunkTier tier, std::string tool, Owners owners,
+                std::string consequence)
 {
-    return JunkEntry{std::move(id), std::move(title), std::move(path), tier, std::move(consequence),
-                     std::move(tool), std::move(owners), JunkBase::home, {}};
+    return JunkEntry{std::move(id),   std::move(title),  std::move(path), tier, std::move(consequence),
+                     std::move(tool), std::move(owners), JunkBase::home,  {}};
 }
 
 // A row that follows an XDG base folder; `defaultBase` is that folder's
 // home-relative default (".cache", ".config", ".local/share"), or empty for a
 // tool that puts the same sub-path straight under the home folder when the
 // variable is unset.
-JunkEntry xdg(std::string id, std::string title, JunkBase base, const std::string& defaultBase,
-              std::string sub, JunkTier tier, std::string tool, Owners owners, std::string consequence)
+JunkEntry xdg(std::string id, std::string title, JunkBase base, const std::string& defaultBase, std::string sub,
+              JunkTier tier, std::string tool, Owners owners, std::string consequence)
 {
     std::string rel = defaultBase.empty() ? sub : defaultBase + "/" + sub;
-    return JunkEntry{std::move(id), std::move(title), std::move(rel), tier, std::move(consequence),
-                     std::move(tool), std::move(owners), base, std::move(sub)};
+    return JunkEntry{std::move(id),   std::move(title),  std::move(rel), tier,          std::move(consequence),
+                     std::move(tool), std::move(owners), base,           std::move(sub)};
 }
 
-JunkEntry cache(std::string id, std::string title, std::string sub, JunkTier tier, std::string tool,
-                Owners owners, std::string consequence)
+JunkEntry cache(std::string id, std::string title, std::string sub, JunkTier tier, std::string tool, Owners owners,
+                std::string consequence)
 {
-    return xdg(std::move(id), std::move(title), JunkBase::cache, ".cache", std::move(sub), tier,
-               std::move(tool), std::move(owners), std::move(consequence));
+    return xdg(std::move(id), std::move(title), JunkBase::cache, ".cache", std::move(sub), tier, std::move(tool),
+               std::move(owners), std::move(consequence));
 }
 
-JunkEntry config(std::string id, std::string title, std::string sub, JunkTier tier, std::string tool,
-                 Owners owners, std::string consequence)
+JunkEntry config(std::string id, std::string title, std::string sub, JunkTier tier, std::string tool, Owners owners,
+                 std::string consequence)
 {
-    return xdg(std::move(id), std::move(title), JunkBase::config, ".config", std::move(sub), tier,
-               std::move(tool), std::move(owners), std::move(consequence));
+    return xdg(std::move(id), std::move(title), JunkBase::config, ".config", std::move(sub), tier, std::move(tool),
+               std::move(owners), std::move(consequence));
 }
 
-JunkEntry data(std::string id, std::string title, std::string sub, JunkTier tier, std::string tool,
-               Owners owners, std::string consequence)
+JunkEntry data(std::string id, std::string title, std::string sub, JunkTier tier, std::string tool, Owners owners,
+               std::string consequence)
 {
-    return xdg(std::move(id), std::move(title), JunkBase::data, ".local/share", std::move(sub), tier,
-               std::move(tool), std::move(owners), std::move(consequence));
+    return xdg(std::move(id), std::move(title), JunkBase::data, ".local/share", std::move(sub), tier, std::move(tool),
+               std::move(owners), std::move(consequence));
 }
 
 constexpr JunkTier S = JunkTier::safe;
@@ -135,8 +135,7 @@ std::vector<JunkEntry> buildCatalogue()
         cache("uv-cache", "uv cache", "uv", C, "Python", {}, "Packages re-download on next sync."),
         cache("huggingface", "Hugging Face models", "huggingface", R, "ML", {},
               "Model weights. Often tens of GB, and re-downloading them is slow — but nothing breaks permanently."),
-        cache("torch-cache", "PyTorch hub cache", "torch", C, "ML", {},
-              "Pretrained weights re-download on next use."),
+        cache("torch-cache", "PyTorch hub cache", "torch", C, "ML", {}, "Pretrained weights re-download on next use."),
         fixed("docker-desktop", "Docker Desktop data", ".docker/desktop", R, "Docker", {"com.docker.docker"},
               "Contains Docker.raw — your images, volumes and containers. Reclaim this with 'docker system prune' "
               "instead; deleting the folder wipes everything Docker holds."),
@@ -152,35 +151,33 @@ std::vector<JunkEntry> buildCatalogue()
         // Puppeteer does not read XDG_CACHE_HOME.
         fixed("puppeteer", "Puppeteer Chromium", ".cache/puppeteer", C, "Testing", {},
               "Chromium re-downloads on next install."),
-        fixed("adobe-media-cache", "Adobe media cache", "Library/Application Support/Adobe/Common/Media Cache Files",
-              S, "Adobe", kAdobeVideo,
+        fixed("adobe-media-cache", "Adobe media cache", "Library/Application Support/Adobe/Common/Media Cache Files", S,
+              "Adobe", kAdobeVideo,
               "Premiere and After Effects re-render these on next import. Scrubbing is slower until they do."),
         fixed("adobe-media-cache-db", "Adobe media cache database",
               "Library/Application Support/Adobe/Common/Media Cache", S, "Adobe", kAdobeVideo,
               "Rebuilt alongside the media cache. Safe to remove with it."),
-        fixed("adobe-camera-raw-cache", "Camera Raw cache", "Library/Caches/Adobe Camera Raw", S, "Adobe",
-              kAdobePhoto, "Raw previews re-generate when you next open those photos."),
+        fixed("adobe-camera-raw-cache", "Camera Raw cache", "Library/Caches/Adobe Camera Raw", S, "Adobe", kAdobePhoto,
+              "Raw previews re-generate when you next open those photos."),
         cache("spotify-cache", "Spotify offline cache", "spotify", C, "Music", {"com.spotify.client"},
               "Streamed audio re-downloads on next play. Songs you downloaded for offline listening go with it."),
         data("steam-shadercache", "Steam shader cache", "Steam/steamapps/shadercache", C, "Games",
-             {"com.valvesoftware.steam"},
-             "Shaders recompile the next time you launch each game. First run is slower."),
+             {"com.valvesoftware.steam"}, "Shaders recompile the next time you launch each game. First run is slower."),
         data("steam-downloading", "Steam partial downloads", "Steam/steamapps/downloading", C, "Games",
              {"com.valvesoftware.steam"}, "Interrupted downloads restart from the beginning."),
         cache("homebrew-downloads", "Homebrew downloads", "Homebrew", S, "Homebrew", {},
               "Bottles re-download when needed. 'brew cleanup' does the same thing."),
         cache("quicklook-thumbnails", "Thumbnail cache", "thumbnails", S, "System", {},
               "Your file manager redraws previews as you browse."),
-        fixed("mail-downloads", "Mail attachments", "Library/Containers/com.apple.mail/Data/Library/Mail Downloads",
-              R, "Mail", {"com.apple.mail"},
+        fixed("mail-downloads", "Mail attachments", "Library/Containers/com.apple.mail/Data/Library/Mail Downloads", R,
+              "Mail", {"com.apple.mail"},
               "Attachments you opened. Still on the mail server if the message is, but gone from this computer."),
         cache("chrome-cache", "Chrome cache", "google-chrome", C, "Browsers", {"com.google.Chrome"},
               "Pages and images load from the network again until the cache refills. Sign-ins, history and tabs "
               "are elsewhere and stay."),
         cache("edge-cache", "Microsoft Edge cache", "microsoft-edge", C, "Browsers", {"com.microsoft.edgemac"},
               kBrowserCacheStays),
-        cache("brave-cache", "Brave cache", "BraveSoftware", C, "Browsers", {"com.brave.Browser"},
-              kBrowserCacheStays),
+        cache("brave-cache", "Brave cache", "BraveSoftware", C, "Browsers", {"com.brave.Browser"}, kBrowserCacheStays),
         cache("firefox-cache", "Firefox cache", "mozilla/firefox", C, "Browsers", {"org.mozilla.firefox"},
               "Pages and images load from the network again until the cache refills. Your profile — bookmarks, "
               "passwords, history — lives elsewhere and stays."),
@@ -188,15 +185,15 @@ std::vector<JunkEntry> buildCatalogue()
                "Images and files in conversations download again as you scroll. Messages are on Slack's servers."),
         config("discord-cache", "Discord cache", "discord/Cache", C, "Chat", {"com.hnc.Discord"},
                "Images and media download again as you scroll. Messages are on Discord's servers."),
-        config("vscode-cacheddata", "VS Code compiled cache", "Code/CachedData", S, "Editors",
-               {"com.microsoft.VSCode"},
+        config("vscode-cacheddata", "VS Code compiled cache", "Code/CachedData", S, "Editors", {"com.microsoft.VSCode"},
                "VS Code recompiles it on next launch, which takes a few seconds once. Settings and extensions are "
                "elsewhere."),
         config("vscode-vsix", "VS Code extension downloads", "Code/CachedExtensionVSIXs", S, "Editors",
                {"com.microsoft.VSCode"},
                "Installer copies of extensions already installed. Installed extensions keep working."),
         config("cursor-cacheddata", "Cursor compiled cache", "Cursor/CachedData", S, "Editors",
-               {"com.todesktop.230313mzl4w4u92"}, "Cursor recompiles it on next launch, which takes a few seconds once."),
+               {"com.todesktop.230313mzl4w4u92"},
+               "Cursor recompiles it on next launch, which takes a few seconds once."),
         cache("jetbrains-caches", "JetBrains IDE caches", "JetBrains", C, "Editors", kJetBrains,
               "Each project re-indexes the next time you open it, which can take minutes on a large one. Also "
               "holds caches of IDE versions you no longer have."),

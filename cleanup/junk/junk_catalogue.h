@@ -40,15 +40,15 @@ enum class JunkBase {
 
 // One catalogue row.
 struct JunkEntry {
-    std::string id;           // lower-case words joined by "-", unique
+    std::string id; // lower-case words joined by "-", unique
     std::string title;
     std::string relativePath; // the location under the home folder with the XDG defaults, no leading "/"
     JunkTier tier = JunkTier::caution;
-    std::string consequence;  // what deleting the location costs
+    std::string consequence; // what deleting the location costs
     std::string tool;
     std::vector<std::string> owners; // application ids that write there; empty when none
     JunkBase base = JunkBase::home;
-    std::string baseRelativePath;    // below the XDG base folder when `base` is not `home`
+    std::string baseRelativePath; // below the XDG base folder when `base` is not `home`
 
     // The 53 rows, in catalogue order; built once and never changed.
     static const std::vector<JunkEntry>& catalogue();

@@ -18,7 +18,10 @@ std::optional<std::string> junkAgeText(std::optional<int> days)
     return "unchanged for " + std::to_string(d / 365) + " year" + (d <= 729 ? "" : "s");
 }
 
-std::optional<std::string> JunkFinding::ageText() const { return junkAgeText(daysSinceTouched); }
+std::optional<std::string> JunkFinding::ageText() const
+{
+    return junkAgeText(daysSinceTouched);
+}
 
 std::string NodeModulesFinding::detailText() const
 {

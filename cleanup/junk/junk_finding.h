@@ -13,13 +13,13 @@ namespace corvalinth {
 // One folder the developer-cache finder offers: a catalogue location, a
 // discovered cache or a large folder for review.
 struct JunkFinding {
-    std::string id;          // unique within one result; selections hold these
+    std::string id; // unique within one result; selections hold these
     std::string title;
-    std::string path;        // absolute, raw bytes
+    std::string path; // absolute, raw bytes
     JunkTier tier = JunkTier::review;
     std::string consequence;
-    std::string tool;        // empty for discovered caches
-    std::int64_t size = 0;   // allocated bytes as measured
+    std::string tool;      // empty for discovered caches
+    std::int64_t size = 0; // allocated bytes as measured
     JunkEvidence evidence = JunkEvidence::known;
     std::vector<std::string> owners;
     std::optional<FileIdentity> identity; // only when unchanged across the measurement

@@ -32,7 +32,10 @@ std::optional<struct stat> statNoFollow(const std::string& path);
 bool isFolder(const std::string& path);
 
 // Whole seconds of a status's modification time.
-inline std::int64_t modifiedSeconds(const struct stat& st) { return static_cast<std::int64_t>(st.st_mtim.tv_sec); }
+inline std::int64_t modifiedSeconds(const struct stat& st)
+{
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
 
 // The last path component ("" for "/").
 std::string lastComponent(const std::string& path);

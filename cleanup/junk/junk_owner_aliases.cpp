@@ -19,8 +19,7 @@ const Aliases& aliasTable()
         {"com.docker.docker", {"docker-desktop", "docker-desktop-uri-handler", "com.docker.backend"}},
         {"com.spotify.client", {"com.spotify.Client", "spotify", "spotify_spotify"}},
         {"com.valvesoftware.steam", {"com.valvesoftware.Steam", "steam", "steamwebhelper"}},
-        {"com.google.Chrome",
-         {"com.google.Chrome", "google-chrome", "google-chrome-stable", "chrome"}},
+        {"com.google.Chrome", {"com.google.Chrome", "google-chrome", "google-chrome-stable", "chrome"}},
         {"com.microsoft.edgemac", {"com.microsoft.Edge", "microsoft-edge", "microsoft-edge-stable", "msedge"}},
         {"com.brave.Browser", {"com.brave.Browser", "brave-browser", "brave", "brave_brave"}},
         {"org.mozilla.firefox", {"org.mozilla.firefox", "firefox", "firefox-esr", "firefox_firefox"}},
@@ -70,8 +69,7 @@ bool ownerMatchesRunningID(const std::string& owner, const std::string& runningI
     for (const auto& id : ownerIdentities(owner)) {
         if (runningID == id)
             return true;
-        if (runningID.size() > id.size() + 1 && runningID.compare(0, id.size(), id) == 0 &&
-            runningID[id.size()] == '.')
+        if (runningID.size() > id.size() + 1 && runningID.compare(0, id.size(), id) == 0 && runningID[id.size()] == '.')
             return true;
     }
     return false;

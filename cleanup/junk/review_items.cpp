@@ -80,11 +80,28 @@ std::vector<JunkFinding> DevJunkScanner::deviceBackups(std::int64_t minimum)
 std::set<std::string> DevJunkScanner::standardHomeFolders() const
 {
     std::set<std::string> names = {
-        "Library", "Applications", "Desktop", "Documents", "Downloads", "Movies", "Music", "Pictures", "Public",
+        "Library",
+        "Applications",
+        "Desktop",
+        "Documents",
+        "Downloads",
+        "Movies",
+        "Music",
+        "Pictures",
+        "Public",
         ".Trash",
         // The usual folders of this system: XDG defaults, base folders,
         // Flatpak and Snap data, keys.
-        "Videos", "Templates", ".local", ".config", ".cache", ".var", "snap", ".ssh", ".gnupg", ".pki",
+        "Videos",
+        "Templates",
+        ".local",
+        ".config",
+        ".cache",
+        ".var",
+        "snap",
+        ".ssh",
+        ".gnupg",
+        ".pki",
     };
     // The user's own XDG user folders, when they lie directly in the home folder.
     for (const auto& folder : platform::userFolders()) {
@@ -136,9 +153,8 @@ std::string DevJunkScanner::downloadsFolder() const
 
 std::vector<JunkFinding> DevJunkScanner::oldDownloads(std::int64_t minimum)
 {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     return oldDownloadsAt(minimum, now);
 }
 
@@ -174,8 +190,8 @@ std::vector<JunkFinding> DevJunkScanner::oldDownloadsAt(std::int64_t minimum, st
     if (count == 0 || !keepsReviewItem(bytes, minimum))
         return {};
     JunkFinding f = reviewItem(home_, "review:downloads", "Old downloads", folder,
-                               countedNoun(count, "item") + " in "
-                                   + platform::baseName(folder) + ", unchanged for more than three months",
+                               countedNoun(count, "item") + " in " + platform::baseName(folder)
+                                   + ", unchanged for more than three months",
                                "Your files");
     f.size = bytes;
     f.unreadable = unreadable;

@@ -27,11 +27,11 @@ struct DiagnosticReport {
     // Sizes are allocated bytes.
 
     struct Header {
-        std::string appVersion;     // ReleaseInfo::shortVersion()
-        std::string system;         // platform::osVersionString()
-        std::string processor;      // platform::processorName()
-        std::string language;       // "?" when none
-        std::string region;         // "?" when none
+        std::string appVersion; // ReleaseInfo::shortVersion()
+        std::string system;     // platform::osVersionString()
+        std::string processor;  // platform::processorName()
+        std::string language;   // "?" when none
+        std::string region;     // "?" when none
     };
 
     struct KnownLocation { // a JunkFinding of DevJunkScanner::Results::findings
@@ -94,8 +94,8 @@ struct DiagnosticReport {
         std::string path;
         std::int64_t size = 0;
         std::string category;
-        int tier = 2;          // SupportItem::tierAndConsequence(category, licences)
-        std::string ageText;   // Leftover::ageText
+        int tier = 2;        // SupportItem::tierAndConsequence(category, licences)
+        std::string ageText; // Leftover::ageText
     };
     // AppInventory::Inventory as the report reads it; the defaults are an
     // inventory that found nothing.
@@ -107,9 +107,9 @@ struct DiagnosticReport {
     };
 
     // The column rules.
-    static std::string tierLabel(int tier);                 // 8 characters
-    static std::string sizeField(std::int64_t bytes);       // 9 characters
-    static std::string byteCountText(std::int64_t bytes);   // file-style decimal size
+    static std::string tierLabel(int tier);               // 8 characters
+    static std::string sizeField(std::int64_t bytes);     // 9 characters
+    static std::string byteCountText(std::int64_t bytes); // file-style decimal size
     static std::string homeRelative(const std::string& path, const std::string& home);
 
     // The pieces of the report, in order.

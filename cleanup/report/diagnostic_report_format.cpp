@@ -49,7 +49,10 @@ std::string numberText(double value, int decimals)
     return s;
 }
 
-std::string mark(bool ticked, bool offered) { return ticked ? "[x]" : offered ? "[ ]" : "( )"; }
+std::string mark(bool ticked, bool offered)
+{
+    return ticked ? "[x]" : offered ? "[ ]" : "( )";
+}
 
 std::int64_t supportTotal(const DiagnosticReport::App& app)
 {
@@ -73,8 +76,8 @@ std::string DiagnosticReport::byteCountText(std::int64_t bytes)
         return "Zero KB";
     const std::string sign = bytes < 0 ? "-" : "";
     // The magnitude as an unsigned value, so INT64_MIN has one too.
-    std::uint64_t magnitude = bytes < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(bytes)
-                                        : static_cast<std::uint64_t>(bytes);
+    std::uint64_t magnitude =
+        bytes < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
     if (magnitude < 1000)
         return sign + std::to_string(magnitude) + (magnitude == 1 ? " byte" : " bytes");
     static const char* units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
@@ -88,14 +91,17 @@ std::string DiagnosticReport::byteCountText(std::int64_t bytes)
     return sign + numberText(roundedHalfEven(value, decimals[unit]), decimals[unit]) + " " + units[unit];
 }
 
-std::string DiagnosticReport::sizeField(std::int64_t bytes) { return padded(byteCountText(bytes), 9); }
+std::string DiagnosticReport::sizeField(std::int64_t bytes)
+{
+    return padded(byteCountText(bytes), 9);
+}
 
 std::string DiagnosticReport::homeRelative(const std::string& path, const std::string& home)
 {
     if (path == home)
         return "~";
-    if (!home.empty() && path.size() > home.size() && path.compare(0, home.size(), home) == 0 &&
-        path[home.size()] == '/')
+    if (!home.empty() && path.size() > home.size() && path.compare(0, home.size(), home) == 0
+        && path[home.size()] == '/')
         return "~" + path.substr(home.size());
     return path;
 }
@@ -124,8 +130,8 @@ void DiagnosticReport::appendDeveloperJunk(std::vector<std::string>& lines, cons
 {
     lines.push_back("== Developer Junk: known locations ==");
     for (const auto& f : junk.findings) {
-        std::string line = mark(junk.preselectedIDs.count(f.id) > 0, f.removable) + " " + tierLabel(f.tier) + " " +
-                           sizeField(f.size) + " " + f.title + kDash + homeRelative(f.path, home);
+        std::string line = mark(junk.preselectedIDs.count(f.id) > 0, f.removable) + " " + tierLabel(f.tier) + " "
+                           + sizeField(f.size) + " " + f.title + kDash + homeRelative(f.path, home);
         if (f.hasLicences)
             line += "  \u00b7 looks like a licence inside";
         lines.push_back(line);
@@ -137,8 +143,8 @@ void DiagnosticReport::appendDeveloperJunk(std::vector<std::string>& lines, cons
     lines.push_back("== Developer Junk: node_modules ==");
     for (const auto& n : junk.nodeModules) {
         bool ticked = n.projectActivityComplete && n.daysSinceTouched >= 90 && n.projectDaysSinceTouched >= 90;
-        lines.push_back(mark(ticked, true) + " " + sizeField(n.size) + " " + homeRelative(n.path, home) + kDash +
-                        n.detailText);
+        lines.push_back(mark(ticked, true) + " " + sizeField(n.size) + " " + homeRelative(n.path, home) + kDash
+                        + n.detailText);
     }
     if (junk.nodeModules.empty())
         lines.push_back("   (none found)");
@@ -148,8 +154,8 @@ void DiagnosticReport::appendDeveloperJunk(std::vector<std::string>& lines, cons
     lines.push_back("");
     lines.push_back("== Developer Junk: found in standard cache locations ==");
     for (const auto& c : junk.candidates)
-        lines.push_back(mark(false, c.removable) + " " + sizeField(c.size) + " " + homeRelative(c.path, home) +
-                        " \u2014" + (c.owners.empty() ? std::string(" no owner") : " owner " + c.owners.front()));
+        lines.push_back(mark(false, c.removable) + " " + sizeField(c.size) + " " + homeRelative(c.path, home)
+                        + " \u2014" + (c.owners.empty() ? std::string(" no owner") : " owner " + c.owners.front()));
     if (junk.candidates.empty())
         lines.push_back("   (none above " + byteCountText(50'000'000) + ")");
 
@@ -198,9 +204,9 @@ void DiagnosticReport::appendApps(std::vector<std::string>& lines, const Apps& i
         for (const SupportItem* item : items) {
             if (!(item->size > 1'000'000 || item->unreadable > 0))
                 continue;
-            std::string itemLine = "   " + mark(item->claimants < 2 && item->tier == 0, item->claimants < 2) + " " +
-                                   tierLabel(item->tier) + " " + sizeField(item->size) + " " + item->category +
-                                   ": " + homeRelative(item->path, home);
+            std::string itemLine = "   " + mark(item->claimants < 2 && item->tier == 0, item->claimants < 2) + " "
+                                   + tierLabel(item->tier) + " " + sizeField(item->size) + " " + item->category + ": "
+                                   + homeRelative(item->path, home);
             if (item->unreadable > 0)
                 itemLine += "  \u00b7 partly unreadable without read permission";
             lines.push_back(itemLine);
@@ -210,8 +216,8 @@ void DiagnosticReport::appendApps(std::vector<std::string>& lines, const Apps& i
     lines.push_back("");
     lines.push_back("== Apps: leftovers of apps no longer installed ==");
     for (const auto& l : inventory.leftovers)
-        lines.push_back(mark(false, l.category != "Group Container") + " " + tierLabel(l.tier) + " " +
-                        sizeField(l.size) + " " + homeRelative(l.path, home) + kDash + l.ageText);
+        lines.push_back(mark(false, l.category != "Group Container") + " " + tierLabel(l.tier) + " " + sizeField(l.size)
+                        + " " + homeRelative(l.path, home) + kDash + l.ageText);
     if (inventory.leftovers.empty())
         lines.push_back("   (none)");
 

@@ -3,7 +3,6 @@
 #include "cleanup/apps/app_inventory.h"
 #include "cleanup/junk/dev_junk_scanner.h"
 
-
 #include "platform/cpu_info.h"
 #include "platform/os_release.h"
 #include "platform/worker_thread.h"
@@ -84,8 +83,8 @@ DiagnosticReport::DeveloperJunk DiagnosticReport::collectDeveloperJunk(const std
             {f.id, f.title, f.path, static_cast<int>(f.tier), f.size, f.removable, !f.licences.empty()});
     junk.preselectedIDs = results.preselectedIDs();
     for (const auto& n : results.nodeModules)
-        junk.nodeModules.push_back({n.path, n.size, n.detailText(), n.projectActivityComplete, n.daysSinceTouched,
-                                    n.projectDaysSinceTouched});
+        junk.nodeModules.push_back(
+            {n.path, n.size, n.detailText(), n.projectActivityComplete, n.daysSinceTouched, n.projectDaysSinceTouched});
     junk.nodeModulesSearchWasComplete = results.nodeModulesSearchWasComplete;
     for (const auto& c : results.candidates)
         junk.candidates.push_back({c.path, c.size, c.removable, c.owners});
@@ -153,9 +152,9 @@ std::vector<std::string> DiagnosticReport::lines(const std::string& home,
     // The two finders run one after the other, so only one result set is
     // held while the other runs.
     appendDeveloperJunk(lines, collectDeveloperJunk(home), home);
-    appendApps(lines, collectApps(home, applicationDirectories ? *applicationDirectories
-                                                              : defaultApplicationDirectories(),
-                                  ownBundleID),
+    appendApps(lines,
+               collectApps(home, applicationDirectories ? *applicationDirectories : defaultApplicationDirectories(),
+                           ownBundleID),
                home);
     appendClosing(lines);
     return lines;

@@ -15,7 +15,10 @@ bool isSchemeChar(char c, bool first)
     return !first && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
 }
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // Characters a URI may hold as they are (RFC 3986 unreserved, reserved and "%").
 bool isUriChar(unsigned char c)
@@ -40,8 +43,8 @@ bool containsWhitespace(std::string_view s)
             if (d == 0x85 || d == 0xa0)
                 return true;
         }
-        if (c == 0xe1 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x9a &&
-            static_cast<unsigned char>(s[i + 2]) == 0x80)
+        if (c == 0xe1 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x9a
+            && static_cast<unsigned char>(s[i + 2]) == 0x80)
             return true;
         if (c == 0xe2 && i + 2 < s.size()) {
             unsigned char d = static_cast<unsigned char>(s[i + 1]);
@@ -51,8 +54,8 @@ bool containsWhitespace(std::string_view s)
             if (d == 0x81 && e == 0x9f)
                 return true;
         }
-        if (c == 0xe3 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-            static_cast<unsigned char>(s[i + 2]) == 0x80)
+        if (c == 0xe3 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80
+            && static_cast<unsigned char>(s[i + 2]) == 0x80)
             return true;
     }
     return false;
@@ -160,13 +163,12 @@ std::string isoDateText(std::int64_t secondsSince1970)
 std::optional<std::int64_t> parseIsoDate(std::string_view s)
 {
     // YYYY-MM-DDTHH:MM:SS
-    if (s.size() < 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' ||
-        s[16] != ':')
+    if (s.size() < 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' || s[16] != ':')
         return std::nullopt;
     int year = digits(s, 0, 4), month = digits(s, 5, 2), day = digits(s, 8, 2);
     int hour = digits(s, 11, 2), minute = digits(s, 14, 2), second = digits(s, 17, 2);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 60)
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 60)
         return std::nullopt;
     std::size_t at = 19;
     if (at < s.size() && (s[at] == '.' || s[at] == ',')) {
@@ -217,10 +219,8 @@ std::optional<std::int64_t> parseIsoDate(std::string_view s)
 }
 
 ReleaseInfo::ReleaseInfo(ReleaseSettings settings)
-    : shortVersion_(settings.shortVersion.value_or("\u2014")),
-      buildNumber_(settings.buildNumber.value_or("\u2014")),
-      supportEmail_(infoString(settings.supportEmail, kDefaultSupportEmail)),
-      applicationId_(settings.applicationId)
+    : shortVersion_(settings.shortVersion.value_or("\u2014")), buildNumber_(settings.buildNumber.value_or("\u2014")),
+      supportEmail_(infoString(settings.supportEmail, kDefaultSupportEmail)), applicationId_(settings.applicationId)
 {
     auto linkOr = [](const std::string& value, const char* fallback) {
         auto parsed = parseLink(infoString(value, fallback));
@@ -260,8 +260,8 @@ std::vector<std::string> ReleaseInfo::releaseConfigurationProblems() const
     // The id names the desktop file and what the desktop keeps for the
     // program; it must be final before the first release.
     if (applicationId_.rfind("com.local.", 0) == 0)
-        problems.push_back("application id is still " + applicationId_ +
-                           " \u2014 changing it later resets every user's settings and data folders");
+        problems.push_back("application id is still " + applicationId_
+                           + " \u2014 changing it later resets every user's settings and data folders");
     return problems;
 }
 

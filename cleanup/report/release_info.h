@@ -29,10 +29,10 @@ inline constexpr const char* kLastUpdateCheckKey = "lastUpdateCheck";
 struct ReleaseSettings {
     std::optional<std::string> shortVersion; // none: shown as "—"
     std::optional<std::string> buildNumber;  // none: shown as "—"
-    std::string releasesURL;                  // empty: built-in default
-    std::string privacyURL;                   // empty: built-in default
-    std::string supportEmail;                 // empty: built-in default
-    std::string applicationId;                // empty: none
+    std::string releasesURL;                 // empty: built-in default
+    std::string privacyURL;                  // empty: built-in default
+    std::string supportEmail;                // empty: built-in default
+    std::string applicationId;               // empty: none
 };
 
 // A link as far as the checks need it: its whole text, its scheme and host.

@@ -48,7 +48,7 @@ std::vector<CrashReport> crashReports(const std::string& folder, const std::stri
         std::string name = entry->d_name;
         if (name.rfind(prefix, 0) != 0)
             continue;
-        struct stat info{};
+        struct stat info {};
         std::int64_t modified = INT64_MIN;
         if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
             modified = info.st_mtim.tv_sec;
@@ -75,8 +75,8 @@ std::string ReleaseInfo::updateCheckSentence() const
 std::string ReleaseInfo::aboutCredits() const
 {
     return "Measures what is actually on disk, and says what happens before it removes anything.\n\n"
-           "No usage, no analytics, and nothing about your files \u2014 so it cannot update itself either. " +
-           updateCheckSentence();
+           "No usage, no analytics, and nothing about your files \u2014 so it cannot update itself either. "
+           + updateCheckSentence();
 }
 
 void ReleaseInfo::checkForNewerVersion() const
@@ -102,16 +102,15 @@ ProblemReport ReleaseInfo::problemReport() const
                   "What I was doing at the time:\n"
                   "\n"
                   "\n"
-                  "---\n" +
-                  release + "\n" + platform::osVersionString() +
-                  "\n"
-                  "\n"
-                  "If the app crashed, please attach the newest file whose name starts\n"
-                  "with \"" +
-                  exe + "-\" from your file manager window that just opened.";
-    report.mailtoLink = "mailto:" + platform::percentEncoded(supportEmail_, "@+!$'*") +
-                        "?subject=" + platform::percentEncoded(report.subject) +
-                        "&body=" + platform::percentEncoded(report.body);
+                  "---\n"
+                  + release + "\n" + platform::osVersionString()
+                  + "\n"
+                    "\n"
+                    "If the app crashed, please attach the newest file whose name starts\n"
+                    "with \""
+                  + exe + "-\" from your file manager window that just opened.";
+    report.mailtoLink = "mailto:" + platform::percentEncoded(supportEmail_, "@+!$'*") + "?subject="
+                        + platform::percentEncoded(report.subject) + "&body=" + platform::percentEncoded(report.body);
     auto reports = crashReports();
     if (!reports.empty())
         report.newestCrashReport = reports.front().path;

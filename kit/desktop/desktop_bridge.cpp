@@ -14,11 +14,7 @@
 
 namespace corvalinth::kit {
 
-DesktopBridge::DesktopBridge(QDBusConnection bus, QObject* parent)
-    : QObject(parent)
-    , bus_(std::move(bus))
-{
-}
+DesktopBridge::DesktopBridge(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
 
 DesktopBridge* DesktopBridge::create(QQmlEngine*, QJSEngine*)
 {
@@ -44,10 +40,9 @@ QString DesktopBridge::parentFolderLink(const QByteArray& path)
 void DesktopBridge::showInFolder(const QByteArray& path)
 {
     const QString link = QString::fromStdString(platform::fileLink(path.toStdString()));
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("ShowItems"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{link} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, 5000), this);
     const QString folder = parentFolderLink(path);
@@ -83,7 +78,8 @@ void DesktopBridge::copyPath(const QByteArray& path)
     // Plain text can only hold the decoded path; the link list holds the
     // bytes, percent-encoded, so a paste into a file manager finds the item.
     data->setText(QString::fromUtf8(path));
-    data->setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(platform::fileLink(path.toStdString())) + "\r\n");
+    data->setData(QStringLiteral("text/uri-list"),
+                  QByteArray::fromStdString(platform::fileLink(path.toStdString())) + "\r\n");
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -15,9 +15,9 @@ namespace {
 bool isRunnableMimeType(const QMimeType& type)
 {
     static const std::array<const char*, 10> runnable = {
-        "application/x-executable",   "application/x-sharedlib",    "application/x-shellscript",
-        "application/x-desktop",      "application/x-ms-dos-executable", "application/x-msdownload",
-        "application/vnd.appimage",   "application/x-java-archive", "text/x-python",
+        "application/x-executable", "application/x-sharedlib",         "application/x-shellscript",
+        "application/x-desktop",    "application/x-ms-dos-executable", "application/x-msdownload",
+        "application/vnd.appimage", "application/x-java-archive",      "text/x-python",
         "application/x-perl",
     };
     for (const char* name : runnable) {
@@ -32,8 +32,8 @@ bool isRunnableMimeType(const QMimeType& type)
 bool hasRunnableName(const std::string& path)
 {
     static const std::array<const char*, 19> endings = {
-        ".desktop", ".sh", ".bash", ".zsh", ".csh", ".fish", ".py", ".pl", ".rb", ".AppImage",
-        ".appimage", ".jar", ".exe", ".bat", ".cmd", ".com", ".msi", ".run", ".command",
+        ".desktop",  ".sh",  ".bash", ".zsh", ".csh", ".fish", ".py",  ".pl",  ".rb",      ".AppImage",
+        ".appimage", ".jar", ".exe",  ".bat", ".cmd", ".com",  ".msi", ".run", ".command",
     };
     for (const char* ending : endings) {
         if (path.ends_with(ending))

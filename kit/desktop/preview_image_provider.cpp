@@ -8,14 +8,12 @@
 
 namespace corvalinth::kit {
 
-PreviewImageProvider::PreviewImageProvider()
-    : QQuickImageProvider(QQuickImageProvider::Image)
-{
-}
+PreviewImageProvider::PreviewImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 QString PreviewImageProvider::sourceFor(const QByteArray& path)
 {
-    return QStringLiteral("image://%1/%2").arg(QLatin1String(kProviderId), QString::fromLatin1(path.toPercentEncoding()));
+    return QStringLiteral("image://%1/%2")
+        .arg(QLatin1String(kProviderId), QString::fromLatin1(path.toPercentEncoding()));
 }
 
 QImage PreviewImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
@@ -34,8 +32,8 @@ QImage PreviewImageProvider::requestImage(const QString& id, QSize* size, const 
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
-    if (full.isValid() && requestedSize.isValid() &&
-        (full.width() > requestedSize.width() || full.height() > requestedSize.height()))
+    if (full.isValid() && requestedSize.isValid()
+        && (full.width() > requestedSize.width() || full.height() > requestedSize.height()))
         reader.setScaledSize(full.scaled(requestedSize, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (size)

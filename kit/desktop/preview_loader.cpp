@@ -44,8 +44,8 @@ PreviewContent readPreviewContent(const QByteArray& path, int textLimit)
     const bool isLink = S_ISLNK(facts.st_mode);
     content.isFolder = S_ISDIR(facts.st_mode);
     content.bytes = isLink ? 0 : static_cast<std::int64_t>(facts.st_size);
-    content.modified = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(facts.st_mtim.tv_sec) * 1000 +
-                                                      facts.st_mtim.tv_nsec / 1000000);
+    content.modified = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(facts.st_mtim.tv_sec) * 1000
+                                                      + facts.st_mtim.tv_nsec / 1000000);
     content.mayOpen = mayHandToOpener(path.toStdString());
     content.kind = PreviewContent::Kind::Facts;
     const QString name = QString::fromUtf8(DesktopBridge::lastComponent(path));
@@ -79,10 +79,7 @@ PreviewContent readPreviewContent(const QByteArray& path, int textLimit)
     return content;
 }
 
-PreviewLoader::PreviewLoader(QObject* parent)
-    : QObject(parent)
-{
-}
+PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {}
 
 void PreviewLoader::setPath(const QByteArray& path)
 {

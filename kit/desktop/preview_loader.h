@@ -17,12 +17,12 @@ namespace corvalinth::kit {
 struct PreviewContent {
     enum class Kind { Missing, Image, Text, Facts };
     Kind kind = Kind::Missing;
-    QString text;          // the start of a text file
-    QString typeName;      // the type's description ("PNG image")
+    QString text;     // the start of a text file
+    QString typeName; // the type's description ("PNG image")
     std::int64_t bytes = 0;
     QDateTime modified;
     bool isFolder = false;
-    bool mayOpen = false;  // may be handed to the default program
+    bool mayOpen = false; // may be handed to the default program
 };
 
 // Reads the facts and, for text, the first `textLimit` bytes (cut at a

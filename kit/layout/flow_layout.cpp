@@ -19,10 +19,7 @@ std::vector<QSizeF> idealSizes(const QList<QQuickItem*>& children)
 
 } // namespace
 
-FlowLayout::FlowLayout(QQuickItem* parent)
-    : QQuickItem(parent)
-{
-}
+FlowLayout::FlowLayout(QQuickItem* parent) : QQuickItem(parent) {}
 
 void FlowLayout::setSpacing(qreal spacing)
 {

@@ -6,10 +6,9 @@
 namespace corvalinth::kit {
 
 // Lays its visible children out at their own sizes (an item's size is its
-// implicit size unless it was given one) in rows that wrap at its width: `spacing` apart within a row, `lineSpacing` between rows,
-// each child centred vertically in its row. Its implicit width is one row of
-// everything; its implicit height is what the rows need at its current width.
-// In a RowLayout or ColumnLayout give it Layout.fillWidth and a
+// implicit size unless it was given one) in rows that wrap at its width: `spacing` apart within a row, `lineSpacing`
+// between rows, each child centred vertically in its row. Its implicit width is one row of everything; its implicit
+// height is what the rows need at its current width. In a RowLayout or ColumnLayout give it Layout.fillWidth and a
 // Layout.preferredWidth, or the one-row width asks for all the room.
 class FlowLayout : public QQuickItem {
     Q_OBJECT

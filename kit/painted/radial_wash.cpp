@@ -5,8 +5,7 @@
 
 namespace corvalinth::kit {
 
-RadialWash::RadialWash(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+RadialWash::RadialWash(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -38,7 +38,8 @@ void transpose(std::vector<float>& alpha, int& width, int& height)
     std::vector<float> turned(alpha.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            turned[std::size_t(x) * std::size_t(height) + std::size_t(y)] = alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            turned[std::size_t(x) * std::size_t(height) + std::size_t(y)] =
+                alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     alpha.swap(turned);
     std::swap(width, height);
 }
@@ -81,14 +82,14 @@ QImage blurredRoundedRect(QSize canvas, QRectF shape, qreal cornerRadius, qreal 
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const float a = alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)] * float(rgb.alphaF());
-            line[x] = qPremultiply(qRgba(rgb.red(), rgb.green(), rgb.blue(), std::clamp(int(std::lround(a * 255.0f)), 0, 255)));
+            line[x] = qPremultiply(
+                qRgba(rgb.red(), rgb.green(), rgb.blue(), std::clamp(int(std::lround(a * 255.0f)), 0, 255)));
         }
     }
     return shadow;
 }
 
-SoftShadow::SoftShadow(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }

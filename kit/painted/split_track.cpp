@@ -5,8 +5,7 @@
 
 namespace corvalinth::kit {
 
-SplitTrack::SplitTrack(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+SplitTrack::SplitTrack(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &SplitTrack::trackChanged, this, [this] { update(); });

@@ -6,7 +6,10 @@ namespace corvalinth::kit {
 
 KeyedRows::KeyedRows(QString keyField, QObject* parent) : QAbstractListModel(parent), keyField_(std::move(keyField)) {}
 
-QString KeyedRows::keyOf(const QVariant& row) const { return row.toMap().value(keyField_).toString(); }
+QString KeyedRows::keyOf(const QVariant& row) const
+{
+    return row.toMap().value(keyField_).toString();
+}
 
 int KeyedRows::indexOfKey(const QString& key, int from) const
 {
@@ -66,7 +69,10 @@ void KeyedRows::setRows(const QVariantList& given)
         emit countChanged();
 }
 
-int KeyedRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int KeyedRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant KeyedRows::data(const QModelIndex& index, int role) const
 {
@@ -80,6 +86,9 @@ QVariant KeyedRows::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QHash<int, QByteArray> KeyedRows::roleNames() const { return {{RowRole, "row"}, {KeyRole, "key"}}; }
+QHash<int, QByteArray> KeyedRows::roleNames() const
+{
+    return {{RowRole, "row"}, {KeyRole, "key"}};
+}
 
 } // namespace corvalinth::kit

@@ -11,8 +11,14 @@
 namespace corvalinth::kit {
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-std::string s(const QString& text) { return text.toStdString(); }
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
 
 Trash::Contents contentsOf(const TrashContentsRecord& record)
 {
@@ -22,8 +28,14 @@ Trash::Contents contentsOf(const TrashContentsRecord& record)
 }
 
 // The version and build the program was started with (set by main()).
-std::string shortVersion() { return s(QCoreApplication::applicationVersion()); }
-std::string buildNumber() { return s(qApp ? qApp->property("buildNumber").toString() : QString()); }
+std::string shortVersion()
+{
+    return s(QCoreApplication::applicationVersion());
+}
+std::string buildNumber()
+{
+    return s(qApp ? qApp->property("buildNumber").toString() : QString());
+}
 
 Trash::Outcome outcomeOf(const QVariant& value)
 {
@@ -41,14 +53,20 @@ RemovalProgress progressOf(const QVariant& value)
 
 } // namespace
 
-StatusText::StatusText(QObject* parent)
-    : QObject(parent)
-{
-}
+StatusText::StatusText(QObject* parent) : QObject(parent) {}
 
-bool StatusText::receiptIsSuccess(const QVariant& outcome) { return kit::receiptIsSuccess(outcomeOf(outcome)); }
-QString StatusText::receiptTitle(const QVariant& outcome) { return q(kit::receiptTitle(outcomeOf(outcome))); }
-QString StatusText::receiptDetail(const QVariant& outcome) { return q(kit::receiptDetail(outcomeOf(outcome))); }
+bool StatusText::receiptIsSuccess(const QVariant& outcome)
+{
+    return kit::receiptIsSuccess(outcomeOf(outcome));
+}
+QString StatusText::receiptTitle(const QVariant& outcome)
+{
+    return q(kit::receiptTitle(outcomeOf(outcome)));
+}
+QString StatusText::receiptDetail(const QVariant& outcome)
+{
+    return q(kit::receiptDetail(outcomeOf(outcome)));
+}
 QString StatusText::receiptMovedHeading(const QVariant& outcome)
 {
     return q(kit::receiptMovedHeading(outcomeOf(outcome)));
@@ -76,9 +94,18 @@ QString StatusText::removalBannerTitle(const QVariant& value)
     return q(kit::removalBannerTitle(s(progress.subject), progress.done, progress.total));
 }
 
-QString StatusText::removalBannerDetail(const QVariant& value) { return progressOf(value).current; }
-int StatusText::removalBannerDone(const QVariant& value) { return progressOf(value).done; }
-int StatusText::removalBannerBarTotal(const QVariant& value) { return kit::removalBannerBarTotal(progressOf(value).total); }
+QString StatusText::removalBannerDetail(const QVariant& value)
+{
+    return progressOf(value).current;
+}
+int StatusText::removalBannerDone(const QVariant& value)
+{
+    return progressOf(value).done;
+}
+int StatusText::removalBannerBarTotal(const QVariant& value)
+{
+    return kit::removalBannerBarTotal(progressOf(value).total);
+}
 
 QVariantMap StatusText::scanCounters(const ScanProgressRecord& progress)
 {
@@ -89,9 +116,15 @@ QVariantMap StatusText::scanCounters(const ScanProgressRecord& progress)
             {QStringLiteral("skipped"), p.skipped > 0 ? QString::number(p.skipped) : QString()}};
 }
 
-bool StatusText::isScanning(const ScanState& state) { return state.isScanning(); }
+bool StatusText::isScanning(const ScanState& state)
+{
+    return state.isScanning();
+}
 
-QString StatusText::stalledFoldersNotice(int stalledCount) { return q(kit::stalledFoldersNotice(stalledCount)); }
+QString StatusText::stalledFoldersNotice(int stalledCount)
+{
+    return q(kit::stalledFoldersNotice(stalledCount));
+}
 
 double StatusText::workingTrackFill(const QVariant& fraction, double width, double height)
 {
@@ -113,11 +146,23 @@ QString StatusText::selectionCountText(qint64 count, const QString& noun)
     return q(kit::selectionCountText(count, s(noun)));
 }
 
-QString StatusText::moveToTrashHelp(const QString& noun) { return q(kit::moveToTrashHelp(s(noun))); }
+QString StatusText::moveToTrashHelp(const QString& noun)
+{
+    return q(kit::moveToTrashHelp(s(noun)));
+}
 
-QString StatusText::lockupVersionText() { return q(kit::lockupVersionText(shortVersion())); }
-QString StatusText::lockupAccessibleName() { return q(kit::lockupAccessibleName(shortVersion())); }
-QString StatusText::lockupHelp() { return q(kit::lockupHelp(shortVersion(), buildNumber())); }
+QString StatusText::lockupVersionText()
+{
+    return q(kit::lockupVersionText(shortVersion()));
+}
+QString StatusText::lockupAccessibleName()
+{
+    return q(kit::lockupAccessibleName(shortVersion()));
+}
+QString StatusText::lockupHelp()
+{
+    return q(kit::lockupHelp(shortVersion(), buildNumber()));
+}
 
 QVariantList StatusText::brandTiles(double size, const QColor& color)
 {
@@ -136,7 +181,10 @@ QVariantList StatusText::brandTiles(double size, const QColor& color)
     return tiles;
 }
 
-double StatusText::sizeBarFill(double fraction, double width) { return kit::sizeBarFill(fraction, width); }
+double StatusText::sizeBarFill(double fraction, double width)
+{
+    return kit::sizeBarFill(fraction, width);
+}
 
 QVariantList StatusText::splitBarSegmentWidths(const QVariantList& parts, qint64 total, double width)
 {
@@ -157,15 +205,26 @@ int StatusText::splitBarLegendFirstRow(const QVariantList& itemWidths, double sp
     return kit::splitBarLegendFirstRow(widths, spacing, available);
 }
 
-QString StatusText::trashRowDetail(const TrashContentsRecord& contents) { return q(kit::trashRowDetail(contentsOf(contents))); }
-QString StatusText::trashRowHelp(const TrashContentsRecord& contents) { return q(kit::trashRowHelp(contentsOf(contents))); }
+QString StatusText::trashRowDetail(const TrashContentsRecord& contents)
+{
+    return q(kit::trashRowDetail(contentsOf(contents)));
+}
+QString StatusText::trashRowHelp(const TrashContentsRecord& contents)
+{
+    return q(kit::trashRowHelp(contentsOf(contents)));
+}
 QString StatusText::trashRowAccessibleName(const TrashContentsRecord& contents)
 {
     return q(kit::trashRowAccessibleName(contentsOf(contents)));
 }
-bool StatusText::trashRowLooksFull(const TrashContentsRecord& contents) { return kit::trashRowLooksFull(contentsOf(contents)); }
+bool StatusText::trashRowLooksFull(const TrashContentsRecord& contents)
+{
+    return kit::trashRowLooksFull(contentsOf(contents));
+}
 
-QString StatusText::scanMenuHelp(bool wholeDiskByDefault) { return q(kit::scanMenuHelp(wholeDiskByDefault)); }
-
+QString StatusText::scanMenuHelp(bool wholeDiskByDefault)
+{
+    return q(kit::scanMenuHelp(wholeDiskByDefault));
+}
 
 } // namespace corvalinth::kit

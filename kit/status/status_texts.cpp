@@ -56,16 +56,17 @@ std::string receiptTitle(const Trash::Outcome& outcome)
         std::string title = outcome.isPermanent ? "Nothing was deleted" : "Nothing was moved";
         if (outcome.failed.empty())
             return title;
-        return title + ": " + sharedReason(outcome.failed).value_or(
-                   countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item")
-                   + " stayed, each for the reason below");
+        return title + ": "
+               + sharedReason(outcome.failed)
+                     .value_or(countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item")
+                               + " stayed, each for the reason below");
     }
     std::string title = outcome.isPermanent ? "Deleted" : "Moved to Trash";
     title += ": ";
     if (!outcome.failed.empty()) {
         const auto moved = static_cast<std::int64_t>(outcome.moved.size());
         title += std::to_string(moved) + " of "
-            + countWithNoun(moved + static_cast<std::int64_t>(outcome.failed.size()), "item");
+                 + countWithNoun(moved + static_cast<std::int64_t>(outcome.failed.size()), "item");
     } else {
         title += outcome.subject.empty() ? std::string("Selection") : outcome.subject;
     }
@@ -93,7 +94,7 @@ std::string receiptFailureHeading(const Trash::Outcome& outcome)
     if (outcome.failed.empty())
         return {};
     return countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item") + " could not be "
-        + (outcome.isPermanent ? "deleted" : "moved") + ":";
+           + (outcome.isPermanent ? "deleted" : "moved") + ":";
 }
 
 bool receiptOffersOpenTrash(const Trash::Outcome& outcome)
@@ -173,7 +174,7 @@ std::string selectionCountText(std::int64_t count, const std::string& noun)
 std::string moveToTrashHelp(const std::string& noun)
 {
     return "Move the selected " + pluralNoun(noun)
-        + " to the Trash (Ctrl+Delete). You can put them back from your file manager.";
+           + " to the Trash (Ctrl+Delete). You can put them back from your file manager.";
 }
 
 std::string lockupVersionText(const std::string& shortVersion)
@@ -267,7 +268,7 @@ std::string trashRowHelp(const Trash::Contents& contents)
         return "Corvalinth could not read the Trash, so it cannot say what is in it. Click to open it.";
     if (contents.items > 0) {
         return countedNoun(contents.items, "item")
-            + " in the home Trash \u2014 not freed until emptied. Click to open.";
+               + " in the home Trash \u2014 not freed until emptied. Click to open.";
     }
     return "The Trash is empty";
 }
@@ -283,9 +284,8 @@ std::string trashRowAccessibleName(const Trash::Contents& contents)
 
 std::string scanMenuHelp(bool wholeDiskByDefault)
 {
-    return wholeDiskByDefault
-        ? "Measure the whole disk (Ctrl+R). The menu holds your home folder and any folder."
-        : "Measure your home folder (Ctrl+R). The menu holds the whole disk and any folder.";
+    return wholeDiskByDefault ? "Measure the whole disk (Ctrl+R). The menu holds your home folder and any folder."
+                              : "Measure your home folder (Ctrl+R). The menu holds the whole disk and any folder.";
 }
 
 } // namespace corvalinth::kit

@@ -9,10 +9,7 @@ constexpr int kDefaultSide = 24;
 
 } // namespace
 
-SymbolImageProvider::SymbolImageProvider()
-    : QQuickImageProvider(QQuickImageProvider::Image)
-{
-}
+SymbolImageProvider::SymbolImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 QImage SymbolImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {

@@ -102,7 +102,7 @@ std::optional<QString> symbolResourcePath(std::string_view name)
     for (const SymbolFile& symbol : kSymbols) {
         if (symbol.name == name)
             return QStringLiteral(":/corvalinth/kit/symbols/")
-                + QString::fromLatin1(symbol.file.data(), qsizetype(symbol.file.size())) + QStringLiteral(".svg");
+                   + QString::fromLatin1(symbol.file.data(), qsizetype(symbol.file.size())) + QStringLiteral(".svg");
     }
     return std::nullopt;
 }

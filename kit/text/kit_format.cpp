@@ -8,10 +8,7 @@
 
 namespace corvalinth::kit {
 
-KitFormat::KitFormat(QObject* parent)
-    : QObject(parent)
-{
-}
+KitFormat::KitFormat(QObject* parent) : QObject(parent) {}
 
 QString KitFormat::bytes(qint64 bytes)
 {
@@ -30,7 +27,8 @@ QString tildePath(const QString& path, const QString& home)
 
 QString KitFormat::tildePath(const QByteArray& path)
 {
-    return QString::fromStdString(platform::homeAbbreviated(path.toStdString(), QFile::encodeName(QDir::homePath()).toStdString()));
+    return QString::fromStdString(
+        platform::homeAbbreviated(path.toStdString(), QFile::encodeName(QDir::homePath()).toStdString()));
 }
 
 QString KitFormat::pathWithSuffix(const QByteArray& path, const QString& suffix)

@@ -24,9 +24,8 @@ const QString kReducedMotion = QStringLiteral("reduced-motion");
 // Older portals wrap the value of Read in a second variant.
 QVariant unwrap(QVariant value)
 {
-    for (int depth = 0; depth < 4 && value.canConvert<QDBusVariant>()
-         && value.userType() == qMetaTypeId<QDBusVariant>();
-         ++depth)
+    for (int depth = 0;
+         depth < 4 && value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>(); ++depth)
         value = value.value<QDBusVariant>().variant();
     if (value.userType() == qMetaTypeId<QDBusArgument>()) {
         const auto argument = value.value<QDBusArgument>();
@@ -50,8 +49,7 @@ std::optional<uint> asNumber(const QVariant& value)
 
 } // namespace
 
-Appearance::Appearance(QObject* parent)
-    : QObject(parent)
+Appearance::Appearance(QObject* parent) : QObject(parent)
 {
     if (qApp)
         qApp->installEventFilter(this);
@@ -106,15 +104,15 @@ void Appearance::connectToPortal()
     // Only the portal's own changes count; the message form of the slot takes
     // the variant however the sender nested it.
     bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
-        SLOT(onSettingChanged(QDBusMessage)));
+                SLOT(onSettingChanged(QDBusMessage)));
     for (const QString& key : {kColorScheme, kContrast, kReducedMotion})
         readPortalKey(key);
 }
 
 void Appearance::readPortalKey(const QString& key)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface,
-        QStringLiteral("Read"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("Read"));
     call << kAppearanceNamespace << key;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher* done) {

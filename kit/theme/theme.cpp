@@ -86,7 +86,6 @@ Theme* Theme::create(QQmlEngine* qmlEngine, QJSEngine*)
     return instance();
 }
 
-
 QColor Theme::containerWell(int depth) const
 {
     return kit::containerWell(depth, look());

@@ -84,14 +84,18 @@ class Theme : public QObject {
     Q_PROPERTY(QFont quietButtonFont MEMBER quietButtonFont_ CONSTANT)
     Q_PROPERTY(QFont largeQuietButtonFont MEMBER largeQuietButtonFont_ CONSTANT)
     // The one-off sizes the screens state for a single text each.
-    Q_PROPERTY(QFont statusTitleFont MEMBER statusTitleFont_ CONSTANT) // 18 semibold: the title of a working or progress state
-    Q_PROPERTY(QFont emptyStateTitleFont MEMBER emptyStateTitleFont_ CONSTANT) // 20 bold: the title of an empty state, under the mark
+    Q_PROPERTY(
+        QFont statusTitleFont MEMBER statusTitleFont_ CONSTANT) // 18 semibold: the title of a working or progress state
+    Q_PROPERTY(QFont emptyStateTitleFont MEMBER emptyStateTitleFont_
+                   CONSTANT)                                   // 20 bold: the title of an empty state, under the mark
     Q_PROPERTY(QFont messageFont MEMBER messageFont_ CONSTANT) // 13 regular: the message of an empty state
     Q_PROPERTY(QFont brandNameFont MEMBER brandNameFont_ CONSTANT) // 14 semibold: the product name beside the mark
-    Q_PROPERTY(QFont kickerFont MEMBER kickerFont_ CONSTANT) // 26 semibold: the reclaim headline's kicker
-    Q_PROPERTY(QFont unitFigureFont MEMBER unitFigureFont_ CONSTANT) // 22 semibold digit face: a tier's or headline unit's figure
+    Q_PROPERTY(QFont kickerFont MEMBER kickerFont_ CONSTANT)       // 26 semibold: the reclaim headline's kicker
+    Q_PROPERTY(QFont unitFigureFont MEMBER unitFigureFont_
+                   CONSTANT) // 22 semibold digit face: a tier's or headline unit's figure
     Q_PROPERTY(QFont tileStateFont MEMBER tileStateFont_ CONSTANT) // 15 medium: a source tile's state text
-    Q_PROPERTY(QFont tileNameFont MEMBER tileNameFont_ CONSTANT) // 12 semibold: a storage-map tile's name (captionStrongFont below 118 wide)
+    Q_PROPERTY(QFont tileNameFont MEMBER tileNameFont_
+                   CONSTANT) // 12 semibold: a storage-map tile's name (captionStrongFont below 118 wide)
 
     // Corner radii and shadows.
     Q_PROPERTY(qreal cardRadius READ cardRadius CONSTANT)

@@ -22,7 +22,8 @@ void awaitEngineResult(QPointer<Model> model, std::shared_ptr<Engine> engine, st
     auto shared = std::make_shared<std::future<Result>>(std::move(future));
     runInBackground([model, engine, shared, deliver]() mutable {
         Result result = shared->get();
-        applyOnGuiThread(model, [deliver, result = std::move(result)](Model& m) mutable { deliver(m, std::move(result)); });
+        applyOnGuiThread(model,
+                         [deliver, result = std::move(result)](Model& m) mutable { deliver(m, std::move(result)); });
         engine.reset();
     });
 }

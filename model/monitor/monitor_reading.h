@@ -31,10 +31,7 @@ class MonitorReading {
 
 public:
     MonitorReading() = default;
-    explicit MonitorReading(platform::SystemReading data)
-        : data_(std::move(data))
-    {
-    }
+    explicit MonitorReading(platform::SystemReading data) : data_(std::move(data)) {}
 
     const platform::SystemReading& data() const { return data_; }
 

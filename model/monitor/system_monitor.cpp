@@ -29,15 +29,10 @@ QList<double> asDoubles(const std::vector<std::int64_t>& values)
 
 } // namespace
 
-SystemMonitor::SystemMonitor(QObject* parent)
-    : SystemMonitor(QString(), parent)
-{
-}
+SystemMonitor::SystemMonitor(QObject* parent) : SystemMonitor(QString(), parent) {}
 
 SystemMonitor::SystemMonitor(const QString& root, QObject* parent)
-    : QObject(parent)
-    , root_(root)
-    , sampler_(std::make_unique<platform::SystemSampler>(root.toStdString()))
+    : QObject(parent), root_(root), sampler_(std::make_unique<platform::SystemSampler>(root.toStdString()))
 {
     thread_.setObjectName(QStringLiteral("system monitor"));
     worker_ = new QObject;
@@ -63,9 +58,18 @@ SystemMonitor::~SystemMonitor()
     }
 }
 
-QList<double> SystemMonitor::writeHistoryValues() const { return asDoubles(writeHistory_); }
-QList<double> SystemMonitor::downHistoryValues() const { return asDoubles(downHistory_); }
-QList<double> SystemMonitor::upHistoryValues() const { return asDoubles(upHistory_); }
+QList<double> SystemMonitor::writeHistoryValues() const
+{
+    return asDoubles(writeHistory_);
+}
+QList<double> SystemMonitor::downHistoryValues() const
+{
+    return asDoubles(downHistory_);
+}
+QList<double> SystemMonitor::upHistoryValues() const
+{
+    return asDoubles(upHistory_);
+}
 
 void SystemMonitor::start(int intervalMilliseconds)
 {
@@ -104,23 +108,26 @@ void SystemMonitor::requestSample(bool newRun)
     // The sampler is touched only on the worker thread, one job at a time.
     // The monitor outlives the worker (its destructor joins the thread), so
     // `sampler` is valid for every job that runs.
-    QMetaObject::invokeMethod(worker_, [self, sampler, run, newRun, root, hook = sampleHook_] {
-        if (hook)
-            hook();
-        if (newRun)
-            sampler->reset();
-        platform::SystemReading reading = sampler->sample();
-        QString summary = QString::fromStdString(model::machineSummary(root, reading.memoryTotal));
-        if (!self)
-            return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, run, reading = std::move(reading), summary = std::move(summary)]() mutable {
-                if (self)
-                    self->publish(run, std::move(reading), std::move(summary));
-            },
-            Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_,
+        [self, sampler, run, newRun, root, hook = sampleHook_] {
+            if (hook)
+                hook();
+            if (newRun)
+                sampler->reset();
+            platform::SystemReading reading = sampler->sample();
+            QString summary = QString::fromStdString(model::machineSummary(root, reading.memoryTotal));
+            if (!self)
+                return;
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, run, reading = std::move(reading), summary = std::move(summary)]() mutable {
+                    if (self)
+                        self->publish(run, std::move(reading), std::move(summary));
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void SystemMonitor::publish(std::uint64_t run, platform::SystemReading reading, QString summary)

@@ -22,10 +22,22 @@ DiskBands AppModel::diskBands() const
     return corvalinth::diskBands(reclaimable(), disk_.total(), disk_.available());
 }
 
-qint64 AppModel::duplicateReclaimableBytes() const { return corvalinth::duplicateReclaimableBytes(duplicateGroups_); }
-qint64 AppModel::duplicateSafeBytes() const { return corvalinth::duplicateSafeBytes(duplicateGroups_); }
+qint64 AppModel::duplicateReclaimableBytes() const
+{
+    return corvalinth::duplicateReclaimableBytes(duplicateGroups_);
+}
+qint64 AppModel::duplicateSafeBytes() const
+{
+    return corvalinth::duplicateSafeBytes(duplicateGroups_);
+}
 
-ReclaimableRecord AppModel::qmlReclaimable() const { return ReclaimableRecord(reclaimable()); }
-DiskBandsRecord AppModel::qmlDiskBands() const { return DiskBandsRecord(diskBands()); }
+ReclaimableRecord AppModel::qmlReclaimable() const
+{
+    return ReclaimableRecord(reclaimable());
+}
+DiskBandsRecord AppModel::qmlDiskBands() const
+{
+    return DiskBandsRecord(diskBands());
+}
 
 } // namespace corvalinth

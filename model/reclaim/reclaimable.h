@@ -22,7 +22,7 @@ struct ReclaimSource {
     std::int64_t rebuilds = 0;
     std::int64_t review = 0;
     bool measured = false;
-    std::string pane;      // the screen listing the items ("devJunk", "duplicates", "apps", "overview")
+    std::string pane; // the screen listing the items ("devJunk", "duplicates", "apps", "overview")
     bool countsInTotal = true;
     std::int64_t heldBack = 0; // duplicates in groups held back from automatic selection
 

@@ -63,7 +63,10 @@ std::string startedReason(const InstalledApp& app)
     return app.name + " started while this was running. Nothing was moved.";
 }
 
-bool isDesktopEntry(const std::string& path) { return path.size() > 8 && path.ends_with(".desktop"); }
+bool isDesktopEntry(const std::string& path)
+{
+    return path.size() > 8 && path.ends_with(".desktop");
+}
 
 RemovalDecision leftoverRun(const std::vector<const Leftover*>& chosen, const std::string& home,
                             const std::string& plural, InstalledTest isInstalled)
@@ -99,7 +102,8 @@ RemovalDecision leftoverRun(const std::vector<const Leftover*>& chosen, const st
 std::string measuredRootFor(const std::string& path, const std::string& home)
 {
     std::string best = Trash::standardizedPath(home);
-    for (const auto& base : {platform::dataHome(), platform::configHome(), platform::cacheHome(), platform::stateHome()}) {
+    for (const auto& base :
+         {platform::dataHome(), platform::configHome(), platform::cacheHome(), platform::stateHome()}) {
         const std::string folder = Trash::standardizedPath(base);
         if (folder.size() > best.size() && OwnerCheck::isUnder(path, folder) && path != folder)
             best = folder;
@@ -110,11 +114,14 @@ std::string measuredRootFor(const std::string& path, const std::string& home)
 std::string runningAppReason(const InstalledApp& app, bool uninstalling)
 {
     return app.name + " or one of its helpers is running. Quit it first \u2014 "
-        + (uninstalling ? "moving its files now would corrupt whatever it writes on the way out."
-                        : "clearing its data now would corrupt whatever it writes on the way out.");
+           + (uninstalling ? "moving its files now would corrupt whatever it writes on the way out."
+                           : "clearing its data now would corrupt whatever it writes on the way out.");
 }
 
-bool isGroupContainer(const Leftover& item) { return item.category == "Group Container"; }
+bool isGroupContainer(const Leftover& item)
+{
+    return item.category == "Group Container";
+}
 
 std::vector<SupportItem> selectedSupportItems(const InstalledApp& app, const std::set<std::string>& selected)
 {
@@ -272,13 +279,15 @@ RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& hom
                 return startedReason(app);
             return facts->verify(path);
         };
-        Trash::Outcome outcome = Trash::move(std::vector<Trash::Item>{bundle},
-                                             [&](int done, int, const std::string& current) {
-                                                 if (progress)
-                                                     progress(done, total, current);
-                                             },
-                                             check);
-        const bool bundleMoved = std::find(outcome.moved.begin(), outcome.moved.end(), bundle.path) != outcome.moved.end();
+        Trash::Outcome outcome = Trash::move(
+            std::vector<Trash::Item>{bundle},
+            [&](int done, int, const std::string& current) {
+                if (progress)
+                    progress(done, total, current);
+            },
+            check);
+        const bool bundleMoved =
+            std::find(outcome.moved.begin(), outcome.moved.end(), bundle.path) != outcome.moved.end();
         if (!bundleMoved) {
             for (const auto& item : rest)
                 outcome.failed.push_back({item.path, kBundleNotMoved});
@@ -288,12 +297,13 @@ RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& hom
         }
         if (rest.empty())
             return outcome;
-        Trash::Outcome second = Trash::move(rest,
-                                            [&](int done, int, const std::string& current) {
-                                                if (progress)
-                                                    progress(done + 1, total, current);
-                                            },
-                                            check);
+        Trash::Outcome second = Trash::move(
+            rest,
+            [&](int done, int, const std::string& current) {
+                if (progress)
+                    progress(done + 1, total, current);
+            },
+            check);
         outcome.moved.insert(outcome.moved.end(), second.moved.begin(), second.moved.end());
         outcome.failed.insert(outcome.failed.end(), second.failed.begin(), second.failed.end());
         outcome.reclaimed += second.reclaimed;

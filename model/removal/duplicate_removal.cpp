@@ -50,9 +50,9 @@ RemovalDecision prepareDuplicateRemoval(const std::vector<DuplicateGroup>& group
     return RemovalDecision::start(std::move(run));
 }
 
-std::optional<std::string> verifyDuplicateBeforeMove(const std::string& path,
-                                                     const std::map<std::string, FileStamp>& stamps,
-                                                     const std::map<std::string, DuplicateRemovalPlan::Kept>& keptAgainst)
+std::optional<std::string>
+verifyDuplicateBeforeMove(const std::string& path, const std::map<std::string, FileStamp>& stamps,
+                          const std::map<std::string, DuplicateRemovalPlan::Kept>& keptAgainst)
 {
     auto recorded = stamps.find(path);
     if (recorded == stamps.end())

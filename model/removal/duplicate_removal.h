@@ -21,9 +21,9 @@ RemovalDecision prepareDuplicateRemoval(const std::vector<DuplicateGroup>& group
                                         const std::set<std::string>& selection);
 
 // The check of one copy right before it moves; absent when it may move.
-std::optional<std::string> verifyDuplicateBeforeMove(const std::string& path,
-                                                     const std::map<std::string, FileStamp>& stamps,
-                                                     const std::map<std::string, DuplicateRemovalPlan::Kept>& keptAgainst);
+std::optional<std::string>
+verifyDuplicateBeforeMove(const std::string& path, const std::map<std::string, FileStamp>& stamps,
+                          const std::map<std::string, DuplicateRemovalPlan::Kept>& keptAgainst);
 
 // Drops moved copies from their groups (order kept), groups left with fewer
 // than two copies, and every tick that no remaining group holds.

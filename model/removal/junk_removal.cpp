@@ -10,7 +10,8 @@ namespace {
 
 std::string runningOwnerReason(const std::string& owner)
 {
-    return owner + " is running. Quit it first \u2014 moving its cache now would corrupt whatever it writes on the way out.";
+    return owner
+           + " is running. Quit it first \u2014 moving its cache now would corrupt whatever it writes on the way out.";
 }
 
 } // namespace
@@ -36,7 +37,8 @@ RemovalDecision prepareJunkRemoval(const JunkRemovalRequest& request)
         onlyBlocked = f;
     }
     if (!blocked.empty()) {
-        std::string subject = blocked.size() == 1 ? onlyBlocked->title : countedNoun(static_cast<std::int64_t>(blocked.size()), "item");
+        std::string subject =
+            blocked.size() == 1 ? onlyBlocked->title : countedNoun(static_cast<std::int64_t>(blocked.size()), "item");
         return RemovalDecision::refuse(refusalReceipt(std::move(blocked), std::move(subject)));
     }
 

@@ -29,15 +29,15 @@ void AppModel::trashSelectedDuplicates()
 {
     if (isRemoving() || selectedDuplicates_.empty())
         return;
-    removals_->submit([groups = duplicateGroups_, selection = selectedDuplicates_] {
-        return prepareDuplicateRemoval(groups, selection);
-    }, [this](const MovedPaths& moved) {
-        auto groups = duplicateGroups_;
-        auto selection = selectedDuplicates_;
-        pruneDuplicateGroups(groups, selection, moved);
-        setDuplicateGroups(std::move(groups));
-        setSelectedDuplicates(std::move(selection));
-    });
+    removals_->submit([groups = duplicateGroups_,
+                       selection = selectedDuplicates_] { return prepareDuplicateRemoval(groups, selection); },
+                      [this](const MovedPaths& moved) {
+                          auto groups = duplicateGroups_;
+                          auto selection = selectedDuplicates_;
+                          pruneDuplicateGroups(groups, selection, moved);
+                          setDuplicateGroups(std::move(groups));
+                          setSelectedDuplicates(std::move(selection));
+                      });
 }
 
 void AppModel::trashSelectedJunk()
@@ -65,53 +65,57 @@ void AppModel::trashSelectedLeftovers()
 {
     if (isRemoving() || !anyTicked(leftovers_, selectedLeftovers_, [](const Leftover& l) { return l.path; }))
         return;
-    removals_->submit([items = leftovers_, selected = selectedLeftovers_, home = platform::homeFolder()] {
-        return prepareLeftoverRemoval(items, selected, home, AppInventory::defaultResolver);
-    }, [this](const MovedPaths& moved) {
-        auto items = leftovers_;
-        auto selected = selectedLeftovers_;
-        pruneLeftovers(items, selected, moved);
-        setLeftovers(std::move(items));
-        setSelectedLeftovers(std::move(selected));
-    });
+    removals_->submit(
+        [items = leftovers_, selected = selectedLeftovers_, home = platform::homeFolder()] {
+            return prepareLeftoverRemoval(items, selected, home, AppInventory::defaultResolver);
+        },
+        [this](const MovedPaths& moved) {
+            auto items = leftovers_;
+            auto selected = selectedLeftovers_;
+            pruneLeftovers(items, selected, moved);
+            setLeftovers(std::move(items));
+            setSelectedLeftovers(std::move(selected));
+        });
 }
 
 void AppModel::trashSelectedUnclaimed()
 {
     if (isRemoving() || !anyTicked(unclaimed_, selectedUnclaimed_, [](const Leftover& l) { return l.path; }))
         return;
-    removals_->submit([items = unclaimed_, selected = selectedUnclaimed_, home = platform::homeFolder()] {
-        return prepareUnclaimedRemoval(items, selected, home);
-    }, [this](const MovedPaths& moved) {
-        auto items = unclaimed_;
-        auto selected = selectedUnclaimed_;
-        pruneLeftovers(items, selected, moved);
-        setUnclaimed(std::move(items));
-        setSelectedUnclaimed(std::move(selected));
-    });
+    removals_->submit([items = unclaimed_, selected = selectedUnclaimed_,
+                       home = platform::homeFolder()] { return prepareUnclaimedRemoval(items, selected, home); },
+                      [this](const MovedPaths& moved) {
+                          auto items = unclaimed_;
+                          auto selected = selectedUnclaimed_;
+                          pruneLeftovers(items, selected, moved);
+                          setUnclaimed(std::move(items));
+                          setSelectedUnclaimed(std::move(selected));
+                      });
 }
 
 void AppModel::clearSupportData(const InstalledApp& app)
 {
     if (isRemoving() || app.isSelf || corvalinth::selectedSupportItems(app, selectedSupportItems_).empty())
         return;
-    removals_->submit([app, selected = selectedSupportItems_, home = platform::homeFolder(),
-                       running = runningApplications_] {
-        return prepareSupportDataRemoval(app, selected, home, running);
-    }, [this, desktopID = app.desktopID](const MovedPaths& moved) {
-        auto apps = apps_;
-        auto selected = selectedSupportItems_;
-        pruneSupportItems(apps, desktopID, selected, moved);
-        setApps(std::move(apps));
-        setSelectedSupportItems(std::move(selected));
-    });
+    removals_->submit(
+        [app, selected = selectedSupportItems_, home = platform::homeFolder(), running = runningApplications_] {
+            return prepareSupportDataRemoval(app, selected, home, running);
+        },
+        [this, desktopID = app.desktopID](const MovedPaths& moved) {
+            auto apps = apps_;
+            auto selected = selectedSupportItems_;
+            pruneSupportItems(apps, desktopID, selected, moved);
+            setApps(std::move(apps));
+            setSelectedSupportItems(std::move(selected));
+        });
 }
 
 void AppModel::uninstall(const InstalledApp& app)
 {
     if (isRemoving())
         return;
-    removals_->submit([app, home = platform::homeFolder(), entries = platform::joinPath(platform::dataHome(), "applications"),
+    removals_->submit([app, home = platform::homeFolder(),
+                       entries = platform::joinPath(platform::dataHome(), "applications"),
                        running = runningApplications_] { return prepareUninstall(app, home, entries, running); },
                       [this, app](const MovedPaths& moved) {
                           auto apps = apps_;
@@ -159,7 +163,10 @@ const InstalledApp* AppModel::findApp(const std::string& desktopID) const
     return nullptr;
 }
 
-qint64 AppModel::safeAppSupportBytes() const { return corvalinth::safeAppSupportBytes(apps_); }
+qint64 AppModel::safeAppSupportBytes() const
+{
+    return corvalinth::safeAppSupportBytes(apps_);
+}
 
 void AppModel::preselectSafeSupportItems(const InstalledApp& app)
 {
@@ -204,14 +211,23 @@ std::vector<std::string> AppModel::selectedUnclaimedLicences() const
     return selectedLicences(unclaimed_, selectedUnclaimed_, false);
 }
 
-qint64 AppModel::selectedLeftoverBytes() const { return corvalinth::selectedLeftoverBytes(leftovers_, selectedLeftovers_, true); }
+qint64 AppModel::selectedLeftoverBytes() const
+{
+    return corvalinth::selectedLeftoverBytes(leftovers_, selectedLeftovers_, true);
+}
 qint64 AppModel::selectedUnclaimedBytes() const
 {
     return corvalinth::selectedLeftoverBytes(unclaimed_, selectedUnclaimed_, false);
 }
 
-QStringList AppModel::qmlSelectedLeftoverLicences() const { return shownTexts(selectedLeftoverLicences()); }
-QStringList AppModel::qmlSelectedUnclaimedLicences() const { return shownTexts(selectedUnclaimedLicences()); }
+QStringList AppModel::qmlSelectedLeftoverLicences() const
+{
+    return shownTexts(selectedLeftoverLicences());
+}
+QStringList AppModel::qmlSelectedUnclaimedLicences() const
+{
+    return shownTexts(selectedUnclaimedLicences());
+}
 
 void AppModel::preselectSafeSupportItems(const std::string& desktopID)
 {

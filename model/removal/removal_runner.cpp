@@ -45,15 +45,12 @@ bool RemovalRunner::decide(RemovalDecision decision)
 void RemovalRunner::apply(RemovalDecision decision)
 {
     switch (decision.kind) {
-    case RemovalDecision::Kind::nothing:
-        break;
+    case RemovalDecision::Kind::nothing: break;
     case RemovalDecision::Kind::refusal:
         // Nothing moves: no generation, no progress, no sound, no refresh.
         model_.setLastOutcome(std::move(decision.refusal));
         break;
-    case RemovalDecision::Kind::run:
-        start(std::move(decision.run));
-        break;
+    case RemovalDecision::Kind::run: start(std::move(decision.run)); break;
     }
 }
 
@@ -65,22 +62,22 @@ void RemovalRunner::start(RemovalRun run)
     model_.setLastOutcome(std::nullopt);
 
     QPointer<AppModel> model(&model_);
-    runInBackground([model, generation, subject = run.subject, work = std::move(run.work),
-                     onMoved = std::move(run.onMoved)]() {
-        // Keeps the machine from idle sleep for the whole run, both moves of
-        // an uninstall included.
-        platform::ProcessActivity activity("Moving selected files to the Trash");
-        Trash::Progress progress = [model, generation](int done, int total, const std::string& current) {
-            applyOnGuiThread(model, [generation, done, total, current](AppModel& m) {
-                m.removalRunner().applyProgress(generation, done, total, current);
+    runInBackground(
+        [model, generation, subject = run.subject, work = std::move(run.work), onMoved = std::move(run.onMoved)]() {
+            // Keeps the machine from idle sleep for the whole run, both moves of
+            // an uninstall included.
+            platform::ProcessActivity activity("Moving selected files to the Trash");
+            Trash::Progress progress = [model, generation](int done, int total, const std::string& current) {
+                applyOnGuiThread(model, [generation, done, total, current](AppModel& m) {
+                    m.removalRunner().applyProgress(generation, done, total, current);
+                });
+            };
+            Trash::Outcome outcome = work ? work(progress) : Trash::Outcome{};
+            outcome.subject = subject;
+            applyOnGuiThread(model, [outcome = std::move(outcome), onMoved](AppModel& m) mutable {
+                m.removalRunner().finish(std::move(outcome), onMoved);
             });
-        };
-        Trash::Outcome outcome = work ? work(progress) : Trash::Outcome{};
-        outcome.subject = subject;
-        applyOnGuiThread(model, [outcome = std::move(outcome), onMoved](AppModel& m) mutable {
-            m.removalRunner().finish(std::move(outcome), onMoved);
         });
-    });
 }
 
 void RemovalRunner::applyProgress(quint64 generation, int done, int total, const std::string& current)

@@ -61,8 +61,7 @@ std::string runningProgramName(const std::string& owner, const OwnerCheck::Runni
     return owner;
 }
 
-std::string runningOwnerName(const std::vector<std::string>& owners,
-                             const std::vector<OwnerCheck::RunningApp>& running)
+std::string runningOwnerName(const std::vector<std::string>& owners, const std::vector<OwnerCheck::RunningApp>& running)
 {
     std::string owner;
     const OwnerCheck::RunningApp* app = firstRunning(owners, running, &owner);

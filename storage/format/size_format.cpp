@@ -13,7 +13,8 @@ namespace {
 std::string fixed(double value, int decimals)
 {
     std::array<char, 128> buffer; // every value here is below 10^19
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     return std::string(buffer.data(), result.ptr);
 }
 

@@ -9,12 +9,9 @@ namespace corvalinth {
 std::string_view rawValue(ArrivalWindow window)
 {
     switch (window) {
-    case ArrivalWindow::day:
-        return "day";
-    case ArrivalWindow::week:
-        return "week";
-    case ArrivalWindow::month:
-        return "month";
+    case ArrivalWindow::day: return "day";
+    case ArrivalWindow::week: return "week";
+    case ArrivalWindow::month: return "month";
     }
     return "month";
 }
@@ -30,12 +27,9 @@ std::optional<ArrivalWindow> arrivalWindowFromRawValue(std::string_view raw)
 std::int64_t length(ArrivalWindow window)
 {
     switch (window) {
-    case ArrivalWindow::day:
-        return 86'400;
-    case ArrivalWindow::week:
-        return 604'800;
-    case ArrivalWindow::month:
-        return 2'592'000;
+    case ArrivalWindow::day: return 86'400;
+    case ArrivalWindow::week: return 604'800;
+    case ArrivalWindow::month: return 2'592'000;
     }
     return 2'592'000;
 }
@@ -43,12 +37,9 @@ std::int64_t length(ArrivalWindow window)
 std::int64_t cutoff(const ArrivalCutoffs& cutoffs, ArrivalWindow window)
 {
     switch (window) {
-    case ArrivalWindow::day:
-        return cutoffs.day;
-    case ArrivalWindow::week:
-        return cutoffs.week;
-    case ArrivalWindow::month:
-        return cutoffs.month;
+    case ArrivalWindow::day: return cutoffs.day;
+    case ArrivalWindow::week: return cutoffs.week;
+    case ArrivalWindow::month: return cutoffs.month;
     }
     return cutoffs.month;
 }
@@ -56,12 +47,9 @@ std::int64_t cutoff(const ArrivalCutoffs& cutoffs, ArrivalWindow window)
 std::int64_t bytesIn(const Arrivals& arrivals, ArrivalWindow window)
 {
     switch (window) {
-    case ArrivalWindow::day:
-        return arrivals.dayBytes;
-    case ArrivalWindow::week:
-        return arrivals.weekBytes;
-    case ArrivalWindow::month:
-        return arrivals.monthBytes;
+    case ArrivalWindow::day: return arrivals.dayBytes;
+    case ArrivalWindow::week: return arrivals.weekBytes;
+    case ArrivalWindow::month: return arrivals.monthBytes;
     }
     return arrivals.monthBytes;
 }
@@ -69,12 +57,9 @@ std::int64_t bytesIn(const Arrivals& arrivals, ArrivalWindow window)
 std::int32_t countIn(const Arrivals& arrivals, ArrivalWindow window)
 {
     switch (window) {
-    case ArrivalWindow::day:
-        return arrivals.dayCount;
-    case ArrivalWindow::week:
-        return arrivals.weekCount;
-    case ArrivalWindow::month:
-        return arrivals.monthCount;
+    case ArrivalWindow::day: return arrivals.dayCount;
+    case ArrivalWindow::week: return arrivals.weekCount;
+    case ArrivalWindow::month: return arrivals.monthCount;
     }
     return arrivals.monthCount;
 }

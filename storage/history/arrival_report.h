@@ -20,7 +20,7 @@ class FileTree;
 enum class ArrivalWindow : std::uint8_t { day, week, month };
 
 inline constexpr std::array<ArrivalWindow, 3> allArrivalWindows = {ArrivalWindow::day, ArrivalWindow::week,
-                                                                    ArrivalWindow::month};
+                                                                   ArrivalWindow::month};
 
 // "day", "week", "month": shown, stored, and the window's identity.
 std::string_view rawValue(ArrivalWindow window);

@@ -49,8 +49,8 @@ std::size_t characterCount(const std::string& rawPath)
 
 } // namespace
 
-std::vector<ArrivalRollup::Entry> ArrivalRollup::entries(const FileNode* root, ArrivalWindow window,
-                                                         std::size_t limit, int maxDepth)
+std::vector<ArrivalRollup::Entry> ArrivalRollup::entries(const FileNode* root, ArrivalWindow window, std::size_t limit,
+                                                         int maxDepth)
 {
     std::vector<Candidate> candidates;
     if (!root)
@@ -73,8 +73,8 @@ std::vector<ArrivalRollup::Entry> ArrivalRollup::entries(const FileNode* root, A
                 continue;
             std::string path = child->path();
             const std::size_t characters = characterCount(path);
-            candidates.push_back({child, {std::move(path), std::string(child->name()), bytes, countIn(a, window)},
-                                  characters});
+            candidates.push_back(
+                {child, {std::move(path), std::string(child->name()), bytes, countIn(a, window)}, characters});
             stack.emplace_back(child, depth + 1);
         }
     }
@@ -100,8 +100,8 @@ std::vector<ArrivalRollup::Entry> ArrivalRollup::entries(const FileNode* root, A
         if (result.size() >= limit)
             break;
         const auto below = largestBelow.find(c.node);
-        if (below != largestBelow.end() &&
-            static_cast<double>(below->second) >= kDescendantShare * static_cast<double>(c.entry.bytes))
+        if (below != largestBelow.end()
+            && static_cast<double>(below->second) >= kDescendantShare * static_cast<double>(c.entry.bytes))
             continue; // the gain belongs to that folder, which is listed instead
         result.push_back(std::move(c.entry));
     }

@@ -38,8 +38,8 @@ int validSequence(std::string_view s, std::size_t i, std::uint32_t& cp)
             return 0;
         cp = (cp << 6) | (t & 0x3F);
     }
-    if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+        || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
     return length;
 }
@@ -53,7 +53,10 @@ void appendEscape(std::string& out, std::uint8_t byte)
     out += static_cast<char>(0x80 | (cp & 0x3F));
 }
 
-bool isEscape(std::uint32_t cp) { return cp >= kEscapeBase && cp <= kEscapeBase + 0xFF; }
+bool isEscape(std::uint32_t cp)
+{
+    return cp >= kEscapeBase && cp <= kEscapeBase + 0xFF;
+}
 } // namespace
 
 std::string encodeJsonName(std::string_view raw)

@@ -20,8 +20,14 @@ std::string decodeJsonName(std::string_view text);
 // Dates in the saved documents are seconds (with a fraction) since
 // 2001-01-01 00:00:00 UTC.
 inline constexpr double kReferenceDateOffset = 978'307'200.0; // that moment in Unix seconds
-inline double referenceSecondsFromUnix(double unixSeconds) { return unixSeconds - kReferenceDateOffset; }
-inline double unixSecondsFromReference(double referenceSeconds) { return referenceSeconds + kReferenceDateOffset; }
+inline double referenceSecondsFromUnix(double unixSeconds)
+{
+    return unixSeconds - kReferenceDateOffset;
+}
+inline double unixSecondsFromReference(double referenceSeconds)
+{
+    return referenceSeconds + kReferenceDateOffset;
+}
 double referenceSecondsNow();
 
 } // namespace corvalinth

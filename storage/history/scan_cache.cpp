@@ -65,7 +65,10 @@ bool flatten(const FileNode& root, std::int64_t floor, std::vector<ScanCache::No
     return into.size() < ScanCache::kNodeLimit;
 }
 
-bool hasNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
+bool hasNul(std::string_view s)
+{
+    return s.find('\0') != std::string_view::npos;
+}
 
 FileKind kindOr(std::uint8_t raw, FileKind fallback)
 {
@@ -84,7 +87,8 @@ std::optional<std::vector<std::int64_t>> ScanCache::arrivalsArray(const FileNode
     const Arrivals& a = node.arrivals();
     if (a.monthBytes == 0 && a.undated == 0)
         return std::nullopt;
-    return std::vector<std::int64_t>{a.dayBytes, a.dayCount, a.weekBytes, a.weekCount, a.monthBytes, a.monthCount, a.undated};
+    return std::vector<std::int64_t>{a.dayBytes,   a.dayCount,   a.weekBytes, a.weekCount,
+                                     a.monthBytes, a.monthCount, a.undated};
 }
 
 Arrivals ScanCache::arrivalsFrom(const std::optional<std::vector<std::int64_t>>& values)
@@ -179,8 +183,13 @@ std::string ScanCache::encode() const
 {
     json nodeArray = json::array();
     for (const Node& node : nodes) {
-        json record = {{"n", encodeJsonName(node.n)}, {"s", node.s}, {"c", node.c}, {"k", node.k},
-                       {"m", node.m},                 {"d", node.d}, {"p", node.p}};
+        json record = {{"n", encodeJsonName(node.n)},
+                       {"s", node.s},
+                       {"c", node.c},
+                       {"k", node.k},
+                       {"m", node.m},
+                       {"d", node.d},
+                       {"p", node.p}};
         if (node.h)
             record["h"] = *node.h;
         if (node.a)
@@ -284,8 +293,8 @@ bool ScanCache::isValid() const
         for (const std::string& v : *volumes)
             paths.push_back(&v);
     for (const std::string* path : paths) {
-        if (hasNul(*path) || path->ends_with("/..") || path->find("/../") != std::string::npos ||
-            !platform::isSameOrInside(*path, rootPath))
+        if (hasNul(*path) || path->ends_with("/..") || path->find("/../") != std::string::npos
+            || !platform::isSameOrInside(*path, rootPath))
             return false;
     }
 

@@ -10,7 +10,6 @@
 #include <openssl/evp.h>
 #include <utf8proc.h>
 
-
 namespace corvalinth {
 
 namespace {
@@ -224,8 +223,8 @@ bool Snapshot::isComparable(const std::unordered_set<std::string>& currentUnread
 {
     if (unreadableCount && *unreadableCount == 0)
         return true;
-    if (!unreadablePaths || !unreadableListComplete || !*unreadableListComplete ||
-        currentUnreadable.size() > kUnreadableListLimit)
+    if (!unreadablePaths || !unreadableListComplete || !*unreadableListComplete
+        || currentUnreadable.size() > kUnreadableListLimit)
         return false;
     for (const std::string& p : *unreadablePaths)
         if (!currentUnreadable.count(p))

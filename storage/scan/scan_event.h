@@ -31,17 +31,26 @@ struct ScanEvent {
     enum class Kind { progress, stalled, finished, failed, cancelled };
 
     Kind kind = Kind::progress;
-    ScanProgress progress;           // progress, finished
-    std::vector<std::string> paths;  // stalled: folders being read when the stall rule fired
-    std::shared_ptr<FileTree> tree;  // finished: owns every node of the tree
-    FileNode* root = nullptr;        // finished
-    int problems = 0;                // finished
-    bool isComplete = false;         // finished
-    std::string message;             // failed
+    ScanProgress progress;          // progress, finished
+    std::vector<std::string> paths; // stalled: folders being read when the stall rule fired
+    std::shared_ptr<FileTree> tree; // finished: owns every node of the tree
+    FileNode* root = nullptr;       // finished
+    int problems = 0;               // finished
+    bool isComplete = false;        // finished
+    std::string message;            // failed
 
-    static ScanEvent makeProgress(ScanProgress p) { return {Kind::progress, std::move(p), {}, {}, nullptr, 0, false, {}}; }
-    static ScanEvent makeStalled(std::vector<std::string> paths) { return {Kind::stalled, {}, std::move(paths), {}, nullptr, 0, false, {}}; }
-    static ScanEvent makeFailed(std::string message) { return {Kind::failed, {}, {}, {}, nullptr, 0, false, std::move(message)}; }
+    static ScanEvent makeProgress(ScanProgress p)
+    {
+        return {Kind::progress, std::move(p), {}, {}, nullptr, 0, false, {}};
+    }
+    static ScanEvent makeStalled(std::vector<std::string> paths)
+    {
+        return {Kind::stalled, {}, std::move(paths), {}, nullptr, 0, false, {}};
+    }
+    static ScanEvent makeFailed(std::string message)
+    {
+        return {Kind::failed, {}, {}, {}, nullptr, 0, false, std::move(message)};
+    }
     static ScanEvent makeCancelled() { return {Kind::cancelled, {}, {}, {}, nullptr, 0, false, {}}; }
 };
 

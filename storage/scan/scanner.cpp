@@ -42,8 +42,8 @@ constexpr std::size_t kListingBuffer = 64 * 1024;
 
 // The mount id comes with every entry: a folder on another device may
 // still be the same file system (a Btrfs subvolume).
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS |
-                                STATX_BTIME | STATX_MTIME | STATX_MNT_ID;
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS
+                                | STATX_BTIME | STATX_MTIME | STATX_MNT_ID;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 struct FileIDHash {
@@ -503,8 +503,10 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
     // from under the folder it really is. Links below it are never followed.
     const std::string resolvedRoot = platform::resolvedPath(rootPath);
     struct statx st;
-    if (resolvedRoot.empty() ||
-        ::statx(AT_FDCWD, resolvedRoot.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask | STATX_MNT_ID, &st) != 0) {
+    if (resolvedRoot.empty()
+        || ::statx(AT_FDCWD, resolvedRoot.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask | STATX_MNT_ID,
+                   &st)
+               != 0) {
         events->send(ScanEvent::makeFailed("Can't read " + rootPath));
         events->finish();
         return;
@@ -586,9 +588,9 @@ void Scanner::State::run(const std::shared_ptr<State>& self, const std::string& 
             busyPaths.push_back(n->path());
         const std::string current = busyPaths.empty() ? std::string() : busyPaths.front();
         const Clock::time_point now = Clock::now();
-        if (!current.empty() &&
-            (lastNarration == Clock::time_point::min() ||
-             std::chrono::duration<double>(now - lastNarration).count() >= kNarrationInterval)) {
+        if (!current.empty()
+            && (lastNarration == Clock::time_point::min()
+                || std::chrono::duration<double>(now - lastNarration).count() >= kNarrationInterval)) {
             narrationPath = current;
             lastNarration = now;
         }
@@ -764,8 +766,14 @@ void Scanner::cancel()
     state_->userCancelled = true;
 }
 
-int Scanner::workerCount() const { return state_->workerCount; }
-double Scanner::stallTimeout() const { return state_->stallTimeout; }
+int Scanner::workerCount() const
+{
+    return state_->workerCount;
+}
+double Scanner::stallTimeout() const
+{
+    return state_->stallTimeout;
+}
 
 ArrivalCutoffs Scanner::arrivalCutoffs() const
 {
@@ -822,16 +830,12 @@ ScanResult scanBlocking(const std::string& rootPath, int workerCount, double sta
             ++result.progressEvents;
             result.progress = e->progress;
             break;
-        case ScanEvent::Kind::stalled:
-            result.stalledPaths = e->paths;
-            break;
+        case ScanEvent::Kind::stalled: result.stalledPaths = e->paths; break;
         case ScanEvent::Kind::failed:
             result.outcome = ScanResult::Outcome::failed;
             result.message = e->message;
             break;
-        case ScanEvent::Kind::cancelled:
-            result.outcome = ScanResult::Outcome::cancelled;
-            break;
+        case ScanEvent::Kind::cancelled: result.outcome = ScanResult::Outcome::cancelled; break;
         case ScanEvent::Kind::finished:
             result.outcome = ScanResult::Outcome::finished;
             result.tree = e->tree;

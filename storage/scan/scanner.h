@@ -87,10 +87,10 @@ struct ScanResult {
     Outcome outcome = Outcome::failed;
     std::shared_ptr<FileTree> tree; // owns `root` and every node below it
     FileNode* root = nullptr;
-    ScanProgress progress;           // of `finished`
+    ScanProgress progress; // of `finished`
     int problems = 0;
     bool isComplete = false;
-    std::string message;             // of `failed`
+    std::string message; // of `failed`
     std::vector<std::string> stalledPaths;
     ArrivalCutoffs arrivalCutoffs;
     std::vector<ArrivalFile> arrivalFiles;

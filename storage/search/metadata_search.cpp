@@ -65,9 +65,9 @@ struct Run {
     std::deque<std::string> folders; // waiting to be read
     int reading = 0;                 // folders being read right now
     std::vector<std::string> found;
-    bool stopped = false;            // the answer was given; walkers leave
+    bool stopped = false; // the answer was given; walkers leave
     bool full = false;
-    std::atomic<bool> over{false};   // either of the two, read without the lock
+    std::atomic<bool> over{false}; // either of the two, read without the lock
 
     std::string home;   // where the walk starts; may itself be a link
     std::string needle; // folded
@@ -139,9 +139,8 @@ void walk(std::shared_ptr<Run> run)
 {
     std::unique_lock guard(run->lock);
     for (;;) {
-        run->changed.wait(guard, [&] {
-            return run->stopped || run->full || !run->folders.empty() || run->reading == 0;
-        });
+        run->changed.wait(guard,
+                          [&] { return run->stopped || run->full || !run->folders.empty() || run->reading == 0; });
         if (run->stopped || run->full || run->folders.empty())
             break;
         std::string folder = std::move(run->folders.front());
@@ -213,9 +212,9 @@ void MetadataSearch::start(const std::string& needle, int limit, Completion done
     }
 
     auto answer = [run, done = std::move(done), budget, cancelled = std::move(cancelled)] {
-        const auto deadline = std::chrono::steady_clock::now()
-                              + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(budget));
+        const auto deadline =
+            std::chrono::steady_clock::now()
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budget));
         std::vector<std::string> paths;
         {
             std::unique_lock guard(run->lock);
@@ -257,8 +256,9 @@ std::vector<std::string> MetadataSearch::run(const std::string& needle, int limi
 {
     auto answer = std::make_shared<std::promise<std::vector<std::string>>>();
     auto future = answer->get_future();
-    start(needle, limit, [answer](std::vector<std::string> paths) { answer->set_value(std::move(paths)); }, budget,
-          std::move(cancelled));
+    start(
+        needle, limit, [answer](std::vector<std::string> paths) { answer->set_value(std::move(paths)); }, budget,
+        std::move(cancelled));
     return future.get();
 }
 

@@ -18,8 +18,8 @@ constexpr int kNoMatch = -1;
 // One folder waiting to be examined.
 struct Entry {
     const FileNode* node;
-    std::string matchPath;  // "/" + lower-cased names below the searched node
-    int enclosingHit;       // index into the folder table, or -1
+    std::string matchPath; // "/" + lower-cased names below the searched node
+    int enclosingHit;      // index into the folder table, or -1
     bool insideMatch;
 };
 
@@ -203,8 +203,8 @@ private:
                     return false;
                 int relevance = kNoMatch;
                 if (replaying_) {
-                    if (cursor < candidateOrdinals_.size() &&
-                        candidateOrdinals_[cursor] == static_cast<std::uint32_t>(examined)) {
+                    if (cursor < candidateOrdinals_.size()
+                        && candidateOrdinals_[cursor] == static_cast<std::uint32_t>(examined)) {
                         const std::uint8_t code = candidateCodes_[cursor++];
                         relevance = (code & kOldBit) ? (code & ~kOldBit) * 200 : kNoMatch;
                     }

@@ -15,7 +15,7 @@ struct SearchHit {
     std::int64_t size = 0;
     bool isDirectory = false;
     FileKind kind = FileKind::other;
-    int relevance = 0;                // 1000/800/600/400/200 for text, 0 for filters only
+    int relevance = 0;                 // 1000/800/600/400/200 for text, 0 for filters only
     std::int64_t containedMatches = 0; // weak matches folded into this folder hit
     std::int64_t containedBytes = 0;
 
@@ -26,9 +26,9 @@ struct SearchHit {
 };
 
 struct SearchOutcome {
-    std::vector<SearchHit> hits;      // best first, at most the limit
-    std::int64_t totalMatches = 0;    // every listed match, kept or not
-    std::int64_t totalBytes = 0;      // listed matches not inside another match
+    std::vector<SearchHit> hits;   // best first, at most the limit
+    std::int64_t totalMatches = 0; // every listed match, kept or not
+    std::int64_t totalBytes = 0;   // listed matches not inside another match
 };
 
 // The best hits of one search: relevance descending, then size descending;

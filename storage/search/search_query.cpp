@@ -52,8 +52,8 @@ PreparedText prepareText(const std::string& typed)
             continue;
         if (token.starts_with("ext:") && text::characterCount(token) >= 5) {
             prepared.extensionFilter = std::string(token.substr(4));
-        } else if (token.starts_with(".") && text::characterCount(token) >= 2 &&
-                   token.substr(1).find('.') == std::string_view::npos) {
+        } else if (token.starts_with(".") && text::characterCount(token) >= 2
+                   && token.substr(1).find('.') == std::string_view::npos) {
             prepared.extensionFilter = std::string(token.substr(1));
         } else {
             prepared.terms.emplace_back(token);

@@ -66,9 +66,9 @@ std::string mapValidRuns(std::string_view bytes, MapRun mapRun)
 void mapWith(std::string_view run, int options, std::string& out)
 {
     utf8proc_uint8_t* result = nullptr;
-    auto length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(run.data()),
-                               static_cast<utf8proc_ssize_t>(run.size()), &result,
-                               static_cast<utf8proc_option_t>(options));
+    auto length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(run.data()), static_cast<utf8proc_ssize_t>(run.size()),
+                     &result, static_cast<utf8proc_option_t>(options));
     if (length < 0) {
         out.append(run);
         return;
@@ -92,9 +92,9 @@ bool mayNeedComposition(std::string_view run)
         if (cp < 0x300)
             continue;
         const utf8proc_property_t* property = utf8proc_get_property(cp);
-        if (property->combining_class != 0 || property->comp_exclusion || (cp >= 0x0900 && cp <= 0x0DFF) ||
-            (cp >= 0x1000 && cp <= 0x11FF) || (cp >= 0x1B00 && cp <= 0x1BFF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-            (cp >= 0x11000 && cp <= 0x115FF))
+        if (property->combining_class != 0 || property->comp_exclusion || (cp >= 0x0900 && cp <= 0x0DFF)
+            || (cp >= 0x1000 && cp <= 0x11FF) || (cp >= 0x1B00 && cp <= 0x1BFF) || (cp >= 0xAC00 && cp <= 0xD7A3)
+            || (cp >= 0x11000 && cp <= 0x115FF))
             return true;
     }
     return false;
@@ -109,9 +109,9 @@ bool isCasedLetter(utf8proc_int32_t cp)
 bool isCaseIgnorable(utf8proc_int32_t cp)
 {
     auto category = utf8proc_category(cp);
-    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME || category == UTF8PROC_CATEGORY_CF ||
-           category == UTF8PROC_CATEGORY_LM || category == UTF8PROC_CATEGORY_SK || cp == '\'' || cp == 0x2019 ||
-           cp == 0x00AD || cp == '.' || cp == ':';
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME || category == UTF8PROC_CATEGORY_CF
+           || category == UTF8PROC_CATEGORY_LM || category == UTF8PROC_CATEGORY_SK || cp == '\'' || cp == 0x2019
+           || cp == 0x00AD || cp == '.' || cp == ':';
 }
 
 void lowerRun(std::string_view run, std::string& out)

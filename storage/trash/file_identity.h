@@ -17,9 +17,9 @@ namespace corvalinth {
 // system changes each time it reuses an inode number) where it is not, as
 // on ext4 made with small inodes or on ext2/3.
 struct FileIdentity {
-    std::uint64_t device = 0;   // makedev(major, minor) of the file system entry
+    std::uint64_t device = 0; // makedev(major, minor) of the file system entry
     std::uint64_t inode = 0;
-    bool hasBirthTime = false;  // false where the file system keeps no birth time
+    bool hasBirthTime = false; // false where the file system keeps no birth time
     std::int64_t birthSeconds = 0;
     std::uint32_t birthNanoseconds = 0;
     bool hasGeneration = false; // false where the file system gives none (or it could not be asked)

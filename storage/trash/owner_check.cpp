@@ -122,15 +122,13 @@ std::optional<std::string> OwnerCheck::verifyBeforeRemoval(const std::string& pa
     return std::nullopt;
 }
 
-bool OwnerCheck::isRunning(const std::string& bundleID, const std::string& path,
-                           const std::vector<RunningApp>& apps)
+bool OwnerCheck::isRunning(const std::string& bundleID, const std::string& path, const std::vector<RunningApp>& apps)
 {
     for (const auto& app : apps) {
         if (app.bundleID && !bundleID.empty()) {
             if (*app.bundleID == bundleID)
                 return true;
-            if (app.bundleID->size() > bundleID.size() + 1
-                && app.bundleID->compare(0, bundleID.size(), bundleID) == 0
+            if (app.bundleID->size() > bundleID.size() + 1 && app.bundleID->compare(0, bundleID.size(), bundleID) == 0
                 && (*app.bundleID)[bundleID.size()] == '.')
                 return true;
         }
@@ -147,7 +145,10 @@ bool OwnerCheck::isRunning(const std::string& bundleID, const std::string& path,
     return false;
 }
 
-bool OwnerCheck::hasFullDiskAccess() { return true; }
+bool OwnerCheck::hasFullDiskAccess()
+{
+    return true;
+}
 
 std::vector<std::string> OwnerCheck::unreadableProtectedFolders()
 {
@@ -165,6 +166,9 @@ std::vector<std::string> OwnerCheck::unreadableProtectedFolders()
     return out;
 }
 
-void OwnerCheck::relaunchApplication() { platform::relaunchApplication(); }
+void OwnerCheck::relaunchApplication()
+{
+    platform::relaunchApplication();
+}
 
 } // namespace corvalinth

@@ -31,8 +31,7 @@ public:
         "This is not the same item Corvalinth measured \u2014 something replaced it since the scan. Measure again.";
     static constexpr const char* kLinkOnRoute =
         "The route to this now passes through a link, so Corvalinth cannot tell what it would actually move.";
-    static constexpr const char* kOutsideRoot =
-        "This is outside the folder Corvalinth measured, so it was not moved.";
+    static constexpr const char* kOutsideRoot = "This is outside the folder Corvalinth measured, so it was not moved.";
 
     // The user's running applications, read afresh from /proc (one record per
     // process, repeats removed, in pid order).
@@ -49,14 +48,12 @@ public:
 
     // Absent when the item may be moved; else the sentence the receipt shows.
     // Path-based; the move itself repeats these checks on file descriptors.
-    static std::optional<std::string> verifyBeforeRemoval(const std::string& path,
-                                                          const std::optional<FileIdentity>& identity,
-                                                          const std::string& root);
+    static std::optional<std::string>
+    verifyBeforeRemoval(const std::string& path, const std::optional<FileIdentity>& identity, const std::string& root);
 
     // True when the application, one of its sub-identifiers ("id.helper"), an
     // application stored inside `path`, or the program at `path` itself runs.
-    static bool isRunning(const std::string& bundleID, const std::string& path,
-                          const std::vector<RunningApp>& apps);
+    static bool isRunning(const std::string& bundleID, const std::string& path, const std::vector<RunningApp>& apps);
 
     // There is no such permission on Linux: always true.
     static bool hasFullDiskAccess();

@@ -52,14 +52,12 @@ public:
     // makes the walk not cancellable. Iterative: no call depth tied to the
     // folder depth.
     static void walk(const std::string& path, bool collectLicences, int licenceLimit,
-                     const std::function<bool()>& isCancelled,
-                     const std::function<void(std::int64_t)>& progress,
+                     const std::function<bool()>& isCancelled, const std::function<void(std::int64_t)>& progress,
                      int& counter, SeenSet& seen, Measurement& into);
 
     // How every finder measures one item: a fresh walk (licence limit 4),
     // with the identity taken before and after and kept only when equal.
-    static Measurement measureItem(const std::string& path, bool collectLicences,
-                                   std::function<bool()> isCancelled,
+    static Measurement measureItem(const std::string& path, bool collectLicences, std::function<bool()> isCancelled,
                                    std::function<void(std::int64_t)> progress);
 
     // The allocated bytes of one item: a plain walk without licences,
@@ -98,8 +96,8 @@ public:
 
     // What the home trash holds.
     struct Contents {
-        std::int64_t items = 0;  // entries of files/
-        std::int64_t bytes = 0;  // their allocated bytes, each measured with measure()
+        std::int64_t items = 0;    // entries of files/
+        std::int64_t bytes = 0;    // their allocated bytes, each measured with measure()
         bool isUnreadable = false; // listing failed (a missing Trash is empty, not unreadable)
     };
 
@@ -111,11 +109,11 @@ public:
 
     // The receipt of one removal or of emptying the Trash.
     struct Outcome {
-        std::vector<std::string> moved;   // in the order handled
-        std::vector<Failure> failed;      // refused or failed, with the sentence shown
-        std::string subject;              // left empty here; the caller fills it in
-        std::int64_t reclaimed = 0;       // sum of the sizes of what moved
-        bool isPermanent = false;         // true when emptying the Trash
+        std::vector<std::string> moved;              // in the order handled
+        std::vector<Failure> failed;                 // refused or failed, with the sentence shown
+        std::string subject;                         // left empty here; the caller fills it in
+        std::int64_t reclaimed = 0;                  // sum of the sizes of what moved
+        bool isPermanent = false;                    // true when emptying the Trash
         std::optional<std::string> enumerationError; // emptying: why the Trash could not be listed
     };
 
@@ -151,14 +149,13 @@ public:
     // on the route below the root, still inside the root), then confirms
     // that the measured item left its place. One item's failure never stops
     // the others.
-    static Outcome move(const std::vector<Item>& items, const Progress& progress = {},
-                        const ItemCheck& check = {});
+    static Outcome move(const std::vector<Item>& items, const Progress& progress = {}, const ItemCheck& check = {});
     // The same for bare paths: each item's identity is taken right after the
     // caller's check and its root is the folder holding it. `sizes` only
     // feeds `reclaimed`.
     static Outcome move(const std::vector<std::string>& paths,
-                        const std::unordered_map<std::string, std::int64_t>& sizes,
-                        const Progress& progress = {}, const ItemCheck& check = {});
+                        const std::unordered_map<std::string, std::int64_t>& sizes, const Progress& progress = {},
+                        const ItemCheck& check = {});
 
     // Plays the desktop's move-to-Trash sound; silent where there is none.
     static void playMoveSound();

@@ -29,7 +29,10 @@ namespace {
 constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO | STATX_MNT_ID;
 constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 
-std::uint64_t deviceOf(const struct statx& st) { return makedev(st.stx_dev_major, st.stx_dev_minor); }
+std::uint64_t deviceOf(const struct statx& st)
+{
+    return makedev(st.stx_dev_major, st.stx_dev_minor);
+}
 
 // The entry names of an open folder ("." and ".." left out). `fd` stays open.
 bool listNames(int fd, std::vector<std::string>& names)
@@ -58,9 +61,9 @@ bool permits(const struct statx& st, unsigned want)
 {
     if (geteuid() == 0)
         return true;
-    unsigned bits = st.stx_uid == geteuid() ? (st.stx_mode >> 6) & 7
-                  : inOurGroups(st.stx_gid) ? (st.stx_mode >> 3) & 7
-                                            : st.stx_mode & 7;
+    unsigned bits = st.stx_uid == geteuid()   ? (st.stx_mode >> 6) & 7
+                    : inOurGroups(st.stx_gid) ? (st.stx_mode >> 3) & 7
+                                              : st.stx_mode & 7;
     return (bits & want) == want;
 }
 
@@ -84,7 +87,6 @@ constexpr const char* kLockedHere =
     "it is locked against changes (immutable or append-only), so it cannot be deleted. Nothing of this item was "
     "deleted.";
 
-
 // True when the entry carries the immutable or append-only attribute, which
 // even its owner cannot delete through. statx reports them on most file
 // systems; elsewhere the flags are asked of the file itself.
@@ -105,8 +107,8 @@ bool isLocked(int dirFd, const char* name, const struct statx& st)
 }
 
 // Why an entry of an item to delete stops the whole item, or absent.
-std::optional<Problem> boundary(int dirFd, const std::string& name, const struct statx& st,
-                                const struct statx& holder, const std::string& path)
+std::optional<Problem> boundary(int dirFd, const std::string& name, const struct statx& st, const struct statx& holder,
+                                const std::string& path)
 {
     if (platform::isMountRoot(st, holder))
         return Problem{EXDEV, path, kMountedHere};
@@ -121,9 +123,8 @@ std::optional<Problem> boundary(int dirFd, const std::string& name, const struct
 // a bind mount of this one) stops the deletion before it starts.
 // `repairable` tells that some folder of ours lacks permissions; once the
 // repair has been tried (`afterRepair`), such a folder stops it too.
-std::optional<Problem> survey(int parentFd, const std::string& name, const std::string& path,
-                              std::uint64_t device, std::uint64_t mountId, bool& repairable,
-                              bool afterRepair = false)
+std::optional<Problem> survey(int parentFd, const std::string& name, const std::string& path, std::uint64_t device,
+                              std::uint64_t mountId, bool& repairable, bool afterRepair = false)
 {
     repairable = false;
     FolderStack stack(parentFd);
@@ -200,8 +201,8 @@ std::optional<Problem> survey(int parentFd, const std::string& name, const std::
 
 // Deletes a folder tree bottom-up on descriptors: links are removed as
 // entries, never followed, and nothing on another file system is entered.
-std::optional<Problem> deleteTree(int parentFd, const std::string& name, const std::string& path,
-                                  std::uint64_t device, std::uint64_t mountId)
+std::optional<Problem> deleteTree(int parentFd, const std::string& name, const std::string& path, std::uint64_t device,
+                                  std::uint64_t mountId)
 {
     FolderStack stack(parentFd);
     auto enter = [&](const std::string& entryName) -> std::optional<Problem> {
@@ -332,7 +333,8 @@ Trash::Contents Trash::contents()
         result.items += 1;
         // What is mounted on an entry is not in the Trash.
         struct statx st {};
-        if (holderKnown && statx(can->filesFd(), name.c_str(), kNoFollow, kMask, &st) == 0 && platform::isMountRoot(st, holder))
+        if (holderKnown && statx(can->filesFd(), name.c_str(), kNoFollow, kMask, &st) == 0
+            && platform::isMountRoot(st, holder))
             continue;
         result.bytes += measure(platform::childPath(files, name));
     }

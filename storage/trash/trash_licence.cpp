@@ -38,12 +38,12 @@ const FragmentIndex& fragmentIndex()
 }
 
 constexpr std::array<std::string_view, 3> kStrongExtensions = {"lic", "pkey", "regcode"};
-constexpr std::array<std::string_view, 8> kNoticeNames = {
-    "license", "licence", "licenses", "licences", "copying", "copyright", "notice", "unlicense"};
+constexpr std::array<std::string_view, 8> kNoticeNames = {"license", "licence",   "licenses", "licences",
+                                                          "copying", "copyright", "notice",   "unlicense"};
 constexpr std::array<std::string_view, 2> kLicenceWordExtensions = {"licence", "license"};
-constexpr std::array<std::string_view, 11> kStrongWords = {
-    "licen", "activation", "registration", "regcode", "reginfo", "serialnumber",
-    "subscription", "entitlement", "receipt", "productkey", "purchase"};
+constexpr std::array<std::string_view, 11> kStrongWords = {"licen",   "activation",   "registration", "regcode",
+                                                           "reginfo", "serialnumber", "subscription", "entitlement",
+                                                           "receipt", "productkey",   "purchase"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view s, const std::array<std::string_view, N>& list)
@@ -58,29 +58,28 @@ bool isOneOf(std::string_view s, const std::array<std::string_view, N>& list)
 
 const std::unordered_set<std::string>& Trash::licenceExtensions()
 {
-    static const std::unordered_set<std::string> set = {
-        "plist", "dat", "xml", "json", "key", "cfg", "conf", "ini", "bin", "db", "sqlite",
-        "yml", "yaml", "p12", "pem", "sig", "token", "cache", "reg", "dict", "blob"};
+    static const std::unordered_set<std::string> set = {"plist", "dat", "xml",   "json",   "key", "cfg",  "conf",
+                                                        "ini",   "bin", "db",    "sqlite", "yml", "yaml", "p12",
+                                                        "pem",   "sig", "token", "cache",  "reg", "dict", "blob"};
     return set;
 }
 
 const std::unordered_set<std::string>& Trash::notLicenceExtensions()
 {
     static const std::unordered_set<std::string> set = {
-        "md", "markdown", "rst", "html", "htm", "pdf", "rtf", "js", "mjs", "cjs", "ts", "tsx",
-        "jsx", "css", "scss", "map", "wasm", "py", "rb", "go", "rs", "java", "kt", "c", "h",
-        "cpp", "m", "swift", "sh", "png", "jpg", "jpeg", "gif", "svg", "webp", "icns", "ico",
-        "woff", "woff2", "ttf", "otf", "mp3", "mp4", "mov", "wav", "mit", "bsd", "bsd2",
-        "bsd3", "apache", "apache2", "gpl", "lgpl", "agpl", "mpl", "isc", "zlib", "artistic",
-        "wtfpl", "unlicense"};
+        "md",      "markdown", "rst",  "html", "htm",  "pdf",  "rtf",  "js",       "mjs",   "cjs",
+        "ts",      "tsx",      "jsx",  "css",  "scss", "map",  "wasm", "py",       "rb",    "go",
+        "rs",      "java",     "kt",   "c",    "h",    "cpp",  "m",    "swift",    "sh",    "png",
+        "jpg",     "jpeg",     "gif",  "svg",  "webp", "icns", "ico",  "woff",     "woff2", "ttf",
+        "otf",     "mp3",      "mp4",  "mov",  "wav",  "mit",  "bsd",  "bsd2",     "bsd3",  "apache",
+        "apache2", "gpl",      "lgpl", "agpl", "mpl",  "isc",  "zlib", "artistic", "wtfpl", "unlicense"};
     return set;
 }
 
 const std::vector<std::string>& Trash::licenceFragments()
 {
-    static const std::vector<std::string> list = {
-        "lic", "activ", "regist", "regcode", "reginfo", "serialnum",
-        "subscri", "entitle", "receipt", "productkey", "purchas", "pkey"};
+    static const std::vector<std::string> list = {"lic",     "activ",   "regist",  "regcode",    "reginfo", "serialnum",
+                                                  "subscri", "entitle", "receipt", "productkey", "purchas", "pkey"};
     return list;
 }
 
@@ -98,8 +97,7 @@ bool Trash::containsLicenceFragment(std::string_view bytes)
                 continue;
             std::size_t k = 1;
             while (k < fragment.size()
-                   && lowerAscii(static_cast<unsigned char>(bytes[i + k]))
-                          == static_cast<unsigned char>(fragment[k]))
+                   && lowerAscii(static_cast<unsigned char>(bytes[i + k])) == static_cast<unsigned char>(fragment[k]))
                 ++k;
             if (k == fragment.size())
                 return true;
@@ -158,8 +156,8 @@ bool Trash::looksLikeLicence(std::string_view fileName)
 bool Trash::isBuildIntermediate(std::string_view path)
 {
     return path.find("/Index.noindex/") != std::string_view::npos
-        || path.find("/ModuleCache.noindex/") != std::string_view::npos
-        || path.find("/Build/Intermediates.noindex/") != std::string_view::npos;
+           || path.find("/ModuleCache.noindex/") != std::string_view::npos
+           || path.find("/Build/Intermediates.noindex/") != std::string_view::npos;
 }
 
 } // namespace corvalinth

@@ -56,8 +56,7 @@ struct Walker {
             }
         }
         into.bytes += static_cast<std::int64_t>(st.stx_blocks) * 512;
-        if (collectLicences && static_cast<int>(into.licences.size()) < licenceLimit
-            && Trash::looksLikeLicence(name)) {
+        if (collectLicences && static_cast<int>(into.licences.size()) < licenceLimit && Trash::looksLikeLicence(name)) {
             std::string path = pathOf();
             if (!Trash::isBuildIntermediate(path))
                 into.licences.push_back(std::move(path));
@@ -95,8 +94,8 @@ struct Walker {
         }
         if (!S_ISDIR(st.stx_mode)) {
             auto slash = name.rfind('/');
-            std::string_view last = slash == std::string::npos ? std::string_view(name)
-                                                               : std::string_view(name).substr(slash + 1);
+            std::string_view last =
+                slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
             account(st, last, pathOf);
             return std::nullopt;
         }
@@ -180,16 +179,14 @@ struct Walker {
 } // namespace
 
 void Trash::walk(const std::string& path, bool collectLicences, int licenceLimit,
-                 const std::function<bool()>& isCancelled,
-                 const std::function<void(std::int64_t)>& progress,
+                 const std::function<bool()>& isCancelled, const std::function<void(std::int64_t)>& progress,
                  int& counter, SeenSet& seen, Measurement& into)
 {
     Walker walker{collectLicences, licenceLimit, isCancelled, progress, counter, seen, into};
     walker.run(path);
 }
 
-Trash::Measurement Trash::measureItem(const std::string& path, bool collectLicences,
-                                      std::function<bool()> isCancelled,
+Trash::Measurement Trash::measureItem(const std::string& path, bool collectLicences, std::function<bool()> isCancelled,
                                       std::function<void(std::int64_t)> progress)
 {
     Measurement measurement;

@@ -63,12 +63,9 @@ std::string examineFailure(int err)
 {
     switch (err) {
     case ENOENT:
-    case ENOTDIR:
-        return OwnerCheck::kGone;
-    case ENAMETOOLONG:
-        return kTooLong;
-    default:
-        return fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
+    case ENOTDIR: return OwnerCheck::kGone;
+    case ENAMETOOLONG: return kTooLong;
+    default: return fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
     }
 }
 
@@ -121,8 +118,7 @@ std::string moveFailure(int err, const struct statx& st)
     if (err == EXDEV)
         return "This is on a different file system from its Trash, and Corvalinth never copies items "
                "into the Trash, so it was not moved.";
-    if ((err == EACCES || err == EPERM) && S_ISDIR(st.stx_mode) && !(st.stx_mode & S_IWUSR)
-        && st.stx_uid != geteuid())
+    if ((err == EACCES || err == EPERM) && S_ISDIR(st.stx_mode) && !(st.stx_mode & S_IWUSR) && st.stx_uid != geteuid())
         return "This folder is read-only and belongs to another user, so it cannot be moved to the Trash.";
     return fmt::format("Could not move this to the Trash: {}.", std::strerror(err));
 }
@@ -161,12 +157,9 @@ std::optional<std::string> moveOne(const Trash::Item& item)
         parent.reset(openBeneath(rootFd.get(), folder));
         if (parent.get() < 0) {
             switch (errno) {
-            case ELOOP:
-                return std::string(OwnerCheck::kLinkOnRoute);
-            case EXDEV:
-                return std::string(OwnerCheck::kOutsideRoot);
-            default:
-                return examineFailure(errno);
+            case ELOOP: return std::string(OwnerCheck::kLinkOnRoute);
+            case EXDEV: return std::string(OwnerCheck::kOutsideRoot);
+            default: return examineFailure(errno);
             }
         }
     }
@@ -266,7 +259,8 @@ std::optional<std::string> moveOne(const Trash::Item& item)
         return std::string(OwnerCheck::kReplaced);
     }
     struct statx left {};
-    if (statEntry(parent.get(), name.c_str(), &left) == 0 && FileIdentity::ofEntry(parent.get(), name.c_str(), left) == now)
+    if (statEntry(parent.get(), name.c_str(), &left) == 0
+        && FileIdentity::ofEntry(parent.get(), name.c_str(), left) == now)
         return std::string(Trash::kStillPresent);
     return std::nullopt;
 }
@@ -309,8 +303,8 @@ Trash::Outcome Trash::move(const std::vector<Item>& items, const Progress& progr
 }
 
 Trash::Outcome Trash::move(const std::vector<std::string>& paths,
-                           const std::unordered_map<std::string, std::int64_t>& sizes,
-                           const Progress& progress, const ItemCheck& check)
+                           const std::unordered_map<std::string, std::int64_t>& sizes, const Progress& progress,
+                           const ItemCheck& check)
 {
     // The identity is taken only after the caller's check has passed, so
     // the items are built one at a time.

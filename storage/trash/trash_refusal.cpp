@@ -25,7 +25,7 @@ bool isVolumeTrashName(const std::string& path)
         && name.find_first_not_of("0123456789", 7) == std::string::npos)
         return true;
     return platform::baseName(platform::parentFolder(path)) == ".Trash" && !name.empty()
-        && name.find_first_not_of("0123456789") == std::string::npos;
+           && name.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // True when `path` lies inside a volume's trash (".Trash-1000/…" or
@@ -52,7 +52,7 @@ bool sameEntry(const std::string& path, const std::string& folder)
     struct stat a {};
     struct stat b {};
     return lstat(path.c_str(), &a) == 0 && stat(folder.c_str(), &b) == 0 && a.st_dev == b.st_dev
-        && a.st_ino == b.st_ino;
+           && a.st_ino == b.st_ino;
 }
 
 std::string ownExecutable()
@@ -99,8 +99,8 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
 
     // 1. Folders the system needs, refused only as themselves: what lies
     //    inside them (a home, a mounted volume) is the user's.
-    static constexpr std::array<const char*, 9> kExact = {
-        "/", "/home", "/root", "/opt", "/srv", "/media", "/mnt", "/run/media", "/tmp"};
+    static constexpr std::array<const char*, 9> kExact = {"/",      "/home", "/root",      "/opt", "/srv",
+                                                          "/media", "/mnt",  "/run/media", "/tmp"};
     for (const char* exact : kExact)
         if (path == exact)
             return path + " is a folder the system needs";
@@ -118,7 +118,8 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
             return path + " is a folder the system needs";
     }
     if (path == home || isVolumeTrashName(path)
-        || ((platform::baseName(path) == "files" || platform::baseName(path) == "info") && isVolumeTrashName(platform::parentFolder(path))))
+        || ((platform::baseName(path) == "files" || platform::baseName(path) == "info")
+            && isVolumeTrashName(platform::parentFolder(path))))
         return path + " is a folder the system needs";
     // Anything already in a trash: moving it again would only lose where it
     // came from.
@@ -139,8 +140,9 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     const std::string realHome = platform::resolvedPath(home);
     if ((!realHome.empty() && path == realHome) || (homeLocation && path == homeLocation->path))
         return path + " is a folder the system needs";
-    const bool insideHome = platform::isSameOrInside(path, home) || (!realHome.empty() && platform::isSameOrInside(path, realHome))
-        || (homeLocation && platform::isSameOrInside(path, homeLocation->path));
+    const bool insideHome = platform::isSameOrInside(path, home)
+                            || (!realHome.empty() && platform::isSameOrInside(path, realHome))
+                            || (homeLocation && platform::isSameOrInside(path, homeLocation->path));
     static constexpr std::array<const char*, 12> kSystemRoots = {
         "/boot", "/etc", "/usr", "/bin", "/sbin", "/proc", "/sys", "/dev", "/snap", "/var", "/lost+found", "/run"};
     for (const char* root : kSystemRoots) {

@@ -9,9 +9,15 @@
 
 namespace corvalinth {
 
-void Trash::playMoveSound() { platform::playTrashSound(); }
+void Trash::playMoveSound()
+{
+    platform::playTrashSound();
+}
 
-void Trash::revealInFinder() { platform::openTrashInFileManager(platform::homeTrashFilesFolder()); }
+void Trash::revealInFinder()
+{
+    platform::openTrashInFileManager(platform::homeTrashFilesFolder());
+}
 
 bool Trash::needsAdministrator(const std::string& rawPath)
 {

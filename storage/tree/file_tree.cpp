@@ -49,8 +49,8 @@ FileNode::FileNode(const void* nameOrFolder, std::int64_t size, FileNode* parent
     auto address = reinterpret_cast<std::uintptr_t>(parent);
     if (address & ~kPointerMask)
         std::abort(); // user-space addresses fit in 48 bits on every platform we build for
-    parentAndBits_ = address | (std::uintptr_t(static_cast<std::uint8_t>(kind)) << kKindShift) |
-                     (isDirectory ? kDirectoryBit : 0) | (holdsMore ? kHoldsMoreBit : 0);
+    parentAndBits_ = address | (std::uintptr_t(static_cast<std::uint8_t>(kind)) << kKindShift)
+                     | (isDirectory ? kDirectoryBit : 0) | (holdsMore ? kHoldsMoreBit : 0);
 }
 
 Folder* FileNode::folder()
@@ -109,8 +109,8 @@ void FileNode::setModificationTime(std::int64_t seconds)
     if (seconds < kTimeEpoch)
         value = kTimeBefore;
     else
-        value = std::min<std::uintptr_t>(kTimeFirstStep + static_cast<std::uintptr_t>((seconds - kTimeEpoch) / kTimeStep),
-                                          kTimeLater);
+        value = std::min<std::uintptr_t>(
+            kTimeFirstStep + static_cast<std::uintptr_t>((seconds - kTimeEpoch) / kTimeStep), kTimeLater);
     parentAndBits_ = (parentAndBits_ & ~kTimeMask) | (value << kTimeShift);
 }
 

@@ -219,8 +219,14 @@ inline ChildRange::iterator::difference_type operator-(const ChildRange::iterato
 {
     return a.at_ - b.at_;
 }
-inline ChildRange::iterator ChildRange::end() const { return iterator(data_ + count_); }
-inline FileNode* ChildRange::operator[](std::size_t i) const { return data_ + i; }
+inline ChildRange::iterator ChildRange::end() const
+{
+    return iterator(data_ + count_);
+}
+inline FileNode* ChildRange::operator[](std::size_t i) const
+{
+    return data_ + i;
+}
 
 // The shared owner of one tree's nodes, names and child lists. Memory is
 // taken in large chunks and released only with the tree.

@@ -34,8 +34,8 @@ constexpr std::string_view kNodeModules[] = {"/node_modules"};
 constexpr std::string_view kXcode[] = {"/library/developer", "/deriveddata", "/coresimulator"};
 constexpr std::string_view kDocker[] = {"/com.docker", "docker.raw", "/.docker"};
 constexpr std::string_view kAndroid[] = {"/.android", "/.gradle", "/android studio", "/.avd"};
-constexpr std::string_view kPython[] = {"/site-packages", "/.venv", "/anaconda3", "/miniconda3", "/.conda",
-                                        "/__pycache__"};
+constexpr std::string_view kPython[] = {"/site-packages", "/.venv",  "/anaconda3",
+                                        "/miniconda3",    "/.conda", "/__pycache__"};
 constexpr std::string_view kCaches[] = {"/caches", "/.cache", "/cacache"};
 
 constexpr FileKind kMedia[] = {FileKind::video, FileKind::image, FileKind::audio};
@@ -51,7 +51,10 @@ std::size_t index(MapFilter f)
 using Components = std::vector<std::string_view>;
 
 // Splits at "/", dropping empty pieces.
-Components components(std::string_view text) { return platform::splitNonEmptyViews(text, '/'); }
+Components components(std::string_view text)
+{
+    return platform::splitNonEmptyViews(text, '/');
+}
 
 // The patterns of every filter, split into components once (they are
 // lower-case already).
@@ -113,36 +116,24 @@ std::string_view symbolName(MapFilter filter)
 std::span<const std::string_view> pathPatterns(MapFilter filter)
 {
     switch (filter) {
-    case MapFilter::nodeModules:
-        return kNodeModules;
-    case MapFilter::xcode:
-        return kXcode;
-    case MapFilter::docker:
-        return kDocker;
-    case MapFilter::android:
-        return kAndroid;
-    case MapFilter::python:
-        return kPython;
-    case MapFilter::caches:
-        return kCaches;
-    default:
-        return {};
+    case MapFilter::nodeModules: return kNodeModules;
+    case MapFilter::xcode: return kXcode;
+    case MapFilter::docker: return kDocker;
+    case MapFilter::android: return kAndroid;
+    case MapFilter::python: return kPython;
+    case MapFilter::caches: return kCaches;
+    default: return {};
     }
 }
 
 std::span<const FileKind> kinds(MapFilter filter)
 {
     switch (filter) {
-    case MapFilter::media:
-        return kMedia;
-    case MapFilter::archives:
-        return kArchives;
-    case MapFilter::diskImages:
-        return kDiskImages;
-    case MapFilter::buildArtifacts:
-        return kBuildArtifacts;
-    default:
-        return {};
+    case MapFilter::media: return kMedia;
+    case MapFilter::archives: return kArchives;
+    case MapFilter::diskImages: return kDiskImages;
+    case MapFilter::buildArtifacts: return kBuildArtifacts;
+    default: return {};
     }
 }
 

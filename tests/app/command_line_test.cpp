@@ -26,14 +26,17 @@ corvalinth::testing::ProgramRun runToWindow(const std::vector<std::string>& args
     return runProgram(kProgram, args, env, 4);
 }
 
-std::string notice(const std::string& option) { return "corvalinth: " + option + " is unavailable in release builds.\n"; }
+std::string notice(const std::string& option)
+{
+    return "corvalinth: " + option + " is unavailable in release builds.\n";
+}
 } // namespace
 
 TEST(CheckConfig, DefaultBuildListsThePlaceholdersOnStandardErrorAndFails)
 {
     TempFolder home;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--check-config"},
-                                                std::vector<std::string>{"not-an-option", "--check-config"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check-config"}, std::vector<std::string>{"not-an-option", "--check-config"}}) {
         auto run = runProgram(kProgram, args, plainEnvironment(home.str()));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
@@ -55,8 +58,8 @@ TEST(CommandLine, FirstOptionInTheFixedOrderDecides)
     TempFolder home;
     auto env = plainEnvironment(home.str());
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--check-config", "--diagnostic-report"},
-                                                std::vector<std::string>{"--diagnostic-report", "--check-config"},
-                                                std::vector<std::string>{"--measure-apps", "--diagnostic-report"}}) {
+                                                 std::vector<std::string>{"--diagnostic-report", "--check-config"},
+                                                 std::vector<std::string>{"--measure-apps", "--diagnostic-report"}}) {
         auto run = runProgram(kProgram, args, env);
         EXPECT_EQ(run.status, 0) << args[0];
         EXPECT_EQ(run.err, "");
@@ -118,8 +121,8 @@ TEST(CommandLine, MeasureScanRefusesWithoutLookingAtThePath)
 TEST(CommandLine, OnlyWholeExactArgumentsMatch)
 {
     TempFolder home;
-    const std::vector<std::string> args = {"-check-config", "--Check-Config", "--check-config=1", "--check",
-                                           "check-config", "--diagnostic-report=yes", "--SELF-TEST"};
+    const std::vector<std::string> args = {"-check-config", "--Check-Config",          "--check-config=1", "--check",
+                                           "check-config",  "--diagnostic-report=yes", "--SELF-TEST"};
     std::vector<std::future<corvalinth::testing::ProgramRun>> runs;
     for (const std::string& arg : args)
         runs.push_back(std::async(std::launch::async, [&home, arg] { return runToWindow({arg}, home.str()); }));

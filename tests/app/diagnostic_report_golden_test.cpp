@@ -13,8 +13,8 @@
 
 namespace fs = std::filesystem;
 using namespace corvalinth;
-using corvalinth::testing::runProgram;
 using corvalinth::testing::allocateFile;
+using corvalinth::testing::runProgram;
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
@@ -100,11 +100,11 @@ std::string treeState(const fs::path& root)
     std::ostringstream state;
     std::vector<std::string> lines;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        struct stat info{};
+        struct stat info {};
         lstat(entry.path().c_str(), &info);
         std::ostringstream line;
-        line << entry.path().string() << ' ' << info.st_mode << ' ' << info.st_size << ' ' << info.st_mtim.tv_sec
-             << '.' << info.st_mtim.tv_nsec;
+        line << entry.path().string() << ' ' << info.st_mode << ' ' << info.st_size << ' ' << info.st_mtim.tv_sec << '.'
+             << info.st_mtim.tv_nsec;
         lines.push_back(line.str());
     }
     std::sort(lines.begin(), lines.end());

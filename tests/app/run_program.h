@@ -22,7 +22,7 @@ namespace corvalinth::testing {
 struct ProgramRun {
     std::string out;
     std::string err;
-    int status = -1;      // exit status; -1 when it did not exit normally
+    int status = -1; // exit status; -1 when it did not exit normally
     bool timedOut = false;
 };
 
@@ -93,8 +93,7 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
         if (f.fd >= 0)
             close(f.fd);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

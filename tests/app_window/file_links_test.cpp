@@ -14,11 +14,11 @@ using corvalinth::shell::pathBytesOf;
 TEST(FileLinks, PathsTravelAsTheirExactBytes)
 {
     const std::string names[] = {
-        "/home/u/caf\xe9-quokka",        // Latin-1, not UTF-8
-        "/home/u/line\nbreak",           // a newline in the name
+        "/home/u/caf\xe9-quokka", // Latin-1, not UTF-8
+        "/home/u/line\nbreak",    // a newline in the name
         "/home/u/-starts-with-a-dash",
-        "/home/u/100% sure #1 ?.txt",    // characters a link gives a meaning
-        "/home/u/\xc3\xa9t\xc3\xa9",     // plain UTF-8
+        "/home/u/100% sure #1 ?.txt", // characters a link gives a meaning
+        "/home/u/\xc3\xa9t\xc3\xa9",  // plain UTF-8
     };
     for (const std::string& name : names) {
         const QString link = fileLinkOf(name);

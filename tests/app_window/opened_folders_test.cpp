@@ -76,8 +76,8 @@ TEST(ReportSaving, WholeFileOrNothing)
     auto failure = saveReport((locked / "report.txt").string(), text);
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->title, "The report \u201Creport.txt\u201D couldn\u2019t be saved.");
-    EXPECT_TRUE(failure->explanation.find("Permission denied") != std::string::npos ||
-                failure->explanation.find("Read-only file system") != std::string::npos)
+    EXPECT_TRUE(failure->explanation.find("Permission denied") != std::string::npos
+                || failure->explanation.find("Read-only file system") != std::string::npos)
         << failure->explanation;
     EXPECT_TRUE(fs::is_empty(locked));
     if (geteuid() != 0)
@@ -88,10 +88,10 @@ TEST(ReportSaving, DialogStartsOnTheDesktopThatExists)
 {
     struct Row {
         const char* name;
-        bool homeDesktop;      // ~/Desktop exists
-        const char* named;     // what user-dirs.dirs names ("" for nothing)
+        bool homeDesktop;  // ~/Desktop exists
+        const char* named; // what user-dirs.dirs names ("" for nothing)
         bool namedExists;
-        const char* expected;  // relative to the home folder
+        const char* expected; // relative to the home folder
     };
     const Row rows[] = {
         {"the named desktop", true, "Schreibtisch", true, "Schreibtisch"},

@@ -132,8 +132,9 @@ TEST(RunningInstance, AFolderWhoseNameIsNotTextIsHandedOverByItsBytes)
     ChangedFolder here(t.path());
     for (const std::string& argument : {folder, std::string("caf\xe9-quokka")}) {
         opened.clear();
-        ASSERT_EQ(laterStart(bus, QStringLiteral("later-bytes-%1").arg(argument.size()), std::vector<std::string>{argument}),
-                  RunningInstance::Start::handedOver);
+        ASSERT_EQ(
+            laterStart(bus, QStringLiteral("later-bytes-%1").arg(argument.size()), std::vector<std::string>{argument}),
+            RunningInstance::Start::handedOver);
         QTest::qWait(20);
         ASSERT_EQ(opened.count(), 1);
         EXPECT_EQ(opened.at(0).at(0).toByteArray().toStdString(), folder);

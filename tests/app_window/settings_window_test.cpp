@@ -92,7 +92,8 @@ TEST_F(MainWindowTest, ReportIsSavedWholeOrTheFailureIsShown)
     }
     saveReportTo(*settings, shell(), locked / "report.txt");
     EXPECT_TRUE(waitUntil([&] { return failure->property("visible").toBool(); }));
-    EXPECT_EQ(failure->property("title").toString(), QString::fromUtf8("The report \u201Creport.txt\u201D couldn\u2019t be saved."));
+    EXPECT_EQ(failure->property("title").toString(),
+              QString::fromUtf8("The report \u201Creport.txt\u201D couldn\u2019t be saved."));
     EXPECT_TRUE(fs::is_empty(locked));
     if (geteuid() != 0)
         fs::permissions(locked, fs::perms::owner_all);

@@ -43,9 +43,9 @@ TEST(SidebarDisk, LowSpaceBarAndShare)
     };
     const Bar bars[] = {
         {100, 40, 10, {50, 10, 40}},
-        {100, 40, 500, {0, 60, 40}},  // more reclaimable than used: all of it can be freed
+        {100, 40, 500, {0, 60, 40}}, // more reclaimable than used: all of it can be freed
         {100, 40, -5, {60, 0, 40}},
-        {100, 140, 10, {0, 0, 140}},  // available above total: nothing used
+        {100, 140, 10, {0, 0, 140}}, // available above total: nothing used
     };
     for (const Bar& bar : bars) {
         const DiskBarParts parts = diskBarParts(bar.total, bar.available, bar.reclaimable);
@@ -59,9 +59,8 @@ TEST(SidebarDisk, LowSpaceBarAndShare)
         int percent;
     };
     const Share shares[] = {
-        {0, 0, 0},        {0, 5, 0},       {200, 1, 100},   {200, 100, 50}, {1000, 995, 1},  // 0.5 rounds up
-        {1000, 996, 0},   {1000, 5, 100},  {1000, 1000, 0}, {1000, 2000, 0},
-        {4'000'000'000'000, 1'000'000'000'000, 75},
+        {0, 0, 0},      {0, 5, 0},      {200, 1, 100},   {200, 100, 50},  {1000, 995, 1}, // 0.5 rounds up
+        {1000, 996, 0}, {1000, 5, 100}, {1000, 1000, 0}, {1000, 2000, 0}, {4'000'000'000'000, 1'000'000'000'000, 75},
     };
     for (const Share& s : shares)
         EXPECT_EQ(usedPercent(s.total, s.available), s.percent) << s.total << " " << s.available;

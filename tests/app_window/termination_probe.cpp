@@ -32,8 +32,7 @@ void pauseAtFirstRename(const std::string&)
     paused = true;
     [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "paused\n", 7);
     char go = 0;
-    while (read(STDIN_FILENO, &go, 1) < 0) {
-    }
+    while (read(STDIN_FILENO, &go, 1) < 0) {}
     // The test signals before it says go; wait until the signal has landed.
     for (int i = 0; i < 1000 && !corvalinth::platform::terminationRequested(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -68,7 +67,9 @@ int main(int argc, char** argv)
     corvalinth::RemovalRun run;
     run.subject = "probe";
     run.total = static_cast<int>(items.size());
-    run.work = [items](const corvalinth::Trash::Progress& progress) { return corvalinth::Trash::move(items, progress); };
+    run.work = [items](const corvalinth::Trash::Progress& progress) {
+        return corvalinth::Trash::move(items, progress);
+    };
     if (!model->removalRunner().decide(corvalinth::RemovalDecision::start(std::move(run))))
         return 4;
     return app.exec();

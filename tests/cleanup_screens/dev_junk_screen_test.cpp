@@ -260,7 +260,7 @@ TEST_F(DevJunkScreenTest, ReceiptSaysWhatMovedAndWhatStayedUnderTheirOwnHeadings
     Trash::Outcome refused;
     refused.subject = "npm cache";
     refused.failed = {{"/home/u/.cache/npm", "npm is running. Quit it first \u2014 moving its cache now would corrupt "
-                                              "whatever it writes on the way out."}};
+                                             "whatever it writes on the way out."}};
     model->setLastOutcome(refused);
     settle();
     ASSERT_NE(named("removalReceipt"), nullptr);

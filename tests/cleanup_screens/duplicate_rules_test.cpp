@@ -46,7 +46,8 @@ TEST(DuplicateRules, SelectAllTooltipNamesWhatItSkips)
     } cases[] = {
         {{plain}, "Ticks every copy except the suggested keeper"},
         {{plain, app}, "Ticks every copy except the suggested keeper, and skips 1 held-back group (inside an app)"},
-        {{repo1, repo2}, "Ticks every copy except the suggested keeper, and skips 2 held-back groups (inside a repository)"},
+        {{repo1, repo2},
+         "Ticks every copy except the suggested keeper, and skips 2 held-back groups (inside a repository)"},
         {{repo1, chain, repo2, plain},
          "Ticks every copy except the suggested keeper, and skips 3 held-back groups (1 under versioned library "
          "names, 2 inside a repository)"},
@@ -74,7 +75,7 @@ TEST(DuplicateRules, CardsShowThreeCopiesUntilExpanded)
         int visible;
         std::optional<std::string> label;
     } cases[] = {
-        {2, false, 2, std::nullopt}, {3, false, 3, std::nullopt}, {4, false, 3, "Show 1 more"},
+        {2, false, 2, std::nullopt}, {3, false, 3, std::nullopt},  {4, false, 3, "Show 1 more"},
         {4, true, 4, "Show fewer"},  {9, false, 3, "Show 6 more"},
     };
     for (const auto& c : cases) {
@@ -124,7 +125,8 @@ TEST(DuplicateRules, HeaderEmptyResultAndNotices)
     EXPECT_EQ(headerLine(1'500'000, 3, 0), "+ 1.5 MB held back \u00b7 3 groups \u00b7 0 B read to confirm");
     EXPECT_EQ(emptyTitle(false), "No duplicates found");
     EXPECT_EQ(emptyTitle(true), "No duplicates in what was kept");
-    EXPECT_EQ(emptyMessage(std::nullopt, 1'000'000, 0), "Nothing above 1.0 MB is byte-for-byte identical to anything else.");
+    EXPECT_EQ(emptyMessage(std::nullopt, 1'000'000, 0),
+              "Nothing above 1.0 MB is byte-for-byte identical to anything else.");
     EXPECT_EQ(emptyMessage(std::nullopt, 1'000'000, 3),
               "Nothing above 1.0 MB is byte-for-byte identical to anything else. 3 files are stored only in a cloud "
               "service, so they were not compared. Comparing would download them, and removing one frees no space on "
@@ -142,7 +144,8 @@ TEST(DuplicateRules, HeaderEmptyResultAndNotices)
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].title, "2 files in other apps' data not compared");
     EXPECT_EQ(notices[1].title, "1 file could not be opened in time");
-    EXPECT_EQ(notices[1].detail, "The system held it back, usually while waiting for a permission dialog. It was skipped.");
+    EXPECT_EQ(notices[1].detail,
+              "The system held it back, usually while waiting for a permission dialog. It was skipped.");
     p.stalledSkipped = 2;
     EXPECT_EQ(skippedNotices(p)[1].detail,
               "The system held them back, usually while waiting for a permission dialog. They were skipped.");

@@ -15,12 +15,13 @@ using testing::group;
 // version chain.
 std::vector<DuplicateGroup> photoGroups()
 {
-    auto photos = group("photos", 4'000'000, {"/Volumes/Photos/2023/a.jpg", "/home/u/Pictures/a.jpg",
-                                              "/home/u/Desktop/a copy.jpg"});
-    auto backup = group("backup", 20'000'000, {"/home/u/Backup/db.sqlite", "/home/u/Old/db.sqlite",
-                                               "/home/u/Older/db.sqlite", "/home/u/Oldest/db.sqlite"});
-    auto chain = group("chain", 2'000'000, {"/home/u/lib/libz.so.1", "/home/u/lib/libz.so.1.3"},
-                       DuplicateRisk::versionChain);
+    auto photos = group("photos", 4'000'000,
+                        {"/Volumes/Photos/2023/a.jpg", "/home/u/Pictures/a.jpg", "/home/u/Desktop/a copy.jpg"});
+    auto backup = group(
+        "backup", 20'000'000,
+        {"/home/u/Backup/db.sqlite", "/home/u/Old/db.sqlite", "/home/u/Older/db.sqlite", "/home/u/Oldest/db.sqlite"});
+    auto chain =
+        group("chain", 2'000'000, {"/home/u/lib/libz.so.1", "/home/u/lib/libz.so.1.3"}, DuplicateRisk::versionChain);
     return {backup, photos, chain};
 }
 
@@ -111,7 +112,7 @@ TEST_F(DuplicatesScreenTest, GroupsShowTheirCopiesKeeperAndRisk)
     EXPECT_TRUE(showsText("4 identical copies"));
     EXPECT_TRUE(showsText("3 identical copies"));
     EXPECT_TRUE(showsText("VERSION CHAIN"));
-    EXPECT_TRUE(showsText("+60 MB"));  // three of the backup copies
+    EXPECT_TRUE(showsText("+60 MB")); // three of the backup copies
     EXPECT_TRUE(showsText("2.0 MB")); // held back: no "+"
     EXPECT_TRUE(showsText("1 group left out of Select All but Keepers"));
     EXPECT_NE(checkBox("Select a.jpg in 2023, suggested keeper"), nullptr);
@@ -192,7 +193,8 @@ TEST_F(DuplicatesScreenTest, ALongNameKeepsEveryControlInPlace)
         ASSERT_NE(row, nullptr);
         auto find = [&](const char* objectName) {
             std::vector<QQuickItem*> out;
-            collect(row, [&](QQuickItem* i) { return i->objectName() == QLatin1String(objectName); }, out);
+            collect(
+                row, [&](QQuickItem* i) { return i->objectName() == QLatin1String(objectName); }, out);
             return out.empty() ? nullptr : out.front();
         };
         QQuickItem* date = find("duplicateDate");

@@ -23,7 +23,8 @@ inline JunkFinding finding(std::string id, JunkTier tier, std::int64_t size, std
     return f;
 }
 
-inline NodeModulesFinding folder(std::string project, std::int64_t size, int days, int projectDays, bool complete = true)
+inline NodeModulesFinding folder(std::string project, std::int64_t size, int days, int projectDays,
+                                 bool complete = true)
 {
     NodeModulesFinding n;
     n.path = "/home/u/Projects/" + project + "/node_modules";

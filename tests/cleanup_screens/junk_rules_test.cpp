@@ -93,8 +93,9 @@ TEST(JunkRules, CardDetailLines)
         const char* line;
     } cases[] = {
         {JunkTier::safe, "rebuilt automatically \u00b7 pre-selected \u00b7 + 2.0 GB of idle node_modules below"},
-        {JunkTier::caution, "rebuilt, but slowly or over the network \u00b7 + 301 MB of node_modules and 60 MB of other "
-                            "app caches below"},
+        {JunkTier::caution,
+         "rebuilt, but slowly or over the network \u00b7 + 301 MB of node_modules and 60 MB of other "
+         "app caches below"},
         {JunkTier::review, "holds state \u00b7 read before ticking"},
     };
     for (const auto& c : cases)
@@ -111,14 +112,16 @@ TEST(JunkRules, CardDetailLines)
     EXPECT_EQ(nodeModulesDetail(one), "1 folder \u00b7 counted as Rebuilds, or Safe and pre-selected once project and "
                                       "install are both 90 days old");
     one.nodeModulesSearchWasComplete = false;
-    EXPECT_EQ(nodeModulesDetail(one), "1 folder \u00b7 partial search (safety limit reached) \u00b7 counted as "
-                                      "Rebuilds, or Safe and pre-selected once project and install are both 90 days old");
+    EXPECT_EQ(nodeModulesDetail(one),
+              "1 folder \u00b7 partial search (safety limit reached) \u00b7 counted as "
+              "Rebuilds, or Safe and pre-selected once project and install are both 90 days old");
 
     DevJunkScanner::Results unread;
     EXPECT_EQ(candidatesDetail(unread), "found by location \u00b7 counted as Rebuilds \u00b7 tick one at a time");
     unread.unreadableRoots = {"/a"};
-    EXPECT_EQ(candidatesDetail(unread),
-              "found by location \u00b7 counted as Rebuilds \u00b7 tick one at a time \u00b7 1 location could not be read");
+    EXPECT_EQ(
+        candidatesDetail(unread),
+        "found by location \u00b7 counted as Rebuilds \u00b7 tick one at a time \u00b7 1 location could not be read");
     unread.unreadableRoots = {"/a", "/b"};
     EXPECT_EQ(candidatesDetail(unread), "found by location \u00b7 counted as Rebuilds \u00b7 tick one at a time \u00b7 "
                                         "2 locations could not be read");
@@ -195,7 +198,8 @@ TEST(JunkRules, NothingFoundAndTheNodeModulesSlot)
 
 TEST(JunkRules, CheckboxNamesAndTitles)
 {
-    EXPECT_EQ(findingCheckName(finding("npm cache", JunkTier::caution, 1'500'000)), "Select npm cache, Rebuilds, 1.5 MB");
+    EXPECT_EQ(findingCheckName(finding("npm cache", JunkTier::caution, 1'500'000)),
+              "Select npm cache, Rebuilds, 1.5 MB");
     EXPECT_EQ(nodeModulesCheckName(folder("shop", 42'000'000, 1, 1)), "Select node_modules in shop, 42 MB");
     EXPECT_EQ(totalLine(0), "of 0 B you can tick");
     EXPECT_EQ(confirmTitle(4'200'000'000), "Move 4.2 GB to the Trash?");

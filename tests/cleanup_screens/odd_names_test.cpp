@@ -61,7 +61,8 @@ protected:
             std::ifstream info(entry.path(), std::ios::binary);
             for (std::string line; std::getline(info, line);)
                 if (line.rfind("Path=", 0) == 0)
-                    out.insert(QByteArray::fromPercentEncoding(QByteArray::fromStdString(line.substr(5))).toStdString());
+                    out.insert(
+                        QByteArray::fromPercentEncoding(QByteArray::fromStdString(line.substr(5))).toStdString());
         }
         return out;
     }
@@ -73,9 +74,8 @@ protected:
     // The one showing checkbox whose name passes `test`.
     QQuickItem* onlyBox(const std::function<bool(const QString&)>& test)
     {
-        auto found = showing([&](QQuickItem* i) {
-            return i->inherits("QQuickCheckBox") && test(i->property("name").toString());
-        });
+        auto found = showing(
+            [&](QQuickItem* i) { return i->inherits("QQuickCheckBox") && test(i->property("name").toString()); });
         return found.size() == 1 ? found.front() : nullptr;
     }
 };

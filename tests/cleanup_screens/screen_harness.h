@@ -52,7 +52,8 @@ protected:
         window = std::make_unique<QQuickWindow>();
         addProgramImportPath(engine);
         QQmlComponent component(&engine);
-        component.setData(QByteArray("import Corvalinth.Cleanup\n") + type + " {}", QUrl("qrc:/cleanup_tests/Screen.qml"));
+        component.setData(QByteArray("import Corvalinth.Cleanup\n") + type + " {}",
+                          QUrl("qrc:/cleanup_tests/Screen.qml"));
         screen = qobject_cast<QQuickItem*>(component.create());
         ASSERT_NE(screen, nullptr) << component.errorString().toStdString();
         window->resize(size);
@@ -92,7 +93,8 @@ protected:
         const auto bars = showing([barName](QQuickItem* i) { return i->objectName() == QLatin1String(barName); });
         ASSERT_EQ(bars.size(), 1u) << barName;
         const QRectF bar = bars.front()->mapRectToScene(QRectF(0, 0, bars.front()->width(), bars.front()->height()));
-        const QRect pixels(int(bar.x() * scale), int(bar.y() * scale), int(bar.width() * scale), int(bar.height() * scale));
+        const QRect pixels(int(bar.x() * scale), int(bar.y() * scale), int(bar.width() * scale),
+                           int(bar.height() * scale));
         ASSERT_TRUE(image.rect().contains(pixels)) << barName << " lies outside the picture";
         const QRgb accent = theme->accent().rgb() & 0xffffff;
         int accentPixels = 0;
@@ -116,18 +118,20 @@ protected:
     std::vector<QQuickItem*> showing(const std::function<bool(QQuickItem*)>& test) const
     {
         std::vector<QQuickItem*> out;
-        collect(screen, [&](QQuickItem* i) { return i->isVisible() && test(i); }, out);
+        collect(
+            screen, [&](QQuickItem* i) { return i->isVisible() && test(i); }, out);
         return out;
     }
     // A showing button anywhere in the window, dialogs included.
     QQuickItem* windowButton(const QString& text, int which = 0) const
     {
         std::vector<QQuickItem*> out;
-        collect(window->contentItem(),
-                [&](QQuickItem* i) {
-                    return i->isVisible() && i->inherits("QQuickAbstractButton") && i->property("text").toString() == text;
-                },
-                out);
+        collect(
+            window->contentItem(),
+            [&](QQuickItem* i) {
+                return i->isVisible() && i->inherits("QQuickAbstractButton") && i->property("text").toString() == text;
+            },
+            out);
         return which < static_cast<int>(out.size()) ? out[static_cast<std::size_t>(which)] : nullptr;
     }
     QQuickItem* named(const QString& objectName) const
@@ -146,13 +150,15 @@ protected:
     bool showsText(const QString& text) const { return texts().contains(text); }
     QQuickItem* textItem(const QString& text) const
     {
-        auto found = showing([&](QQuickItem* i) { return i->inherits("QQuickText") && i->property("text").toString() == text; });
+        auto found =
+            showing([&](QQuickItem* i) { return i->inherits("QQuickText") && i->property("text").toString() == text; });
         return found.empty() ? nullptr : found.front();
     }
     // The checkboxes that show, by their accessible names.
     QQuickItem* checkBox(const QString& name) const
     {
-        auto found = showing([&](QQuickItem* i) { return i->inherits("QQuickCheckBox") && i->property("name").toString() == name; });
+        auto found = showing(
+            [&](QQuickItem* i) { return i->inherits("QQuickCheckBox") && i->property("name").toString() == name; });
         return found.empty() ? nullptr : found.front();
     }
     QStringList checkBoxNames() const
@@ -166,7 +172,8 @@ protected:
     QQuickItem* button(const QString& text) const
     {
         auto found = showing([&](QQuickItem* i) {
-            return i->inherits("QQuickAbstractButton") && !i->inherits("QQuickCheckBox") && i->property("text").toString() == text;
+            return i->inherits("QQuickAbstractButton") && !i->inherits("QQuickCheckBox")
+                   && i->property("text").toString() == text;
         });
         return found.empty() ? nullptr : found.front();
     }

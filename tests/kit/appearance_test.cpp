@@ -22,10 +22,7 @@ namespace {
 // Restores the application palette after a test that changes it.
 class PaletteGuard {
 public:
-    PaletteGuard()
-        : saved_(QGuiApplication::palette())
-    {
-    }
+    PaletteGuard() : saved_(QGuiApplication::palette()) {}
     ~PaletteGuard() { QGuiApplication::setPalette(saved_); }
 
 private:
@@ -109,8 +106,9 @@ bool waitUntil(const std::function<bool()>& done)
 
 void announce(QDBusConnection& connection, const QString& key, uint value)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                   QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
     signal << QStringLiteral("org.freedesktop.appearance") << key
            << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
     ASSERT_TRUE(connection.send(signal));
@@ -125,11 +123,12 @@ TEST(AppearancePortal, ColorSchemeOneMakesTheThemeDarkAndSettingChangedSwitchesI
     PaletteGuard guard;
     QGuiApplication::setPalette(paletteWithWindow(QColor(245, 245, 245)));
 
-    QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal-stub"));
+    QDBusConnection portalBus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal-stub"));
     ASSERT_TRUE(portalBus.isConnected());
     PortalStub stub;
     ASSERT_TRUE(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &stub,
-        QDBusConnection::ExportAllSlots));
+                                         QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
 
     // The Theme listens from its first use; a new appearance asks the portal.

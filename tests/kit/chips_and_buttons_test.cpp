@@ -119,9 +119,7 @@ TEST_F(ButtonStates, BrandLinkIsUnderlinedOnlyWhileHoveredAndEnabled)
     ASSERT_TRUE(scene.loaded());
     QQuickItem* link = scene.item("link");
     QQuickItem* disabled = scene.item("linkOff");
-    auto underlined = [](QQuickItem* button) {
-        return firstText(button)->property("font").value<QFont>().underline();
-    };
+    auto underlined = [](QQuickItem* button) { return firstText(button)->property("font").value<QFont>().underline(); };
     EXPECT_FALSE(underlined(link));
     hover(scene, link);
     EXPECT_TRUE(underlined(link));
@@ -191,7 +189,8 @@ TEST(Chips, ThemeColoursInComponentsFollowALookChangeLive)
             width: 100; height: 100
             PanelBackground { anchors.fill: parent }
         }
-    )", QSize(100, 100));
+    )",
+                            QSize(100, 100));
     ASSERT_TRUE(scene.loaded());
     EXPECT_EQ(testing::pixelAt(scene.grab(), 50, 50), QColor(255, 255, 255));
     Theme::instance()->appearance().forceLook(Look::dark);

@@ -121,7 +121,8 @@ TEST(WorkingStateAccessibility, TitlePathProgressAndReadoutAreOneElementBesideSt
     EXPECT_EQ(staticTextElements(working), 1);
     int buttons = 0;
     for (int i = 0; i < working->childCount(); ++i)
-        buttons += working->child(i)->role() == QAccessible::Button && working->child(i)->text(QAccessible::Name) == "Stop";
+        buttons +=
+            working->child(i)->role() == QAccessible::Button && working->child(i)->text(QAccessible::Name) == "Stop";
     EXPECT_EQ(buttons, 1);
 
     // Without a fraction or path the element says only what shows.

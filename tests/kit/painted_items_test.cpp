@@ -26,7 +26,8 @@ TEST_F(PaintedItems, ARaisedPanelCastsAShadowBelowItAndAFlatOneDoesNot)
             PanelBackground { x: 40; y: 40; width: 120; height: 80; raised: true }
             PanelBackground { x: 240; y: 40; width: 120; height: 80; raised: false }
         }
-    )", QSize(400, 200));
+    )",
+                            QSize(400, 200));
     ASSERT_TRUE(scene.loaded());
     const QImage shot = scene.grab();
     const QColor background = testing::pixelAt(shot, 5, 5);
@@ -47,7 +48,8 @@ TEST_F(PaintedItems, TheHeroWashIsStrongestAtTwelvePercentOfTheWidth)
         import QtQuick
         import Corvalinth.Kit
         HeroBackground { width: 1000; height: 160 }
-    )", QSize(1000, 160));
+    )",
+                            QSize(1000, 160));
     ASSERT_TRUE(scene.loaded());
     const QImage shot = scene.grab();
     const QColor nearCentre = testing::pixelAt(shot, 120, 80);
@@ -71,7 +73,8 @@ TEST_F(PaintedItems, ASplitBarIsOneRoundedShapeWithSquareInnerEdges)
                 parts: [{label: "Red", bytes: 500, color: "#ff0000"}, {label: "Blue", bytes: 250, color: "#0000ff"}]
             }
         }
-    )", QSize(300, 60));
+    )",
+                            QSize(300, 60));
     ASSERT_TRUE(scene.loaded());
     const QImage shot = scene.grab();
     const QVariantList widths = scene.item("bar")->property("widths").toList();

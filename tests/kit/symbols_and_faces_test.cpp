@@ -52,10 +52,29 @@ TEST(Symbols, EveryNameDrawsANonEmptyImageInTheAskedTint)
 TEST(Symbols, TheNamesTheScreensUseAreInTheTable)
 {
     // A sample across the screens: panes, notices, chips, rows and the monitor.
-    const char* used[] = {"chart.pie", "square.grid.3x3.topleft.filled", "waveform.path.ecg", "magnifyingglass",
-        "doc.on.doc", "hammer", "app.badge", "exclamationmark.triangle.fill", "checkmark.circle.fill", "trash",
-        "xmark", "lock.fill", "externaldrive", "eye", "sparkles", "cpu.fill", "memorychip.fill", "wifi",
-        "internaldrive.fill", "folder.fill", "gearshape", "info.circle", "arrow.up.right.circle.fill"};
+    const char* used[] = {"chart.pie",
+                          "square.grid.3x3.topleft.filled",
+                          "waveform.path.ecg",
+                          "magnifyingglass",
+                          "doc.on.doc",
+                          "hammer",
+                          "app.badge",
+                          "exclamationmark.triangle.fill",
+                          "checkmark.circle.fill",
+                          "trash",
+                          "xmark",
+                          "lock.fill",
+                          "externaldrive",
+                          "eye",
+                          "sparkles",
+                          "cpu.fill",
+                          "memorychip.fill",
+                          "wifi",
+                          "internaldrive.fill",
+                          "folder.fill",
+                          "gearshape",
+                          "info.circle",
+                          "arrow.up.right.circle.fill"};
     for (const char* name : used)
         EXPECT_TRUE(symbolResourcePath(name).has_value()) << name;
     EXPECT_FALSE(symbolResourcePath("no.such.symbol").has_value());
@@ -87,8 +106,8 @@ TEST(Symbols, SymbolIconDrawsThroughTheImageProviderInQml)
 TEST(TypeFaces, AllTenDigitsOfEveryFigureStyleHaveOneAdvanceWidth)
 {
     Theme* theme = Theme::instance();
-    const char* styles[] = {"bigNumberFont", "largeNumberFont", "mediumNumberFont", "smallNumberFont",
-        "digitsCaptionFont", "digitsBodyFont", "monoCaptionFont", "monoBodyFont"};
+    const char* styles[] = {"bigNumberFont",     "largeNumberFont", "mediumNumberFont", "smallNumberFont",
+                            "digitsCaptionFont", "digitsBodyFont",  "monoCaptionFont",  "monoBodyFont"};
     for (const char* style : styles) {
         const QFont font = theme->property(style).value<QFont>();
         const QFontMetricsF metrics(font);
@@ -109,14 +128,14 @@ TEST(TypeFaces, FigureStylesUseTheDigitFaceAndTheirSizes)
         int weight;
     };
     const Case cases[] = {
-        {"bigNumberFont", 48, QFont::DemiBold}, {"largeNumberFont", 24, QFont::DemiBold},
+        {"bigNumberFont", 48, QFont::DemiBold},    {"largeNumberFont", 24, QFont::DemiBold},
         {"mediumNumberFont", 19, QFont::DemiBold}, {"smallNumberFont", 13.5, QFont::DemiBold},
-        {"titleFont", 16, QFont::DemiBold}, {"headlineFont", 14, QFont::DemiBold},
-        {"bodyMediumFont", 13, QFont::Medium}, {"bodyFont", 12, QFont::Normal}, {"captionFont", 11, QFont::Normal},
-        {"captionStrongFont", 11, QFont::DemiBold}, {"labelStrongFont", 11, QFont::DemiBold},
-        {"smallCapsFont", 10, QFont::DemiBold}, {"digitsCaptionFont", 11, QFont::Normal},
-        {"digitsBodyFont", 12, QFont::Normal}, {"monoCaptionFont", 11, QFont::Normal},
-        {"monoBodyFont", 12, QFont::Normal},
+        {"titleFont", 16, QFont::DemiBold},        {"headlineFont", 14, QFont::DemiBold},
+        {"bodyMediumFont", 13, QFont::Medium},     {"bodyFont", 12, QFont::Normal},
+        {"captionFont", 11, QFont::Normal},        {"captionStrongFont", 11, QFont::DemiBold},
+        {"labelStrongFont", 11, QFont::DemiBold},  {"smallCapsFont", 10, QFont::DemiBold},
+        {"digitsCaptionFont", 11, QFont::Normal},  {"digitsBodyFont", 12, QFont::Normal},
+        {"monoCaptionFont", 11, QFont::Normal},    {"monoBodyFont", 12, QFont::Normal},
     };
     for (const Case& c : cases) {
         const QFont font = theme->property(c.style).value<QFont>();

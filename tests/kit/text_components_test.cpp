@@ -45,14 +45,16 @@ TEST(TildePath, AbbreviatesOnlyTheHomeFolderItself)
         {"/home/ann/x", "", "/home/ann/x"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tildePath(QString::fromUtf8(c.path), QString::fromUtf8(c.home)), QString::fromUtf8(c.shown)) << c.path;
+        EXPECT_EQ(tildePath(QString::fromUtf8(c.path), QString::fromUtf8(c.home)), QString::fromUtf8(c.shown))
+            << c.path;
 }
 
 TEST(PathText, ShowsTildeAndSuffixAndElidesLongPathsInTheMiddle)
 {
     const QString home = QDir::homePath();
     const QString inside = home + QStringLiteral("/Projects/site/node_modules");
-    const QString longPath = home + QStringLiteral("/") + QString(QStringLiteral("deep/")).repeated(40) + QStringLiteral("end.txt");
+    const QString longPath =
+        home + QStringLiteral("/") + QString(QStringLiteral("deep/")).repeated(40) + QStringLiteral("end.txt");
     testing::KitScene scene(QStringLiteral(R"(
         import QtQuick
         import Corvalinth.Kit
@@ -64,7 +66,9 @@ TEST(PathText, ShowsTildeAndSuffixAndElidesLongPathsInTheMiddle)
             PathText { objectName: "long"; width: 200; path: "%2" }
             PathText { objectName: "markup"; path: "/tmp/<b>bold</b>" }
         }
-    )").arg(inside, longPath).toUtf8());
+    )")
+                                .arg(inside, longPath)
+                                .toUtf8());
     ASSERT_TRUE(scene.loaded());
     EXPECT_EQ(textOf(scene.item("inside")), QStringLiteral("~/Projects/site/node_modules"));
     EXPECT_EQ(textOf(scene.item("suffixed")), QStringLiteral("~/Projects/site/node_modules \u00B7 3 days old"));

@@ -87,8 +87,7 @@ TEST_F(ThemeLook, EveryColourPropertyHasItsValueInEachOfTheFourLooks)
             if (look == Look::highContrastDark && c.highContrastDark)
                 expected = *c.highContrastDark;
             const QVariant value = theme->property(c.name);
-            expectColor(value.value<QColor>(), expected,
-                std::string(c.name) + " in look " + std::to_string(int(look)));
+            expectColor(value.value<QColor>(), expected, std::string(c.name) + " in look " + std::to_string(int(look)));
         }
     }
 }
@@ -113,7 +112,7 @@ TEST(KindColors, AreFixedAndTheSameInEveryLook)
 {
     const Rgba expected[] = {
         {107, 118, 132}, {91, 141, 239}, {240, 150, 90}, {166, 139, 250}, {229, 118, 108},
-        {54, 182, 198}, {76, 196, 135}, {201, 166, 70}, {224, 125, 181}, {140, 152, 168},
+        {54, 182, 198},  {76, 196, 135}, {201, 166, 70}, {224, 125, 181}, {140, 152, 168},
     };
     for (int kind = 0; kind < kFileKindCount; ++kind) {
         Theme::instance()->appearance().forceLook(kind % 2 ? Look::dark : Look::light);
@@ -132,8 +131,10 @@ TEST(ContainerWell, ClampsTheDepthToZeroThroughThree)
     };
     const Case cases[] = {{-1, 0.05, 0.035}, {0, 0.05, 0.035}, {1, 0.072, 0.057}, {3, 0.116, 0.101}, {7, 0.116, 0.101}};
     for (const Case& c : cases) {
-        expectColor(containerWell(c.depth, Look::light), {20, 22, 26, c.lightAlpha}, "light " + std::to_string(c.depth));
-        expectColor(containerWell(c.depth, Look::dark), {255, 255, 255, c.darkAlpha}, "dark " + std::to_string(c.depth));
+        expectColor(containerWell(c.depth, Look::light), {20, 22, 26, c.lightAlpha},
+                    "light " + std::to_string(c.depth));
+        expectColor(containerWell(c.depth, Look::dark), {255, 255, 255, c.darkAlpha},
+                    "dark " + std::to_string(c.depth));
         expectColor(containerWell(c.depth, Look::highContrastDark), {255, 255, 255, c.darkAlpha}, "hc dark");
     }
 }
@@ -147,10 +148,10 @@ TEST(KindColorScaledBy, MultipliesEachComponentAndStaysInRange)
     };
     const Case cases[] = {
         {FileKind::video, 1.0, {91, 141, 239}},
-        {FileKind::video, 0.5, {46, 71, 120}},      // 45.5, 70.5, 119.5 round half up
-        {FileKind::image, 3.0, {255, 255, 255}},    // brightened past white: held at white
+        {FileKind::video, 0.5, {46, 71, 120}},   // 45.5, 70.5, 119.5 round half up
+        {FileKind::image, 3.0, {255, 255, 255}}, // brightened past white: held at white
         {FileKind::directory, 3.0, {255, 255, 255}},
-        {FileKind::image, 1.2, {255, 180, 108}},    // only the red passes 255 and is held there
+        {FileKind::image, 1.2, {255, 180, 108}}, // only the red passes 255 and is held there
         {FileKind::code, 0.0, {0, 0, 0}},
         {FileKind::code, -1.0, {0, 0, 0}},
     };

@@ -38,8 +38,11 @@ NodeRef smallTree()
 }
 
 #define ROW(rule, name, Name, different, ...)                                                                          \
-    Row{#name, rule, [](AppModel& m) { m.set##Name(m.name()); }, [](AppModel& m) { m.set##Name(different); },       \
-        ##__VA_ARGS__}
+    Row                                                                                                                \
+    {                                                                                                                  \
+#name, rule,                                                                                                   \
+            [](AppModel & m) { m.set##Name(m.name()); }, [](AppModel & m) { m.set##Name(different); }, ##__VA_ARGS__   \
+    }
 #define CHANGE(name, Name, different, ...) ROW(Rule::onChange, name, Name, different, ##__VA_ARGS__)
 #define ALWAYS(name, Name, different, ...) ROW(Rule::always, name, Name, different, ##__VA_ARGS__)
 

@@ -129,7 +129,8 @@ TEST_F(SettingsTest, APipeAsTheSettingsFileIsNeverOpened)
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
     auto settings = std::async(std::launch::async, [] {
-        std::vector<QVariant> seen = {SettingsStore::mapDepth(), QVariant::fromValue(SettingsStore::duplicateMinimumSize()),
+        std::vector<QVariant> seen = {SettingsStore::mapDepth(),
+                                      QVariant::fromValue(SettingsStore::duplicateMinimumSize()),
                                       SettingsStore::preselectSafeJunk(), SettingsStore::scanWholeDiskByDefault()};
         // A change holds for the rest of the run, and nothing is written.
         SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, false);

@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 using namespace corvalinth;
+using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::runCommand;
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::TempHomeTest;
-using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
@@ -70,13 +70,15 @@ protected:
         writeText(sys1_ / "applications/kde/viewer.desktop", desktopEntryText("Viewer", "true %u"));
         // Stale: program missing by path, TryExec missing, program not on PATH.
         writeText(sys1_ / "applications/stale-path.desktop", desktopEntryText("Stale", "/nonexistent/acme %f"));
-        writeText(sys1_ / "applications/stale-try.desktop", desktopEntryText("StaleTry", "true", "TryExec=no-such-acme-program\n"));
+        writeText(sys1_ / "applications/stale-try.desktop",
+                  desktopEntryText("StaleTry", "true", "TryExec=no-such-acme-program\n"));
         writeText(sys1_ / "applications/stale-path2.desktop", desktopEntryText("StalePath", "no-such-acme-program"));
         // A stale user entry still masks the system entry of its id.
         writeText(user / "masked.desktop", desktopEntryText("Masked", "/nonexistent/x"));
         writeText(sys2_ / "applications/masked.desktop", desktopEntryText("Not Seen", "true"));
         // Installed but not listed in menus.
-        writeText(sys2_ / "applications/quiet.desktop", desktopEntryText("Quiet", "\"" + tool + "\" --x", "NoDisplay=true\n"));
+        writeText(sys2_ / "applications/quiet.desktop",
+                  desktopEntryText("Quiet", "\"" + tool + "\" --x", "NoDisplay=true\n"));
         // Not applications.
         writeText(sys2_ / "applications/link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=http://x\n");
         writeText(sys2_ / "applications/other-group.desktop", "[Other]\nType=Application\nName=X\nExec=true\n");
@@ -108,14 +110,13 @@ TEST_F(ApplicationRegistryTest, ListsWhatGLibListsUnderTheSameEnvironment)
     writeFixture();
 
     auto script = home() / "list.py";
-    writeText(script,
-              "import gi\n"
-              "gi.require_version('Gio', '2.0')\n"
-              "from gi.repository import Gio, GLib\n"
-              "for a in Gio.AppInfo.get_all():\n"
-              "    argv = GLib.shell_parse_argv(a.get_commandline())[1]\n"
-              "    exe = GLib.find_program_in_path(argv[0]) or ''\n"
-              "    print(a.get_id() + '\\t' + (a.get_name() or '') + '\\t' + exe)\n");
+    writeText(script, "import gi\n"
+                      "gi.require_version('Gio', '2.0')\n"
+                      "from gi.repository import Gio, GLib\n"
+                      "for a in Gio.AppInfo.get_all():\n"
+                      "    argv = GLib.shell_parse_argv(a.get_commandline())[1]\n"
+                      "    exe = GLib.find_program_in_path(argv[0]) or ''\n"
+                      "    print(a.get_id() + '\\t' + (a.get_name() or '') + '\\t' + exe)\n");
     std::string out = runCommand("LC_ALL=C LANG=C /usr/bin/python3 '" + script.string() + "'", &status);
     ASSERT_EQ(status, 0);
     std::map<std::string, Row> glib;
@@ -158,14 +159,16 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     setenv("PATH", ((home() / "bin").string() + ":" + oldPath).c_str(), 1);
 
     auto user = dataHome() / "applications";
-    writeText(user / "org.acme.Paint.desktop",
-              desktopEntryText("Paint", "flatpak run --branch=stable org.acme.Paint", "X-Flatpak=org.acme.Paint\nVersion=1.5\n"));
+    writeText(user / "org.acme.Paint.desktop", desktopEntryText("Paint", "flatpak run --branch=stable org.acme.Paint",
+                                                                "X-Flatpak=org.acme.Paint\nVersion=1.5\n"));
     writeText(user / "appimagekit-tool.desktop",
-              desktopEntryText("Tool", (home() / "Apps/Tool-1.0-x86_64.AppImage").string() + " %U", "X-AppImage-Version=1.0\n"));
+              desktopEntryText("Tool", (home() / "Apps/Tool-1.0-x86_64.AppImage").string() + " %U",
+                               "X-AppImage-Version=1.0\n"));
     writeText(user / "own-editor.desktop", desktopEntryText("Own", (home() / "opt/own/own-editor").string()));
     writeText(user / "launcher.desktop", desktopEntryText("Launcher", "true"));
     makeExecutable(dataHome() / "flatpak/exports/bin/org.acme.Wrapped");
-    writeText(user / "wrapper.desktop", desktopEntryText("Wrapper", (dataHome() / "flatpak/exports/bin/org.acme.Wrapped").string()));
+    writeText(user / "wrapper.desktop",
+              desktopEntryText("Wrapper", (dataHome() / "flatpak/exports/bin/org.acme.Wrapped").string()));
     // The entry of a Debian package: ImageMagick's viewer, which the
     // imagemagick package of scripts/packages.txt installs on every machine.
     ASSERT_TRUE(fs::exists("/usr/share/applications/display-im6.q16.desktop") && fs::exists("/var/lib/dpkg/info"))
@@ -173,7 +176,8 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
     setenv("XDG_DATA_DIRS", "/usr/share", 1);
 
     // A snap: its entry names the snap; the version comes from snap.yaml.
-    writeText(user / "acme-snap_acme-snap.desktop", desktopEntryText("Snap Tool", "true", "X-SnapInstanceName=acme-snap\n"));
+    writeText(user / "acme-snap_acme-snap.desktop",
+              desktopEntryText("Snap Tool", "true", "X-SnapInstanceName=acme-snap\n"));
     writeText(home() / "snap-root/acme-snap/42/meta/snap.yaml", "name: acme-snap\nversion: '3.1'\n");
     fs::create_directory_symlink("42", home() / "snap-root/acme-snap/current");
     writeFile(home() / "snap-files/acme-snap_42.snap", 8192);
@@ -235,7 +239,8 @@ TEST_F(ApplicationRegistryTest, IsApplicationInstalledKnowsEntriesFlatpaksAndSer
     writeText(dataHome() / "applications/org.acme.Old.desktop", desktopEntryText("Old", "true", "Hidden=true\n"));
     writeText(dataHome() / "applications/org.acme.Stale.desktop", desktopEntryText("Stale", "/nonexistent/x"));
     writeText(dataHome() / "applications/sub/tool.desktop", desktopEntryText("Tool", "true"));
-    writeText(dataHome() / "applications/packed.desktop", desktopEntryText("Packed", "true", "X-Flatpak=org.acme.Packed\n"));
+    writeText(dataHome() / "applications/packed.desktop",
+              desktopEntryText("Packed", "true", "X-Flatpak=org.acme.Packed\n"));
     fs::create_directories(dataHome() / "flatpak/app/org.acme.Flat/current");
     fs::create_directories(dataHome() / "flatpak/runtime/org.acme.Platform/x86_64");
     writeText(sys1_ / "dbus-1/services/org.acme.Daemon.service", "[D-BUS Service]\nName=org.acme.Daemon\n");
@@ -244,10 +249,18 @@ TEST_F(ApplicationRegistryTest, IsApplicationInstalledKnowsEntriesFlatpaksAndSer
         const char* id;
         bool installed;
     } cases[] = {
-        {"org.acme.Notes", true},   {"org.acme.Notes.desktop", true}, {"org.acme.Old", false},
-        {"org.acme.Stale", false},  {"sub-tool", true},               {"org.acme.Packed", true},
-        {"org.acme.Flat", true},    {"org.acme.Platform", true},      {"org.acme.Daemon", true},
-        {"org.acme.Nothing", false}, {"", false},                     {"..", false},
+        {"org.acme.Notes", true},
+        {"org.acme.Notes.desktop", true},
+        {"org.acme.Old", false},
+        {"org.acme.Stale", false},
+        {"sub-tool", true},
+        {"org.acme.Packed", true},
+        {"org.acme.Flat", true},
+        {"org.acme.Platform", true},
+        {"org.acme.Daemon", true},
+        {"org.acme.Nothing", false},
+        {"", false},
+        {"..", false},
         {"../applications/org.acme.Notes", false},
     };
     platform::InstalledApplications snapshot(platform::RegistryLocations::fromEnvironment());
@@ -340,7 +353,8 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
     const fs::path python = home() / "conda/bin/python3.11";
     makeExecutable(python);
     fs::create_symlink("python3.11", home() / "conda/bin/python");
-    writeText(user / "spyder.desktop", desktopEntryText("Spyder", (home() / "conda/bin/python").string() + " -m spyder"));
+    writeText(user / "spyder.desktop",
+              desktopEntryText("Spyder", (home() / "conda/bin/python").string() + " -m spyder"));
     const fs::path notes = home() / "tools/notes.py";
     writeText(notes, "print('notes')\n");
     const fs::path runner = home() / "tools/runner";
@@ -358,7 +372,8 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
     const fs::path editor = home() / "opt/editor/editor";
     makeExecutable(editor);
     writeText(user / "editor.desktop", desktopEntryText("Editor", editor.string()));
-    writeText(user / "editor-helper.desktop", desktopEntryText("Helper", editor.string() + " --helper", "NoDisplay=true\n"));
+    writeText(user / "editor-helper.desktop",
+              desktopEntryText("Helper", editor.string() + " --helper", "NoDisplay=true\n"));
     const fs::path own = home() / "opt/own/own-tool";
     makeExecutable(own);
     writeText(user / "own-tool.desktop", desktopEntryText("Own", own.string()));
@@ -416,7 +431,8 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
         EXPECT_EQ(app.isSystem, c.isSystem);
     }
     EXPECT_EQ(byID.at("tool-b.desktop").bundlePath, bScript.string());
-    EXPECT_EQ(byID.at("org.acme.Shadow.desktop").shadowedEntry, (sys1_ / "applications/org.acme.Shadow.desktop").string());
+    EXPECT_EQ(byID.at("org.acme.Shadow.desktop").shadowedEntry,
+              (sys1_ / "applications/org.acme.Shadow.desktop").string());
 }
 
 // A package's program stays the package's, whatever entry starts it.

@@ -51,8 +51,8 @@ TEST_F(SessionServicesTest, OpenTrashUsesTheFilesFolderWithoutATrashHandler)
     fs::path bin = home() / "bin";
     fs::path record = home() / "opened";
     writeText(bin / "xdg-mime", "#!/bin/sh\nexit 0\n");
-    writeText(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record.string() + ".tmp' && mv '" +
-                                    record.string() + ".tmp' '" + record.string() + "'\n");
+    writeText(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record.string() + ".tmp' && mv '"
+                                    + record.string() + ".tmp' '" + record.string() + "'\n");
     fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -72,11 +72,19 @@ TEST_F(SessionServicesTest, OpenTrashUsesTheFilesFolderWithoutATrashHandler)
 
 TEST(ProcessActivityHook, BeginsAndEndsAroundAJob)
 {
-    { ProcessActivity quiet("no handlers: nothing happens"); }
+    {
+        ProcessActivity quiet("no handlers: nothing happens");
+    }
     std::vector<std::string> log;
-    setActivityHandlers([&](const std::string& reason) { log.push_back("begin " + reason); return 7u; },
-                        [&](std::uint64_t token) { log.push_back("end " + std::to_string(token)); });
-    { ProcessActivity activity("Emptying the Trash"); }
+    setActivityHandlers(
+        [&](const std::string& reason) {
+            log.push_back("begin " + reason);
+            return 7u;
+        },
+        [&](std::uint64_t token) { log.push_back("end " + std::to_string(token)); });
+    {
+        ProcessActivity activity("Emptying the Trash");
+    }
     setActivityHandlers({}, {});
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "begin Emptying the Trash");
@@ -85,7 +93,9 @@ TEST(ProcessActivityHook, BeginsAndEndsAroundAJob)
 
     // The real inhibitor: without a system bus each activity goes without.
     installIdleInhibitor();
-    { ProcessActivity activity("Moving selected files to the Trash"); }
+    {
+        ProcessActivity activity("Moving selected files to the Trash");
+    }
     setActivityHandlers({}, {});
 }
 

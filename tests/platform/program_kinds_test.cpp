@@ -17,11 +17,11 @@ TEST(ProgramKinds, ScriptOfAnInterpreterProcess)
         std::string script;
     };
     const Case cases[] = {
-        {{"/home/u/bin/tool"}, "/home/u/bin/tool"},           // "#!/bin/sh" program
-        {{"./tool", "--verbose"}, "./tool"},                   // started from a terminal
-        {{"-e", "/home/u/bin/tool"}, "/home/u/bin/tool"},      // sh -e
-        {{"-u", "-W", "ignore", "app.py", "x"}, "app.py"},     // python -u -W ignore app.py
-        {{"-m", "spyder"}, ""},                                // a module, no file
+        {{"/home/u/bin/tool"}, "/home/u/bin/tool"},        // "#!/bin/sh" program
+        {{"./tool", "--verbose"}, "./tool"},               // started from a terminal
+        {{"-e", "/home/u/bin/tool"}, "/home/u/bin/tool"},  // sh -e
+        {{"-u", "-W", "ignore", "app.py", "x"}, "app.py"}, // python -u -W ignore app.py
+        {{"-m", "spyder"}, ""},                            // a module, no file
         {{"-mspyder"}, ""},
         {{"-c", "print(1)"}, ""},
         {{"--", "-dash-named.sh"}, "-dash-named.sh"},
@@ -57,7 +57,9 @@ TEST(ProgramKinds, InterpretersLaunchersAndShebangs)
         {"#! /home/u/conda/bin/python3.11 -u\n", "/home/u/conda/bin/python3.11"},
         {"#!/usr/bin/env -S python3 -u\n", "python3"},
         {"#!/usr/bin/env LANG=C perl\n", "perl"},
-        {"\x7f" "ELF binary", ""},
+        {"\x7f"
+         "ELF binary",
+         ""},
         {"", ""},
     };
     int i = 0;

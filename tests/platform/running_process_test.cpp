@@ -33,8 +33,8 @@ TEST(CgroupParsing, ApplicationIdsFromUnits)
          "org.kde.konsole", false},
         {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.gimp.GIMP-1234.scope\n",
          "org.gimp.GIMP", false},
-        {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/snap.firefox.firefox-5e1c.scope\n",
-         "firefox", true},
+        {"0::/user.slice/user-1000.slice/user@1000.service/app.slice/snap.firefox.firefox-5e1c.scope\n", "firefox",
+         true},
         {"12:pids:/user.slice\n0::/user.slice/user-1000.slice/session-2.scope\n", "", false},
         {"", "", false},
     };
@@ -47,7 +47,8 @@ TEST(CgroupParsing, ApplicationIdsFromUnits)
 
 TEST(IniAndEnvironment, Values)
 {
-    std::string info = "[Application]\nname=org.gimp.GIMP\nruntime=runtime/x\n\n[Instance]\napp-path=/var/lib/flatpak/app/org.gimp.GIMP/x86_64/stable/abc/files\n";
+    std::string info = "[Application]\nname=org.gimp.GIMP\nruntime=runtime/x\n\n[Instance]\napp-path=/var/lib/flatpak/"
+                       "app/org.gimp.GIMP/x86_64/stable/abc/files\n";
     EXPECT_EQ(iniValue(info, "Application", "name"), "org.gimp.GIMP");
     EXPECT_EQ(iniValue(info, "Instance", "app-path"), "/var/lib/flatpak/app/org.gimp.GIMP/x86_64/stable/abc/files");
     EXPECT_EQ(iniValue(info, "Instance", "name"), "");
@@ -82,16 +83,18 @@ TEST_F(FakeProcTest, MapsEachProcessByTheFirstSourceThatNamesIt)
 {
     std::string plainCgroup = "0::/user.slice/user-1000.slice/session-2.scope\n";
     auto flatpak = addProcess(30, "/app/bin/gimp", std::string("FLATPAK_ID=wrong\0", 17), plainCgroup);
-    writeText(flatpak / "root" / ".flatpak-info",
-              "[Application]\nname=org.gimp.GIMP\n[Instance]\napp-path=/var/lib/flatpak/app/org.gimp.GIMP/current/files\n");
+    writeText(
+        flatpak / "root" / ".flatpak-info",
+        "[Application]\nname=org.gimp.GIMP\n[Instance]\napp-path=/var/lib/flatpak/app/org.gimp.GIMP/current/files\n");
     addProcess(31, "/app/bin/other", std::string("FLATPAK_ID=org.example.Other\0", 29), plainCgroup);
     addProcess(12, "/usr/bin/nautilus", "",
                "0::/user.slice/user@1000.service/app.slice/app-gnome-org.gnome.Nautilus-99.scope\n");
     addProcess(13, "/snap/firefox/123/usr/lib/firefox/firefox", "",
                "0::/user.slice/user@1000.service/app.slice/snap.firefox.firefox-aa.scope\n");
-    addProcess(14, "/tmp/.mount_Obsid/obsidian", std::string("APPIMAGE=/home/u/Apps/Obsidian.AppImage\0", 40), plainCgroup);
+    addProcess(14, "/tmp/.mount_Obsid/obsidian", std::string("APPIMAGE=/home/u/Apps/Obsidian.AppImage\0", 40),
+               plainCgroup);
     addProcess(15, "/usr/bin/vim", "", plainCgroup);
-    addProcess(16, "", "", "");                  // a kernel thread: no program, no id
+    addProcess(16, "", "", "");                       // a kernel thread: no program, no id
     fs::create_directories(home() / "proc" / "self"); // not a pid
     writeText(home() / "proc" / "uptime", "1 1");
 

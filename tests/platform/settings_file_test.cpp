@@ -31,7 +31,7 @@ TEST_F(SettingsFileTest, WritesANewFileInTheSettingsFolder)
     const fs::path file = configHome() / "Vestrami/Corvalinth.conf";
     EXPECT_EQ(readWhole(file), "[General]\nlastUpdateCheck=2026-12-16T10:00:00Z\n");
     EXPECT_EQ(platform::readSetting("lastUpdateCheck"), "2026-12-16T10:00:00Z");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -43,11 +43,11 @@ TEST_F(SettingsFileTest, ChangesOneKeyAndKeepsEveryOtherLine)
     writeText(file, "[General]\nmapDepth=3\nnote=\"a;b \\\"c\\\"\"\n\n" + others);
 
     ASSERT_EQ(platform::writeSetting("lastUpdateCheck", "2026-01-01T00:00:00Z"), "");
-    EXPECT_EQ(readWhole(file), "[General]\nmapDepth=3\nnote=\"a;b \\\"c\\\"\"\nlastUpdateCheck=2026-01-01T00:00:00Z\n\n" +
-                                   others);
+    EXPECT_EQ(readWhole(file),
+              "[General]\nmapDepth=3\nnote=\"a;b \\\"c\\\"\"\nlastUpdateCheck=2026-01-01T00:00:00Z\n\n" + others);
     ASSERT_EQ(platform::writeSetting("lastUpdateCheck", "2026-02-02T00:00:00Z"), "");
-    EXPECT_EQ(readWhole(file), "[General]\nmapDepth=3\nnote=\"a;b \\\"c\\\"\"\nlastUpdateCheck=2026-02-02T00:00:00Z\n\n" +
-                                   others);
+    EXPECT_EQ(readWhole(file),
+              "[General]\nmapDepth=3\nnote=\"a;b \\\"c\\\"\"\nlastUpdateCheck=2026-02-02T00:00:00Z\n\n" + others);
     EXPECT_EQ(platform::readSetting("note"), "a;b \"c\"");
     EXPECT_EQ(platform::readSetting("mapDepth"), "3");
 

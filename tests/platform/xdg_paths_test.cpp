@@ -23,12 +23,11 @@ TEST_F(XdgPathsTest, BaseFoldersFollowTheEnvironmentAndIgnoreRelativeValues)
 
 TEST_F(XdgPathsTest, UserFoldersComeFromUserDirsFile)
 {
-    corvalinth::testing::writeText(configHome() / "user-dirs.dirs",
-                                   "# comment\n"
-                                   "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
-                                   "XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n"
-                                   "XDG_DESKTOP_DIR=\"$HOME/\"\n"
-                                   "broken line\n");
+    corvalinth::testing::writeText(configHome() / "user-dirs.dirs", "# comment\n"
+                                                                    "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+                                                                    "XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n"
+                                                                    "XDG_DESKTOP_DIR=\"$HOME/\"\n"
+                                                                    "broken line\n");
     EXPECT_EQ(platform::userFolder("DOWNLOAD"), (home() / "Downloads").string());
     EXPECT_EQ(platform::userFolder("DOCUMENTS"), "/srv/docs");
     EXPECT_EQ(platform::userFolder("DESKTOP"), home().string());

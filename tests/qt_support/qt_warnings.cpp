@@ -41,8 +41,8 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
             }
         }
     }
-    const QString where = context.file ? QStringLiteral(" (%1:%2)").arg(QString::fromUtf8(context.file)).arg(context.line)
-                                       : QString();
+    const QString where =
+        context.file ? QStringLiteral(" (%1:%2)").arg(QString::fromUtf8(context.file)).arg(context.line) : QString();
     ADD_FAILURE() << "Qt warning: " << message.toStdString() << where.toStdString();
 }
 
@@ -53,8 +53,7 @@ void failTestsOnQtWarnings()
     qInstallMessageHandler(handleMessage);
 }
 
-ExpectedQtWarning::ExpectedQtWarning(QString fragment)
-    : fragment_(std::move(fragment))
+ExpectedQtWarning::ExpectedQtWarning(QString fragment) : fragment_(std::move(fragment))
 {
     std::lock_guard guard(lock());
     expectations().push_back({fragment_, false});

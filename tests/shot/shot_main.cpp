@@ -74,7 +74,8 @@ int main(int argc, char** argv)
     // Qt wants a private runtime folder; a test run may have none.
     QTemporaryDir runtimeFolder;
     if (!std::getenv("XDG_RUNTIME_DIR") && runtimeFolder.isValid()) {
-        QFile::setPermissions(runtimeFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtimeFolder.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         setenv("XDG_RUNTIME_DIR", qPrintable(runtimeFolder.path()), 1);
     }
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -84,11 +85,17 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders a QML component or screen into a PNG."));
     parser.addHelpOption();
-    const QCommandLineOption typeOption(QStringLiteral("type"), QStringLiteral("Module/Type to render."), QStringLiteral("module/type"));
-    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size WxH."), QStringLiteral("size"), QStringLiteral("1160x780"));
-    const QCommandLineOption lookOption(QStringLiteral("look"), QStringLiteral("light, dark, high-contrast-light or high-contrast-dark."), QStringLiteral("look"), QStringLiteral("light"));
-    const QCommandLineOption setOption(QStringLiteral("set"), QStringLiteral("A property of the type, name=value."), QStringLiteral("name=value"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The PNG to write."), QStringLiteral("file"));
+    const QCommandLineOption typeOption(QStringLiteral("type"), QStringLiteral("Module/Type to render."),
+                                        QStringLiteral("module/type"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size WxH."),
+                                        QStringLiteral("size"), QStringLiteral("1160x780"));
+    const QCommandLineOption lookOption(QStringLiteral("look"),
+                                        QStringLiteral("light, dark, high-contrast-light or high-contrast-dark."),
+                                        QStringLiteral("look"), QStringLiteral("light"));
+    const QCommandLineOption setOption(QStringLiteral("set"), QStringLiteral("A property of the type, name=value."),
+                                       QStringLiteral("name=value"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The PNG to write."),
+                                       QStringLiteral("file"));
     parser.addOptions({typeOption, sizeOption, lookOption, setOption, outOption});
     parser.process(app);
     // Screens and status views read the one model, idle and empty here.
@@ -119,11 +126,12 @@ int main(int argc, char** argv)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     corvalinth::kit::installKit(engine);
-    const QByteArray document = QStringLiteral(
-        "import QtQuick\nimport Corvalinth.Kit\nimport %1\n"
-        "Rectangle { color: Theme.windowBackground\n  %2 { objectName: \"subject\"; anchors.fill: parent }\n}\n")
-                                    .arg(typeParts[0], typeParts[1])
-                                    .toUtf8();
+    const QByteArray document =
+        QStringLiteral(
+            "import QtQuick\nimport Corvalinth.Kit\nimport %1\n"
+            "Rectangle { color: Theme.windowBackground\n  %2 { objectName: \"subject\"; anchors.fill: parent }\n}\n")
+            .arg(typeParts[0], typeParts[1])
+            .toUtf8();
     QQmlComponent component(&engine);
     component.setData(document, QUrl(QStringLiteral("qrc:/corvalinth-shot/Shot.qml")));
     std::unique_ptr<QObject> created(component.create());
@@ -133,7 +141,8 @@ int main(int argc, char** argv)
     QObject* subject = root->findChild<QObject*>(QStringLiteral("subject"));
     for (const QString& assignment : parser.values(setOption)) {
         const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-        if (equals <= 0 || !subject || !subject->setProperty(qPrintable(assignment.left(equals)), assignment.mid(equals + 1)))
+        if (equals <= 0 || !subject
+            || !subject->setProperty(qPrintable(assignment.left(equals)), assignment.mid(equals + 1)))
             return fail(QStringLiteral("cannot set %1").arg(assignment));
     }
 

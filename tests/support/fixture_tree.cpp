@@ -82,7 +82,10 @@ std::string desktopEntryText(const std::string& name, const std::string& exec, c
     return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
 }
 
-std::string nonUtf8Name() { return std::string("bad-\xff\xfe-name"); }
+std::string nonUtf8Name()
+{
+    return std::string("bad-\xff\xfe-name");
+}
 
 std::string runCommand(const std::string& command, int* exitStatus)
 {

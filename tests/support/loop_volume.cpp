@@ -5,7 +5,10 @@
 namespace corvalinth::testing {
 
 namespace {
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p)
+{
+    return "'" + p.string() + "'";
+}
 } // namespace
 
 LoopVolume::LoopVolume(const std::filesystem::path& folder, const std::string& mkfs, const std::string& size)

@@ -13,11 +13,31 @@ namespace corvalinth::testing {
 // to name every field): QueryBuilder().text("report").min(1000).
 struct QueryBuilder {
     SearchQuery q;
-    QueryBuilder& text(std::string t) { q.text = std::move(t); return *this; }
-    QueryBuilder& min(std::int64_t bytes) { q.minimumSize = bytes; return *this; }
-    QueryBuilder& kinds(std::set<FileKind> k) { q.kinds = std::move(k); return *this; }
-    QueryBuilder& folders() { q.foldersOnly = true; return *this; }
-    QueryBuilder& older(int days) { q.olderThanDays = days; return *this; }
+    QueryBuilder& text(std::string t)
+    {
+        q.text = std::move(t);
+        return *this;
+    }
+    QueryBuilder& min(std::int64_t bytes)
+    {
+        q.minimumSize = bytes;
+        return *this;
+    }
+    QueryBuilder& kinds(std::set<FileKind> k)
+    {
+        q.kinds = std::move(k);
+        return *this;
+    }
+    QueryBuilder& folders()
+    {
+        q.foldersOnly = true;
+        return *this;
+    }
+    QueryBuilder& older(int days)
+    {
+        q.olderThanDays = days;
+        return *this;
+    }
     operator SearchQuery() const { return q; }
 };
 

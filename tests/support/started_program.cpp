@@ -84,7 +84,8 @@ bool StartedProgram::waitFor(const std::string& text, bool inError, int seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while ((inError ? err_ : out_).find(text) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || (outFd_ < 0 && errFd_ < 0))
             return false;
         if (!readSome(static_cast<int>(std::min<long long>(left.count(), 100))))
@@ -95,8 +96,8 @@ bool StartedProgram::waitFor(const std::string& text, bool inError, int seconds)
 
 void StartedProgram::send(const std::string& text)
 {
-    if (in_ >= 0)
-        [[maybe_unused]] ssize_t n = write(in_, text.data(), text.size());
+    if (in_ >= 0) [[maybe_unused]]
+        ssize_t n = write(in_, text.data(), text.size());
 }
 
 int StartedProgram::wait(int seconds)
@@ -108,8 +109,7 @@ int StartedProgram::wait(int seconds)
             reaped_ = true;
             // What it wrote last (a program it started may keep the pipes).
             const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while ((outFd_ >= 0 || errFd_ >= 0) && std::chrono::steady_clock::now() < drained && readSome(100)) {
-            }
+            while ((outFd_ >= 0 || errFd_ >= 0) && std::chrono::steady_clock::now() < drained && readSome(100)) {}
             return status;
         }
         readSome(10);

@@ -31,19 +31,25 @@ QString tierRaw(JunkTier tier)
     return {};
 }
 
-QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
-std::string rawOf(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+QByteArray bytesOf(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string rawOf(const QByteArray& b)
+{
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
 
 } // namespace
 
 AppsScreenState::AppsScreenState(QObject* parent)
     : QObject(parent),
-      appRows_(new KeyedRowsModel({"name", "version", "isRunning", "isSystemApp", "isSelf", "source", "icon",
-                                   "bundleSize", "dataSize", "total", "appText", "dataText", "lastUsed",
-                                   "removalNote", "cannotRemove", "offersUninstall", "hasSupport", "open",
-                                   "hovered", "removing", "footerNote", "footerTone", "clearTitle", "canClear",
-                                   "supportItems", "bundlePath"},
-                                  this)),
+      appRows_(new KeyedRowsModel(
+          {"name",         "version",         "isRunning",  "isSystemApp",  "isSelf",    "source",   "icon",
+           "bundleSize",   "dataSize",        "total",      "appText",      "dataText",  "lastUsed", "removalNote",
+           "cannotRemove", "offersUninstall", "hasSupport", "open",         "hovered",   "removing", "footerNote",
+           "footerTone",   "clearTitle",      "canClear",   "supportItems", "bundlePath"},
+          this)),
       leftoverRows_(new KeyedRowsModel({"path", "name", "category", "size", "age", "reviewOnly", "hasLicence",
                                         "checkLabel", "unclaimed", "checked", "hovered"},
                                        this)),
@@ -61,11 +67,11 @@ void AppsScreenState::setModel(AppModel* model)
     model_ = model;
     if (!model_)
         return;
-    for (auto signal : {&AppModel::appsChanged, &AppModel::leftoversChanged, &AppModel::unclaimedChanged,
-                        &AppModel::appSearchWasCompleteChanged, &AppModel::appIconsChanged,
-                        &AppModel::selectedLeftoversChanged, &AppModel::selectedUnclaimedChanged,
-                        &AppModel::selectedSupportItemsChanged, &AppModel::lastOutcomeChanged,
-                        &AppModel::appsProgressChanged})
+    for (auto signal :
+         {&AppModel::appsChanged, &AppModel::leftoversChanged, &AppModel::unclaimedChanged,
+          &AppModel::appSearchWasCompleteChanged, &AppModel::appIconsChanged, &AppModel::selectedLeftoversChanged,
+          &AppModel::selectedUnclaimedChanged, &AppModel::selectedSupportItemsChanged, &AppModel::lastOutcomeChanged,
+          &AppModel::appsProgressChanged})
         connect(model_, signal, this, &AppsScreenState::changed);
     for (auto signal : {&AppModel::appsChanged, &AppModel::appIconsChanged, &AppModel::selectedSupportItemsChanged,
                         &AppModel::removingAppIDChanged})
@@ -139,8 +145,14 @@ void AppsScreenState::setShowSystemApps(bool on)
 
 // ---- Rows ----------------------------------------------------------------------------
 
-QColor AppsScreenState::appPartColor() { return QColor::fromRgb(107, 118, 132); }
-QColor AppsScreenState::dataPartColor() { return QColor::fromRgb(166, 139, 250); }
+QColor AppsScreenState::appPartColor()
+{
+    return QColor::fromRgb(107, 118, 132);
+}
+QColor AppsScreenState::dataPartColor()
+{
+    return QColor::fromRgb(166, 139, 250);
+}
 
 KeyedRowsModel* AppsScreenState::supportRows(const QByteArray& desktopID) const
 {
@@ -179,14 +191,32 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
     const FooterNote note = footerNote(static_cast<int>(selected.size()), model_->selectionIsAllSafe(app), app.name);
     const QString cannot = cannotRemoveNote(app);
     return {key,
-            {shownText(app.name), shownText(app.version), app.isRunning, app.isSystemApp, app.isSelf,
-             sourceText(app), shownText(icon), double(app.bundleSize), double(data), double(app.bundleSize + data),
-             QStringLiteral("app ") + bytesText(app.bundleSize), QStringLiteral("data ") + bytesText(data),
-             shownText(app.lastUsedText()), cannot.isEmpty() ? shownText(app.removalNote()) : cannot, cannot,
-             !app.isSystemApp, !app.supportItems.empty(), expanded_.count(key) > 0 && !app.supportItems.empty(),
-             hovered_ == key, model_->removingAppID() == app.desktopID, note.text, note.tone,
-             clearButtonTitle(selectedBytes), !selected.empty() && !app.isSelf,
-             QVariant::fromValue<QObject*>(support), shownText(app.bundlePath)}};
+            {shownText(app.name),
+             shownText(app.version),
+             app.isRunning,
+             app.isSystemApp,
+             app.isSelf,
+             sourceText(app),
+             shownText(icon),
+             double(app.bundleSize),
+             double(data),
+             double(app.bundleSize + data),
+             QStringLiteral("app ") + bytesText(app.bundleSize),
+             QStringLiteral("data ") + bytesText(data),
+             shownText(app.lastUsedText()),
+             cannot.isEmpty() ? shownText(app.removalNote()) : cannot,
+             cannot,
+             !app.isSystemApp,
+             !app.supportItems.empty(),
+             expanded_.count(key) > 0 && !app.supportItems.empty(),
+             hovered_ == key,
+             model_->removingAppID() == app.desktopID,
+             note.text,
+             note.tone,
+             clearButtonTitle(selectedBytes),
+             !selected.empty() && !app.isSelf,
+             QVariant::fromValue<QObject*>(support),
+             shownText(app.bundlePath)}};
 }
 
 void AppsScreenState::refreshApps()
@@ -359,7 +389,10 @@ bool AppsScreenState::showsReceipt() const
     return model_ && cleanup_screens::showsReceipt(model_->lastOutcome());
 }
 
-QStringList AppsScreenState::movedLines() const { return cleanup_screens::receiptMovedLines(model_, names_); }
+QStringList AppsScreenState::movedLines() const
+{
+    return cleanup_screens::receiptMovedLines(model_, names_);
+}
 
 void AppsScreenState::rememberNames()
 {
@@ -376,13 +409,13 @@ void AppsScreenState::rememberNames()
             names_[item.path] = item.bundleID;
 }
 
-
 QVariantList AppsScreenState::progressReadout() const
 {
     QVariantList out;
     if (model_)
         for (const auto& figure : apps::progressReadout(model_->appsProgress()))
-            out.push_back(QVariantMap{{QStringLiteral("value"), figure.value}, {QStringLiteral("label"), figure.label}});
+            out.push_back(
+                QVariantMap{{QStringLiteral("value"), figure.value}, {QStringLiteral("label"), figure.label}});
     return out;
 }
 

@@ -63,8 +63,10 @@ class AppsScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariant progressFraction READ progressFraction NOTIFY viewChanged)
     Q_PROPERTY(bool confirmingClear READ confirmingClear NOTIFY confirmationsChanged)
     Q_PROPERTY(bool pendingUninstall READ pendingUninstall NOTIFY confirmationsChanged)
-    Q_PROPERTY(bool confirmingLeftovers READ confirmingLeftovers WRITE setConfirmingLeftovers NOTIFY confirmationsChanged)
-    Q_PROPERTY(bool confirmingUnclaimed READ confirmingUnclaimed WRITE setConfirmingUnclaimed NOTIFY confirmationsChanged)
+    Q_PROPERTY(
+        bool confirmingLeftovers READ confirmingLeftovers WRITE setConfirmingLeftovers NOTIFY confirmationsChanged)
+    Q_PROPERTY(
+        bool confirmingUnclaimed READ confirmingUnclaimed WRITE setConfirmingUnclaimed NOTIFY confirmationsChanged)
     Q_PROPERTY(QString clearTitle READ clearTitle NOTIFY dialogTextsChanged)
     Q_PROPERTY(QString clearMessage READ clearMessage NOTIFY dialogTextsChanged)
     Q_PROPERTY(QString uninstallTitle READ uninstallTitle NOTIFY dialogTextsChanged)

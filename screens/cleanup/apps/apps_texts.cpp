@@ -146,8 +146,8 @@ std::vector<ReadoutFigure> progressReadout(const AppScanProgress& progress)
 {
     std::vector<ReadoutFigure> out;
     if (progress.total >= 1)
-        out.push_back({QStringLiteral("%1 / %2").arg(progress.done).arg(progress.total),
-                       QStringLiteral("apps measured")});
+        out.push_back(
+            {QStringLiteral("%1 / %2").arg(progress.done).arg(progress.total), QStringLiteral("apps measured")});
     if (progress.bytesInCurrent >= 1)
         out.push_back({bytesText(progress.bytesInCurrent), QStringLiteral("counted in ") + shownText(progress.status)});
     return out;
@@ -225,8 +225,8 @@ QString clearDataTitle(std::int64_t selectedBytes, const std::string& appName)
 QString clearDataConsequence(const std::vector<SupportItem>& ticked, const std::string& appName)
 {
     // The categories that hold what the app remembers about its user.
-    static const std::set<std::string> resetting{"Preferences", "Application Support", "Container",
-                                                 "Group Container", "Saved State"};
+    static const std::set<std::string> resetting{"Preferences", "Application Support", "Container", "Group Container",
+                                                 "Saved State"};
     std::set<std::string> found; // ordered by plain character comparison
     for (const auto& item : ticked)
         if (resetting.count(item.category))
@@ -287,7 +287,8 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator)
         text += QStringLiteral("The app and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
     } else {
         // The program is not the app's alone: say what moves and what stays.
-        text += QStringLiteral("The app's menu entry and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
+        text +=
+            QStringLiteral("The app's menu entry and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
         const QString program = kit::tildePath(shownText(app.keptProgram), shownText(platform::homeFolder()));
         if (app.keptBecause == "shared")
             text += QStringLiteral("Its program %1 stays where it is: another app runs it too. ").arg(program);
@@ -347,8 +348,8 @@ QString unclaimedMessage(const std::vector<std::string>& licences)
 QString leftoverCheckLabel(const Leftover& item)
 {
     return QStringLiteral("Select %1 %2, %3")
-        .arg(item.isUnclaimed ? QStringLiteral("unclaimed folder") : QStringLiteral("leftover"),
-             name(item.bundleID), bytesText(item.size));
+        .arg(item.isUnclaimed ? QStringLiteral("unclaimed folder") : QStringLiteral("leftover"), name(item.bundleID),
+             bytesText(item.size));
 }
 
 } // namespace corvalinth::apps

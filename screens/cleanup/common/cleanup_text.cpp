@@ -5,7 +5,10 @@
 
 namespace corvalinth::cleanup_screens {
 
-std::string sizeText(std::int64_t bytes) { return formatBytes(bytes); }
+std::string sizeText(std::int64_t bytes)
+{
+    return formatBytes(bytes);
+}
 
 bool showsReceipt(const std::optional<Trash::Outcome>& outcome)
 {

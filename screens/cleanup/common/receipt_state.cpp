@@ -29,7 +29,10 @@ TrashOutcomeRecord receiptOutcome(const AppModel* model)
     return TrashOutcomeRecord(*model->lastOutcome());
 }
 
-bool removalRunning(const AppModel* model) { return model && model->removalProgress().has_value(); }
+bool removalRunning(const AppModel* model)
+{
+    return model && model->removalProgress().has_value();
+}
 
 RemovalProgress removalProgressOf(const AppModel* model)
 {

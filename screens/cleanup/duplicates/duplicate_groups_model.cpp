@@ -48,18 +48,12 @@ QVariant DuplicateGroupsModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> DuplicateGroupsModel::roleNames() const
 {
     return {
-        {GroupIDRole, "groupID"},
-        {HeadlineRole, "headline"},
-        {EachTextRole, "eachText"},
-        {BadgeRole, "badge"},
-        {ExplanationRole, "explanation"},
-        {SharedBlocksRole, "sharedBlocks"},
-        {ReclaimTextRole, "reclaimText"},
-        {ReclaimAccentRole, "reclaimAccent"},
-        {FileCountRole, "fileCount"},
-        {ExpandedRole, "expanded"},
-        {MoreLabelRole, "moreLabel"},
-        {FilesRole, "files"},
+        {GroupIDRole, "groupID"},         {HeadlineRole, "headline"},
+        {EachTextRole, "eachText"},       {BadgeRole, "badge"},
+        {ExplanationRole, "explanation"}, {SharedBlocksRole, "sharedBlocks"},
+        {ReclaimTextRole, "reclaimText"}, {ReclaimAccentRole, "reclaimAccent"},
+        {FileCountRole, "fileCount"},     {ExpandedRole, "expanded"},
+        {MoreLabelRole, "moreLabel"},     {FilesRole, "files"},
     };
 }
 

@@ -41,7 +41,8 @@ std::optional<std::string> heldBackSelectionNote(const std::vector<DuplicateGrou
     for (const auto& g : groups) {
         if (g.risk == DuplicateRisk::none)
             continue;
-        if (std::any_of(g.files.begin(), g.files.end(), [&](const DuplicateFile& f) { return selected.count(f.path) > 0; }))
+        if (std::any_of(g.files.begin(), g.files.end(),
+                        [&](const DuplicateFile& f) { return selected.count(f.path) > 0; }))
             ++n;
     }
     if (n == 0)
@@ -90,8 +91,8 @@ std::string selectAllHelp(const std::vector<DuplicateGroup>& groups)
             reasons += std::to_string(n) + " " + riskPhrase(risk);
         }
     }
-    return "Ticks every copy except the suggested keeper, and skips " + countedNoun(total, "held-back group") + " (" +
-           reasons + ")";
+    return "Ticks every copy except the suggested keeper, and skips " + countedNoun(total, "held-back group") + " ("
+           + reasons + ")";
 }
 
 std::string parentFolderName(const std::string& path, const std::string& home)
@@ -132,9 +133,15 @@ std::optional<std::string> showMoreLabel(int fileCount, bool expanded)
     return "Show " + std::to_string(fileCount - 3) + " more";
 }
 
-std::string copiesHeadline(int fileCount) { return std::to_string(fileCount) + " identical copies"; }
+std::string copiesHeadline(int fileCount)
+{
+    return std::to_string(fileCount) + " identical copies";
+}
 
-std::string eachText(std::int64_t size) { return sizeText(size) + " each"; }
+std::string eachText(std::int64_t size)
+{
+    return sizeText(size) + " each";
+}
 
 std::string reclaimText(const DuplicateGroup& group)
 {
@@ -147,19 +154,20 @@ std::string headerLine(std::int64_t heldBackBytes, int groupCount, std::int64_t 
     std::string line;
     if (heldBackBytes >= 1)
         line = "+ " + sizeText(heldBackBytes) + " held back \u00b7 ";
-    return line + countedNoun(groupCount, "group") + " \u00b7 " + sizeText(bytesRead) +
-           " read to confirm";
+    return line + countedNoun(groupCount, "group") + " \u00b7 " + sizeText(bytesRead) + " read to confirm";
 }
 
-std::string selectedLine(std::int64_t selectedBytes) { return sizeText(selectedBytes) + " selected"; }
+std::string selectedLine(std::int64_t selectedBytes)
+{
+    return sizeText(selectedBytes) + " selected";
+}
 
 std::optional<NoticeText> heldBackNotice(int heldBackGroups)
 {
     if (heldBackGroups < 1)
         return std::nullopt;
     return NoticeText{"exclamationmark.triangle", "warning",
-                      countedNoun(heldBackGroups, "group") +
-                          " left out of Select All but Keepers",
+                      countedNoun(heldBackGroups, "group") + " left out of Select All but Keepers",
                       "They sit inside an app, library, repository, dependency folder or another app's data. Hover a "
                       "group's label for why; you can still tick copies yourself."};
 }
@@ -168,31 +176,30 @@ std::string cloudOnlyExplanation(std::int64_t n)
 {
     const std::string count = formatCount(n);
     if (n == 1)
-        return count + " file is stored only in a cloud service, so it was not compared. Comparing would download it, "
-                       "and removing one frees no space on this computer.";
-    return count + " files are stored only in a cloud service, so they were not compared. Comparing would download "
-                   "them, and removing one frees no space on this computer.";
+        return count
+               + " file is stored only in a cloud service, so it was not compared. Comparing would download it, "
+                 "and removing one frees no space on this computer.";
+    return count
+           + " files are stored only in a cloud service, so they were not compared. Comparing would download "
+             "them, and removing one frees no space on this computer.";
 }
 
 std::vector<NoticeText> skippedNotices(const DuplicateProgress& p)
 {
     std::vector<NoticeText> out;
     if (p.cloudOnlySkipped >= 1)
-        out.push_back({"icloud", "textSecondary",
-                       countedNoun(p.cloudOnlySkipped, "cloud-only file") + " not compared",
+        out.push_back({"icloud", "textSecondary", countedNoun(p.cloudOnlySkipped, "cloud-only file") + " not compared",
                        cloudOnlyExplanation(p.cloudOnlySkipped)});
     if (p.appDataSkipped >= 1)
         out.push_back({"lock.shield", "textSecondary",
-                       countedNoun(p.appDataSkipped, "file") +
-                           " in other apps' data not compared",
+                       countedNoun(p.appDataSkipped, "file") + " in other apps' data not compared",
                        "Nothing in there would be offered for removal anyway."});
     if (p.stalledSkipped >= 1) {
         const bool one = p.stalledSkipped == 1;
-        out.push_back({"hourglass", "warning",
-                       countedNoun(p.stalledSkipped, "file") + " could not be opened in time",
-                       std::string("The system held ") + (one ? "it" : "them") +
-                           " back, usually while waiting for a permission dialog. " + (one ? "It was" : "They were") +
-                           " skipped."});
+        out.push_back({"hourglass", "warning", countedNoun(p.stalledSkipped, "file") + " could not be opened in time",
+                       std::string("The system held ") + (one ? "it" : "them")
+                           + " back, usually while waiting for a permission dialog. " + (one ? "It was" : "They were")
+                           + " skipped."});
     }
     return out;
 }
@@ -215,17 +222,23 @@ std::optional<double> progressFraction(const DuplicateProgress& p)
     return static_cast<double>(p.hashed) / static_cast<double>(p.total);
 }
 
-bool showsReadout(const DuplicateProgress& p) { return p.total > 0; }
+bool showsReadout(const DuplicateProgress& p)
+{
+    return p.total > 0;
+}
 
-std::string comparedReadout(const DuplicateProgress& p) { return formatCount(p.hashed) + " / " + formatCount(p.total); }
+std::string comparedReadout(const DuplicateProgress& p)
+{
+    return formatCount(p.hashed) + " / " + formatCount(p.total);
+}
 
 std::string introMessage(const std::optional<std::string>& restoredNotice, std::int64_t itemCount)
 {
     if (restoredNotice)
         return *restoredNotice;
-    return "Compares " + countedNoun(itemCount, "scanned file") +
-           " by size, then byte for byte. Copies inside apps, repositories and other apps' data are "
-           "never ticked for you.";
+    return "Compares " + countedNoun(itemCount, "scanned file")
+           + " by size, then byte for byte. Copies inside apps, repositories and other apps' data are "
+             "never ticked for you.";
 }
 
 std::string emptyTitle(bool restoredIsPartial)

@@ -40,8 +40,8 @@ int visibleFileCount(int fileCount, bool expanded);
 // "Show 1 more" / "Show fewer"; none for fewer than 4 files.
 std::optional<std::string> showMoreLabel(int fileCount, bool expanded);
 
-std::string copiesHeadline(int fileCount);  // "3 identical copies"
-std::string eachText(std::int64_t size);     // "2.0 MB each"
+std::string copiesHeadline(int fileCount); // "3 identical copies"
+std::string eachText(std::int64_t size);   // "2.0 MB each"
 // "+4.0 MB" for a group without a risk; the bare size for a held-back one.
 std::string reclaimText(const DuplicateGroup& group);
 inline const char* const kReclaimHelp = "Reclaimable if every copy but one is removed";
@@ -84,8 +84,9 @@ std::string emptyMessage(const std::optional<std::string>& restoredNotice, std::
 inline constexpr std::array<std::int64_t, 3> kFloorChoices{1'000'000, 10'000'000, 100'000'000};
 
 std::string confirmTitle(std::int64_t selectedBytes);
-inline const char* const kConfirmMessage = "Each group keeps at least one copy \u2014 the app refuses to remove the last "
-                                           "one. Everything goes to the Trash and can be put back.";
+inline const char* const kConfirmMessage =
+    "Each group keeps at least one copy \u2014 the app refuses to remove the last "
+    "one. Everything goes to the Trash and can be put back.";
 
 // A copy's date: year, abbreviated month and day in the locale's order.
 std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale);

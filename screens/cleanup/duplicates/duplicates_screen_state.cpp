@@ -36,17 +36,19 @@ DuplicatesScreenState::DuplicatesScreenState(QObject* parent) : QObject(parent),
         emit resultsChanged();
     });
     connect(&model_->settings(), &Settings::duplicateMinimumSizeChanged, this, &DuplicatesScreenState::resultsChanged);
-    for (auto signal : {&AppModel::rootChanged,
-                        &AppModel::restoredIsPartialChanged, &AppModel::restoredScanNoticeChanged,
-                        &AppModel::restoredItemCountChanged, &AppModel::duplicateSafeBytesChanged,
-                        &AppModel::duplicateReclaimableBytesChanged})
+    for (auto signal : {&AppModel::rootChanged, &AppModel::restoredIsPartialChanged,
+                        &AppModel::restoredScanNoticeChanged, &AppModel::restoredItemCountChanged,
+                        &AppModel::duplicateSafeBytesChanged, &AppModel::duplicateReclaimableBytesChanged})
         connect(model_, signal, this, &DuplicatesScreenState::resultsChanged);
     for (auto signal : {&AppModel::lastOutcomeChanged, &AppModel::removalProgressChanged})
         connect(model_, signal, this, &DuplicatesScreenState::receiptChanged);
     reloadGroups();
 }
 
-bool DuplicatesScreenState::hasScan() const { return model_ && !model_->root().isNull(); }
+bool DuplicatesScreenState::hasScan() const
+{
+    return model_ && !model_->root().isNull();
+}
 
 QString DuplicatesScreenState::introMessage() const
 {
@@ -104,10 +106,14 @@ QString DuplicatesScreenState::headerLine() const
     if (!model_)
         return {};
     const std::int64_t heldBack = model_->duplicateReclaimableBytes() - model_->duplicateSafeBytes();
-    return shownText(duplicates_screen::headerLine(heldBack, groups_.rowCount(), model_->duplicateProgress().bytesRead));
+    return shownText(
+        duplicates_screen::headerLine(heldBack, groups_.rowCount(), model_->duplicateProgress().bytesRead));
 }
 
-QString DuplicatesScreenState::selectAllHelp() const { return shownText(duplicates_screen::selectAllHelp(groups_.groups())); }
+QString DuplicatesScreenState::selectAllHelp() const
+{
+    return shownText(duplicates_screen::selectAllHelp(groups_.groups()));
+}
 
 QString DuplicatesScreenState::emptyTitle() const
 {
@@ -145,25 +151,47 @@ int DuplicatesScreenState::selectedCount() const
     return model_ ? static_cast<int>(model_->selectedDuplicates().size()) : 0;
 }
 
-QString DuplicatesScreenState::selectedLine() const { return shownText(duplicates_screen::selectedLine(selectedBytes_)); }
+QString DuplicatesScreenState::selectedLine() const
+{
+    return shownText(duplicates_screen::selectedLine(selectedBytes_));
+}
 
-QString DuplicatesScreenState::confirmTitle() const { return shownText(duplicates_screen::confirmTitle(selectedBytes_)); }
+QString DuplicatesScreenState::confirmTitle() const
+{
+    return shownText(duplicates_screen::confirmTitle(selectedBytes_));
+}
 
-QString DuplicatesScreenState::confirmMessage() const { return QString::fromUtf8(kConfirmMessage); }
+QString DuplicatesScreenState::confirmMessage() const
+{
+    return QString::fromUtf8(kConfirmMessage);
+}
 
-bool DuplicatesScreenState::showsReceipt() const { return cleanup_screens::receiptShown(model_); }
-
+bool DuplicatesScreenState::showsReceipt() const
+{
+    return cleanup_screens::receiptShown(model_);
+}
 
 QStringList DuplicatesScreenState::movedLines() const
 {
     return cleanup_screens::receiptMovedLines(model_);
 }
 
-
-QString DuplicatesScreenState::reclaimHelp() const { return QString::fromUtf8(kReclaimHelp); }
-QString DuplicatesScreenState::sharedBlocksPill() const { return QString::fromUtf8(kSharedBlocksPill); }
-QString DuplicatesScreenState::sharedBlocksHelp() const { return QString::fromUtf8(kSharedBlocksHelp); }
-QString DuplicatesScreenState::keeperHelp() const { return QString::fromUtf8(kKeeperHelp); }
+QString DuplicatesScreenState::reclaimHelp() const
+{
+    return QString::fromUtf8(kReclaimHelp);
+}
+QString DuplicatesScreenState::sharedBlocksPill() const
+{
+    return QString::fromUtf8(kSharedBlocksPill);
+}
+QString DuplicatesScreenState::sharedBlocksHelp() const
+{
+    return QString::fromUtf8(kSharedBlocksHelp);
+}
+QString DuplicatesScreenState::keeperHelp() const
+{
+    return QString::fromUtf8(kKeeperHelp);
+}
 
 void DuplicatesScreenState::chooseFloor(double bytes)
 {
@@ -209,7 +237,10 @@ void DuplicatesScreenState::toggleFile(int groupRow, int fileIndex)
     model_->setSelectedDuplicates(std::move(selected));
 }
 
-void DuplicatesScreenState::toggleExpanded(int groupRow) { groups_.toggleExpanded(groupRow); }
+void DuplicatesScreenState::toggleExpanded(int groupRow)
+{
+    groups_.toggleExpanded(groupRow);
+}
 
 void DuplicatesScreenState::deselect()
 {
@@ -223,8 +254,10 @@ void DuplicatesScreenState::moveSelectionToTrash()
         model_->trashSelectedDuplicates();
 }
 
-void DuplicatesScreenState::dismissReceipt() { cleanup_screens::dismissReceipt(model_); }
-
+void DuplicatesScreenState::dismissReceipt()
+{
+    cleanup_screens::dismissReceipt(model_);
+}
 
 void DuplicatesScreenState::reloadGroups()
 {
@@ -246,10 +279,19 @@ void DuplicatesScreenState::refreshSelection()
     emit selectionChanged();
 }
 
-TrashOutcomeRecord DuplicatesScreenState::receiptOutcome() const { return cleanup_screens::receiptOutcome(model_); }
+TrashOutcomeRecord DuplicatesScreenState::receiptOutcome() const
+{
+    return cleanup_screens::receiptOutcome(model_);
+}
 
-bool DuplicatesScreenState::removing() const { return cleanup_screens::removalRunning(model_); }
+bool DuplicatesScreenState::removing() const
+{
+    return cleanup_screens::removalRunning(model_);
+}
 
-RemovalProgress DuplicatesScreenState::removalProgress() const { return cleanup_screens::removalProgressOf(model_); }
+RemovalProgress DuplicatesScreenState::removalProgress() const
+{
+    return cleanup_screens::removalProgressOf(model_);
+}
 
 } // namespace corvalinth

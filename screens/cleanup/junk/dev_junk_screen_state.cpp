@@ -27,8 +27,8 @@ DevJunkScreenState::DevJunkScreenState(QObject* parent) : QObject(parent), model
             refreshTicks();
             emit shownChanged();
         });
-    for (auto signal : {&AppModel::reclaimableChanged, &AppModel::selectedJunkBytesChanged, &AppModel::lastOutcomeChanged,
-                        &AppModel::removalProgressChanged})
+    for (auto signal : {&AppModel::reclaimableChanged, &AppModel::selectedJunkBytesChanged,
+                        &AppModel::lastOutcomeChanged, &AppModel::removalProgressChanged})
         connect(model_, signal, this, &DevJunkScreenState::shownChanged);
     rebuildRows();
     refreshCards();
@@ -87,7 +87,10 @@ QString DevJunkScreenState::totalText() const
     return shownText(junk_screen::totalLine(model_ ? model_->junk().totalBytes() : 0));
 }
 
-bool DevJunkScreenState::nothingFound() const { return model_ && junk_screen::nothingFound(model_->junk()); }
+bool DevJunkScreenState::nothingFound() const
+{
+    return model_ && junk_screen::nothingFound(model_->junk());
+}
 
 QString DevJunkScreenState::nothingFoundMessage() const
 {
@@ -101,7 +104,8 @@ bool DevJunkScreenState::showsIncompleteNotice() const
 
 int DevJunkScreenState::selectedCount() const
 {
-    return model_ ? junk_screen::selectedCount(model_->junk(), model_->selectedJunk(), model_->selectedNodeModules()) : 0;
+    return model_ ? junk_screen::selectedCount(model_->junk(), model_->selectedJunk(), model_->selectedNodeModules())
+                  : 0;
 }
 
 double DevJunkScreenState::selectedBytes() const
@@ -111,7 +115,8 @@ double DevJunkScreenState::selectedBytes() const
 
 QString DevJunkScreenState::licenceNote() const
 {
-    return model_ ? shownText(junk_screen::licenceNote(model_->junk(), model_->selectedJunk()).value_or("")) : QString();
+    return model_ ? shownText(junk_screen::licenceNote(model_->junk(), model_->selectedJunk()).value_or(""))
+                  : QString();
 }
 
 QString DevJunkScreenState::confirmTitle() const
@@ -119,14 +124,15 @@ QString DevJunkScreenState::confirmTitle() const
     return shownText(junk_screen::confirmTitle(model_ ? model_->selectedJunkBytes() : 0));
 }
 
-bool DevJunkScreenState::showsReceipt() const { return cleanup_screens::receiptShown(model_); }
-
+bool DevJunkScreenState::showsReceipt() const
+{
+    return cleanup_screens::receiptShown(model_);
+}
 
 QStringList DevJunkScreenState::movedLines() const
 {
     return cleanup_screens::receiptMovedLines(model_, names_);
 }
-
 
 void DevJunkScreenState::deselect()
 {
@@ -142,8 +148,10 @@ void DevJunkScreenState::moveSelectionToTrash()
         model_->trashSelectedJunk();
 }
 
-void DevJunkScreenState::dismissReceipt() { cleanup_screens::dismissReceipt(model_); }
-
+void DevJunkScreenState::dismissReceipt()
+{
+    cleanup_screens::dismissReceipt(model_);
+}
 
 void DevJunkScreenState::startMeasuring()
 {
@@ -208,13 +216,15 @@ void DevJunkScreenState::refreshCards()
         card.setShown(has && isVisible(filter_, tier));
     }
     nodeModules_.setHeader(QStringLiteral("node_modules"), shownText(nodeModulesDetail(junk)),
-                           shownText(cleanup_screens::sizeText(summedSize(junk.nodeModules))), QStringLiteral("warning"));
+                           shownText(cleanup_screens::sizeText(summedSize(junk.nodeModules))),
+                           QStringLiteral("warning"));
     nodeModules_.setShown(nodeModulesBlock(filter_, junk) == NodeModulesBlock::card);
     candidates_.setHeader(QStringLiteral("Other app caches"), shownText(candidatesDetail(junk)),
                           shownText(cleanup_screens::sizeText(summedSize(junk.candidates))), QStringLiteral("warning"));
     candidates_.setShown(!junk.candidates.empty() && isVisible(filter_, JunkTier::caution));
     worthALook_.setHeader(QStringLiteral("Worth a look"), QString::fromUtf8(kReviewCardDetail),
-                          shownText(cleanup_screens::sizeText(summedSize(junk.reviewItems))), QStringLiteral("textTertiary"));
+                          shownText(cleanup_screens::sizeText(summedSize(junk.reviewItems))),
+                          QStringLiteral("textTertiary"));
     worthALook_.setShown(!junk.reviewItems.empty() && isVisible(filter_, JunkTier::review));
     emit shownChanged();
 }
@@ -240,10 +250,19 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
     model_->setSelectedNodeModules(std::move(paths));
 }
 
-TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const { return cleanup_screens::receiptOutcome(model_); }
+TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const
+{
+    return cleanup_screens::receiptOutcome(model_);
+}
 
-bool DevJunkScreenState::removing() const { return cleanup_screens::removalRunning(model_); }
+bool DevJunkScreenState::removing() const
+{
+    return cleanup_screens::removalRunning(model_);
+}
 
-RemovalProgress DevJunkScreenState::removalProgress() const { return cleanup_screens::removalProgressOf(model_); }
+RemovalProgress DevJunkScreenState::removalProgress() const
+{
+    return cleanup_screens::removalProgressOf(model_);
+}
 
 } // namespace corvalinth

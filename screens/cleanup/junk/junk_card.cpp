@@ -23,6 +23,9 @@ void JunkCard::setShown(bool shown)
     emit changed();
 }
 
-void JunkCard::toggle(int row) { emit toggleRequested(row); }
+void JunkCard::toggle(int row)
+{
+    emit toggleRequested(row);
+}
 
 } // namespace corvalinth

@@ -9,7 +9,10 @@ namespace corvalinth::junk_screen {
 
 using cleanup_screens::sizeText;
 
-bool isVisible(const TierFilter& filter, JunkTier tier) { return !filter || *filter == tier; }
+bool isVisible(const TierFilter& filter, JunkTier tier)
+{
+    return !filter || *filter == tier;
+}
 
 TierFilter toggledFilter(const TierFilter& filter, JunkTier chip)
 {
@@ -176,7 +179,10 @@ std::string candidatesDetail(const DevJunkScanner::Results& junk)
     return line;
 }
 
-bool ageIsAccent(std::optional<int> daysSinceTouched) { return daysSinceTouched && *daysSinceTouched >= 90; }
+bool ageIsAccent(std::optional<int> daysSinceTouched)
+{
+    return daysSinceTouched && *daysSinceTouched >= 90;
+}
 
 std::string findingCheckName(const JunkFinding& finding)
 {
@@ -215,7 +221,8 @@ int selectedCount(const DevJunkScanner::Results& junk, const std::set<std::strin
 std::optional<std::string> licenceNote(const DevJunkScanner::Results& junk, const std::set<std::string>& selectedJunk)
 {
     std::int64_t files = 0;
-    forSelectedFindings(junk, selectedJunk, [&](const JunkFinding& f) { files += static_cast<std::int64_t>(f.licences.size()); });
+    forSelectedFindings(junk, selectedJunk,
+                        [&](const JunkFinding& f) { files += static_cast<std::int64_t>(f.licences.size()); });
     if (files == 0)
         return std::nullopt;
     return countedNoun(files, "licence-like file") + " inside";
@@ -244,8 +251,14 @@ NodeModulesBlock nodeModulesBlock(const TierFilter& filter, const DevJunkScanner
     return NodeModulesBlock::none;
 }
 
-std::string totalLine(std::int64_t totalBytes) { return "of " + sizeText(totalBytes) + " you can tick"; }
+std::string totalLine(std::int64_t totalBytes)
+{
+    return "of " + sizeText(totalBytes) + " you can tick";
+}
 
-std::string confirmTitle(std::int64_t selectedBytes) { return "Move " + sizeText(selectedBytes) + " to the Trash?"; }
+std::string confirmTitle(std::int64_t selectedBytes)
+{
+    return "Move " + sizeText(selectedBytes) + " to the Trash?";
+}
 
 } // namespace corvalinth::junk_screen

@@ -20,7 +20,10 @@ class CanvasAccessible;
 // One top-level tile, known by its position among the folder's children.
 class TileAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    TileAccessible(MapCanvas* canvas, CanvasAccessible* parent, int index) : canvas_(canvas), parent_(parent), index_(index) {}
+    TileAccessible(MapCanvas* canvas, CanvasAccessible* parent, int index)
+        : canvas_(canvas), parent_(parent), index_(index)
+    {
+    }
 
     bool isValid() const override { return canvas_ && index_ < canvas_->accessibleChildCount(); }
     QObject* object() const override { return nullptr; }
@@ -36,12 +39,9 @@ public:
             return {};
         const NodeRef node = canvas_->accessibleChild(index_);
         switch (t) {
-        case QAccessible::Name:
-            return canvas_->accessibleDescription(index_);
-        case QAccessible::Description:
-            return maptext::accessibilityHint(*node.node());
-        default:
-            return {};
+        case QAccessible::Name: return canvas_->accessibleDescription(index_);
+        case QAccessible::Description: return maptext::accessibilityHint(*node.node());
+        default: return {};
         }
     }
     void setText(QAccessible::Text, const QString&) override {}

@@ -78,8 +78,8 @@ QString problemText(const ScanProblem& problem)
 {
     const QString what = QString::fromStdString(problem.description());
     return what
-        + (problem.kind == ScanProblem::Kind::permissionDenied ? QStringLiteral(" — not counted in any total above")
-                                                                : QStringLiteral(" — skipped, so totals exclude it"));
+           + (problem.kind == ScanProblem::Kind::permissionDenied ? QStringLiteral(" — not counted in any total above")
+                                                                  : QStringLiteral(" — skipped, so totals exclude it"));
 }
 
 MapInspection::MapInspection(QObject* parent) : QObject(parent)
@@ -93,7 +93,7 @@ MapInspection::MapInspection(QObject* parent) : QObject(parent)
     }
 }
 
-#define CORVALINTH_INSPECTION_SETTER(Name, member, Type)                                                              \
+#define CORVALINTH_INSPECTION_SETTER(Name, member, Type)                                                               \
     void MapInspection::Name(Type v)                                                                                   \
     {                                                                                                                  \
         member = v;                                                                                                    \
@@ -148,7 +148,8 @@ QVariantList MapInspection::facts() const
     if (node_->isDirectory()) {
         rows << fact(QStringLiteral("Files inside"), countText(node_->storedFileCount()));
         if (!restoredIsPartial_)
-            rows << fact(QStringLiteral("Direct children"), countText(static_cast<std::int64_t>(node_->children().size())));
+            rows << fact(QStringLiteral("Direct children"),
+                         countText(static_cast<std::int64_t>(node_->children().size())));
     }
     rows << fact(QStringLiteral("Type"), node_->isDirectory() ? QStringLiteral("Folder") : kindTitle(node_->kind()));
     return rows;
@@ -157,7 +158,7 @@ QVariantList MapInspection::facts() const
 bool MapInspection::showsOpen() const
 {
     return !node_.isNull() && node_->isDirectory() && !node_->children().empty()
-        && node_.node() != currentFolder_.node();
+           && node_.node() != currentFolder_.node();
 }
 
 bool MapInspection::showsMeasured() const

@@ -30,29 +30,21 @@ QVariant MapListRowsModel::data(const QModelIndex& index, int role) const
         return {};
     const NodeRef& node = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case NodeRole:
-        return QVariant::fromValue(node);
-    case RankRole:
-        return index.row() + 1;
-    case NameRole:
-        return node.name();
-    case PathRole:
-        return node.path();
-    case SizeRole:
-        return static_cast<qint64>(node.size());
-    case KindRole:
-        return static_cast<int>(mapdraw::displayKind(*node.node()));
-    case HoveredRole:
-        return !hovered_.isEmpty() && node.path() == hovered_;
-    default:
-        return {};
+    case NodeRole: return QVariant::fromValue(node);
+    case RankRole: return index.row() + 1;
+    case NameRole: return node.name();
+    case PathRole: return node.path();
+    case SizeRole: return static_cast<qint64>(node.size());
+    case KindRole: return static_cast<int>(mapdraw::displayKind(*node.node()));
+    case HoveredRole: return !hovered_.isEmpty() && node.path() == hovered_;
+    default: return {};
     }
 }
 
 QHash<int, QByteArray> MapListRowsModel::roleNames() const
 {
-    return {{NodeRole, "node"}, {RankRole, "rank"}, {NameRole, "name"},
-            {PathRole, "path"}, {SizeRole, "size"}, {KindRole, "kind"}, {HoveredRole, "hovered"}};
+    return {{NodeRole, "node"}, {RankRole, "rank"}, {NameRole, "name"},      {PathRole, "path"},
+            {SizeRole, "size"}, {KindRole, "kind"}, {HoveredRole, "hovered"}};
 }
 
 void MapListRowsModel::setHovered(const QByteArray& path)

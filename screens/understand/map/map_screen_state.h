@@ -12,8 +12,6 @@
 
 namespace corvalinth {
 
-
-
 // The ranked files of the map's list mode, one row per file. A row's path
 // role is its bytes; the row under the pointer is told by one dataChanged.
 class MapListRowsModel : public QAbstractListModel {

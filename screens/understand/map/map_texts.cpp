@@ -18,10 +18,10 @@ namespace maptext {
 
 QString accessibilityDescription(const FileNode& node, const FileNode& folder)
 {
-    QString kind = node.isDirectory() ? QStringLiteral("folder")
-                                      : QString::fromUtf8(title(node.kind()).data(),
-                                                          static_cast<qsizetype>(title(node.kind()).size()))
-                                            .toLower();
+    QString kind =
+        node.isDirectory()
+            ? QStringLiteral("folder")
+            : QString::fromUtf8(title(node.kind()).data(), static_cast<qsizetype>(title(node.kind()).size())).toLower();
     QString share = QStringLiteral("unknown share");
     if (folder.size() > 0) {
         char text[48];
@@ -30,8 +30,8 @@ QString accessibilityDescription(const FileNode& node, const FileNode& folder)
         share = QString::fromLatin1(text);
     }
     return nodeName(node) + QStringLiteral(", ") + kind + QStringLiteral(", ")
-        + QString::fromStdString(formatBytes(node.size())) + QStringLiteral(", ") + share + QStringLiteral(" of ")
-        + nodeName(folder);
+           + QString::fromStdString(formatBytes(node.size())) + QStringLiteral(", ") + share + QStringLiteral(" of ")
+           + nodeName(folder);
 }
 
 QString accessibilityHint(const FileNode& node)
@@ -52,12 +52,15 @@ QString canvasLabel(const FileNode* folder)
 
 QString depthHelp(int depth)
 {
-    return QStringLiteral("Draw %1 %2 inside each folder").arg(depth).arg(depth == 1 ? QStringLiteral("level") : QStringLiteral("levels"));
+    return QStringLiteral("Draw %1 %2 inside each folder")
+        .arg(depth)
+        .arg(depth == 1 ? QStringLiteral("level") : QStringLiteral("levels"));
 }
 
 QString headerHint(bool listMode)
 {
-    return listMode ? QStringLiteral("Right-click a row for options") : QStringLiteral("Right-click a tile for options");
+    return listMode ? QStringLiteral("Right-click a row for options")
+                    : QStringLiteral("Right-click a tile for options");
 }
 
 } // namespace maptext

@@ -43,8 +43,8 @@ struct Row {
 };
 
 // Lays the row out as a strip of `remaining` and shrinks it.
-void layRow(std::span<const FileNode* const> kept, const Row& row, double scale, Rect& remaining,
-            double minimumArea, std::vector<Placed>& placement)
+void layRow(std::span<const FileNode* const> kept, const Row& row, double scale, Rect& remaining, double minimumArea,
+            std::vector<Placed>& placement)
 {
     if (row.empty() || row.sum <= 0)
         return;
@@ -174,8 +174,8 @@ std::vector<Placed> squarify(std::span<FileNode* const> children, Rect rect, dou
     return squarify(std::span<const FileNode* const>(children.data(), children.size()), rect, minimumArea);
 }
 
-void layout(std::span<FileNode* const> children, Rect rect, std::int64_t depth, std::int64_t maxDepth,
-            std::size_t cap, std::vector<Tile>& into)
+void layout(std::span<FileNode* const> children, Rect rect, std::int64_t depth, std::int64_t maxDepth, std::size_t cap,
+            std::vector<Tile>& into)
 {
     if (into.size() >= cap || !(rect.width > 2) || !(rect.height > 2))
         return;
@@ -189,7 +189,7 @@ void layout(std::span<FileNode* const> children, Rect rect, std::int64_t depth, 
             continue;
         const FileNode* node = placed.node;
         const bool container = depth < maxDepth && node->isDirectory() && !node->children().empty()
-            && inner.width >= kContainerMinimumWidth && inner.height >= kContainerMinimumHeight;
+                               && inner.width >= kContainerMinimumWidth && inner.height >= kContainerMinimumHeight;
         into.push_back({node, inner, depth, container});
         if (container) {
             const Rect body{inner.x + kContainerMargin, inner.y + kHeaderHeight, inner.width - 2 * kContainerMargin,

@@ -75,8 +75,8 @@ inline std::vector<Placed> squarify(ChildRange children, Rect rect, double minim
 
 // The nested layout: appends the tiles of `children` inside `rect` in
 // pre-order, containers down to `maxDepth`, never holding more than `cap`.
-void layout(std::span<FileNode* const> children, Rect rect, std::int64_t depth, std::int64_t maxDepth,
-            std::size_t cap, std::vector<Tile>& into);
+void layout(std::span<FileNode* const> children, Rect rect, std::int64_t depth, std::int64_t maxDepth, std::size_t cap,
+            std::vector<Tile>& into);
 inline void layout(ChildRange children, Rect rect, std::int64_t depth, std::int64_t maxDepth, std::size_t cap,
                    std::vector<Tile>& into)
 {

@@ -12,7 +12,10 @@ double scaleOf(const QList<double>& values)
     return scale;
 }
 
-double scaleOf(const QList<double>& a, const QList<double>& b) { return std::max(scaleOf(a), scaleOf(b)); }
+double scaleOf(const QList<double>& a, const QList<double>& b)
+{
+    return std::max(scaleOf(a), scaleOf(b));
+}
 
 QList<QPointF> linePoints(const QList<double>& values, double scale, QSizeF size)
 {

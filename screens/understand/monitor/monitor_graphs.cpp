@@ -34,8 +34,7 @@ void repaintOnChange(QQuickPaintedItem* item)
 
 } // namespace
 
-MonitorSparkline::MonitorSparkline(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+MonitorSparkline::MonitorSparkline(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     repaintOnChange(this);
@@ -57,8 +56,7 @@ void MonitorSparkline::paint(QPainter* painter)
     strokeLine(painter, line, tint_, 1.6);
 }
 
-MonitorBars::MonitorBars(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+MonitorBars::MonitorBars(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     repaintOnChange(this);
@@ -73,8 +71,7 @@ void MonitorBars::paint(QPainter* painter)
         painter->drawRoundedRect(bar, 2, 2);
 }
 
-MonitorTwoLine::MonitorTwoLine(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+MonitorTwoLine::MonitorTwoLine(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     repaintOnChange(this);
@@ -89,8 +86,7 @@ void MonitorTwoLine::paint(QPainter* painter)
     strokeLine(painter, graph::linePoints(b_, scale, size), tintB_, 1.5);
 }
 
-MonitorSplitBar::MonitorSplitBar(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+MonitorSplitBar::MonitorSplitBar(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     repaintOnChange(this);

@@ -11,8 +11,7 @@ namespace {
 const platform::SystemReading kEmptyReading;
 }
 
-MonitorScreenState::MonitorScreenState(QObject* parent)
-    : QObject(parent)
+MonitorScreenState::MonitorScreenState(QObject* parent) : QObject(parent)
 {
     connect(kit::Theme::instance(), &kit::Theme::lookChanged, this, &MonitorScreenState::textsChanged);
 }
@@ -87,7 +86,10 @@ const platform::SystemReading& MonitorScreenState::reading() const
     return monitor_ ? monitor_->systemReading() : kEmptyReading;
 }
 
-int MonitorScreenState::samplesTaken() const { return monitor_ ? monitor_->samplesTaken() : 0; }
+int MonitorScreenState::samplesTaken() const
+{
+    return monitor_ ? monitor_->samplesTaken() : 0;
+}
 
 void MonitorScreenState::refresh()
 {
@@ -99,24 +101,48 @@ QString MonitorScreenState::readableCount() const
 {
     return monitor_text::readableCount(reading().processesVisible, reading().processesTotal);
 }
-QString MonitorScreenState::readableCountHelp() const { return QString::fromUtf8(monitor_text::kReadableCountHelp); }
-bool MonitorScreenState::sampling() const { return monitor_ && monitor_->isSampling(); }
-QString MonitorScreenState::samplingStatus() const { return monitor_text::samplingStatus(sampling()); }
+QString MonitorScreenState::readableCountHelp() const
+{
+    return QString::fromUtf8(monitor_text::kReadableCountHelp);
+}
+bool MonitorScreenState::sampling() const
+{
+    return monitor_ && monitor_->isSampling();
+}
+QString MonitorScreenState::samplingStatus() const
+{
+    return monitor_text::samplingStatus(sampling());
+}
 
 QString MonitorScreenState::cpuFigure() const
 {
     return monitor_text::load(reading().cpuUser + reading().cpuSystem, samplesTaken());
 }
-QString MonitorScreenState::cpuUser() const { return monitor_text::load(reading().cpuUser, samplesTaken()); }
-QString MonitorScreenState::cpuSystem() const { return monitor_text::load(reading().cpuSystem, samplesTaken()); }
+QString MonitorScreenState::cpuUser() const
+{
+    return monitor_text::load(reading().cpuUser, samplesTaken());
+}
+QString MonitorScreenState::cpuSystem() const
+{
+    return monitor_text::load(reading().cpuSystem, samplesTaken());
+}
 
-QString MonitorScreenState::memoryUsed() const { return monitor_text::memorySize(reading().memoryUsed); }
-QString MonitorScreenState::memoryOfTotal() const { return monitor_text::memoryOfTotal(reading().memoryTotal); }
+QString MonitorScreenState::memoryUsed() const
+{
+    return monitor_text::memorySize(reading().memoryUsed);
+}
+QString MonitorScreenState::memoryOfTotal() const
+{
+    return monitor_text::memoryOfTotal(reading().memoryTotal);
+}
 QString MonitorScreenState::memoryHelp() const
 {
     return monitor_text::memoryHelp(reading().memoryUsed, reading().memoryTotal);
 }
-QString MonitorScreenState::pressure() const { return monitor_text::pressure(reading().memoryPressure); }
+QString MonitorScreenState::pressure() const
+{
+    return monitor_text::pressure(reading().memoryPressure);
+}
 QColor MonitorScreenState::pressureTint() const
 {
     const kit::Theme* theme = kit::Theme::instance();
@@ -128,7 +154,10 @@ QColor MonitorScreenState::pressureTint() const
     return theme->safe();
 }
 
-QString MonitorScreenState::pressureHelp() const { return QString::fromUtf8(monitor_text::kPressureHelp); }
+QString MonitorScreenState::pressureHelp() const
+{
+    return QString::fromUtf8(monitor_text::kPressureHelp);
+}
 
 QVariantList MonitorScreenState::memoryLegend() const
 {
@@ -149,9 +178,18 @@ QStringList MonitorScreenState::memoryBarHelp() const
     return help;
 }
 
-QString MonitorScreenState::diskFigure() const { return monitor_text::rate(reading().diskWritten, samplesTaken()); }
-QString MonitorScreenState::networkDown() const { return monitor_text::rate(reading().networkDown, samplesTaken()); }
-QString MonitorScreenState::networkUp() const { return monitor_text::rate(reading().networkUp, samplesTaken()); }
+QString MonitorScreenState::diskFigure() const
+{
+    return monitor_text::rate(reading().diskWritten, samplesTaken());
+}
+QString MonitorScreenState::networkDown() const
+{
+    return monitor_text::rate(reading().networkDown, samplesTaken());
+}
+QString MonitorScreenState::networkUp() const
+{
+    return monitor_text::rate(reading().networkUp, samplesTaken());
+}
 
 QVariantList MonitorScreenState::rowItems() const
 {

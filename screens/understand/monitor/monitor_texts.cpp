@@ -7,10 +7,16 @@ namespace corvalinth::understand::monitor_text {
 namespace {
 const QString kDash = QStringLiteral("—");
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 } // namespace
 
-bool hasComparison(int samplesTaken) { return samplesTaken > 1; }
+bool hasComparison(int samplesTaken)
+{
+    return samplesTaken > 1;
+}
 
 QString load(double percent, int samplesTaken)
 {
@@ -28,14 +34,23 @@ QString readableCount(int visible, int total)
     if (total <= 0)
         return {};
     return QString::number(visible) + QStringLiteral(" of ") + QString::number(total)
-        + QStringLiteral(" processes readable");
+           + QStringLiteral(" processes readable");
 }
 
-QString samplingStatus(bool sampling) { return sampling ? QStringLiteral("live · 2s") : QStringLiteral("paused"); }
+QString samplingStatus(bool sampling)
+{
+    return sampling ? QStringLiteral("live · 2s") : QStringLiteral("paused");
+}
 
-QString memorySize(std::int64_t bytes) { return fromUtf8(formatBytesBinaryCompact(bytes)); }
+QString memorySize(std::int64_t bytes)
+{
+    return fromUtf8(formatBytesBinaryCompact(bytes));
+}
 
-QString memoryOfTotal(std::int64_t total) { return QStringLiteral("of ") + memorySize(total); }
+QString memoryOfTotal(std::int64_t total)
+{
+    return QStringLiteral("of ") + memorySize(total);
+}
 
 QString memoryHelp(std::int64_t used, std::int64_t total)
 {
@@ -75,11 +90,20 @@ QString splitPartHelp(const QString& label, std::int64_t bytes)
     return label + QStringLiteral(" · ") + fromUtf8(formatBytes(bytes));
 }
 
-QString processCpu(double cpu, int samplesTaken) { return load(cpu, samplesTaken); }
+QString processCpu(double cpu, int samplesTaken)
+{
+    return load(cpu, samplesTaken);
+}
 
-QString processMemory(std::int64_t bytes) { return memorySize(bytes); }
+QString processMemory(std::int64_t bytes)
+{
+    return memorySize(bytes);
+}
 
-bool processWrittenIsDash(std::optional<std::int64_t> written) { return !written || *written == 0; }
+bool processWrittenIsDash(std::optional<std::int64_t> written)
+{
+    return !written || *written == 0;
+}
 
 QString processWritten(std::optional<std::int64_t> written)
 {

@@ -25,10 +25,7 @@ std::vector<platform::ProcessReading> processTableRows(const std::vector<platfor
     return rows;
 }
 
-MonitorProcessRows::MonitorProcessRows(QObject* parent)
-    : QAbstractListModel(parent)
-{
-}
+MonitorProcessRows::MonitorProcessRows(QObject* parent) : QAbstractListModel(parent) {}
 
 void MonitorProcessRows::show(const std::vector<platform::ProcessReading>& processes, MonitorSort::Key key,
                               int samplesTaken)
@@ -54,7 +51,10 @@ void MonitorProcessRows::show(const std::vector<platform::ProcessReading>& proce
         emit countChanged();
 }
 
-int MonitorProcessRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int MonitorProcessRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant MonitorProcessRows::data(const QModelIndex& index, int role) const
 {

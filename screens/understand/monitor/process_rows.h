@@ -17,8 +17,7 @@ inline constexpr std::size_t kProcessTableRows = 12;
 // `limit`. Equal keys keep the reading's order. A process whose writes
 // cannot be read sorts below one that wrote nothing.
 std::vector<platform::ProcessReading> processTableRows(const std::vector<platform::ProcessReading>& processes,
-                                                       MonitorSort::Key key,
-                                                       std::size_t limit = kProcessTableRows);
+                                                       MonitorSort::Key key, std::size_t limit = kProcessTableRows);
 
 // The process table as QML shows it, rebuilt from the reading on every
 // sample and on every change of the sort.

@@ -55,6 +55,9 @@ std::string biggestHelp(std::string_view name, bool isDirectory)
     return isDirectory ? "Open " + std::string(name) + " in the Storage Map" : std::string("Show in Folder");
 }
 
-bool opensOnMap(const FileNode& item) { return item.isDirectory() && !item.children().empty(); }
+bool opensOnMap(const FileNode& item)
+{
+    return item.isDirectory() && !item.children().empty();
+}
 
 } // namespace corvalinth::understand::overview

@@ -40,7 +40,10 @@ std::int64_t windowCount(const Arrivals& totals, const std::string& window)
     return totals.dayCount;
 }
 
-std::string nothingNewText(const std::string& window) { return "Nothing new in the last " + windowName(window) + "."; }
+std::string nothingNewText(const std::string& window)
+{
+    return "Nothing new in the last " + windowName(window) + ".";
+}
 
 std::string totalsCaption(std::int64_t count)
 {
@@ -49,8 +52,8 @@ std::string totalsCaption(std::int64_t count)
 
 std::string undatedNote(std::int64_t undated)
 {
-    return countedNoun(undated, "file") + (undated == 1 ? " has" : " have") +
-           " no usable creation date and " + (undated == 1 ? "is" : "are") + " not counted here.";
+    return countedNoun(undated, "file") + (undated == 1 ? " has" : " have") + " no usable creation date and "
+           + (undated == 1 ? "is" : "are") + " not counted here.";
 }
 
 std::string arrivalsDetail(std::optional<std::int64_t> asOf, bool reportComplete, std::int64_t filesKept,
@@ -68,7 +71,10 @@ std::string growthDetail(std::optional<std::int64_t> since, std::int64_t now)
     return since ? "since " + kit::relativeTimeText(*since, now) : std::string();
 }
 
-int shownFolders(int folders, bool expanded) { return expanded ? folders : std::min(folders, kCollapsedFolders); }
+int shownFolders(int folders, bool expanded)
+{
+    return expanded ? folders : std::min(folders, kCollapsedFolders);
+}
 
 int shownFiles(int files, bool expanded)
 {
@@ -82,9 +88,15 @@ int hiddenArrivalRows(int folders, int files)
     return hiddenFolders + hiddenFiles;
 }
 
-int shownGrowth(int entries, bool expanded) { return expanded ? entries : std::min(entries, kCollapsedGrowth); }
+int shownGrowth(int entries, bool expanded)
+{
+    return expanded ? entries : std::min(entries, kCollapsedGrowth);
+}
 
-int hiddenGrowthRows(int entries) { return std::max(entries - kCollapsedGrowth, 0); }
+int hiddenGrowthRows(int entries)
+{
+    return std::max(entries - kCollapsedGrowth, 0);
+}
 
 std::string moreOrFewerLabel(int hidden, bool expanded)
 {
@@ -95,9 +107,15 @@ std::string moreOrFewerLabel(int hidden, bool expanded)
     return "Show " + std::to_string(hidden) + " more";
 }
 
-std::string folderSuffix(std::int64_t fileCount) { return std::to_string(fileCount) + " new"; }
+std::string folderSuffix(std::int64_t fileCount)
+{
+    return std::to_string(fileCount) + " new";
+}
 
-std::string addedBytes(std::int64_t bytes) { return "+" + formatBytes(bytes); }
+std::string addedBytes(std::int64_t bytes)
+{
+    return "+" + formatBytes(bytes);
+}
 
 std::string growthSuffix(const GrowthEntry& entry)
 {
@@ -106,8 +124,14 @@ std::string growthSuffix(const GrowthEntry& entry)
     return formatBytesCompact(entry.previous) + " \u2192 " + formatBytesCompact(entry.current);
 }
 
-std::string growthFigure(const GrowthEntry& entry) { return addedBytes(entry.current - entry.previous); }
+std::string growthFigure(const GrowthEntry& entry)
+{
+    return addedBytes(entry.current - entry.previous);
+}
 
-std::string windowChipHelp(const std::string& window) { return "Show what landed in the last " + windowName(window); }
+std::string windowChipHelp(const std::string& window)
+{
+    return "Show what landed in the last " + windowName(window);
+}
 
 } // namespace corvalinth::understand::overview

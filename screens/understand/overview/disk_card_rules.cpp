@@ -7,7 +7,10 @@
 
 namespace corvalinth::understand::overview {
 
-bool isCritical(std::int64_t available) { return available < kCriticalFreeBytes; }
+bool isCritical(std::int64_t available)
+{
+    return available < kCriticalFreeBytes;
+}
 
 std::int64_t ringUsed(std::int64_t total, std::int64_t available, std::int64_t reclaimableTotal)
 {
@@ -24,7 +27,10 @@ double ringWhole(const RingValues& v)
     return d < 2 ? 1.0 : static_cast<double>(d);
 }
 
-double ringUsedEnd(const RingValues& v) { return static_cast<double>(v.used) / ringWhole(v); }
+double ringUsedEnd(const RingValues& v)
+{
+    return static_cast<double>(v.used) / ringWhole(v);
+}
 
 std::vector<RingSegment> ringSegments(const RingValues& v)
 {
@@ -45,8 +51,8 @@ std::vector<RingSegment> ringSegments(const RingValues& v)
 
 std::string ringHelp(const std::string& volumeName, std::int64_t total, std::int64_t available)
 {
-    std::string text = (volumeName.empty() ? std::string("This volume") : volumeName) + ": " +
-                       formatBytes(std::max<std::int64_t>(total - available, 0)) + " used of " + formatBytes(total);
+    std::string text = (volumeName.empty() ? std::string("This volume") : volumeName) + ": "
+                       + formatBytes(std::max<std::int64_t>(total - available, 0)) + " used of " + formatBytes(total);
     // Linux needs free room for the same reasons: swap files, file-system
     // snapshots and updates all write to this disk.
     if (isCritical(available))
@@ -56,18 +62,24 @@ std::string ringHelp(const std::string& volumeName, std::int64_t total, std::int
 
 std::string ringAccessibleName(const RingValues& v)
 {
-    return formatBytes(v.free) + " free, up to " + formatBytes(v.safe + v.rebuilds + v.review) + " can be freed, " +
-           formatBytes(v.safe) + " of it safe";
+    return formatBytes(v.free) + " free, up to " + formatBytes(v.safe + v.rebuilds + v.review) + " can be freed, "
+           + formatBytes(v.safe) + " of it safe";
 }
 
-std::string ringFreeFigure(const RingValues& v) { return formatBytes(v.free); }
+std::string ringFreeFigure(const RingValues& v)
+{
+    return formatBytes(v.free);
+}
 
 std::string ringFreeCaption(const RingValues& v)
 {
     return v.capacity < 1 ? std::string("free") : "free of " + formatBytes(v.capacity);
 }
 
-std::string emptyTrashTitle(std::int64_t trashBytes) { return "Permanently delete " + formatBytes(trashBytes) + "?"; }
+std::string emptyTrashTitle(std::int64_t trashBytes)
+{
+    return "Permanently delete " + formatBytes(trashBytes) + "?";
+}
 
 std::string emptyTrashMessage(std::int64_t trashItems)
 {

@@ -60,9 +60,9 @@ void DiskRing::paint(QPainter* p)
     p->setPen(pen(theme.hairline(), kLineWidth, Qt::FlatCap));
     p->drawEllipse(ring);
 
-    const RingValues values{static_cast<std::int64_t>(used_), static_cast<std::int64_t>(safe_),
+    const RingValues values{static_cast<std::int64_t>(used_),     static_cast<std::int64_t>(safe_),
                             static_cast<std::int64_t>(rebuilds_), static_cast<std::int64_t>(review_),
-                            static_cast<std::int64_t>(free_), 0};
+                            static_cast<std::int64_t>(free_),     0};
     // Used space nobody can give back, with round ends.
     p->setPen(pen(theme.textQuaternary(), kLineWidth, Qt::RoundCap));
     strokeArc(p, ring, 0, ringUsedEnd(values));

@@ -7,8 +7,8 @@ namespace corvalinth::understand::overview {
 std::string partialScanText(std::size_t stalledCount)
 {
     const std::size_t n = std::max<std::size_t>(stalledCount, 1);
-    return std::to_string(n) + " folder" + (stalledCount >= 2 ? "s" : "") +
-           " stopped responding, so totals are a floor and no growth baseline was recorded.";
+    return std::to_string(n) + " folder" + (stalledCount >= 2 ? "s" : "")
+           + " stopped responding, so totals are a floor and no growth baseline was recorded.";
 }
 
 std::string otherVolumesNote(const std::vector<std::string>& unmeasuredVolumes)
@@ -25,8 +25,9 @@ std::string otherVolumesNote(const std::vector<std::string>& unmeasuredVolumes)
             names += ", ";
         names += slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
     }
-    return names + (unmeasuredVolumes.size() == 1 ? " is on another volume and isn't included in these totals."
-                                                  : " are on other volumes and aren't included in these totals.");
+    return names
+           + (unmeasuredVolumes.size() == 1 ? " is on another volume and isn't included in these totals."
+                                            : " are on other volumes and aren't included in these totals.");
 }
 
 std::string growthSkippedNote()

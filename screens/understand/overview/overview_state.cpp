@@ -18,19 +18,22 @@ namespace corvalinth::understand {
 using namespace overview;
 
 namespace {
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
-std::string homePath() { return QDir::homePath().toStdString(); }
+std::string homePath()
+{
+    return QDir::homePath().toStdString();
+}
 
 const char* costName(CostClass cost)
 {
     switch (cost) {
-    case CostClass::safe:
-        return "safe";
-    case CostClass::rebuilds:
-        return "rebuilds";
-    case CostClass::review:
-        return "review";
+    case CostClass::safe: return "safe";
+    case CostClass::rebuilds: return "rebuilds";
+    case CostClass::review: return "review";
     }
     return "safe";
 }
@@ -38,16 +41,11 @@ const char* costName(CostClass cost)
 const char* actionName(TileAction action)
 {
     switch (action) {
-    case TileAction::measure:
-        return "measure";
-    case TileAction::review:
-        return "review";
-    case TileAction::scanHome:
-        return "scanHome";
-    case TileAction::openTrash:
-        return "openTrash";
-    case TileAction::emptyTrash:
-        return "emptyTrash";
+    case TileAction::measure: return "measure";
+    case TileAction::review: return "review";
+    case TileAction::scanHome: return "scanHome";
+    case TileAction::openTrash: return "openTrash";
+    case TileAction::emptyTrash: return "emptyTrash";
     }
     return "";
 }
@@ -55,12 +53,9 @@ const char* actionName(TileAction action)
 const char* lookName(TileLook look)
 {
     switch (look) {
-    case TileLook::measuring:
-        return "measuring";
-    case TileLook::measured:
-        return "measured";
-    case TileLook::notMeasured:
-        return "notMeasured";
+    case TileLook::measuring: return "measuring";
+    case TileLook::measured: return "measured";
+    case TileLook::notMeasured: return "notMeasured";
     }
     return "";
 }
@@ -94,17 +89,17 @@ ReclaimFacts reclaimFacts(const AppModel& m)
 
 // A row's identity: the exact bytes of its path or name, one character per
 // byte, so two names that differ only in bytes that are not UTF-8 stay apart.
-QString keyOf(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+QString keyOf(std::string_view bytes)
+{
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
 
 QVariantMap changeRow(const std::string& path, const std::string& name, const std::string& suffix,
                       const std::string& figure)
 {
-    return {{"key", keyOf(path)},
-            {"path", qs(path)},
-            {"pathBytes", QByteArray(path.data(), qsizetype(path.size()))},
-            {"name", qs(name)},
-            {"suffix", qs(suffix)},
-            {"figure", qs(figure)}};
+    return {
+        {"key", keyOf(path)}, {"path", qs(path)},     {"pathBytes", QByteArray(path.data(), qsizetype(path.size()))},
+        {"name", qs(name)},   {"suffix", qs(suffix)}, {"figure", qs(figure)}};
 }
 } // namespace
 
@@ -126,15 +121,30 @@ void OverviewState::follow()
     // The page's figures follow these; the arrival lists are worked out
     // only when the arrivals or growth change, never on scan progress.
     const auto pageSignals = {
-        &AppModel::diskChanged,          &AppModel::trashChanged,          &AppModel::isEmptyingTrashChanged,
-        &AppModel::scanStateChanged,     &AppModel::progressChanged,       &AppModel::rootChanged,
-        &AppModel::scanRootPathChanged,  &AppModel::stalledPathsChanged,   &AppModel::lastScanWasPartialChanged,
-        &AppModel::unmeasuredVolumesChanged, &AppModel::growthCoverageDiffersChanged,
-        &AppModel::reclaimableChanged,   &AppModel::diskBandsChanged,
-        &AppModel::junkStateChanged,     &AppModel::junkStatusChanged,     &AppModel::duplicateStateChanged,
-        &AppModel::duplicateProgressChanged, &AppModel::duplicateGroupsChanged,
-        &AppModel::appsStateChanged,     &AppModel::appsProgressChanged,   &AppModel::leftoversChanged,
-        &AppModel::isMeasuringAnythingChanged, &AppModel::canRescanJunkChanged, &AppModel::canFindDuplicatesChanged,
+        &AppModel::diskChanged,
+        &AppModel::trashChanged,
+        &AppModel::isEmptyingTrashChanged,
+        &AppModel::scanStateChanged,
+        &AppModel::progressChanged,
+        &AppModel::rootChanged,
+        &AppModel::scanRootPathChanged,
+        &AppModel::stalledPathsChanged,
+        &AppModel::lastScanWasPartialChanged,
+        &AppModel::unmeasuredVolumesChanged,
+        &AppModel::growthCoverageDiffersChanged,
+        &AppModel::reclaimableChanged,
+        &AppModel::diskBandsChanged,
+        &AppModel::junkStateChanged,
+        &AppModel::junkStatusChanged,
+        &AppModel::duplicateStateChanged,
+        &AppModel::duplicateProgressChanged,
+        &AppModel::duplicateGroupsChanged,
+        &AppModel::appsStateChanged,
+        &AppModel::appsProgressChanged,
+        &AppModel::leftoversChanged,
+        &AppModel::isMeasuringAnythingChanged,
+        &AppModel::canRescanJunkChanged,
+        &AppModel::canFindDuplicatesChanged,
     };
     for (auto signal : pageSignals)
         connect(m, signal, this, [this] {
@@ -224,9 +234,9 @@ void OverviewState::refreshPage()
     const auto bar = actionBar(facts);
     for (std::size_t i = 0; i < bar.size(); ++i) {
         actions.push_back(QVariantMap{{"label", qs(bar[i].label)},
-                                       {"help", qs(bar[i].help)},
-                                       {"primary", bar[i].primary},
-                                       {"index", static_cast<int>(i)}});
+                                      {"help", qs(bar[i].help)},
+                                      {"primary", bar[i].primary},
+                                      {"index", static_cast<int>(i)}});
         actionKinds_.push_back(static_cast<int>(bar[i].action));
         actionSources_.push_back(qs(bar[i].sourceID));
     }
@@ -234,10 +244,10 @@ void OverviewState::refreshPage()
     QVariantList legend;
     for (const LegendEntry& entry : overview::legend(facts.summary))
         legend.push_back(QVariantMap{{"cost", costName(entry.cost)},
-                                      {"title", qs(entry.title)},
-                                      {"subtitle", qs(entry.subtitle)},
-                                      {"figure", qs(entry.figure)},
-                                      {"help", qs(entry.help)}});
+                                     {"title", qs(entry.title)},
+                                     {"subtitle", qs(entry.subtitle)},
+                                     {"figure", qs(entry.figure)},
+                                     {"help", qs(entry.help)}});
     storeList(legend_, std::move(legend), &OverviewState::legendChanged);
     emptyTrashTitle_ = qs(overview::emptyTrashTitle(m.trash().bytes));
     emptyTrashMessage_ = qs(overview::emptyTrashMessage(m.trash().items));
@@ -262,18 +272,19 @@ void OverviewState::refreshPage()
     for (const TileView& tile : overview::tiles(tileFacts)) {
         QVariantList buttons;
         for (const TileButton& b : tile.buttons)
-            buttons.push_back(QVariantMap{{"action", actionName(b.action)}, {"label", qs(b.label)}, {"enabled", b.enabled}});
+            buttons.push_back(
+                QVariantMap{{"action", actionName(b.action)}, {"label", qs(b.label)}, {"enabled", b.enabled}});
         tiles.push_back(QVariantMap{{"id", qs(tile.entry.id)},
-                                     {"name", qs(tile.entry.name)},
-                                     {"symbol", qs(tile.entry.symbol)},
-                                     {"tint", qs(tile.entry.tint)},
-                                     {"look", lookName(tile.look)},
-                                     {"progressText", qs(tile.progressText)},
-                                     {"figure", qs(tile.figure)},
-                                     {"figureIsEmpty", tile.figureIsEmpty},
-                                     {"stateText", qs(tile.stateText)},
-                                     {"note", qs(tile.note)},
-                                     {"buttons", buttons}});
+                                    {"name", qs(tile.entry.name)},
+                                    {"symbol", qs(tile.entry.symbol)},
+                                    {"tint", qs(tile.entry.tint)},
+                                    {"look", lookName(tile.look)},
+                                    {"progressText", qs(tile.progressText)},
+                                    {"figure", qs(tile.figure)},
+                                    {"figureIsEmpty", tile.figureIsEmpty},
+                                    {"stateText", qs(tile.stateText)},
+                                    {"note", qs(tile.note)},
+                                    {"buttons", buttons}});
     }
     tiles_.setRows(tiles);
 
@@ -298,20 +309,20 @@ void OverviewState::refreshPage()
         int index = 0;
         for (const FileNode* item : biggestItems(*root.node())) {
             NodeRef ref = root.sibling(item);
-            biggestRows.push_back(QVariantMap{{"key", keyOf(item->name())},
-                                               {"index", index++},
-                                               {"path", ref.shownPath()},
-                                               {"pathBytes", ref.path()},
-                                               {"name", ref.name()},
-                                               {"size", static_cast<double>(item->size())},
-                                               {"sizeText", qs(formatBytes(item->size()))},
-                                               {"isDirectory", item->isDirectory()},
-                                               {"help", qs(biggestHelp(std::string(item->name()), item->isDirectory()))}});
+            biggestRows.push_back(
+                QVariantMap{{"key", keyOf(item->name())},
+                            {"index", index++},
+                            {"path", ref.shownPath()},
+                            {"pathBytes", ref.path()},
+                            {"name", ref.name()},
+                            {"size", static_cast<double>(item->size())},
+                            {"sizeText", qs(formatBytes(item->size()))},
+                            {"isDirectory", item->isDirectory()},
+                            {"help", qs(biggestHelp(std::string(item->name()), item->isDirectory()))}});
             biggestNodes_.push_back(std::move(ref));
         }
     }
     biggestRows_.setRows(biggestRows);
-
 }
 
 void OverviewState::refreshChanges()
@@ -330,9 +341,9 @@ void OverviewState::refreshChanges()
     for (ArrivalWindow w : allArrivalWindows) {
         const std::string raw(rawValue(w));
         chips.push_back(QVariantMap{{"window", qs(raw)},
-                                           {"name", qs(windowName(raw))},
-                                           {"help", qs(windowChipHelp(raw))},
-                                           {"selected", raw == window && !showingGrowth_}});
+                                    {"name", qs(windowName(raw))},
+                                    {"help", qs(windowChipHelp(raw))},
+                                    {"selected", raw == window && !showingGrowth_}});
     }
     windowChips_.setRows(chips);
 
@@ -350,10 +361,9 @@ void OverviewState::refreshChanges()
     } store{this, folderRows, fileRows, growthRows};
     undatedNote_ = totals.undated >= 1 ? qs(overview::undatedNote(totals.undated)) : QString();
     if (showingGrowth_) {
-        changeDetail_ = qs(growthDetail(m.growthSince().isValid()
-                                            ? std::optional<std::int64_t>(m.growthSince().toSecsSinceEpoch())
-                                            : std::nullopt,
-                                        now));
+        changeDetail_ = qs(growthDetail(
+            m.growthSince().isValid() ? std::optional<std::int64_t>(m.growthSince().toSecsSinceEpoch()) : std::nullopt,
+            now));
         const int shown = shownGrowth(static_cast<int>(growth.size()), changeExpanded_);
         for (int i = 0; i < shown; ++i) {
             const GrowthEntry& e = growth[i];
@@ -364,11 +374,9 @@ void OverviewState::refreshChanges()
         return;
     }
 
-    changeDetail_ = qs(arrivalsDetail(m.arrivalsAsOf().isValid()
-                                          ? std::optional<std::int64_t>(m.arrivalsAsOf().toSecsSinceEpoch())
-                                          : std::nullopt,
-                                      m.arrivals().isComplete, static_cast<std::int64_t>(m.arrivals().files.size()),
-                                      now));
+    changeDetail_ = qs(arrivalsDetail(
+        m.arrivalsAsOf().isValid() ? std::optional<std::int64_t>(m.arrivalsAsOf().toSecsSinceEpoch()) : std::nullopt,
+        m.arrivals().isComplete, static_cast<std::int64_t>(m.arrivals().files.size()), now));
     const std::int64_t bytes = windowBytes(totals, window);
     showsArrivalLists_ = bytes != 0;
     nothingNewText_ = qs(overview::nothingNewText(window));
@@ -389,7 +397,7 @@ void OverviewState::refreshChanges()
     for (int i = 0; i < shownFiles(fileCount, changeExpanded_); ++i) {
         const ArrivalListing& f = files[i];
         fileRows.push_back(changeRow(f.path, f.name, kit::relativeTimeText(f.created.time_since_epoch().count(), now),
-                                      formatBytes(f.bytes)));
+                                     formatBytes(f.bytes)));
     }
     moreLabel_ = qs(moreOrFewerLabel(hiddenArrivalRows(folderCount, fileCount), changeExpanded_));
 }
@@ -435,12 +443,8 @@ void OverviewState::runAction(int index)
         return;
     const QString source = actionSources_[index];
     switch (static_cast<ReclaimAction>(actionKinds_[index])) {
-    case ReclaimAction::scanHome:
-        scanHomeFolder();
-        return;
-    case ReclaimAction::measureRest:
-        measureRest();
-        return;
+    case ReclaimAction::scanHome: scanHomeFolder(); return;
+    case ReclaimAction::measureRest: measureRest(); return;
     case ReclaimAction::openFocus:
         if (source == "trash") {
             emit openTrashRequested();

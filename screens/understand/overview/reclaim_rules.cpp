@@ -15,11 +15,20 @@ bool anyMeasured(const Reclaimable& summary)
 
 // Every counted source measured: only then may the column say so. A readable
 // Trash alone is measured from the start, which must not read as the end.
-bool allMeasured(const Reclaimable& summary) { return anyMeasured(summary) && summary.pending().empty(); }
+bool allMeasured(const Reclaimable& summary)
+{
+    return anyMeasured(summary) && summary.pending().empty();
+}
 
-bool isBusy(const ReclaimFacts& f) { return f.scanning || f.measuringAnything; }
+bool isBusy(const ReclaimFacts& f)
+{
+    return f.scanning || f.measuringAnything;
+}
 
-bool moreToMeasure(const ReclaimFacts& f) { return f.canRescanJunk || f.canFindDuplicates || !f.appsScanningOrDone; }
+bool moreToMeasure(const ReclaimFacts& f)
+{
+    return f.canRescanJunk || f.canFindDuplicates || !f.appsScanningOrDone;
+}
 
 std::int64_t shownFigure(const Reclaimable& summary)
 {
@@ -52,12 +61,9 @@ namespace {
 std::string scannedFolderPhrase(const ReclaimFacts& f)
 {
     switch (f.folder) {
-    case ScannedFolder::home:
-        return "your home folder";
-    case ScannedFolder::wholeDisk:
-        return "the whole disk";
-    case ScannedFolder::other:
-        break;
+    case ScannedFolder::home: return "your home folder";
+    case ScannedFolder::wholeDisk: return "the whole disk";
+    case ScannedFolder::other: break;
     }
     return f.folderName;
 }
@@ -83,8 +89,8 @@ std::string explanation(const ReclaimFacts& f)
     const std::size_t pending = s.pending().size();
     if (pending == 0 || !anyMeasured(s))
         return base;
-    return base + " " + countedNoun(static_cast<std::int64_t>(pending), "source") + (pending == 1 ? " is" : " are") +
-           " not measured yet.";
+    return base + " " + countedNoun(static_cast<std::int64_t>(pending), "source") + (pending == 1 ? " is" : " are")
+           + " not measured yet.";
 }
 
 SplitFigure splitFigure(std::int64_t bytes)
@@ -149,11 +155,10 @@ std::vector<ActionButton> actionBar(const ReclaimFacts& f)
     if (const auto focus = focusSource(f.summary)) {
         const bool hasSafe = focus->safe >= 1;
         const std::int64_t x = hasSafe ? focus->safe : focus->total();
-        ActionButton button{ReclaimAction::openFocus,
-                            hasSafe ? "Clear " + formatBytes(focus->safe) + "\u2026" : reviewLabel(focus->id),
-                            "Open " + focus->name + ": " + formatBytes(x) +
-                                (hasSafe ? " safe to free, ticked for you" : " to look at"),
-                            true, focus->id};
+        ActionButton button{
+            ReclaimAction::openFocus, hasSafe ? "Clear " + formatBytes(focus->safe) + "\u2026" : reviewLabel(focus->id),
+            "Open " + focus->name + ": " + formatBytes(x) + (hasSafe ? " safe to free, ticked for you" : " to look at"),
+            true, focus->id};
         bar.push_back(button);
         if (more)
             bar.push_back({ReclaimAction::measureRest, "Measure the rest", kMeasureRestHelp, false, ""});
@@ -172,9 +177,9 @@ std::vector<LegendEntry> legend(const Reclaimable& summary)
     auto add = [&](CostClass cost, const char* title, const char* subtitle, std::int64_t bytes) {
         if (bytes < 1)
             return;
-        out.push_back({cost, title, subtitle, formatBytes(bytes),
-                       std::string(title) + ": " + formatBytes(bytes) +
-                           ". Open it to see what each item costs to remove."});
+        out.push_back(
+            {cost, title, subtitle, formatBytes(bytes),
+             std::string(title) + ": " + formatBytes(bytes) + ". Open it to see what each item costs to remove."});
     };
     add(CostClass::rebuilds, "Rebuildable", "Re-downloads when needed", summary.rebuilds());
     add(CostClass::review, "Worth a look", "Holds data you may want", summary.review());

@@ -90,8 +90,7 @@ std::string note(const TileFacts& f, const std::string& tileID)
             return "Data left by removed apps";
         if (f.leftoverCount == 0)
             return "Nothing left behind";
-        return countedNoun(f.leftoverCount, "folder") +
-               " \u00b7 check each before removing";
+        return countedNoun(f.leftoverCount, "folder") + " \u00b7 check each before removing";
     }
     if (tileID == "trash") {
         // An unreadable Trash gets no note: there is no permission to grant
@@ -121,7 +120,8 @@ std::vector<TileButton> buttonsFor(const TileFacts& f, const ReclaimSource& sour
     // The tree duplicates are looked for in is still being made: offering a
     // scan here would cancel the one that runs.
     if (source.id == "duplicates" && !f.hasTree)
-        return f.scanning ? std::vector<TileButton>{} : std::vector<TileButton>{{TileAction::scanHome, "Scan Home Folder", true}};
+        return f.scanning ? std::vector<TileButton>{}
+                          : std::vector<TileButton>{{TileAction::scanHome, "Scan Home Folder", true}};
     if (!measuredNow(f, source))
         return {{TileAction::measure, "Measure", true}};
     if (source.total() >= 1 || source.heldBack >= 1)

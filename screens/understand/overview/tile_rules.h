@@ -51,10 +51,10 @@ enum class TileLook { measuring, measured, notMeasured };
 struct TileView {
     TileEntry entry;
     TileLook look = TileLook::notMeasured;
-    std::string progressText; // measuring
-    std::string figure;       // measured: the bytes that can go
+    std::string progressText;   // measuring
+    std::string figure;         // measured: the bytes that can go
     bool figureIsEmpty = false; // measured, nothing to free: drawn faint
-    std::string stateText;    // not measured
+    std::string stateText;      // not measured
     std::string note;
     std::vector<TileButton> buttons; // none while measuring
 };

@@ -56,7 +56,8 @@ std::vector<SearchChip> searchChips(const SearchQuery& query, bool searchInCurre
     if (drilledFolder)
         chips.push_back({ChipId::inFolder, "In " + *drilledFolder, "scope", searchInCurrentFolder});
     chips.push_back({ChipId::anyAge, "Any age", "", !query.olderThanDays});
-    chips.push_back({ChipId::untouched6Months, "Untouched 6 months", "clock.arrow.circlepath", query.olderThanDays == 180});
+    chips.push_back(
+        {ChipId::untouched6Months, "Untouched 6 months", "clock.arrow.circlepath", query.olderThanDays == 180});
     chips.push_back({ChipId::untouchedYear, "Untouched a year", "clock.arrow.circlepath", query.olderThanDays == 365});
     chips.push_back({ChipId::foldersOnly, "Folders only", "folder", query.foldersOnly});
     return chips;
@@ -101,8 +102,8 @@ std::string searchStatusText(const StatusFacts& facts)
         suffix += " \u00B7 in " + *facts.drilledFolder;
     const std::string size = formatBytes(facts.matchBytes);
     if (facts.shown < facts.matchCount) {
-        return "largest " + formatCount(facts.shown) + " of " + formatCount(facts.matchCount) + " matches \u00B7 " + size
-            + " in total" + suffix;
+        return "largest " + formatCount(facts.shown) + " of " + formatCount(facts.matchCount) + " matches \u00B7 "
+               + size + " in total" + suffix;
     }
     return formatCount(facts.matchCount) + (facts.matchCount == 1 ? " match" : " matches") + " \u00B7 " + size + suffix;
 }
@@ -120,9 +121,9 @@ SearchContent searchContent(const ContentFacts& facts)
         content.symbol = "magnifyingglass";
         if (facts.hasTree) {
             content.title = "Searching the last scan";
-            content.message = facts.restoredScanNotice
-                ? *facts.restoredScanNotice
-                : countedNoun(facts.restoredItemCount, "file") + " in memory. Results are sorted biggest-first.";
+            content.message = facts.restoredScanNotice ? *facts.restoredScanNotice
+                                                       : countedNoun(facts.restoredItemCount, "file")
+                                                             + " in memory. Results are sorted biggest-first.";
         } else {
             content.title = "Searching your home folder";
             content.message =
@@ -137,7 +138,8 @@ SearchContent searchContent(const ContentFacts& facts)
     if (facts.hasTree) {
         content.symbol = "questionmark.folder";
         content.title = facts.restoredIsPartial ? "Nothing matched in what was kept" : "Nothing matched";
-        content.message = facts.restoredScanNotice ? *facts.restoredScanNotice : "Try a shorter name, or drop a filter.";
+        content.message =
+            facts.restoredScanNotice ? *facts.restoredScanNotice : "Try a shorter name, or drop a filter.";
         return content;
     }
     content.symbol = "exclamationmark.magnifyingglass";

@@ -47,8 +47,8 @@ SearchQuery applyChip(const SearchQuery& query, ChipId chip, bool wasOn);
 struct StatusFacts {
     bool isSearching = false;
     bool queryIsEmpty = true;
-    std::int64_t shown = 0;        // results listed
-    std::int64_t matchCount = 0;   // all matches
+    std::int64_t shown = 0;      // results listed
+    std::int64_t matchCount = 0; // all matches
     std::int64_t matchBytes = 0;
     bool hasTree = false;
     bool searchInCurrentFolder = false;
@@ -59,10 +59,10 @@ std::string searchStatusText(const StatusFacts& facts);
 enum class ContentKind { largest, empty, results };
 struct SearchContent {
     ContentKind kind = ContentKind::empty;
-    std::string title;   // the list's title, or the empty state's
-    std::string symbol;  // empty states only
+    std::string title;  // the list's title, or the empty state's
+    std::string symbol; // empty states only
     std::string message;
-    std::string action;  // "" when the empty state has no action
+    std::string action; // "" when the empty state has no action
 };
 struct ContentFacts {
     bool queryIsEmpty = true;

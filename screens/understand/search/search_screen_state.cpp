@@ -12,7 +12,10 @@
 namespace corvalinth::search {
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 QVariantList hitList(const std::vector<SearchHit>& hits)
 {
@@ -25,17 +28,15 @@ QVariantList hitList(const std::vector<SearchHit>& hits)
 
 } // namespace
 
-SearchScreenState::SearchScreenState(QObject* parent)
-    : QObject(parent)
-    , model_(AppModel::instance())
+SearchScreenState::SearchScreenState(QObject* parent) : QObject(parent), model_(AppModel::instance())
 {
     if (!model_)
         return;
-    for (auto signal : {&AppModel::searchQueryChanged, &AppModel::searchResultsChanged, &AppModel::isSearchingChanged,
-                        &AppModel::searchMatchCountChanged, &AppModel::searchMatchBytesChanged,
-                        &AppModel::searchInCurrentFolderChanged, &AppModel::drillPathChanged,
-                        &AppModel::restoredIsPartialChanged, &AppModel::restoredScanNoticeChanged,
-                        &AppModel::restoredItemCountChanged})
+    for (auto signal :
+         {&AppModel::searchQueryChanged, &AppModel::searchResultsChanged, &AppModel::isSearchingChanged,
+          &AppModel::searchMatchCountChanged, &AppModel::searchMatchBytesChanged,
+          &AppModel::searchInCurrentFolderChanged, &AppModel::drillPathChanged, &AppModel::restoredIsPartialChanged,
+          &AppModel::restoredScanNoticeChanged, &AppModel::restoredItemCountChanged})
         connect(model_, signal, this, &SearchScreenState::refresh);
     connect(model_, &AppModel::rootChanged, this, &SearchScreenState::walkLargest);
     walkLargest();
@@ -48,9 +49,15 @@ std::optional<std::string> SearchScreenState::drilledFolder() const
     return model_->drillPath().back().name().toStdString();
 }
 
-bool SearchScreenState::hasTree() const { return model_ && !model_->root().isNull(); }
+bool SearchScreenState::hasTree() const
+{
+    return model_ && !model_->root().isNull();
+}
 
-QString SearchScreenState::queryText() const { return model_ ? q(model_->searchQuery().text) : QString(); }
+QString SearchScreenState::queryText() const
+{
+    return model_ ? q(model_->searchQuery().text) : QString();
+}
 
 QString SearchScreenState::statusText() const
 {
@@ -68,7 +75,10 @@ QString SearchScreenState::statusText() const
     return q(searchStatusText(facts));
 }
 
-QString SearchScreenState::contentKind() const { return content_.kind; }
+QString SearchScreenState::contentKind() const
+{
+    return content_.kind;
+}
 
 QVariantList SearchScreenState::hits() const
 {
@@ -96,9 +106,9 @@ void SearchScreenState::refresh()
         facts.restoredScanNotice = notice.toStdString();
     facts.restoredItemCount = model_->restoredItemCount();
     const SearchContent content = searchContent(facts);
-    content_.kind = content.kind == ContentKind::largest ? QStringLiteral("largest")
-        : content.kind == ContentKind::results           ? QStringLiteral("results")
-                                                          : QStringLiteral("empty");
+    content_.kind = content.kind == ContentKind::largest   ? QStringLiteral("largest")
+                    : content.kind == ContentKind::results ? QStringLiteral("results")
+                                                           : QStringLiteral("empty");
     content_.title = q(content.title);
     content_.symbol = q(content.symbol);
     content_.message = q(content.message);

@@ -4,10 +4,7 @@
 
 namespace corvalinth::search {
 
-SearchTexts::SearchTexts(QObject* parent)
-    : QObject(parent)
-{
-}
+SearchTexts::SearchTexts(QObject* parent) : QObject(parent) {}
 
 QString SearchTexts::containedMatches(double matches, double bytes)
 {

@@ -32,7 +32,8 @@ std::string footerTitle(std::size_t resultCount)
 
 std::string noMatchText(bool treeLoaded)
 {
-    return treeLoaded ? "No match in the last scan." : "Nothing scanned yet — the home folder search found nothing either.";
+    return treeLoaded ? "No match in the last scan."
+                      : "Nothing scanned yet — the home folder search found nothing either.";
 }
 
 std::string hitHelp(bool treeLoaded)

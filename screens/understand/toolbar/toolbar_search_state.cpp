@@ -8,8 +8,7 @@ namespace corvalinth {
 
 namespace ts = toolbarsearch;
 
-ToolbarSearchState::ToolbarSearchState(QObject* parent)
-    : QObject(parent), model_(AppModel::instance())
+ToolbarSearchState::ToolbarSearchState(QObject* parent) : QObject(parent), model_(AppModel::instance())
 {
     if (!model_)
         return;
@@ -66,12 +65,9 @@ QString ToolbarSearchState::content() const
     if (!model_)
         return QStringLiteral("noMatch");
     switch (ts::popoverContent(model_->isSearching(), model_->searchResults().size())) {
-    case ts::PopoverContent::Searching:
-        return QStringLiteral("searching");
-    case ts::PopoverContent::Results:
-        return QStringLiteral("results");
-    case ts::PopoverContent::NoMatch:
-        break;
+    case ts::PopoverContent::Searching: return QStringLiteral("searching");
+    case ts::PopoverContent::Results: return QStringLiteral("results");
+    case ts::PopoverContent::NoMatch: break;
     }
     return QStringLiteral("noMatch");
 }

@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 using namespace corvalinth;
-using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::allocateFile;
 using corvalinth::testing::desktopEntryText;
+using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
@@ -71,8 +71,8 @@ protected:
         auto where = registry();
         if (!resolver)
             resolver = [where](const std::string& id) { return platform::isApplicationInstalled(id, where); };
-        return std::make_unique<AppInventory>(AppInventory::Locations::fromEnvironment(), where,
-                                              "com.vestrami.orbit", "Vestrami", resolver);
+        return std::make_unique<AppInventory>(AppInventory::Locations::fromEnvironment(), where, "com.vestrami.orbit",
+                                              "Vestrami", resolver);
     }
 
     AppInventory::Inventory scan(AppInventory::Resolver resolver = {})
@@ -133,8 +133,8 @@ TEST_F(AppInventoryTest, FlatpakContainerBelongsOnlyToTheExactId)
 
 TEST_F(AppInventoryTest, DesktopAndUserStoresAreNeverOffered)
 {
-    const char* names[] = {"Trash", "flatpak", "keyrings", "containers", "docker", "applications",
-                           "icons", "fonts", "gnome-boxes", "Vestrami"};
+    const char* names[] = {"Trash",        "flatpak", "keyrings", "containers",  "docker",
+                           "applications", "icons",   "fonts",    "gnome-boxes", "Vestrami"};
     for (const char* name : names)
         allocateFile(dataHome() / name / "blob", 60000000);
     allocateFile(dataHome() / "Oldthing/blob", 60000000); // the control: nothing claims it
@@ -209,10 +209,12 @@ TEST_F(AppInventoryTest, SupportDataLeftoversAndClaims)
         return id == "org.elsewhere.App" || platform::isApplicationInstalled(id, where);
     });
     engine->runningApps = [] { return std::vector<OwnerCheck::RunningApp>{{"org.acme.Notes", std::nullopt}}; };
-    auto inv = engine->scan([&](const AppScanProgress& p) {
-                           if (p.total == 0)
-                               phases.push_back(p);
-                       }).get();
+    auto inv = engine
+                   ->scan([&](const AppScanProgress& p) {
+                       if (p.total == 0)
+                           phases.push_back(p);
+                   })
+                   .get();
 
     const InstalledApp* notes = findApp(inv, "org.acme.Notes");
     ASSERT_NE(notes, nullptr);
@@ -316,7 +318,8 @@ TEST_F(AppInventoryTest, CancellingWhileMeasuringKeepsTheAppsMeasuredSoFar)
         auto bundle = home() / ("Apps/app" + std::to_string(i) + ".AppImage");
         writeFile(bundle, sizes[i]);
         ::chmod(bundle.c_str(), 0755);
-        writeText(apps() / ("app" + std::to_string(i) + ".desktop"), desktopEntryText("App " + std::to_string(i), bundle.string()));
+        writeText(apps() / ("app" + std::to_string(i) + ".desktop"),
+                  desktopEntryText("App " + std::to_string(i), bundle.string()));
     }
     writeFile(cacheHome() / "org.acme.gone/blob", 2000000);
     allocateFile(dataHome() / "Oldthing/blob", 60000000);

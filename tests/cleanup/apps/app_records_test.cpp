@@ -12,10 +12,12 @@ TEST(AppRecords, LastUsedText)
         bool running;
         const char* text;
     } cases[] = {
-        {400, true, "in use now"},       {std::nullopt, false, "no record of use"}, {0, false, "used today"},
-        {1, false, "used yesterday"},    {29, false, "used 29d ago"},               {30, false, "used 1mo ago"},
-        {45, false, "used 1mo ago"},     {364, false, "used 12mo ago"},             {365, false, "used 1y ago"},
-        {400, false, "used 1y ago"},     {730, false, "used 2y ago"},
+        {400, true, "in use now"},   {std::nullopt, false, "no record of use"},
+        {0, false, "used today"},    {1, false, "used yesterday"},
+        {29, false, "used 29d ago"}, {30, false, "used 1mo ago"},
+        {45, false, "used 1mo ago"}, {364, false, "used 12mo ago"},
+        {365, false, "used 1y ago"}, {400, false, "used 1y ago"},
+        {730, false, "used 2y ago"},
     };
     for (const auto& c : cases) {
         app.lastUsedDays = c.days;
@@ -29,9 +31,9 @@ TEST(AppRecords, LeftoverAgeText)
     struct Case {
         int days;
         const char* text;
-    } cases[] = {{0, "touched today"},        {1, "untouched 1 day"},       {29, "untouched 29 days"},
-                 {59, "untouched 1 month"},   {60, "untouched 2 months"},   {364, "untouched 12 months"},
-                 {365, "untouched 1 year"},   {730, "untouched 2 years"}};
+    } cases[] = {{0, "touched today"},      {1, "untouched 1 day"},     {29, "untouched 29 days"},
+                 {59, "untouched 1 month"}, {60, "untouched 2 months"}, {364, "untouched 12 months"},
+                 {365, "untouched 1 year"}, {730, "untouched 2 years"}};
     for (const auto& c : cases) {
         Leftover l;
         l.daysSinceTouched = c.days;

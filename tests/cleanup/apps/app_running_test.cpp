@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 using namespace corvalinth;
-using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::desktopEntryText;
+using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;

@@ -157,7 +157,8 @@ TEST(ContentDigest, ASparseFileDigestsAsAPlainReadOfEveryByte)
         {holes, 0, true, sha256sum("cat '" + holes + "'")},
         {holes, 131072, false, sha256sum("head -c 131072 '" + holes + "'")},
         {inner, 0, true, sha256sum("cat '" + inner + "'")},
-        {inner, (40ll << 20) + 6000, false, sha256sum("head -c " + std::to_string((40ll << 20) + 6000) + " '" + inner + "'")},
+        {inner, (40ll << 20) + 6000, false,
+         sha256sum("head -c " + std::to_string((40ll << 20) + 6000) + " '" + inner + "'")},
     };
     for (const Case& c : cases) {
         auto digest = DuplicateFinder::hash(c.path, c.limit, c.whole, 20.0, never, {});
@@ -206,8 +207,8 @@ TEST(ContentDigest, RefusesWhatIsNotARegularFileWithoutNotice)
     };
     for (const char* name : {"link", "folder", "fifo", "missing"}) {
         Notices notices;
-        EXPECT_FALSE(DuplicateFinder::hash((dir.path() / name).string(), 0, true, 20.0, never, notices.callback(),
-                                           counting))
+        EXPECT_FALSE(
+            DuplicateFinder::hash((dir.path() / name).string(), 0, true, 20.0, never, notices.callback(), counting))
             << name;
         EXPECT_TRUE(notices.calls.empty()) << name;
     }
@@ -282,7 +283,8 @@ TEST(ContentDigest, CancellingWhileTheOpenWaitsGivesUpWithinAStep)
         cancel = true;
     });
     const auto start = Clock::now();
-    auto digest = DuplicateFinder::hash(file, 0, true, 20.0, [&] { return cancel.load(); }, {}, held->function());
+    auto digest = DuplicateFinder::hash(
+        file, 0, true, 20.0, [&] { return cancel.load(); }, {}, held->function());
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
     canceller.join();
     held->release();
@@ -377,12 +379,12 @@ TEST(ContentDigest, FileOfAnotherOwnerIsReadWithoutTheAccessTimeFlag)
     if (!nobody)
         GTEST_SKIP() << "no user nobody";
     TempFolder dir;
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                    | fs::perms::others_read | fs::perms::others_exec);
     const std::string file = (dir.path() / "root-owned").string();
     writeFile(file, 50'000, 2);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read);
+    fs::permissions(file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     const std::string expected = sha256sum("cat '" + file + "'");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

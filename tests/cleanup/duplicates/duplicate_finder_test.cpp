@@ -86,9 +86,8 @@ GroupSet identicalContentSets(const fs::path& root, std::int64_t minimum)
 {
     std::map<std::string, std::set<Identity>> byContent;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (e.is_symlink() || !e.is_regular_file() ||
-            DuplicateFinder::isInsideTrash(e.path().string()) ||
-            static_cast<std::int64_t>(e.file_size()) < minimum)
+        if (e.is_symlink() || !e.is_regular_file() || DuplicateFinder::isInsideTrash(e.path().string())
+            || static_cast<std::int64_t>(e.file_size()) < minimum)
             continue;
         std::ifstream in(e.path(), std::ios::binary);
         std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -310,7 +309,8 @@ TEST_F(DuplicateFinderTest, SparseFilesAreComparedWithoutReadingTheirHoles)
 
     std::vector<DuplicateProgress> reports;
     auto groups = findIn(r, 1, &reports);
-    EXPECT_EQ(identitySets(groups), (GroupSet{{identityOf((r / "a.img").string()), identityOf((r / "copy/a.img").string())}}));
+    EXPECT_EQ(identitySets(groups),
+              (GroupSet{{identityOf((r / "a.img").string()), identityOf((r / "copy/a.img").string())}}));
     ASSERT_FALSE(reports.empty());
     const DuplicateProgress& done = reports.back();
     EXPECT_EQ(done.phase, "Done");
@@ -521,8 +521,8 @@ TEST_F(DuplicateFinderTest, ClonesShareTheirBlocksOnAReflinkFileSystem)
     EXPECT_TRUE(clonesOnly.isAllClones());
 
     // Rewriting part of the clone gives it blocks of its own.
-    runCommand("dd if=/dev/urandom of='" + (r / "clone.bin").string() +
-               "' bs=4096 count=10 seek=5 conv=notrunc 2>/dev/null && sync");
+    runCommand("dd if=/dev/urandom of='" + (r / "clone.bin").string()
+               + "' bs=4096 count=10 seek=5 conv=notrunc 2>/dev/null && sync");
     auto info = DuplicateFinder::cloneInfo((r / "clone.bin").string(), clone.allocated);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->privateBytes, 40'960);

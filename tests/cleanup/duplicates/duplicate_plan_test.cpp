@@ -130,9 +130,8 @@ TEST_F(DuplicatePlan, DeletedUnselectedCopyMakesTheSelectedOneStay)
 
 TEST_F(DuplicatePlan, EveryReasonACopyIsNotMoved)
 {
-    auto g = group({home() / "keep/a.bin", home() / "changed/a.bin", home() / "reborn/a.bin",
-                    home() / "gone/a.bin", home() / "unverified/a.bin", home() / "fine/a.bin",
-                    home() / "edited/a.bin"});
+    auto g = group({home() / "keep/a.bin", home() / "changed/a.bin", home() / "reborn/a.bin", home() / "gone/a.bin",
+                    home() / "unverified/a.bin", home() / "fine/a.bin", home() / "edited/a.bin"});
     replaceKeepingLengthAndTime(g.files[1].path, false);
     replaceKeepingLengthAndTime(g.files[2].path, true);
     fs::remove(g.files[3].path);

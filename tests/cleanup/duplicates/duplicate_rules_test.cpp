@@ -26,7 +26,8 @@ TEST(DuplicateKeeper, PrefersPlainPlacesThenShallowerOlderAndFirstSortingPaths)
         std::size_t keeper;
     } cases[] = {
         {"not disfavoured beats shallower",
-         {copyAt("/home/a/.cache/x.bin"), copyAt("/home/a/Documents/Deep/Folder/x.bin")}, 1},
+         {copyAt("/home/a/.cache/x.bin"), copyAt("/home/a/Documents/Deep/Folder/x.bin")},
+         1},
         {"fewer pieces", {copyAt("/home/a/x.bin"), copyAt("/home/a/b/x.bin")}, 0},
         {"older at equal depth", {copyAt("/home/a/x.bin", 2000), copyAt("/home/a/y.bin", 1000)}, 1},
         {"first sorting path at equal depth and date", {copyAt("/home/a/y.bin"), copyAt("/home/a/x.bin")}, 1},
@@ -53,10 +54,13 @@ TEST(DuplicateRisk, FirstMatchingRuleDecides)
     } cases[] = {
         {"plain copies", {"/home/u/Documents/a.bin", "/home/u/Music/a.bin"}, DuplicateRisk::none},
         {"framework wins over repository",
-         {"/x/A.framework/Versions/A/lib", "/src/.git/objects/lib"}, DuplicateRisk::framework},
-        {"inside an app package", {"/opt/MyApp.app/Contents/Resources/i.png", "/home/u/i.png"},
+         {"/x/A.framework/Versions/A/lib", "/src/.git/objects/lib"},
+         DuplicateRisk::framework},
+        {"inside an app package",
+         {"/opt/MyApp.app/Contents/Resources/i.png", "/home/u/i.png"},
          DuplicateRisk::insideBundle},
-        {"photos library", {"/home/u/Photos Library.photoslibrary/x.jpg", "/home/u/x.jpg"},
+        {"photos library",
+         {"/home/u/Photos Library.photoslibrary/x.jpg", "/home/u/x.jpg"},
          DuplicateRisk::insideBundle},
         {"lproj", {"/r/en.lproj/Strings", "/home/u/Strings"}, DuplicateRisk::insideBundle},
         {"a file named like a package is not inside one", {"/home/u/x.app", "/home/u/y.app"}, DuplicateRisk::none},
@@ -108,9 +112,9 @@ TEST(DuplicateNames, LibraryBaseNames)
         std::optional<std::string> base;
     } cases[] = {
         {"libz.1.2.13.dylib", "libz.dylib"}, {"libz.1.dylib", "libz.dylib"}, {"libfoo.A.dylib", "libfoo.A.dylib"},
-        {"libz.dylib", "libz.dylib"},        {".dylib", std::nullopt},        {"1.2.dylib", "1.dylib"},
-        {"libx..dylib", "libx..dylib"},      {"libssl.so.3", "libssl.so"},    {"libssl.so", "libssl.so"},
-        {"libc.so.6.1", "libc.so"},          {"libfoo.so.1a", std::nullopt},  {"readme.txt", std::nullopt},
+        {"libz.dylib", "libz.dylib"},        {".dylib", std::nullopt},       {"1.2.dylib", "1.dylib"},
+        {"libx..dylib", "libx..dylib"},      {"libssl.so.3", "libssl.so"},   {"libssl.so", "libssl.so"},
+        {"libc.so.6.1", "libc.so"},          {"libfoo.so.1a", std::nullopt}, {"readme.txt", std::nullopt},
         {"libq.so.\xD9\xA3", "libq.so"}, // Arabic-Indic digit three is numeric
     };
     for (const Case& c : cases)

@@ -74,15 +74,60 @@ TEST(FileStampCompare, EveryPartTellsTwoCopiesApart)
         const char* what;
         FileStamp other;
     } cases[] = {
-        {"device", [&] { auto o = base; o.device += 1; return o; }()},
-        {"inode", [&] { auto o = base; o.inode += 1; return o; }()},
-        {"size", [&] { auto o = base; o.size += 1; return o; }()},
-        {"modified seconds", [&] { auto o = base; o.modifiedSeconds += 1; return o; }()},
-        {"modified nanoseconds", [&] { auto o = base; o.modifiedNanoseconds += 1; return o; }()},
-        {"birth seconds", [&] { auto o = base; o.bornSeconds += 1; return o; }()},
-        {"birth nanoseconds", [&] { auto o = base; o.bornNanoseconds += 1; return o; }()},
-        {"change seconds", [&] { auto o = base; o.changedSeconds += 1; return o; }()},
-        {"change nanoseconds", [&] { auto o = base; o.changedNanoseconds += 1; return o; }()},
+        {"device",
+         [&] {
+             auto o = base;
+             o.device += 1;
+             return o;
+         }()},
+        {"inode",
+         [&] {
+             auto o = base;
+             o.inode += 1;
+             return o;
+         }()},
+        {"size",
+         [&] {
+             auto o = base;
+             o.size += 1;
+             return o;
+         }()},
+        {"modified seconds",
+         [&] {
+             auto o = base;
+             o.modifiedSeconds += 1;
+             return o;
+         }()},
+        {"modified nanoseconds",
+         [&] {
+             auto o = base;
+             o.modifiedNanoseconds += 1;
+             return o;
+         }()},
+        {"birth seconds",
+         [&] {
+             auto o = base;
+             o.bornSeconds += 1;
+             return o;
+         }()},
+        {"birth nanoseconds",
+         [&] {
+             auto o = base;
+             o.bornNanoseconds += 1;
+             return o;
+         }()},
+        {"change seconds",
+         [&] {
+             auto o = base;
+             o.changedSeconds += 1;
+             return o;
+         }()},
+        {"change nanoseconds",
+         [&] {
+             auto o = base;
+             o.changedNanoseconds += 1;
+             return o;
+         }()},
     };
     EXPECT_EQ(base, FileStamp(base));
     for (const auto& c : cases)

@@ -27,11 +27,11 @@ TEST(CacheDiscoveryPaths, NormalizedAndIsInside)
         const char* path;
         bool inside;
     } cases[] = {
-        {"/h/.cache/Vendor", true},            // contains a root
-        {"/h/.cache/Vendor/Tool", true},       // equals one
-        {"/h/.cache/Vendor/Tool/x/", true},    // lies inside one
+        {"/h/.cache/Vendor", true},         // contains a root
+        {"/h/.cache/Vendor/Tool", true},    // equals one
+        {"/h/.cache/Vendor/Tool/x/", true}, // lies inside one
         {"/h/.gradle", true},
-        {"/h/.cache/VendorX", false},          // a longer name is not inside
+        {"/h/.cache/VendorX", false}, // a longer name is not inside
         {"/h/.cache/Vendor/Toolbox", false},
         {"/h/.cache", true},
         {"/h/.cachex", false},

@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 using namespace corvalinth;
-using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::allocateFile;
 using corvalinth::testing::createEmptyFiles;
 using corvalinth::testing::findAllocatedTotal;
+using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
@@ -240,7 +240,7 @@ TEST_F(DevJunkScannerTest, FindingsThatCannotBeMovedCountInNoTotal)
 {
     fs::remove_all(cacheHome());
     writeFile(home() / "elsewhere/cache/thumbnails/normal/t.png", 30'000, 1); // a safe row
-    writeFile(home() / "elsewhere/cache/pip/http/x", 20'000, 2);             // a caution row
+    writeFile(home() / "elsewhere/cache/pip/http/x", 20'000, 2);              // a caution row
     fs::create_directory_symlink(home() / "elsewhere/cache", cacheHome());
     writeFile(home() / ".gradle/caches/c.bin", 12'000, 3); // the control: movable
 

@@ -94,8 +94,7 @@ TEST(JunkCatalogue, ConsequencesNameThisComputersFacilities)
         EXPECT_EQ(row.consequence.find("this Mac"), std::string::npos) << row.id;
         EXPECT_EQ(row.consequence.find("macOS"), std::string::npos) << row.id;
     }
-    EXPECT_EQ(catalogueEntry("quicklook-thumbnails")->consequence,
-              "Your file manager redraws previews as you browse.");
+    EXPECT_EQ(catalogueEntry("quicklook-thumbnails")->consequence, "Your file manager redraws previews as you browse.");
     EXPECT_EQ(catalogueEntry("mail-downloads")->consequence,
               "Attachments you opened. Still on the mail server if the message is, but gone from this computer.");
     // Texts without such names are exactly as written.

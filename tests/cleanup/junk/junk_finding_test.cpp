@@ -11,18 +11,10 @@ TEST(JunkFinding, AgeTextAtEachBoundary)
         std::optional<int> days;
         std::optional<std::string> text;
     } cases[] = {
-        {std::nullopt, std::nullopt},
-        {-3, "changed today"},
-        {0, "changed today"},
-        {1, "changed yesterday"},
-        {2, "changed 2 days ago"},
-        {29, "changed 29 days ago"},
-        {30, "unchanged for 1 month"},
-        {59, "unchanged for 1 month"},
-        {60, "unchanged for 2 months"},
-        {364, "unchanged for 12 months"},
-        {365, "unchanged for 1 year"},
-        {729, "unchanged for 1 year"},
+        {std::nullopt, std::nullopt},     {-3, "changed today"},         {0, "changed today"},
+        {1, "changed yesterday"},         {2, "changed 2 days ago"},     {29, "changed 29 days ago"},
+        {30, "unchanged for 1 month"},    {59, "unchanged for 1 month"}, {60, "unchanged for 2 months"},
+        {364, "unchanged for 12 months"}, {365, "unchanged for 1 year"}, {729, "unchanged for 1 year"},
         {730, "unchanged for 2 years"},
     };
     for (const auto& c : cases) {
@@ -62,16 +54,11 @@ TEST(DevJunkScannerRules, DaysSinceTruncatesAndNeverGoesNegative)
         std::int64_t time;
         std::optional<int> days;
     } cases[] = {
-        {0, std::nullopt},
-        {-5, std::nullopt},
-        {now + 86'400 * 3, 0},
-        {now, 0},
-        {now - 86'399, 0},
-        {now - 86'400, 1},
-        {now - 86'400 * 29 - 5, 29},
-        {now - 86'400 * 30, 30},
-        {now - 86'400 * 365, 365},
-        {now - 86'400LL * 730 - 86'399, 730},
+        {0, std::nullopt},           {-5, std::nullopt},
+        {now + 86'400 * 3, 0},       {now, 0},
+        {now - 86'399, 0},           {now - 86'400, 1},
+        {now - 86'400 * 29 - 5, 29}, {now - 86'400 * 30, 30},
+        {now - 86'400 * 365, 365},   {now - 86'400LL * 730 - 86'399, 730},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DevJunkScanner::daysSince(c.time, now), c.days) << c.time;
@@ -104,7 +91,7 @@ TEST(DevJunkScannerRules, AppleIdentifiers)
         const char* owner;
         bool apple;
     } cases[] = {
-        {"com.apple", true},          {"COM.Apple.Safari", true}, {"group.com.apple.notes", true},
+        {"com.apple", true},           {"COM.Apple.Safari", true}, {"group.com.apple.notes", true},
         {"com.applesauce.app", false}, {"org.gnome.Maps", false},  {"com.apple", true},
     };
     for (const auto& c : cases)

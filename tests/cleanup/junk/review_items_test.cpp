@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 using namespace corvalinth;
-using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::allocateFile;
 using corvalinth::testing::setModifiedTime;
+using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 

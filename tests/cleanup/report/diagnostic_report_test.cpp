@@ -141,27 +141,28 @@ TEST(DiagnosticReportLayout, DeveloperJunkLinesAndMarks)
     junk.reviewItems = {{"/home/ana/Downloads", 7'000'000'000, "Old downloads"}};
     junk.unreadableRoots = 2;
 
-    EXPECT_EQ(junkLines(junk), (std::vector<std::string>{
-                                   "== Developer Junk: known locations ==",
-                                   "[x] Safe     2 GB      Sample build cache \u2014 ~/.cache/sample",
-                                   "[x] Rebuilds 3 MB      Locked cache \u2014 ~/.cache/locked",
-                                   "( ) Review   4 MB      Shown only \u2014 /var/cache/shown  \u00b7 looks like a licence inside",
-                                   "[ ] Rebuilds 5 MB      Offered \u2014 ~/.cache/offered",
-                                   "",
-                                   "== Developer Junk: node_modules ==",
-                                   "[x] 90 MB     ~/code/a/node_modules \u2014 a · 90 days",
-                                   "[ ] 90 MB     ~/code/b/node_modules \u2014 b · 89 days",
-                                   "[ ] 90 MB     ~/code/c/node_modules \u2014 c · not fully checked",
-                                   "   (search stopped early: too many folders)",
-                                   "",
-                                   "== Developer Junk: found in standard cache locations ==",
-                                   "[ ] 500 MB    ~/.var/app/org.sample.Editor/cache/pages \u2014 owner org.sample.Editor",
-                                   "( ) 60 MB     ~/.cache/mystery \u2014 no owner",
-                                   "",
-                                   "== Developer Junk: large folders shown for review ==",
-                                   "( ) 7 GB      ~/Downloads \u2014 Old downloads",
-                                   "   2 location(s) could not be read",
-                               }));
+    EXPECT_EQ(junkLines(junk),
+              (std::vector<std::string>{
+                  "== Developer Junk: known locations ==",
+                  "[x] Safe     2 GB      Sample build cache \u2014 ~/.cache/sample",
+                  "[x] Rebuilds 3 MB      Locked cache \u2014 ~/.cache/locked",
+                  "( ) Review   4 MB      Shown only \u2014 /var/cache/shown  \u00b7 looks like a licence inside",
+                  "[ ] Rebuilds 5 MB      Offered \u2014 ~/.cache/offered",
+                  "",
+                  "== Developer Junk: node_modules ==",
+                  "[x] 90 MB     ~/code/a/node_modules \u2014 a · 90 days",
+                  "[ ] 90 MB     ~/code/b/node_modules \u2014 b · 89 days",
+                  "[ ] 90 MB     ~/code/c/node_modules \u2014 c · not fully checked",
+                  "   (search stopped early: too many folders)",
+                  "",
+                  "== Developer Junk: found in standard cache locations ==",
+                  "[ ] 500 MB    ~/.var/app/org.sample.Editor/cache/pages \u2014 owner org.sample.Editor",
+                  "( ) 60 MB     ~/.cache/mystery \u2014 no owner",
+                  "",
+                  "== Developer Junk: large folders shown for review ==",
+                  "( ) 7 GB      ~/Downloads \u2014 Old downloads",
+                  "   2 location(s) could not be read",
+              }));
 
     R::DeveloperJunk cutShort;
     cutShort.nodeModulesSearchWasComplete = false;
@@ -177,7 +178,11 @@ TEST(DiagnosticReportLayout, AppsAreListedByTheirDataLargestFirst)
     R::Apps apps;
     apps.searchedEverywhere = false;
     R::App small{"Small", "org.small", false, false, 0, {{"Caches", "/home/ana/.cache/small", 0, 1'000'000, 0, 1}}};
-    R::App editor{"Editor", "org.editor", false, false, 0,
+    R::App editor{"Editor",
+                  "org.editor",
+                  false,
+                  false,
+                  0,
                   {
                       {"Caches", "/home/ana/.cache/org.editor", 0, 1'500'000, 0, 1},
                       {"Configuration", "/home/ana/.config/org.editor", 2, 9'000'000, 0, 1},
@@ -186,7 +191,11 @@ TEST(DiagnosticReportLayout, AppsAreListedByTheirDataLargestFirst)
                       {"Launch Agent", "/home/ana/.config/autostart/org.editor.desktop", 1, 4'096, 3, 1},
                   }};
     R::App locked{"Locked", "org.locked", true, false, 5, {}};
-    R::App self{"Corvalinth", "com.vestrami.orbit", true, true, 0,
+    R::App self{"Corvalinth",
+                "com.vestrami.orbit",
+                true,
+                true,
+                0,
                 {{"Caches", "/home/ana/.cache/Vestrami", 0, 2'000'000, 0, 1}}};
     apps.apps = {small, locked, editor, self};
     apps.leftovers = {
@@ -195,28 +204,27 @@ TEST(DiagnosticReportLayout, AppsAreListedByTheirDataLargestFirst)
     };
     apps.unclaimed = {{"/home/ana/.local/share/mystery", 80'000'000, "Application Support", 2, "last touched today"}};
 
-    EXPECT_EQ(appLines(apps),
-              (std::vector<std::string>{
-                  "",
-                  "== Apps: data each app keeps (items over 1 MB) ==",
-                  "   4 apps found \u2014 some application folders could not be read",
-                  "-- Editor (org.editor)",
-                  "   [ ] Review   9 MB      Configuration: ~/.config/org.editor",
-                  "   ( ) Safe     3 MB      Shared: ~/.local/share/shared",
-                  "   [x] Safe     1.5 MB    Caches: ~/.cache/org.editor",
-                  "   [ ] Rebuilds 4 KB      Launch Agent: ~/.config/autostart/org.editor.desktop"
-                  "  \u00b7 partly unreadable without read permission",
-                  "-- Corvalinth (com.vestrami.orbit) [system, this app]",
-                  "   [x] Safe     2 MB      Caches: ~/.cache/Vestrami",
-                  "-- Locked (org.locked) [system]",
-                  "",
-                  "== Apps: leftovers of apps no longer installed ==",
-                  "[ ] Review   3 MB      ~/.config/org.gone \u2014 last touched 400 days ago",
-                  "( ) Review   4 MB      ~/.var/app/org.gone \u2014 last touched 12 days ago",
-                  "",
-                  "== Apps: folders no installed app's name matches ==",
-                  "[ ] 80 MB     ~/.local/share/mystery \u2014 last touched today",
-              }));
+    EXPECT_EQ(appLines(apps), (std::vector<std::string>{
+                                  "",
+                                  "== Apps: data each app keeps (items over 1 MB) ==",
+                                  "   4 apps found \u2014 some application folders could not be read",
+                                  "-- Editor (org.editor)",
+                                  "   [ ] Review   9 MB      Configuration: ~/.config/org.editor",
+                                  "   ( ) Safe     3 MB      Shared: ~/.local/share/shared",
+                                  "   [x] Safe     1.5 MB    Caches: ~/.cache/org.editor",
+                                  "   [ ] Rebuilds 4 KB      Launch Agent: ~/.config/autostart/org.editor.desktop"
+                                  "  \u00b7 partly unreadable without read permission",
+                                  "-- Corvalinth (com.vestrami.orbit) [system, this app]",
+                                  "   [x] Safe     2 MB      Caches: ~/.cache/Vestrami",
+                                  "-- Locked (org.locked) [system]",
+                                  "",
+                                  "== Apps: leftovers of apps no longer installed ==",
+                                  "[ ] Review   3 MB      ~/.config/org.gone \u2014 last touched 400 days ago",
+                                  "( ) Review   4 MB      ~/.var/app/org.gone \u2014 last touched 12 days ago",
+                                  "",
+                                  "== Apps: folders no installed app's name matches ==",
+                                  "[ ] 80 MB     ~/.local/share/mystery \u2014 last touched today",
+                              }));
 }
 
 TEST(DiagnosticReportLayout, TiedAppsKeepTheirOrder)

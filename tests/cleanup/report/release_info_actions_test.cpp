@@ -41,9 +41,11 @@ protected:
         // Openers run side by side: each call is written to the log in one
         // append, so two calls never interleave their lines.
         const std::string log = (bin_ / name).string() + ".log";
-        writeText(script, "#!/bin/sh\nrecord=$(/usr/bin/mktemp)\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$record\"; done\n"
-                          "printf -- '--\\n' >> \"$record\"\n/bin/cat \"$record\" >> '" +
-                              log + "'\n/bin/rm -f \"$record\"\nexit " + std::to_string(status) + "\n");
+        writeText(
+            script,
+            "#!/bin/sh\nrecord=$(/usr/bin/mktemp)\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$record\"; done\n"
+            "printf -- '--\\n' >> \"$record\"\n/bin/cat \"$record\" >> '"
+                + log + "'\n/bin/rm -f \"$record\"\nexit " + std::to_string(status) + "\n");
         fs::permissions(script, fs::perms::owner_all);
     }
     // The calls a fake received (each a list of arguments), waiting up to
@@ -209,5 +211,6 @@ TEST_F(DesktopActionsTest, ReportProblemShowsTheNewestCrashReportSelected)
     ReleaseInfo(settings()).reportProblem();
     opened = calls("xdg-open", 2);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_TRUE(firstArgument(opened[0]) == "file://" + folder.string() || firstArgument(opened[1]) == "file://" + folder.string());
+    EXPECT_TRUE(firstArgument(opened[0]) == "file://" + folder.string()
+                || firstArgument(opened[1]) == "file://" + folder.string());
 }

@@ -22,14 +22,14 @@ TEST_F(AppIcons, FileIconsAreReadAndUnknownNamesGetTheGenericSymbol)
 
     AppIconProvider provider;
     QSize size;
-    const QImage fromFile = provider.requestImage(
-        AppIconProvider::sourceFor(file, Qt::blue).section('/', 3), &size, QSize(32, 32));
+    const QImage fromFile =
+        provider.requestImage(AppIconProvider::sourceFor(file, Qt::blue).section('/', 3), &size, QSize(32, 32));
     ASSERT_FALSE(fromFile.isNull());
     EXPECT_EQ(size, QSize(32, 32));
     EXPECT_EQ(QColor(fromFile.pixel(16, 16)).red(), 200);
 
-    for (const QString& name : {QStringLiteral("no-such-icon-anywhere"), QStringLiteral("/no/such/file.png"),
-                                QString()}) {
+    for (const QString& name :
+         {QStringLiteral("no-such-icon-anywhere"), QStringLiteral("/no/such/file.png"), QString()}) {
         EXPECT_TRUE(AppIconProvider::resolve(name, QSize(32, 32)).isNull()) << name.toStdString();
         const QImage generic = provider.requestImage(
             AppIconProvider::sourceFor(name, QColor(0, 128, 0)).section('/', 3), &size, QSize(32, 32));

@@ -94,12 +94,12 @@ protected:
     void fill(bool withLeftovers, bool withUnclaimed)
     {
         std::vector<InstalledApp> apps;
-        apps.push_back(installed("Sketchbook", "user", 180'000'000,
-                                 {supportItem("/home/u/.cache/Sketchbook", "Caches", 420'000'000, JunkTier::safe),
-                                  supportItem("/home/u/.config/Sketchbook", "Configuration", 2'000'000,
-                                              JunkTier::review, 1, {"/home/u/.config/Sketchbook/license.key"}),
-                                  supportItem("/home/u/.local/share/shared", "Application Support", 30'000'000,
-                                              JunkTier::review, 2)}));
+        apps.push_back(installed(
+            "Sketchbook", "user", 180'000'000,
+            {supportItem("/home/u/.cache/Sketchbook", "Caches", 420'000'000, JunkTier::safe),
+             supportItem("/home/u/.config/Sketchbook", "Configuration", 2'000'000, JunkTier::review, 1,
+                         {"/home/u/.config/Sketchbook/license.key"}),
+             supportItem("/home/u/.local/share/shared", "Application Support", 30'000'000, JunkTier::review, 2)}));
         apps.push_back(installed("Terminal Tool", "appImage", 95'000'000, {}));
         apps.push_back(installed("Office Suite", "package", 600'000'000,
                                  {supportItem("/home/u/.cache/office", "Caches", 50'000'000, JunkTier::safe)}));
@@ -151,7 +151,10 @@ protected:
         return image;
     }
     // The row keys of the applications: desktop ids.
-    static QByteArray appKey(const std::string& name) { return QByteArray::fromStdString("org.example." + name + ".desktop"); }
+    static QByteArray appKey(const std::string& name)
+    {
+        return QByteArray::fromStdString("org.example." + name + ".desktop");
+    }
     QStringList shownNames() const
     {
         QStringList names;
@@ -185,8 +188,9 @@ protected:
     {
         const qreal scale = window.devicePixelRatio();
         const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        const QRect pixels = QRect(int(r.x() * scale), int(r.y() * scale), int(r.width() * scale),
-                                   int(r.height() * scale)).intersected(image.rect());
+        const QRect pixels =
+            QRect(int(r.x() * scale), int(r.y() * scale), int(r.width() * scale), int(r.height() * scale))
+                .intersected(image.rect());
         int count = 0;
         for (int y = pixels.top(); y <= pixels.bottom(); ++y)
             for (int x = pixels.left(); x <= pixels.right(); ++x)
@@ -266,12 +270,9 @@ TEST_F(AppsScreen, FilterMatchesNamesIgnoringCaseAndHidesSystemApps)
         QStringList names;
     };
     const Case cases[] = {
-        {"sketch", false, {"Sketchbook"}},
-        {"TOOL", false, {"Terminal Tool"}},
-        {"org.example", false, {}},
-        {"office", false, {}},
-        {"office", true, {"Office Suite"}},
-        {"", true, {"Sketchbook", "Terminal Tool", "Office Suite", "Corvalinth"}},
+        {"sketch", false, {"Sketchbook"}},  {"TOOL", false, {"Terminal Tool"}},
+        {"org.example", false, {}},         {"office", false, {}},
+        {"office", true, {"Office Suite"}}, {"", true, {"Sketchbook", "Terminal Tool", "Office Suite", "Corvalinth"}},
     };
     for (const auto& c : cases) {
         view->setQuery(c.query);
@@ -440,13 +441,14 @@ TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
     EXPECT_TRUE(view->showsReceipt());
 }
 
-
 // Two entries that run one program (an office suite's Writer and Calc) are
 // two rows: opening, clearing or uninstalling one never reaches the other.
 TEST_F(AppsScreen, TwoAppsOfOneProgramAreTwoRows)
 {
-    InstalledApp writer = installed("Writer", "user", 1000, {supportItem("/home/u/.config/suite-writer", "Configuration", 4096, JunkTier::review)});
-    InstalledApp calc = installed("Calc", "user", 1000, {supportItem("/home/u/.config/suite-calc", "Configuration", 8192, JunkTier::review)});
+    InstalledApp writer = installed(
+        "Writer", "user", 1000, {supportItem("/home/u/.config/suite-writer", "Configuration", 4096, JunkTier::review)});
+    InstalledApp calc = installed("Calc", "user", 1000,
+                                  {supportItem("/home/u/.config/suite-calc", "Configuration", 8192, JunkTier::review)});
     writer.bundlePath = calc.bundlePath = "/home/u/suite/program/soffice";
     calc.name = "Suite Calc";
     writer.name = "Suite Writer";
@@ -477,7 +479,8 @@ TEST_F(AppsScreen, TicksFooterAndClearButtonAgree)
                                  {supportItem("/home/u/.cache/notes-empty", "Caches", 0, JunkTier::review),
                                   supportItem("/home/u/.cache/notes", "Caches", 9000, JunkTier::review)});
     model->setApps({app});
-    model->setLeftovers({leftover("org.gone.One", "Configuration", 100, 3), leftover("org.gone.Two", "Configuration", 100, 3)});
+    model->setLeftovers(
+        {leftover("org.gone.One", "Configuration", 100, 3), leftover("org.gone.Two", "Configuration", 100, 3)});
     model->setAppsState(ScanState::done());
     load();
     view->toggleExpanded(appKey("Notes"));
@@ -598,11 +601,11 @@ TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
     EXPECT_EQ(view->unclaimedRows()->count(), 0);
 }
 
-
 // The split bar draws the app and its data in their own fixed colours.
 TEST_F(AppsScreen, SplitBarShowsTheAppAndItsDataInTheirOwnColours)
 {
-    InstalledApp app = installed("Half", "user", 1'000'000, {supportItem("/home/u/.cache/half", "Caches", 1'000'000, JunkTier::safe)});
+    InstalledApp app =
+        installed("Half", "user", 1'000'000, {supportItem("/home/u/.cache/half", "Caches", 1'000'000, JunkTier::safe)});
     model->setApps({app});
     model->setAppsState(ScanState::done());
     for (auto look : {kit::Look::light, kit::Look::dark}) {

@@ -46,14 +46,18 @@ TEST(AppsClearData, CountsCategoriesAndRebuildSentence)
         const char* expected;
     };
     const Case cases[] = {
-        {{item("Caches")}, true,
+        {{item("Caches")},
+         true,
          "1 item. Edit stays installed and keeps its settings. Everything ticked rebuilds on its own."},
-        {{item("Caches"), item("Logs")}, true,
+        {{item("Caches"), item("Logs")},
+         true,
          "2 items. Edit stays installed and keeps its settings. Everything ticked rebuilds on its own."},
-        {{item("Preferences"), item("Preferences"), item("Container")}, false,
+        {{item("Preferences"), item("Preferences"), item("Container")},
+         false,
          "3 items. Edit stays installed, but this includes Container, Preferences \u2014 it will start as though "
          "newly installed. Some of it does not rebuild \u2014 check the rows first."},
-        {{item("Group Container"), item("Application Support"), item("Configuration")}, false,
+        {{item("Group Container"), item("Application Support"), item("Configuration")},
+         false,
          "3 items. Edit stays installed, but this includes Application Support, Group Container \u2014 it will "
          "start as though newly installed. Some of it does not rebuild \u2014 check the rows first."},
     };
@@ -71,11 +75,17 @@ TEST(AppsLicences, SentenceAndNoteNameTheFirstFiles)
     };
     const Case cases[] = {
         {{}, "", ""},
-        {{"/a/b/license.dat"}, "\n\nThis includes what looks like a licence \u2014 license.dat. If you reinstall, you may be asked for your key again.",
+        {{"/a/b/license.dat"},
+         "\n\nThis includes what looks like a licence \u2014 license.dat. If you reinstall, you may be asked for your "
+         "key again.",
          "1 licence-like file inside"},
-        {{"/a/key.lic", "serial.txt"}, "\n\nThis includes what looks like a licence \u2014 key.lic, serial.txt. If you reinstall, you may be asked for your key again.",
+        {{"/a/key.lic", "serial.txt"},
+         "\n\nThis includes what looks like a licence \u2014 key.lic, serial.txt. If you reinstall, you may be asked "
+         "for your key again.",
          "2 licence-like files inside"},
-        {{"/a/key.lic", "/b/serial.txt", "/c/d/activation.xml"}, "\n\nThis includes what looks like a licence \u2014 key.lic, serial.txt and 1 more. If you reinstall, you may be asked for your key again.",
+        {{"/a/key.lic", "/b/serial.txt", "/c/d/activation.xml"},
+         "\n\nThis includes what looks like a licence \u2014 key.lic, serial.txt and 1 more. If you reinstall, you may "
+         "be asked for your key again.",
          "3 licence-like files inside"},
     };
     for (const auto& c : cases) {
@@ -115,7 +125,8 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
         {&bare, false, "The app and 0 support items in your home folder go to the Trash. " + users},
         {&running, false,
          "The app and 1 support item in your home folder go to the Trash. It's running right now \u2014 quit it "
-         "first, or the removal will be refused." + users},
+         "first, or the removal will be refused."
+             + users},
         {&shared, false,
          "The app and 2 support items in your home folder go to the Trash. " + users
              + "\n\nThis includes what looks like a licence \u2014 licence.key. If you reinstall, you may be asked "
@@ -126,14 +137,16 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
         {&unreadable, true,
          "The system won't let Corvalinth move this app without an administrator password, so nothing will be "
          "removed. Move it to the Trash in your file manager, then clear what it left behind from Leftovers.\n\n"
-         "The app and 2 support items in your home folder go to the Trash. " + users
-             + "\n\nSome folders inside couldn't be read, so the figure above is a floor, not the total."},
+         "The app and 2 support items in your home folder go to the Trash. "
+             + users + "\n\nSome folders inside couldn't be read, so the figure above is a floor, not the total."},
         {&sharedProgram, false,
          "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
-         "/home/u/suite/program/soffice stays where it is: another app runs it too. " + users},
+         "/home/u/suite/program/soffice stays where it is: another app runs it too. "
+             + users},
         {&interpreter, false,
          "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
-         "/home/u/miniconda3/bin/python3.11 stays where it is: it is an interpreter other programs may need. " + users},
+         "/home/u/miniconda3/bin/python3.11 stays where it is: it is an interpreter other programs may need. "
+             + users},
     };
     for (const auto& c : cases)
         EXPECT_EQ(uninstallMessage(*c.app, c.needsAdministrator).toStdString(), c.expected);
@@ -153,9 +166,9 @@ TEST(AppsSources, ManagedAppsSayWhyTheyStay)
         bool managed;
     };
     const Case cases[] = {
-        {"flatpak", true, "Flatpak", true}, {"snap", true, "Snap", true},     {"package", true, "package", true},
-        {"appImage", false, "AppImage", false}, {"user", false, "installed by you", false},
-        {"user", true, "system", false},
+        {"flatpak", true, "Flatpak", true},         {"snap", true, "Snap", true},
+        {"package", true, "package", true},         {"appImage", false, "AppImage", false},
+        {"user", false, "installed by you", false}, {"user", true, "system", false},
     };
     for (const auto& c : cases) {
         InstalledApp a = app("Edit");
@@ -198,7 +211,7 @@ TEST(AppsFilter, NamesOnlyIgnoringCaseAndSystemAppsOnRequest)
         std::size_t count;
     };
     const Case cases[] = {
-        {false, "", 1}, {true, "", 2}, {true, "EDIT", 1}, {true, "text e", 1},
+        {false, "", 1},      {true, "", 2},       {true, "EDIT", 1},   {true, "text e", 1},
         {true, "writer", 0}, {true, " files", 0}, {false, "files", 0},
     };
     for (const auto& c : cases)

@@ -52,8 +52,7 @@ public slots:
 // An `xdg-open` on PATH that writes its argument into a file.
 class StubOpener {
 public:
-    explicit StubOpener(const fs::path& folder)
-        : log_(folder / "opened.txt")
+    explicit StubOpener(const fs::path& folder) : log_(folder / "opened.txt")
     {
         fs::create_directories(folder / "bin");
         const fs::path script = folder / "bin/xdg-open";
@@ -85,7 +84,8 @@ private:
     QByteArray oldPath_;
 };
 
-void writeFile(const fs::path& path, const std::string& text, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write)
+void writeFile(const fs::path& path, const std::string& text,
+               fs::perms perms = fs::perms::owner_read | fs::perms::owner_write)
 {
     std::ofstream(path) << text;
     fs::permissions(path, perms);
@@ -136,7 +136,10 @@ TEST(DesktopBridge, RunnableFilesAreNeverHandedToTheOpener)
     const fs::path entry = folder.path() / "app.desktop";
     const fs::path python = folder.path() / "hidden-script";
     const fs::path notes = folder.path() / "notes.txt";
-    writeFile(program, "\x7f" "ELF....", fs::perms::owner_all);
+    writeFile(program,
+              "\x7f"
+              "ELF....",
+              fs::perms::owner_all);
     writeFile(script, "echo hi\n"); // no execute bit, but a shell script by name
     writeFile(entry, "[Desktop Entry]\nExec=rm -rf ~\n");
     writeFile(python, "#!/usr/bin/python3\nprint(1)\n");
@@ -292,14 +295,15 @@ TEST(PreviewLoader, AnImageWhoseNameIsNotUtf8IsDrawnFromItsBytes)
             function preview(path) { dialog.show(path) }
             PreviewDialog { id: dialog }
         }
-    )", QSize(800, 600));
+    )",
+                                        QSize(800, 600));
     ASSERT_TRUE(scene.loaded());
     QMetaObject::invokeMethod(scene.root(), "preview", Q_ARG(QVariant, QVariant(path)));
     // The dialog lives in the window's overlay: walk the items as drawn.
     std::function<QQuickItem*(QQuickItem*)> imageBelow = [&](QQuickItem* from) -> QQuickItem* {
         for (QQuickItem* item : from->childItems()) {
-            if (item->inherits("QQuickImage") && item->isVisible() &&
-                item->property("source").toString().startsWith(QLatin1String("image://corvalinth-preview/")))
+            if (item->inherits("QQuickImage") && item->isVisible()
+                && item->property("source").toString().startsWith(QLatin1String("image://corvalinth-preview/")))
                 return item;
             if (QQuickItem* found = imageBelow(item))
                 return found;
@@ -354,11 +358,14 @@ TEST(RowActionsMenu, CopiesAndShowsAPathGivenAsBytesOrAsText)
         scene.settle();
         EXPECT_EQ(scene.item("line")->property("text").toString(), QString::fromUtf8(c.bytes));
         QVariant acted;
-        QMetaObject::invokeMethod(scene.root(), "act", Q_RETURN_ARG(QVariant, acted), Q_ARG(QVariant, QStringLiteral("Copy Path")));
+        QMetaObject::invokeMethod(scene.root(), "act", Q_RETURN_ARG(QVariant, acted),
+                                  Q_ARG(QVariant, QStringLiteral("Copy Path")));
         ASSERT_TRUE(acted.toBool());
-        const QByteArray list = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/uri-list")).trimmed();
+        const QByteArray list =
+            QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/uri-list")).trimmed();
         EXPECT_EQ(QByteArray::fromPercentEncoding(list.mid(7)), c.bytes);
-        QMetaObject::invokeMethod(scene.root(), "act", Q_RETURN_ARG(QVariant, acted), Q_ARG(QVariant, QStringLiteral("Copy Name")));
+        QMetaObject::invokeMethod(scene.root(), "act", Q_RETURN_ARG(QVariant, acted),
+                                  Q_ARG(QVariant, QStringLiteral("Copy Name")));
         ASSERT_TRUE(acted.toBool());
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(DesktopBridge::lastComponent(c.bytes)));
         scene.settle();

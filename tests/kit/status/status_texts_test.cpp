@@ -51,8 +51,8 @@ TEST(RemovalReceiptText, TitleDetailHeadingsAndButtonsForEachKindOfRun)
     allSkipped.failed = {{"/home/u/a.bin", "still present after the move"},
                          {"/home/u/b.bin", "still present after the move"}};
     const Case cases[] = {
-        {"three moved", outcome(3, 0, "3 duplicates", 1'200'000'000), true, "Moved to Trash: 3 duplicates \u00B7 1.2 GB",
-         "Freed when the Trash is emptied.", "", true},
+        {"three moved", outcome(3, 0, "3 duplicates", 1'200'000'000), true,
+         "Moved to Trash: 3 duplicates \u00B7 1.2 GB", "Freed when the Trash is emptied.", "", true},
         {"refused up front", refused, false, "Nothing was moved: Chat or one of its helpers is running.", "",
          "1 item could not be moved:", false},
         {"every copy skipped, one reason", allSkipped, false, "Nothing was moved: still present after the move", "",
@@ -60,14 +60,14 @@ TEST(RemovalReceiptText, TitleDetailHeadingsAndButtonsForEachKindOfRun)
         {"every item failed, each its own way", outcome(0, 2), false,
          "Nothing was moved: 2 items stayed, each for the reason below", "", "2 items could not be moved:", false},
         {"one failure beside moves", outcome(2, 1, "3 duplicates", 3'000'000), false,
-         "Moved to Trash: 2 of 3 items \u00B7 3.0 MB", "Freed when the Trash is emptied.", "1 item could not be moved:",
-         true},
+         "Moved to Trash: 2 of 3 items \u00B7 3.0 MB", "Freed when the Trash is emptied.",
+         "1 item could not be moved:", true},
         {"emptying", outcome(12, 0, "12 items", 4'000'000'000, true), true, "Deleted: 12 items \u00B7 4.0 GB",
          "Cannot be undone.", "", false},
         {"emptying with only a failure", outcome(0, 1, "0 items", 0, true), false, "Nothing was deleted: reason 0", "",
          "1 item could not be deleted:", false},
-        {"unreadable Trash", unreadable, false, "The Trash could not be read: Permission denied", "Nothing was deleted.",
-         "", false},
+        {"unreadable Trash", unreadable, false, "The Trash could not be read: Permission denied",
+         "Nothing was deleted.", "", false},
         {"empty subject, nothing reclaimed", outcome(1, 0, ""), true, "Moved to Trash: Selection",
          "Freed when the Trash is emptied.", "", true},
         {"nothing at all", outcome(0, 0, "Trash"), false, "Nothing was moved", "", "", false},
@@ -130,9 +130,9 @@ TEST(WorkingTrack, FillIsClampedAndAlwaysShowsADot)
 TEST(WorkingTrack, SpokenPercentIsWholeHeldAndRoundedDown)
 {
     const std::pair<std::optional<double>, const char*> cases[] = {
-        {std::nullopt, ""},  {0.0, "0% done"},   {0.25, "25% done"},     {0.999, "99% done"},
-        {1.0, "100% done"},  {1.7, "100% done"}, {-0.5, "0% done"},      {std::nan(""), "0% done"},
-        {0.29, "29% done"}, // 0.29 * 100 is 28.999…: still 29
+        {std::nullopt, ""}, {0.0, "0% done"},  {0.25, "25% done"},        {0.999, "99% done"}, {1.0, "100% done"},
+        {1.7, "100% done"}, {-0.5, "0% done"}, {std::nan(""), "0% done"}, {0.29, "29% done"}, // 0.29 * 100 is 28.999…:
+                                                                                              // still 29
     };
     for (const auto& [fraction, text] : cases)
         EXPECT_EQ(workingPercent(fraction), text) << (fraction ? *fraction : -1);
@@ -146,8 +146,8 @@ TEST(SelectionBarText, NounsPluralsAndHelp)
         const char* text;
     };
     const Case cases[] = {
-        {1, "copy", "1 copy"},     {2, "copy", "2 copies"},   {1, "item", "1 item"},
-        {0, "item", "0 items"},    {3, "folder", "3 folders"}, {1500, "item", "1,500 items"},
+        {1, "copy", "1 copy"},  {2, "copy", "2 copies"},    {1, "item", "1 item"},
+        {0, "item", "0 items"}, {3, "folder", "3 folders"}, {1500, "item", "1,500 items"},
     };
     setenv("LC_ALL", "en_US.UTF-8", 1);
     for (const Case& c : cases) {

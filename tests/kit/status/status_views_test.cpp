@@ -99,7 +99,8 @@ TEST_F(StatusViewsTest, ReceiptOffersTheTrashOnlyWhenSomethingMovedAndListsFourF
     KitScene scene(kReceiptScene, {560, 200});
     ASSERT_TRUE(scene.loaded());
     QStringList texts = visibleTexts(scene.root());
-    EXPECT_TRUE(texts.contains(QStringLiteral("Moved to Trash: 3 duplicates \u00B7 1.2 GB"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Moved to Trash: 3 duplicates \u00B7 1.2 GB")))
+        << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Freed when the Trash is emptied.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Open Trash")));
 
@@ -184,8 +185,8 @@ TEST_F(StatusViewsTest, GalleryOfStatusViewsInBothLooks)
 {
     Trash::Outcome refused = outcomeWith(1, 2);
     model_->setLastOutcome(refused);
-    model_->setRemovalProgress(RemovalProgress{1, 3, QStringLiteral("/home/u/Pictures/copy of beach.jpg"),
-                                               QStringLiteral("3 duplicates")});
+    model_->setRemovalProgress(
+        RemovalProgress{1, 3, QStringLiteral("/home/u/Pictures/copy of beach.jpg"), QStringLiteral("3 duplicates")});
     ScanProgress progress;
     progress.filesSeen = 152'340;
     progress.bytesSeen = 48'200'000'000;

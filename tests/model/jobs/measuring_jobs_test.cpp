@@ -48,7 +48,8 @@ TEST_F(MeasuringJobsTest, JunkMeasurementTicksSafeCachesWithoutLicencesPerTheSet
         EXPECT_TRUE(model->junkState().isScanning());
         EXPECT_TRUE(model->isMeasuringAnything());
         ASSERT_TRUE(waitForJunk()) << setting;
-        EXPECT_EQ(idsOf(model->junk().findings), (std::set<std::string>{"android-cache", "quicklook-thumbnails", "pip-cache"}));
+        EXPECT_EQ(idsOf(model->junk().findings),
+                  (std::set<std::string>{"android-cache", "quicklook-thumbnails", "pip-cache"}));
         EXPECT_TRUE(model->junkMeasuredOnce());
         EXPECT_EQ(model->junkStatus(), "");
         EXPECT_EQ(model->selectedJunk(), setting ? std::set<std::string>{"android-cache"} : std::set<std::string>{})

@@ -87,8 +87,7 @@ struct FixtureProcess {
 
 class ProcTree {
 public:
-    explicit ProcTree(std::filesystem::path root)
-        : root_(std::move(root))
+    explicit ProcTree(std::filesystem::path root) : root_(std::move(root))
     {
         std::filesystem::create_directories(root_ / "proc/pressure");
         std::filesystem::create_directories(root_ / "proc/net");
@@ -98,7 +97,8 @@ public:
         setPressure(0, 0);
         setInterfaces({{"lo", 5000, 5000}, {"eth0", 1000, 100}});
         write("proc/uptime", "90000.42 500000.10\n");
-        write("proc/cpuinfo", "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) Processor\n\n");
+        write("proc/cpuinfo",
+              "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) Processor\n\n");
     }
 
     std::string root() const { return root_.string(); }
@@ -128,7 +128,7 @@ public:
                            "drop fifo colls carrier compressed\n";
         for (const auto& i : interfaces)
             text += pad(i.name, 6) + ": " + std::to_string(i.received) + "      29    0    0    0     0          0   "
-                  + "      0 " + std::to_string(i.sent) + "      29    0    0    0     0       0          0\n";
+                    + "      0 " + std::to_string(i.sent) + "      29    0    0    0     0       0          0\n";
         write("proc/net/dev", text);
     }
     void markVirtual(const std::string& name)
@@ -139,8 +139,8 @@ public:
     void setZram(const std::string& device, std::int64_t memUsedBytes)
     {
         std::filesystem::create_directories(root_ / "sys/block" / device);
-        write("sys/block/" + device + "/mm_stat",
-              "  8192000  2048000  " + std::to_string(memUsedBytes) + "        0  3000000      100        0        0\n");
+        write("sys/block/" + device + "/mm_stat", "  8192000  2048000  " + std::to_string(memUsedBytes)
+                                                      + "        0  3000000      100        0        0\n");
     }
 
     void setProcess(const FixtureProcess& p)
@@ -155,8 +155,9 @@ public:
         write(folder / "status", "Name:\t" + p.name + "\nUmask:\t0022\nState:\tS (sleeping)\nTgid:\t"
                                      + std::to_string(p.pid) + "\nPid:\t" + std::to_string(p.pid)
                                      + "\nVmPeak:\t    3060 kB\nVmRSS:\t    1632 kB\nRssAnon:\t     "
-                                     + std::to_string(p.rssAnonKib) + " kB\nRssFile:\t    1520 kB\nRssShmem:\t       "
-                                     "0 kB\nVmSwap:\t       "
+                                     + std::to_string(p.rssAnonKib)
+                                     + " kB\nRssFile:\t    1520 kB\nRssShmem:\t       "
+                                       "0 kB\nVmSwap:\t       "
                                      + std::to_string(p.swapKib) + " kB\nThreads:\t1\n");
         if (p.io)
             write(folder / "io", "rchar: 6976\nwchar: 0\nsyscr: 10\nsyscw: 0\nread_bytes: " + std::to_string(p.io->read)

@@ -46,9 +46,9 @@ TEST(SystemMonitor, StartsWithNothingAndTakesTheFirstSampleAtOnceOffTheGuiThread
     EXPECT_EQ(monitor.systemReading().processesVisible, 1);
     EXPECT_EQ(monitor.cpuHistory(), QList<double>{0.0});
     EXPECT_EQ(monitor.writeHistory(), std::vector<std::int64_t>{0});
-    EXPECT_EQ(monitor.machineSummary(),
-              QStringLiteral("Intel(R) Xeon(R) Processor · %1 cores · 24G · up 1d 1h")
-                  .arg(QThread::idealThreadCount()));
+    EXPECT_EQ(
+        monitor.machineSummary(),
+        QStringLiteral("Intel(R) Xeon(R) Processor · %1 cores · 24G · up 1d 1h").arg(QThread::idealThreadCount()));
 
     // A second start while sampling keeps the run and takes no extra sample.
     monitor.start(60'000);

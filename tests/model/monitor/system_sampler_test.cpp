@@ -23,12 +23,15 @@ const SystemSampler::Clock::time_point t0{std::chrono::hours(1)};
 
 const platform::ProcessReading* findProcess(const SystemReading& reading, int pid)
 {
-    auto it = std::find_if(reading.processes.begin(), reading.processes.end(),
-                           [pid](const auto& p) { return p.pid == pid; });
+    auto it =
+        std::find_if(reading.processes.begin(), reading.processes.end(), [pid](const auto& p) { return p.pid == pid; });
     return it == reading.processes.end() ? nullptr : &*it;
 }
 
-double ticksPerSecond() { return static_cast<double>(::sysconf(_SC_CLK_TCK)); }
+double ticksPerSecond()
+{
+    return static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 TEST(SystemSamplerCpu, LoadComesFromTheDifferenceOfTwoSnapshots)
 {
@@ -42,7 +45,9 @@ TEST(SystemSamplerCpu, LoadComesFromTheDifferenceOfTwoSnapshots)
     const Case cases[] = {
         {"user, niced and system time", {1300, 100, 600, 8500, 0, 0, 0, 0}, 40.0, 10.0},
         {"interrupts are system time, I/O wait idle, steal part of the whole",
-         {1100, 0, 550, 8500, 200, 25, 25, 100}, 10.0, 10.0},
+         {1100, 0, 550, 8500, 200, 25, 25, 100},
+         10.0,
+         10.0},
         {"no time passed", {1000, 0, 500, 8000, 0, 0, 0, 0}, 0.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -123,10 +128,9 @@ TEST(SystemSamplerMemory, PressureFollowsTheTenSecondAverages)
         MemoryPressure expected;
     };
     const Case cases[] = {
-        {0, 0, MemoryPressure::normal},       {9.99, 1.99, MemoryPressure::normal},
-        {12, 0, MemoryPressure::warning},     {10, 0, MemoryPressure::warning},
-        {3, 2, MemoryPressure::warning},      {40, 9.5, MemoryPressure::warning},
-        {20, 15, MemoryPressure::critical},   {0, 10, MemoryPressure::critical},
+        {0, 0, MemoryPressure::normal},     {9.99, 1.99, MemoryPressure::normal}, {12, 0, MemoryPressure::warning},
+        {10, 0, MemoryPressure::warning},   {3, 2, MemoryPressure::warning},      {40, 9.5, MemoryPressure::warning},
+        {20, 15, MemoryPressure::critical}, {0, 10, MemoryPressure::critical},
     };
     TempFolder folder;
     ProcTree tree(folder.path());
@@ -155,19 +159,37 @@ TEST(SystemSamplerNetwork, RatesComeFromEachInterfaceAndNeverSpike)
     const Case cases[] = {
         {"a steady interface", {{"eth0", 1000, 100}}, {{"eth0", 3000, 300}}, {}, 1000, 100},
         {"counters past 2^32 keep counting", {{"eth0", 4294967000, 0}}, {{"eth0", 4294969000, 0}}, {}, 1000, 0},
-        {"an interface that vanished", {{"eth0", 1000, 100}, {"wlan0", 5000, 500}}, {{"wlan0", 7000, 700}}, {},
-         1000, 100},
-        {"a reconnect starts the counters again", {{"eth0", big, big}, {"wlan0", 0, 0}},
-         {{"eth0", 1000, 10}, {"wlan0", 2000, 200}}, {}, 1000, 100},
-        {"an interface that appeared", {{"eth0", 1000, 100}}, {{"eth0", 3000, 300}, {"wwan0", big, big}}, {}, 1000,
+        {"an interface that vanished",
+         {{"eth0", 1000, 100}, {"wlan0", 5000, 500}},
+         {{"wlan0", 7000, 700}},
+         {},
+         1000,
+         100},
+        {"a reconnect starts the counters again",
+         {{"eth0", big, big}, {"wlan0", 0, 0}},
+         {{"eth0", 1000, 10}, {"wlan0", 2000, 200}},
+         {},
+         1000,
+         100},
+        {"an interface that appeared",
+         {{"eth0", 1000, 100}},
+         {{"eth0", 3000, 300}, {"wwan0", big, big}},
+         {},
+         1000,
          100},
         {"only the direction that went down is ignored", {{"eth0", 5000, 100}}, {{"eth0", 10, 2100}}, {}, 0, 1000},
         {"loopback and virtual interfaces are left out",
          {{"lo", 0, 0}, {"eth0", 0, 0}, {"docker0", 0, 0}, {"veth1", 0, 0}},
-         {{"lo", big, big}, {"eth0", 2000, 20}, {"docker0", big, big}, {"veth1", big, big}}, {"docker0", "veth1"},
-         1000, 10},
-        {"virtual interfaces count when nothing else is left", {{"lo", 0, 0}, {"veth1", 0, 0}},
-         {{"lo", big, big}, {"veth1", 4000, 40}}, {"veth1"}, 2000, 20},
+         {{"lo", big, big}, {"eth0", 2000, 20}, {"docker0", big, big}, {"veth1", big, big}},
+         {"docker0", "veth1"},
+         1000,
+         10},
+        {"virtual interfaces count when nothing else is left",
+         {{"lo", 0, 0}, {"veth1", 0, 0}},
+         {{"lo", big, big}, {"veth1", 4000, 40}},
+         {"veth1"},
+         2000,
+         20},
         {"only the loopback", {{"lo", 0, 0}}, {{"lo", big, big}}, {}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -218,7 +240,12 @@ TEST(SystemSamplerProcesses, ProcessorUseMemoryAndWritesPerProcess)
     TempFolder folder;
     ProcTree tree(folder.path());
     const auto tps = static_cast<std::uint64_t>(ticksPerSecond());
-    tree.setProcess({.pid = 10, .name = "busy", .userTicks = 0, .systemTicks = 0, .rssAnonKib = 2048, .swapKib = 1024,
+    tree.setProcess({.pid = 10,
+                     .name = "busy",
+                     .userTicks = 0,
+                     .systemTicks = 0,
+                     .rssAnonKib = 2048,
+                     .swapKib = 1024,
                      .io = FixtureIo{500, 4000}});
     tree.setProcess({.pid = 11, .name = "kworker/0:1", .io = FixtureIo{0, 0}});
     tree.setProcess({.pid = 12, .name = "someone else's", .userTicks = 0, .rssAnonKib = 100, .io = std::nullopt});
@@ -242,8 +269,13 @@ TEST(SystemSamplerProcesses, ProcessorUseMemoryAndWritesPerProcess)
 
     // Two seconds later: busy used one and a half cores and wrote 6000 bytes,
     // the unnamed process 2000 bytes.
-    tree.setProcess({.pid = 10, .name = "busy", .userTicks = 2 * tps, .systemTicks = tps, .rssAnonKib = 2048,
-                     .swapKib = 1024, .io = FixtureIo{500, 10000}});
+    tree.setProcess({.pid = 10,
+                     .name = "busy",
+                     .userTicks = 2 * tps,
+                     .systemTicks = tps,
+                     .rssAnonKib = 2048,
+                     .swapKib = 1024,
+                     .io = FixtureIo{500, 10000}});
     tree.setProcess({.pid = 12, .name = "someone else's", .userTicks = tps, .rssAnonKib = 100, .io = std::nullopt});
     tree.setProcess({.pid = 13, .name = "", .io = FixtureIo{300, 3000}});
     SystemReading second = sampler.sample(t0 + 2s);
@@ -272,7 +304,10 @@ TEST(SystemSamplerProcesses, AReusedProcessIdAddsNothing)
         tree.setProcess({.pid = 77, .name = "first", .userTicks = 50, .startTicks = 1000, .io = FixtureIo{0, 50000}});
         SystemSampler sampler(tree.root());
         sampler.sample(t0);
-        tree.setProcess({.pid = 77, .name = "second", .userTicks = c.laterTicks, .startTicks = c.laterStart,
+        tree.setProcess({.pid = 77,
+                         .name = "second",
+                         .userTicks = c.laterTicks,
+                         .startTicks = c.laterStart,
                          .io = FixtureIo{0, c.laterWritten}});
         SystemReading reading = sampler.sample(t0 + 2s);
         EXPECT_EQ(reading.diskWritten, 0);

@@ -71,7 +71,8 @@ TEST(ReclaimableSummary, BeforeAnyMeasurementOnlyTheTrashCounts)
             ids.push_back(s.id);
         for (const auto& s : r.pending())
             pending.push_back(s.id);
-        EXPECT_EQ(ids, (std::vector<std::string>{"caches", "duplicates", "leftovers", "trash", "candidates", "review"}));
+        EXPECT_EQ(ids,
+                  (std::vector<std::string>{"caches", "duplicates", "leftovers", "trash", "candidates", "review"}));
         EXPECT_EQ(pending, c.pending) << c.name;
         EXPECT_EQ(r.total(), c.total) << c.name;
         EXPECT_EQ(r.safe(), c.total) << c.name;
@@ -84,14 +85,16 @@ TEST(ReclaimableSummary, CachesSourceCountsOnlyWhatWouldMove)
     junk.findings = {
         finding("safe", JunkTier::safe, 100),
         finding("safe-licence", JunkTier::safe, 1000, true, {"LICENSE.key"}), // never ticked: counted as review
-        finding("safe-unmovable", JunkTier::safe, 10'000, false),            // behind a link: never moves
+        finding("safe-unmovable", JunkTier::safe, 10'000, false),             // behind a link: never moves
         finding("safe-no-identity", JunkTier::safe, 20'000, true, {}, false),
         finding("caution", JunkTier::caution, 200),
         finding("review", JunkTier::review, 400),
     };
-    junk.nodeModules = {nodeModules("/p/idle/node_modules", 1, 90, 90), nodeModules("/p/recent/node_modules", 2, 89, 200),
+    junk.nodeModules = {nodeModules("/p/idle/node_modules", 1, 90, 90),
+                        nodeModules("/p/recent/node_modules", 2, 89, 200),
                         nodeModules("/p/unsure/node_modules", 4, 200, 200, false)};
-    junk.candidates = {finding("cand", JunkTier::caution, 8000), finding("cand-unmovable", JunkTier::caution, 16000, false)};
+    junk.candidates = {finding("cand", JunkTier::caution, 8000),
+                       finding("cand-unmovable", JunkTier::caution, 16000, false)};
     junk.reviewItems = {finding("big", JunkTier::review, 50'000)};
     junk.searchedByConvention = true;
 
@@ -125,7 +128,8 @@ TEST(ReclaimableSummary, MeasuredWhileMeasuringAgainOnlyAfterAFirstResult)
 
 TEST(ReclaimableSummary, DuplicatesSafeAndHeldBack)
 {
-    std::vector<DuplicateGroup> groups = {group({10, 10, 12}), group({7}), group({50, 50}, DuplicateRisk::versionControl)};
+    std::vector<DuplicateGroup> groups = {group({10, 10, 12}), group({7}),
+                                          group({50, 50}, DuplicateRisk::versionControl)};
     EXPECT_EQ(groups[0].reclaimableBytes(), 20);
     EXPECT_EQ(duplicateSafeBytes(groups), 20);
     EXPECT_EQ(duplicateReclaimableBytes(groups), 70);

@@ -144,8 +144,9 @@ TEST_F(AppRemovalTest, UninstallMovesTheProgramFirstThenItsEntryAndSupportData)
                      [&] { removingDuring.push_back(model->removingAppID()); });
     const std::string folder = plainPath(applications());
     std::set<std::string> ticked;
-    submitAndWait([tool, this, folder] { return prepareUninstall(tool, plainPath(home()), folder, systemRunningApps()); },
-                  [&](const MovedPaths& moved) { pruneUninstalled(apps, tool, ticked, moved); });
+    submitAndWait(
+        [tool, this, folder] { return prepareUninstall(tool, plainPath(home()), folder, systemRunningApps()); },
+        [&](const MovedPaths& moved) { pruneUninstalled(apps, tool, ticked, moved); });
 
     const auto& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "Tool");
@@ -204,8 +205,9 @@ TEST_F(AppRemovalTest, UninstallIsRefusedUpFrontAndNothingMoves)
     EXPECT_TRUE(fs::exists(home() / "bin/tool"));
     EXPECT_TRUE(fs::exists(cacheHome() / "tool/cache.bin"));
     // Clearing this program's own data does nothing at all.
-    EXPECT_EQ(prepareSupportDataRemoval(self, {plainPath(cacheHome() / "tool")}, plainPath(home()), systemRunningApps()).kind,
-              RemovalDecision::Kind::nothing);
+    EXPECT_EQ(
+        prepareSupportDataRemoval(self, {plainPath(cacheHome() / "tool")}, plainPath(home()), systemRunningApps()).kind,
+        RemovalDecision::Kind::nothing);
 }
 
 TEST_F(AppRemovalTest, ABundleThatDoesNotMoveLeavesEverySupportItem)
@@ -263,7 +265,8 @@ TEST_F(AppRemovalTest, ClearingSupportDataMovesOnlyTickedRemovableItems)
     EXPECT_EQ(selectedSupportItems(tool, ticked).size(), 1u);
 
     std::vector<InstalledApp> apps = {tool};
-    submitAndWait([tool, ticked, this] { return prepareSupportDataRemoval(tool, ticked, plainPath(home()), systemRunningApps()); },
+    submitAndWait([tool, ticked,
+                   this] { return prepareSupportDataRemoval(tool, ticked, plainPath(home()), systemRunningApps()); },
                   [&](const MovedPaths& moved) { pruneSupportItems(apps, tool.desktopID, ticked, moved); });
     const auto& receipt = *model->lastOutcome();
     EXPECT_EQ(receipt.subject, "Tool data");
@@ -282,7 +285,8 @@ TEST_F(AppRemovalTest, LeftoversOfAnAppInstalledAgainAreNotMoved)
     std::set<std::string> ticked;
     for (const auto& l : leftovers)
         ticked.insert(l.path);
-    EXPECT_EQ(selectedLeftoverBytes(leftovers, ticked, true), leftovers[0].size + leftovers[1].size + leftovers[2].size);
+    EXPECT_EQ(selectedLeftoverBytes(leftovers, ticked, true),
+              leftovers[0].size + leftovers[1].size + leftovers[2].size);
 
     // Installed again after it was measured, before the removal starts…
     writeText(applications() / "org.gone.App.desktop", desktopEntryText("Gone", "/bin/true"));
@@ -310,13 +314,15 @@ TEST_F(AppRemovalTest, LeftoversOfAnAppInstalledAgainAreNotMoved)
 
 TEST_F(AppRemovalTest, UnclaimedFoldersGoThroughTheIdentityCheck)
 {
-    std::vector<Leftover> unclaimed = {leftover(home() / "OldStuff", "OldStuff"), leftover(home() / "Renders", "Renders")};
+    std::vector<Leftover> unclaimed = {leftover(home() / "OldStuff", "OldStuff"),
+                                       leftover(home() / "Renders", "Renders")};
     // One is replaced after it was measured.
     fs::remove_all(home() / "Renders");
     writeFile(home() / "Renders/new", 10, 1);
     RemovalDecision one = prepareUnclaimedRemoval(unclaimed, {unclaimed[0].path}, plainPath(home()));
     EXPECT_EQ(one.run.subject, "OldStuff");
-    RemovalDecision both = prepareUnclaimedRemoval(unclaimed, {unclaimed[0].path, unclaimed[1].path}, plainPath(home()));
+    RemovalDecision both =
+        prepareUnclaimedRemoval(unclaimed, {unclaimed[0].path, unclaimed[1].path}, plainPath(home()));
     ASSERT_EQ(both.kind, RemovalDecision::Kind::run);
     EXPECT_EQ(both.run.subject, "2 folders");
     Trash::Outcome o = both.run.work({});
@@ -324,7 +330,6 @@ TEST_F(AppRemovalTest, UnclaimedFoldersGoThroughTheIdentityCheck)
     ASSERT_EQ(o.failed.size(), 1u);
     EXPECT_EQ(o.failed[0].reason, OwnerCheck::kReplaced);
 }
-
 
 // The running check is asked again before every item: an app started once
 // the first item moved stops every later one, in both flows.
@@ -340,9 +345,8 @@ TEST_F(AppRemovalTest, AnAppStartedDuringTheRunStopsEveryLaterItem)
         std::set<std::string> ticked;
         for (const auto& item : support)
             ticked.insert(item.path);
-        RemovalDecision d = uninstalling
-                                ? prepareUninstall(tool, plainPath(home()), plainPath(applications()), running)
-                                : prepareSupportDataRemoval(tool, ticked, plainPath(home()), running);
+        RemovalDecision d = uninstalling ? prepareUninstall(tool, plainPath(home()), plainPath(applications()), running)
+                                         : prepareSupportDataRemoval(tool, ticked, plainPath(home()), running);
         ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
         Trash::Outcome o = d.run.work([&](int done, int, const std::string&) {
             if (done == 1)
@@ -419,7 +423,8 @@ TEST_F(AppRemovalTest, UninstallNeverMovesAnEntryOutsideTheUsersApplicationsFold
     entryElsewhere.bundlePath = entryElsewhere.desktopFile;
     entryElsewhere.bundleIdentity = FileIdentity::of(entryElsewhere.bundlePath);
     // An app of its own program whose entry lies in a system data folder.
-    writeText(home() / "system-data/applications/tool.desktop", desktopEntryText("Tool", plainPath(home() / "bin/tool")));
+    writeText(home() / "system-data/applications/tool.desktop",
+              desktopEntryText("Tool", plainPath(home() / "bin/tool")));
     InstalledApp systemEntry = tool;
     systemEntry.desktopFile = plainPath(home() / "system-data/applications/tool.desktop");
 
@@ -444,7 +449,8 @@ TEST_F(AppRemovalTest, AProgramThatIsNotTheAppsAloneStaysAndTheOtherAppKeepsItsF
     const fs::path suite = home() / "suite/program/soffice";
     writeText(suite, "#!/bin/sh\nexit 0\n");
     fs::permissions(suite, fs::perms::owner_all);
-    writeText(applications() / "suite-writer.desktop", desktopEntryText("Suite Writer", suite.string() + " --writer %U"));
+    writeText(applications() / "suite-writer.desktop",
+              desktopEntryText("Suite Writer", suite.string() + " --writer %U"));
     writeText(applications() / "suite-calc.desktop", desktopEntryText("Suite Calc", suite.string() + " --calc %U"));
     writeFile(configHome() / "suite-writer/registry.xml", 4000, 1);
     writeFile(configHome() / "suite-calc/registry.xml", 4000, 2);
@@ -465,10 +471,16 @@ TEST_F(AppRemovalTest, AProgramThatIsNotTheAppsAloneStaysAndTheOtherAppKeepsItsF
         std::vector<fs::path> stays;
     };
     const Case cases[] = {
-        {"suite-writer.desktop", suite, "shared",
+        {"suite-writer.desktop",
+         suite,
+         "shared",
          {applications() / "suite-writer.desktop", configHome() / "suite-writer"},
          {suite, applications() / "suite-calc.desktop", configHome() / "suite-calc", cacheHome() / "soffice"}},
-        {"spyder.desktop", python, "interpreter", {applications() / "spyder.desktop", configHome() / "spyder"}, {python}},
+        {"spyder.desktop",
+         python,
+         "interpreter",
+         {applications() / "spyder.desktop", configHome() / "spyder"},
+         {python}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktopID);
@@ -532,7 +544,6 @@ TEST_F(AppRemovalTest, ACopiedPackageLauncherStaysAPackageApp)
     EXPECT_TRUE(fs::exists(configHome() / "display-im6.q16/settings"));
 }
 
-
 // Refusals name a running program as the desktop shows it: its desktop
 // entry's name, else its process name, for apps and caches alike.
 TEST_F(AppRemovalTest, RefusalsNameTheRunningProgramAsTheDesktopShowsIt)
@@ -548,12 +559,18 @@ TEST_F(AppRemovalTest, RefusalsNameTheRunningProgramAsTheDesktopShowsIt)
     };
     const Case cases[] = {
         {"its own desktop entry", "org.example.Painter", {"org.example.Painter", std::nullopt}, "Painter Pro"},
-        {"the entry of the id it runs under", "com.google.Chrome",
-         {"google-chrome", plainPath(home() / "bin/painter-bin")}, "Google Chrome"},
-        {"a helper of an app with an entry", "org.example.Painter", {"org.example.Painter.helper", std::nullopt},
+        {"the entry of the id it runs under",
+         "com.google.Chrome",
+         {"google-chrome", plainPath(home() / "bin/painter-bin")},
+         "Google Chrome"},
+        {"a helper of an app with an entry",
+         "org.example.Painter",
+         {"org.example.Painter.helper", std::nullopt},
          "Painter Pro"},
-        {"no entry: the process name", "org.example.Sketch",
-         {"org.example.Sketch", plainPath(home() / "bin/painter-bin")}, "painter-bin"},
+        {"no entry: the process name",
+         "org.example.Sketch",
+         {"org.example.Sketch", plainPath(home() / "bin/painter-bin")},
+         "painter-bin"},
         {"no entry, no file: the id", "org.example.Gone", {"org.example.Gone", std::nullopt}, "org.example.Gone"},
     };
     for (const Case& c : cases)
@@ -562,7 +579,8 @@ TEST_F(AppRemovalTest, RefusalsNameTheRunningProgramAsTheDesktopShowsIt)
 
     // The developer-cache flow uses the same name.
     DevJunkScanner::Results junk;
-    junk.findings = {measuredCache("chrome", "Chrome cache", cacheHome() / "google-chrome", home(), {"com.google.Chrome"})};
+    junk.findings = {
+        measuredCache("chrome", "Chrome cache", cacheHome() / "google-chrome", home(), {"com.google.Chrome"})};
     const RunningAppsProvider chrome = alwaysRunning("google-chrome");
     RemovalDecision d = prepareJunkRemoval({junk, {"chrome"}, {}, plainPath(home()), chrome});
     ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);

@@ -155,7 +155,8 @@ TEST_F(DuplicateRemovalTest, KeeperDeletedMidRunStopsEveryCopyKeptAgainstIt)
             fs::remove(files[0].path); // the unticked copy kept in their place
     });
     EXPECT_EQ(o.moved, (std::vector<std::string>{files[1].path}));
-    const std::string gone = "the copy this one was kept against is gone \u2014 nothing was moved, so you still have this one";
+    const std::string gone =
+        "the copy this one was kept against is gone \u2014 nothing was moved, so you still have this one";
     EXPECT_EQ(reasonsOf(o), (std::vector<std::string>{files[2].path + ": " + gone, files[3].path + ": " + gone}));
     EXPECT_TRUE(fs::exists(files[2].path) && fs::exists(files[3].path));
 }

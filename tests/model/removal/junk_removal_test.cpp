@@ -50,7 +50,8 @@ protected:
 TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
 {
     DevJunkScanner::Results junk;
-    junk.findings = {cache("pip", ".cache/pip", {}), cache("chrome", ".cache/google-chrome", {"org.example.Other", kChrome})};
+    junk.findings = {cache("pip", ".cache/pip", {}),
+                     cache("chrome", ".cache/google-chrome", {"org.example.Other", kChrome})};
     junk.nodeModules = {nodeModules("site")};
     RunningProgram chrome(home() / "bin", kChromeProcess);
     ASSERT_TRUE(chrome.isRunning());
@@ -65,8 +66,9 @@ TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
     ASSERT_EQ(receipt.failed.size(), 1u);
     EXPECT_EQ(receipt.failed[0].path, junk.findings[1].path);
     // Named as the desktop shows it: no desktop entry here, so its process name.
-    EXPECT_EQ(receipt.failed[0].reason, std::string(kChromeProcess) + " is running. Quit it first \u2014 moving its cache now "
-                                                              "would corrupt whatever it writes on the way out.");
+    EXPECT_EQ(receipt.failed[0].reason, std::string(kChromeProcess)
+                                            + " is running. Quit it first \u2014 moving its cache now "
+                                              "would corrupt whatever it writes on the way out.");
     EXPECT_EQ(receipt.subject, "chrome cache");
     EXPECT_EQ(receipt.reclaimed, 0);
     // Nothing moved, not even what no running program owns.
@@ -80,7 +82,8 @@ TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
 TEST_F(JunkRemovalTest, TwoBlockedCachesMakeACountedSubject)
 {
     DevJunkScanner::Results junk;
-    junk.findings = {cache("a", ".cache/BraveSoftware", {kBrave}), cache("b", ".config/BraveSoftware/GrShaderCache", {kBrave})};
+    junk.findings = {cache("a", ".cache/BraveSoftware", {kBrave}),
+                     cache("b", ".config/BraveSoftware/GrShaderCache", {kBrave})};
     RunningProgram chrome(home() / "bin", kBraveProcess);
     ASSERT_TRUE(chrome.isRunning());
     RemovalDecision d = prepareJunkRemoval(request(junk, {"a", "b"}, {}));

@@ -112,7 +112,8 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramM
     const fs::path program = home() / "bin/editor";
     writeFile(program, 40'000, 1);
     fs::permissions(program, fs::perms::owner_all);
-    writeText(dataHome() / "applications/editor.desktop", desktopEntryText("Editor", program.string(), "Icon=editor\n"));
+    writeText(dataHome() / "applications/editor.desktop",
+              desktopEntryText("Editor", program.string(), "Icon=editor\n"));
     writeFile(cacheHome() / "editor/c", 9000, 2);
     writeFile(configHome() / "editor/settings", 3000, 3);
     model->scanApps();

@@ -31,7 +31,8 @@ void RemovalTest::TearDown()
 
 bool RemovalTest::waitUntilIdle(int milliseconds)
 {
-    const bool idle = waitUntil([this] { return !model || !model->isRemoving(); }, std::chrono::milliseconds(milliseconds));
+    const bool idle =
+        waitUntil([this] { return !model || !model->isRemoving(); }, std::chrono::milliseconds(milliseconds));
     QCoreApplication::processEvents();
     return idle;
 }
@@ -106,10 +107,13 @@ RunningProgram::~RunningProgram()
     }
 }
 
-std::string plainPath(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
+std::string plainPath(const fs::path& p)
+{
+    return fs::absolute(p).lexically_normal().string();
+}
 
-JunkFinding measuredCache(const std::string& id, const std::string& title, const fs::path& folder,
-                          const fs::path& root, std::vector<std::string> owners, bool removable)
+JunkFinding measuredCache(const std::string& id, const std::string& title, const fs::path& folder, const fs::path& root,
+                          std::vector<std::string> owners, bool removable)
 {
     writeFile(folder / "blob", 30'000, 3);
     JunkFinding f;

@@ -105,7 +105,15 @@ TEST_F(RemovalRunnerTest, EveryRemovalIsIgnoredWhileAnotherIsOnItsWay)
         std::function<bool()> begin; // puts the runner into the phase
     };
     const Phase phases[] = {
-        {"preparing", [&] { return runner->submit([gate, heldDecision] { gate->wait(); return heldDecision; }, {}); }},
+        {"preparing",
+         [&] {
+             return runner->submit(
+                 [gate, heldDecision] {
+                     gate->wait();
+                     return heldDecision;
+                 },
+                 {});
+         }},
         {"running", [&] { return runner->decide(heldDecision); }},
         {"emptying", [&] { return runner->emptyTrash(); }},
     };
@@ -117,7 +125,8 @@ TEST_F(RemovalRunnerTest, EveryRemovalIsIgnoredWhileAnotherIsOnItsWay)
         const auto generation = model->removalGeneration();
         const auto receiptBefore = model->lastOutcome();
         EXPECT_FALSE(runner->submit([this, second] { return moveFiles(second, "second"); }, {})) << phase.name;
-        EXPECT_FALSE(runner->decide(RemovalDecision::refuse(Trash::Outcome{{}, {{"/x", "no"}}, "refused", 0, false, {}})))
+        EXPECT_FALSE(
+            runner->decide(RemovalDecision::refuse(Trash::Outcome{{}, {{"/x", "no"}}, "refused", 0, false, {}})))
             << phase.name;
         EXPECT_FALSE(runner->emptyTrash()) << phase.name;
         EXPECT_EQ(model->removalGeneration(), generation) << phase.name;
@@ -137,7 +146,8 @@ TEST_F(RemovalRunnerTest, ARefusalLeavesAReceiptAndTouchesNothing)
     QSignalSpy progress(model.get(), &AppModel::removalProgressChanged);
     QSignalSpy appID(model.get(), &AppModel::removingAppIDChanged);
     submitAndWait([] {
-        return RemovalDecision::refuse(refusalReceipt({{"/h/app", "Editor or one of its helpers is running."}}, "Editor"));
+        return RemovalDecision::refuse(
+            refusalReceipt({{"/h/app", "Editor or one of its helpers is running."}}, "Editor"));
     });
     ASSERT_TRUE(model->lastOutcome());
     EXPECT_EQ(model->lastOutcome()->subject, "Editor");

@@ -49,9 +49,8 @@ bool makeLocalesAvailable(const std::vector<std::string>& sources)
         folder = std::make_unique<corvalinth::testing::TempFolder>();
     for (const auto& s : sources) {
         int status = 0;
-        corvalinth::testing::runCommand("localedef -i " + s + " -f UTF-8 '" + folder->str() + "/" + s +
-                                            ".UTF-8' >/dev/null 2>&1",
-                                        &status);
+        corvalinth::testing::runCommand(
+            "localedef -i " + s + " -f UTF-8 '" + folder->str() + "/" + s + ".UTF-8' >/dev/null 2>&1", &status);
     }
     setenv("LOCPATH", folder->str().c_str(), 1);
     for (const auto& s : sources)
@@ -117,14 +116,14 @@ TEST(SizeFormat, PreciseCompactAndBinaryVariants)
     for (const auto& c : precise)
         EXPECT_EQ(formatBytesPrecise(c.bytes), c.expected) << c.bytes;
 
-    const SizeCase compact[] = {{1'500, "1.5K"}, {25'000'000, "25M"}, {999, "999B"}, {-2'000, "-2000B"},
-                                {999'999, "1000K"}, {3'000'000'000'000'000, "3.0P"}};
+    const SizeCase compact[] = {{1'500, "1.5K"},    {25'000'000, "25M"}, {999, "999B"},
+                                {-2'000, "-2000B"}, {999'999, "1000K"},  {3'000'000'000'000'000, "3.0P"}};
     for (const auto& c : compact)
         EXPECT_EQ(formatBytesCompact(c.bytes), c.expected) << c.bytes;
 
     const SizeCase binary[] = {
-        {1'023, "1023B"},           {1'024, "1.0K"},  {1'536, "1.5K"},        {10'240, "10K"},
-        {17'179'869'184, "16G"},    {1LL << 50, "1024T"}, {-4'096, "-4096B"}, {1'048'575, "1024K"},
+        {1'023, "1023B"},        {1'024, "1.0K"},      {1'536, "1.5K"},    {10'240, "10K"},
+        {17'179'869'184, "16G"}, {1LL << 50, "1024T"}, {-4'096, "-4096B"}, {1'048'575, "1024K"},
     };
     for (const auto& c : binary)
         EXPECT_EQ(formatBytesBinaryCompact(c.bytes), c.expected) << c.bytes;
@@ -133,10 +132,15 @@ TEST(SizeFormat, PreciseCompactAndBinaryVariants)
 TEST(SizeFormat, RateSteps)
 {
     const SizeCase cases[] = {
-        {999, "999 B"},         {1'000, "1.0 KB"},           {999'999, "1000.0 KB"},
-        {1'048'576, "1.0 MB"},  {999'999'999, "1000.0 MB"}, {5'000'000'000, "5.0 GB"},
+        {999, "999 B"},
+        {1'000, "1.0 KB"},
+        {999'999, "1000.0 KB"},
+        {1'048'576, "1.0 MB"},
+        {999'999'999, "1000.0 MB"},
+        {5'000'000'000, "5.0 GB"},
         {5'000'000'000'000, "5000.0 GB"}, // no terabyte step
-        {-1, "-1 B"},           {0, "0 B"},
+        {-1, "-1 B"},
+        {0, "0 B"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatRate(c.bytes), c.expected) << c.bytes;
@@ -165,7 +169,7 @@ TEST(SizeFormat, GroupsDigitsByTheGivenRules)
         {123'456'789, indian, "12,34,56,789"},
         {1'234'567, oneGroupOnly, "1234 567"},
         {1'234'567, narrowSpace, "1\u202F234\u202F567"},
-        {1'234'567, NumberGrouping{}, "1234567"},      // the C locale groups nothing
+        {1'234'567, NumberGrouping{}, "1234567"},        // the C locale groups nothing
         {1'234'567, NumberGrouping{",", ""}, "1234567"}, // no group sizes
         {1'234'567, NumberGrouping{"", "\3"}, "1234567"},
     };
@@ -250,8 +254,9 @@ TEST(SizeFormat, CountWritesTheLocalesMinusSign)
     const std::string source = folder.str() + "/xx_MINUS";
     int status = 0;
     corvalinth::testing::runCommand("sed 's/^negative_sign .*/negative_sign \"<U2212>\"/' "
-                                    "/usr/share/i18n/locales/en_US > '" + source + "' && localedef -i '" + source +
-                                        "' -f UTF-8 '" + folder.str() + "/xx_MINUS.UTF-8' >/dev/null 2>&1",
+                                    "/usr/share/i18n/locales/en_US > '"
+                                        + source + "' && localedef -i '" + source + "' -f UTF-8 '" + folder.str()
+                                        + "/xx_MINUS.UTF-8' >/dev/null 2>&1",
                                     &status);
     ScopedEnv locales("LOCPATH", folder.str().c_str());
     if (!localeLoads("xx_MINUS.UTF-8"))
@@ -275,9 +280,13 @@ TEST(SizeFormat, TextFromCCharacterBuffers)
         {"", ""},
         {std::string("\0abc", 4), ""},
         {"caf\xC3\xA9 \xF0\x9F\x93\x80", "caf\xC3\xA9 \xF0\x9F\x93\x80"}, // two- and four-byte sequences kept
-        {"a\xFF" "b", "a" + r + "b"},
-        {"\xE2\x82", r},                         // a cut-off sequence is one replacement
-        {"\xE2\x82" "A", r + "A"},
+        {"a\xFF"
+         "b",
+         "a" + r + "b"},
+        {"\xE2\x82", r}, // a cut-off sequence is one replacement
+        {"\xE2\x82"
+         "A",
+         r + "A"},
         {"\xED\xA0\x80", r + r + r},              // a surrogate is not UTF-8
         {"\xC0\xAF", r + r},                      // nor is an overlong form
         {"\xF4\x90\x80\x80", r + r + r + r},      // nor anything above U+10FFFF

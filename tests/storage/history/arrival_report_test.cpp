@@ -149,12 +149,9 @@ TEST(ArrivalReportTest, ScanAccountingFeedsListingsAndRollup)
         std::int64_t born;
     };
     const Planned planned[] = {
-        {"inbox/exactly-ten.bin", 10'000'000, kCutoffs.now},
-        {"inbox/just-over.bin", 10'000'384, kCutoffs.now - 10},
-        {"inbox/raw/take1.mov", 150 * MB, kCutoffs.day},
-        {"inbox/raw/caf\xC3\xA9-\xFF.mov", 60 * MB, kCutoffs.week},
-        {"inbox/old.mov", 400 * MB, kCutoffs.month - 1},
-        {"inbox/future.mov", 400 * MB, kCutoffs.now + 1},
+        {"inbox/exactly-ten.bin", 10'000'000, kCutoffs.now}, {"inbox/just-over.bin", 10'000'384, kCutoffs.now - 10},
+        {"inbox/raw/take1.mov", 150 * MB, kCutoffs.day},     {"inbox/raw/caf\xC3\xA9-\xFF.mov", 60 * MB, kCutoffs.week},
+        {"inbox/old.mov", 400 * MB, kCutoffs.month - 1},     {"inbox/future.mov", 400 * MB, kCutoffs.now + 1},
     };
     std::map<FileNode*, Arrivals> own;
     std::vector<ArrivalFile> listed;
@@ -198,13 +195,9 @@ TEST(ArrivalRollupTest, FloorDescendantShareAndOrder)
     };
     const Case cases[] = {
         {"exactly the floor is listed", {{"a", 100'000'000}}, {"/r/a"}},
-        {"below the floor: neither listed nor entered",
-         {{"a", 99'999'999}, {"a/inner", 150 * MB}},
-         {}},
+        {"below the floor: neither listed nor entered", {{"a", 99'999'999}, {"a/inner", 150 * MB}}, {}},
         {"a subfolder with 80% takes the parent's place", {{"a", 500 * MB}, {"a/b", 400 * MB}}, {"/r/a/b"}},
-        {"just under 80%: both, larger first",
-         {{"a", 500 * MB}, {"a/b", 399'999'999}},
-         {"/r/a", "/r/a/b"}},
+        {"just under 80%: both, larger first", {{"a", 500 * MB}, {"a/b", 399'999'999}}, {"/r/a", "/r/a/b"}},
         {"a chain hands the gain down to the deepest folder",
          {{"a", 500 * MB}, {"a/b", 410 * MB}, {"a/b/c", 400 * MB}},
          {"/r/a/b/c"}},

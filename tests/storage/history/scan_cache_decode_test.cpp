@@ -43,15 +43,24 @@ TEST(ScanCacheDecode, ValuesOutsideTheirTypeAreRefused)
         {"fractional size", [](json& j) { j["nodes"][2]["s"] = 1.5; }},
         {"total beyond 64 bits", [](json& j) { j["totalSize"] = 18446744073709551615ULL; }},
         {"fractional parent", [](json& j) { j["nodes"][2]["p"] = 0.5; }},
-        {"arrival time beyond 64 bits", [](json& j) {
+        {"arrival time beyond 64 bits",
+         [](json& j) {
              j["arrivals"] = json::array({{{"p", "/Users/me/a"}, {"s", 1}, {"b", -1e300}}});
          }},
         {"arrivals as an object",
-         [](json& j) { j["arrivals"] = {{"x", {{"p", "/Users/me/a"}, {"s", 1}, {"b", 2}}}}; }},
+         [](json& j) {
+             j["arrivals"] = {{"x", {{"p", "/Users/me/a"}, {"s", 1}, {"b", 2}}}};
+         }},
         {"volumes as one string", [](json& j) { j["volumes"] = "/Users/me/x"; }},
-        {"arrival numbers as floats", [](json& j) { j["nodes"][1]["a"] = json::array({1.5, 1, 1, 1, 1, 1, 1}); }},
+        {"arrival numbers as floats",
+         [](json& j) {
+             j["nodes"][1]["a"] = json::array({1.5, 1, 1, 1, 1, 1, 1});
+         }},
         {"a node that is not an object", [](json& j) { j["nodes"][3] = 7; }},
-        {"nodes as an object", [](json& j) { j["nodes"] = {{"0", j["nodes"][0]}}; }},
+        {"nodes as an object",
+         [](json& j) {
+             j["nodes"] = {{"0", j["nodes"][0]}};
+         }},
     };
     for (const auto& [what, change] : cases) {
         SCOPED_TRACE(what);

@@ -54,9 +54,9 @@ json baseDocument()
 TEST(JsonNames, RoundTripIsExactAndOrdinaryNamesStayReadable)
 {
     const std::string escapeLookalike = "x\xF4\x8F\xB9\x81y"; // a real U+10FE41 in a name
-    for (const std::string& raw : {std::string("plain name.txt"), std::string("caf\xC3\xA9"), nonUtf8Name(),
-                                  std::string("\xC0\xAF overlong"), std::string("\xED\xA0\x80 surrogate"),
-                                  escapeLookalike, std::string("\xF4\x8F\xB9")}) {
+    for (const std::string& raw :
+         {std::string("plain name.txt"), std::string("caf\xC3\xA9"), nonUtf8Name(), std::string("\xC0\xAF overlong"),
+          std::string("\xED\xA0\x80 surrogate"), escapeLookalike, std::string("\xF4\x8F\xB9")}) {
         SCOPED_TRACE(raw);
         const std::string encoded = encodeJsonName(raw);
         EXPECT_NO_THROW(json(encoded).dump());
@@ -190,18 +190,36 @@ TEST(ScanCacheValidity, CraftedDocumentsAreRejected)
         // The system would read the path only up to the NUL: every restored
         // node would then name the root's prefix ("/tmp") instead.
         {"root with NUL", [](json& j) { j["rootPath"] = std::string("/tmp\0x", 6); }, false},
-        {"arrival inside", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/me/a"}, {"s", 1}, {"b", 2}}}); }, true},
-        {"arrival is the root", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/me"}, {"s", 1}, {"b", 2}}}); }, true},
-        {"arrival outside", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/meX/a"}, {"s", 1}, {"b", 2}}}); }, false},
-        {"arrival through ..", [](json& j) { j["arrivals"] = json::array({{{"p", "/Users/me/a/../b"}, {"s", 1}, {"b", 2}}}); }, false},
+        {"arrival inside",
+         [](json& j) {
+             j["arrivals"] = json::array({{{"p", "/Users/me/a"}, {"s", 1}, {"b", 2}}});
+         },
+         true},
+        {"arrival is the root",
+         [](json& j) {
+             j["arrivals"] = json::array({{{"p", "/Users/me"}, {"s", 1}, {"b", 2}}});
+         },
+         true},
+        {"arrival outside",
+         [](json& j) {
+             j["arrivals"] = json::array({{{"p", "/Users/meX/a"}, {"s", 1}, {"b", 2}}});
+         },
+         false},
+        {"arrival through ..",
+         [](json& j) {
+             j["arrivals"] = json::array({{{"p", "/Users/me/a/../b"}, {"s", 1}, {"b", 2}}});
+         },
+         false},
         {"volume ending in ..", [](json& j) { j["volumes"] = json::array({"/Users/me/.."}); }, false},
         {"volume inside", [](json& j) { j["volumes"] = json::array({"/Users/me/Backup"}); }, true},
         {"volume outside the root", [](json& j) { j["volumes"] = json::array({"/Volumes/Backup"}); }, false},
         {"volume sharing the root's prefix", [](json& j) { j["volumes"] = json::array({"/Users/meX"}); }, false},
         {"volume with NUL", [](json& j) { j["volumes"] = json::array({std::string("/Users/me/a\0b", 13)}); }, false},
-        {"arrival with NUL", [](json& j) {
+        {"arrival with NUL",
+         [](json& j) {
              j["arrivals"] = json::array({{{"p", std::string("/Users/me/a\0b", 13)}, {"s", 1}, {"b", 2}}});
-         }, false},
+         },
+         false},
         {"first record with parent 0", [](json& j) { j["nodes"][0]["p"] = 0; }, false},
         {"record pointing at itself", [](json& j) { j["nodes"][3]["p"] = 3; }, false},
         {"parent index out of range", [](json& j) { j["nodes"][2]["p"] = 99; }, false},

@@ -121,7 +121,11 @@ TEST(Growth, RowsFollowTheRules)
         {"shrank", {{"a", 100'000'000}}, {{"/r/a", 400'000'000}}, 6, {}},
         {"outer grew more", {{"a", 100'000'000}, {"a/b", 200'000'000}}, {{"/r/a", 0}, {"/r/a/b", 0}}, 6, {"/r/a"}},
         {"inner grew more", {{"a", 0}, {"a/b", 300'000'000}}, {{"/r/a", 100'000'000}, {"/r/a/b", 0}}, 6, {"/r/a/b"}},
-        {"prefix is not nesting", {{"a", 300'000'000}, {"ab", 200'000'000}}, {{"/r/a", 0}, {"/r/ab", 0}}, 6, {"/r/a", "/r/ab"}},
+        {"prefix is not nesting",
+         {{"a", 300'000'000}, {"ab", 200'000'000}},
+         {{"/r/a", 0}, {"/r/ab", 0}},
+         6,
+         {"/r/a", "/r/ab"}},
     };
     Case ten{"ten unrelated, limit 6", {}, {}, 6, {}};
     for (int i = 0; i < 10; ++i) {
@@ -203,8 +207,9 @@ TEST_F(SnapshotTest, SaveCapsUnreadableListAndRoundTrips)
     foreign["rootPath"] = "/somewhere/else";
     ASSERT_TRUE(writeFileAtomically(file.string(), foreign.dump()));
     EXPECT_FALSE(Snapshot::previous("/home/me"));
-    ASSERT_TRUE(writeFileAtomically((fs::path(platform::snapshotsFolder()) / "home_me.json").string(),
-                                    R"({"rootPath":"/home/me","takenAt":1.5,"totalSize":7,"fileCount":1,"entries":{}})"));
+    ASSERT_TRUE(
+        writeFileAtomically((fs::path(platform::snapshotsFolder()) / "home_me.json").string(),
+                            R"({"rootPath":"/home/me","takenAt":1.5,"totalSize":7,"fileCount":1,"entries":{}})"));
     auto older = Snapshot::previous("/home/me");
     ASSERT_TRUE(older);
     EXPECT_EQ(older->totalSize, 7);

@@ -124,8 +124,8 @@ TEST_F(ScannerTest, TotalsMatchFindOnAwkwardTree)
         EXPECT_EQ(last.progress.bytesSeen, expected.bytes);
 
         // Hard links: each file once, under one of its names.
-        int linkedNames = (top->find((root / "a/one.bin").string()) != nullptr) +
-                          (top->find((root / "b/link-to-one.bin").string()) != nullptr);
+        int linkedNames = (top->find((root / "a/one.bin").string()) != nullptr)
+                          + (top->find((root / "b/link-to-one.bin").string()) != nullptr);
         EXPECT_EQ(linkedNames, 1);
 
         // The link to the big folder is a small file, not a second copy.
@@ -201,8 +201,7 @@ TEST_F(ScannerTest, UnreadableFolderMatchesFindAsUnprivilegedUser)
     fs::permissions(area.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(root / "locked", fs::perms::none);
     // Listable but not searchable: the names can be read, the entries not examined.
-    fs::permissions(root / "untraversable",
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(root / "untraversable", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -520,11 +519,11 @@ TEST_F(ScannerTest, MountsOfTheSameFileSystemAreEnteredOthersAreNot)
     ScanResult r = scanBlocking(top.string(), 4, 12.0);
     ASSERT_EQ(r.outcome, ScanResult::Outcome::finished);
     EXPECT_EQ(r.problems, 0);
-    EXPECT_EQ(r.root->size(), allocated(top / "@home/me/notes.bin") + allocated(top / "nested/n.bin") +
-                                  allocated(top / "plain.bin"));
+    EXPECT_EQ(r.root->size(),
+              allocated(top / "@home/me/notes.bin") + allocated(top / "nested/n.bin") + allocated(top / "plain.bin"));
     EXPECT_EQ(r.root->storedFileCount(), 3);
-    const int notesSeen = (r.root->find((top / "home/me/notes.bin").string()) != nullptr) +
-                          (r.root->find((top / "@home/me/notes.bin").string()) != nullptr);
+    const int notesSeen = (r.root->find((top / "home/me/notes.bin").string()) != nullptr)
+                          + (r.root->find((top / "@home/me/notes.bin").string()) != nullptr);
     EXPECT_EQ(notesSeen, 1);
     const FileNode* nested = r.root->find((top / "nested").string());
     ASSERT_NE(nested, nullptr);

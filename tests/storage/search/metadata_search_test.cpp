@@ -46,8 +46,8 @@ protected:
     // What find(1) reports for the same question, as absolute paths.
     std::vector<std::string> findPaths(const std::string& term)
     {
-        std::string out = runCommand("cd '" + home().string() + "' && find . -xdev -iname '*" + term +
-                                     "*' ! -path '*/.*'");
+        std::string out =
+            runCommand("cd '" + home().string() + "' && find . -xdev -iname '*" + term + "*' ! -path '*/.*'");
         std::vector<std::string> paths;
         std::istringstream lines(out);
         for (std::string line; std::getline(lines, line);)
@@ -66,13 +66,13 @@ TEST_F(MetadataSearchTest, FindsWhatFindFindsAndIgnoresDiacritics)
     writeText(home() / "Documents/notes.md", "a");
     writeText(home() / "Pictures/Reports/a.jpg", "a");
     writeText(home() / "Pictures/Reports/deep/x/report", "a");
-    writeText(home() / ".hidden/report.txt", "a");     // inside a hidden folder
-    writeText(home() / "Music/.report-hidden", "a");   // a hidden file
+    writeText(home() / ".hidden/report.txt", "a");   // inside a hidden folder
+    writeText(home() / "Music/.report-hidden", "a"); // a hidden file
     writeText(home() / "Documents/r\xc3\xa9sum\xc3\xa9.pdf", "a");
     writeText(home() / "Documents/R\xc3\x89SUM\xc3\x89-old.txt", "a");
     writeText(home() / ("Documents/report-" + corvalinth::testing::nonUtf8Name()), "a");
     fs::create_symlink("/etc", home() / "Documents/report-link");
-    fs::create_symlink(home() / "Pictures", home() / "linked");  // never followed
+    fs::create_symlink(home() / "Pictures", home() / "linked"); // never followed
 
     auto found = MetadataSearch::run("report", 600);
     EXPECT_EQ(sorted(found), findPaths("report"));
@@ -130,11 +130,14 @@ TEST_F(MetadataSearchTest, HangingFolderEndsAtTheBudgetWithOneAnswer)
     std::vector<std::string> answer;
     std::mutex answerLock;
     auto started = std::chrono::steady_clock::now();
-    MetadataSearch::start("report", 600, [&](std::vector<std::string> paths) {
-        std::lock_guard guard(answerLock);
-        answer = std::move(paths);
-        answers += 1;
-    }, 0.5);
+    MetadataSearch::start(
+        "report", 600,
+        [&](std::vector<std::string> paths) {
+            std::lock_guard guard(answerLock);
+            answer = std::move(paths);
+            answers += 1;
+        },
+        0.5);
     while (answers == 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -195,7 +198,8 @@ TEST_F(MetadataSearchTest, HomeSearchAppliesTheTreeFilters)
 
     SearchQuery videos = query("report");
     videos.kinds = {FileKind::video};
-    EXPECT_EQ(names(SearchEngine::spotlight(videos, 200)), (std::vector<std::string>{"report-big.mp4", "report-small.mp4"}));
+    EXPECT_EQ(names(SearchEngine::spotlight(videos, 200)),
+              (std::vector<std::string>{"report-big.mp4", "report-small.mp4"}));
 
     SearchQuery folders = query("report");
     folders.foldersOnly = true;
@@ -204,7 +208,8 @@ TEST_F(MetadataSearchTest, HomeSearchAppliesTheTreeFilters)
 
     // The whole text, token included, is what names must contain.
     EXPECT_TRUE(SearchEngine::spotlight(query("report ext:pdf"), 200).empty());
-    EXPECT_EQ(names(SearchEngine::spotlight(query(".pdf"), 200)), (std::vector<std::string>{"other.pdf", "report.pdf"}));
+    EXPECT_EQ(names(SearchEngine::spotlight(query(".pdf"), 200)),
+              (std::vector<std::string>{"other.pdf", "report.pdf"}));
 
     timespec old[2] = {{::time(nullptr) - 90 * 86'400L, 0}, {::time(nullptr) - 90 * 86'400L, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (home() / "Docs/report.pdf").c_str(), old, 0), 0);

@@ -36,7 +36,8 @@ TEST(SearchAgeRecorded, CoarseModificationTimeInTheNode)
         {y2000, y2000, y2000 + step},
         {y2000 + step - 1, y2000, y2000 + step},
         {y2000 + step, y2000 + step, y2000 + 2 * step},
-        {1'700'000'000, y2000 + (1'700'000'000 - y2000) / step * step, y2000 + ((1'700'000'000 - y2000) / step + 1) * step},
+        {1'700'000'000, y2000 + (1'700'000'000 - y2000) / step * step,
+         y2000 + ((1'700'000'000 - y2000) / step + 1) * step},
         {y2000 + 1021 * step, y2000 + 1021 * step, max}, // from 2044 on, one open range
         {4'000'000'000, y2000 + 1021 * step, max},
     };

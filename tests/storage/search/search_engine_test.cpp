@@ -62,7 +62,7 @@ TEST(SearchEngine, TextRulesAndRelevance)
     b.file("photo", 10);
     b.file("Photos.zip", 20);
     b.file("my photo.jpg", 30);
-    b.file("photo-x/a.jpg", 40);  // "photo" only in the folder name above
+    b.file("photo-x/a.jpg", 40); // "photo" only in the folder name above
     b.file("x/photo big.png", 50);
     b.file("x/big.photo.png", 60);
     b.folder(".git");
@@ -79,8 +79,8 @@ TEST(SearchEngine, TextRulesAndRelevance)
         std::vector<std::string> hits;
     };
     const Case cases[] = {
-        {"photo", {"photo:1000", "Photos.zip:800", "photo-x:800", "my photo.jpg:600", "big.photo.png:600",
-                   "photo big.png:800"}},
+        {"photo",
+         {"photo:1000", "Photos.zip:800", "photo-x:800", "my photo.jpg:600", "big.photo.png:600", "photo big.png:800"}},
         // ".git" is an extension filter: folders never match, files by extension only
         {".git", {"pack.GIT:400"}},
         {"report ext:pdf", {"Report-2024.PDF:400"}},
@@ -107,8 +107,7 @@ TEST(SearchEngine, TextRulesAndRelevance)
     // "Photos.zip" (800, 20) but below nothing of higher relevance.
     SearchOutcome outcome = search(Q().text("photo"), b.root());
     EXPECT_EQ(ranked(outcome), (std::vector<std::string>{"photo:1000", "photo big.png:800", "photo-x:800",
-                                                          "Photos.zip:800", "big.photo.png:600",
-                                                          "my photo.jpg:600"}));
+                                                         "Photos.zip:800", "big.photo.png:600", "my photo.jpg:600"}));
     // a.jpg matched only through its folder's name: weak, folded into photo-x
     EXPECT_EQ(outcome.hits[2].containedMatches, 1);
     EXPECT_EQ(outcome.hits[2].containedBytes, 40);
@@ -118,15 +117,14 @@ TEST(SearchEngine, TextRulesAndRelevance)
 TEST(SearchEngine, FoldingAndTotals)
 {
     TreeBuilder b("/r");
-    b.file("alpha beta/beta.txt", 100);         // 200: "alpha" only in the path -> folded
+    b.file("alpha beta/beta.txt", 100);          // 200: "alpha" only in the path -> folded
     b.file("alpha beta/sub beta/beta2.bin", 30); // folded folder and folded file inside it
     b.file("alpha beta/alpha beta 2.txt", 7);    // a name match inside a match: listed
     b.file("zeta/alpha/beta.md", 9);             // 200 with no enclosing hit: listed
     b.finish();
 
     SearchOutcome outcome = search(Q().text("alpha beta"), b.root());
-    ASSERT_EQ(ranked(outcome),
-              (std::vector<std::string>{"alpha beta:1000", "alpha beta 2.txt:800", "beta.md:200"}));
+    ASSERT_EQ(ranked(outcome), (std::vector<std::string>{"alpha beta:1000", "alpha beta 2.txt:800", "beta.md:200"}));
     const SearchHit& folder = outcome.hits[0];
     EXPECT_EQ(folder.containedMatches, 3); // beta.txt, "sub beta", beta2.bin
     EXPECT_EQ(folder.containedBytes, 100 + 30 + 30);

@@ -63,13 +63,13 @@ TEST(SearchQuery, TextPreparation)
     const Case cases[] = {
         {"  Photo  ", "photo", {"photo"}, std::nullopt},
         {"report ext:PDF", "report ext:pdf", {"report"}, "pdf"},
-        {"ext:", "ext:", {"ext:"}, std::nullopt},          // too short to be a filter
+        {"ext:", "ext:", {"ext:"}, std::nullopt}, // too short to be a filter
         {".git", ".git", {}, "git"},
-        {".a.b", ".a.b", {".a.b"}, std::nullopt},          // a second dot makes it a term
+        {".a.b", ".a.b", {".a.b"}, std::nullopt}, // a second dot makes it a term
         {".", ".", {"."}, std::nullopt},
         {"x .jpg ext:png", "x .jpg ext:png", {"x"}, "png"}, // the last extension token wins
         {"a   b", "a   b", {"a", "b"}, std::nullopt},
-        {"a\tb", "a\tb", {"a\tb"}, std::nullopt},          // only U+0020 splits
+        {"a\tb", "a\tb", {"a\tb"}, std::nullopt}, // only U+0020 splits
         {"ext:É", "ext:é", {}, "é"},
         {"   ", "", {}, std::nullopt},
     };

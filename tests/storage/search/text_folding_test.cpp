@@ -21,7 +21,12 @@ TEST(TextFolding, LowerCasingFoldingAndTrimming)
         {"ΣΟΦΙΑ", "σοφια", "σοφια"},
         {"ΟΔΟΣ ΣΟΦΙΑΣ.txt", "οδος σοφιασ.txt", "οδοσ σοφιασ.txt"}, // final sigma; "." does not end a word
         {"Σ", "σ", "σ"},
-        {"A\xff" "B\xfe", "a\xff" "b\xfe", "a\xff" "b\xfe"}, // bytes that are not UTF-8 are kept
+        {"A\xff"
+         "B\xfe",
+         "a\xff"
+         "b\xfe",
+         "a\xff"
+         "b\xfe"}, // bytes that are not UTF-8 are kept
         {"", "", ""},
     };
     for (const auto& c : cases) {
@@ -31,7 +36,7 @@ TEST(TextFolding, LowerCasingFoldingAndTrimming)
     }
 
     EXPECT_EQ(text::trimmed("\t a b \u00A0"), "a b"); // tabs and space separators go
-    EXPECT_EQ(text::trimmed("\na\n"), "\na\n");        // line breaks stay
+    EXPECT_EQ(text::trimmed("\na\n"), "\na\n");       // line breaks stay
     EXPECT_EQ(text::trimmed(" \t "), "");
 
     EXPECT_EQ(text::characterCount("ext:e\u0301"), 5u); // e + combining accent is one character

@@ -91,19 +91,59 @@ TEST_F(FileIdentityTest, CarriesWhatTheFileSystemReports)
 
 TEST(FileIdentityCompare, EveryPartTellsTwoItemsApart)
 {
-    const FileIdentity base{.device = 2049, .inode = 12, .hasBirthTime = true, .birthSeconds = 1'700'000'000,
-                            .birthNanoseconds = 5, .hasGeneration = true, .generation = 77};
+    const FileIdentity base{.device = 2049,
+                            .inode = 12,
+                            .hasBirthTime = true,
+                            .birthSeconds = 1'700'000'000,
+                            .birthNanoseconds = 5,
+                            .hasGeneration = true,
+                            .generation = 77};
     struct Case {
         const char* what;
         FileIdentity other;
     } cases[] = {
-        {"device", [&] { auto o = base; o.device = 2050; return o; }()},
-        {"inode", [&] { auto o = base; o.inode = 13; return o; }()},
-        {"birth seconds", [&] { auto o = base; o.birthSeconds += 1; return o; }()},
-        {"birth nanoseconds", [&] { auto o = base; o.birthNanoseconds = 6; return o; }()},
-        {"birth time recorded", [&] { auto o = base; o.hasBirthTime = false; return o; }()},
-        {"generation", [&] { auto o = base; o.generation = 78; return o; }()},
-        {"generation recorded", [&] { auto o = base; o.hasGeneration = false; return o; }()},
+        {"device",
+         [&] {
+             auto o = base;
+             o.device = 2050;
+             return o;
+         }()},
+        {"inode",
+         [&] {
+             auto o = base;
+             o.inode = 13;
+             return o;
+         }()},
+        {"birth seconds",
+         [&] {
+             auto o = base;
+             o.birthSeconds += 1;
+             return o;
+         }()},
+        {"birth nanoseconds",
+         [&] {
+             auto o = base;
+             o.birthNanoseconds = 6;
+             return o;
+         }()},
+        {"birth time recorded",
+         [&] {
+             auto o = base;
+             o.hasBirthTime = false;
+             return o;
+         }()},
+        {"generation",
+         [&] {
+             auto o = base;
+             o.generation = 78;
+             return o;
+         }()},
+        {"generation recorded",
+         [&] {
+             auto o = base;
+             o.hasGeneration = false;
+             return o;
+         }()},
     };
     EXPECT_EQ(base, FileIdentity(base));
     for (const auto& c : cases)

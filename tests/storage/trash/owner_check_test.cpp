@@ -35,16 +35,16 @@ TEST_F(OwnerCheckTest, RouteAndResolution)
         bool inside;
     } cases[] = {
         {r + "/a/b/file", r, false, true},
-        {r + "/a/b/file", r + "/", false, true},          // a trailing "/" changes nothing
-        {r + "/a/b/file", "/", false, true},              // "/" holds every absolute path
-        {r, r, false, true},                              // the root itself is not examined
-        {r + "/bent/b/file", r, true, false},             // a link on the way
-        {r + "/a/link-item", r, true, true},              // the item itself is a link
-        {r + "/alias/b/file", r, true, true},             // a relative link that stays inside
+        {r + "/a/b/file", r + "/", false, true}, // a trailing "/" changes nothing
+        {r + "/a/b/file", "/", false, true},     // "/" holds every absolute path
+        {r, r, false, true},                     // the root itself is not examined
+        {r + "/bent/b/file", r, true, false},    // a link on the way
+        {r + "/a/link-item", r, true, true},     // the item itself is a link
+        {r + "/alias/b/file", r, true, true},    // a relative link that stays inside
         {r + "/alias", r, true, true},
-        {r + "/a/missing/file", r, false, false},         // nothing to resolve
+        {r + "/a/missing/file", r, false, false},                // nothing to resolve
         {home().string() + "/elsewhere/b/file", r, true, false}, // outside the root
-        {r + "x/a", r, true, false},                      // a sibling sharing the prefix
+        {r + "x/a", r, true, false},                             // a sibling sharing the prefix
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OwnerCheck::routePassesThroughLink(c.path, c.root), c.throughLink) << c.path << " under " << c.root;
@@ -52,8 +52,8 @@ TEST_F(OwnerCheckTest, RouteAndResolution)
     }
     // A link above the root is the caller's business, not the route's.
     fs::create_directory_symlink(root, home() / "root-link");
-    EXPECT_FALSE(OwnerCheck::routePassesThroughLink((home() / "root-link/a/b/file").string(),
-                                                    (home() / "root-link").string()));
+    EXPECT_FALSE(
+        OwnerCheck::routePassesThroughLink((home() / "root-link/a/b/file").string(), (home() / "root-link").string()));
 }
 
 TEST_F(OwnerCheckTest, VerifyBeforeRemovalSentences)
@@ -103,14 +103,14 @@ TEST(OwnerCheckRunning, MatchesIdsSubIdsAndPaths)
         const char* path;
         bool running;
     } cases[] = {
-        {"org.example.Editor", "", true},            // a sub-identifier
-        {"org.other.App", "", false},                // continues with letters, no dot
+        {"org.example.Editor", "", true}, // a sub-identifier
+        {"org.other.App", "", false},     // continues with letters, no dot
         {"org.other.Appx", "", true},
         {"vim", "/nowhere", true},
-        {"", "/home/u/Apps/Tool.AppImage", true},    // the program file itself
-        {"", "/opt/suite", true},                    // something stored inside it
+        {"", "/home/u/Apps/Tool.AppImage", true}, // the program file itself
+        {"", "/opt/suite", true},                 // something stored inside it
         {"", "/opt/sui", false},
-        {"", "", false},                             // empty names match nothing
+        {"", "", false}, // empty names match nothing
         {"nothing", "/nowhere", false},
     };
     for (const auto& c : cases)

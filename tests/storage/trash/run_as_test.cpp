@@ -19,10 +19,11 @@ TEST(RunAsAnotherUser, OnlyAFailedPrivilegeDropMaySkip)
     static UnprivilegedUser who;
     static int status;
     who = *user;
-    EXPECT_NONFATAL_FAILURE(status = runAs(who, [] {
-                                raise(SIGKILL);
-                                return 0;
-                            }),
+    EXPECT_NONFATAL_FAILURE(status = runAs(who,
+                                           [] {
+                                               raise(SIGKILL);
+                                               return 0;
+                                           }),
                             "died from signal 9");
     EXPECT_NE(status, kCannotDropPrivileges);
     EXPECT_NE(status, 0);

@@ -121,8 +121,9 @@ TEST_F(TrashBindMountTest, BoundFoldersAreJudgedWhereTheyReallyAre)
     ASSERT_TRUE(diskView.mounted());
     writeText(home() / "disk" / "doc.txt", "on the disk");
 
-    const std::string bindSentence = "This is in a folder mounted at " + (home() / "work" / "bound").string()
-        + " from " + (home() / "elsewhere").string()
+    const std::string bindSentence =
+        "This is in a folder mounted at " + (home() / "work" / "bound").string() + " from "
+        + (home() / "elsewhere").string()
         + " on the same disk, and Corvalinth never makes a Trash inside such a folder, so it was not moved.";
     struct Case {
         fs::path item;

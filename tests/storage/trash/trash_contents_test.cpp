@@ -138,7 +138,8 @@ TEST_F(TrashContentsTest, UnprivilegedEmptyReportsWhatItCannotRemoveAndTouchesNo
     writeText(home() / "outside" / "stays", "x");
     fs::create_directory_symlink(home() / "outside", files / "link-out");
     for (const char* name : {"mine", "ro", "foreign", "link-out"})
-        writeText(info / (std::string(name) + ".trashinfo"), "[Trash Info]\nPath=/x\nDeletionDate=2026-01-02T03:04:05\n");
+        writeText(info / (std::string(name) + ".trashinfo"),
+                  "[Trash Info]\nPath=/x\nDeletionDate=2026-01-02T03:04:05\n");
 
     fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
     for (auto& e : fs::recursive_directory_iterator(own))
@@ -234,9 +235,9 @@ TEST_F(TrashContentsTest, ABindMountOfTheSameDiskIsNeverDeletedThroughNorCounted
     // Only what is really in the Trash is counted.
     auto c = Trash::contents();
     EXPECT_EQ(c.items, 4);
-    EXPECT_EQ(c.bytes, allocated(trash() / "files" / "plain.bin") +
-                           allocated(trash() / "files" / "holder" / "a-first.bin") +
-                           allocated(trash() / "files" / "holder2" / "a-first.bin"));
+    EXPECT_EQ(c.bytes, allocated(trash() / "files" / "plain.bin")
+                           + allocated(trash() / "files" / "holder" / "a-first.bin")
+                           + allocated(trash() / "files" / "holder2" / "a-first.bin"));
 
     const std::int64_t plainBytes = allocated(trash() / "files" / "plain.bin");
     auto o = Trash::empty();
@@ -341,18 +342,17 @@ TEST_F(TrashContentsTest, EmptyingClearsOrphanInfoAndCachedSizesOfWhatWent)
     writeFile(trash() / "files" / "folder" / "f.bin", 10'000);
     trashed("folder");
     setModified(trash() / "info" / "folder.trashinfo", hourAgo);
-    trashed("vanished");                     // its entry went some other way
+    trashed("vanished"); // its entry went some other way
     setModified(trash() / "info" / "vanished.trashinfo", hourAgo);
-    trashed("arriving");                     // written just now: another program's item on its way in
+    trashed("arriving"); // written just now: another program's item on its way in
     writeText(trash() / "info" / "notes.txt", "not restore information");
     setModified(trash() / "info" / "notes.txt", hourAgo);
     fs::create_directories(trash() / "files" / "stays");
     trashed("stays");
     TmpfsMount held(trash() / "files" / "stays", "1m"); // a mount keeps its entry in the Trash
-    writeText(trash() / "directorysizes",
-              "10000 1700000000 folder\n"
-              "20 1700000000 vanished\n" +
-              std::string(held.mounted() ? "4096 1700000000 stays\n" : ""));
+    writeText(trash() / "directorysizes", "10000 1700000000 folder\n"
+                                          "20 1700000000 vanished\n"
+                                              + std::string(held.mounted() ? "4096 1700000000 stays\n" : ""));
 
     auto o = Trash::empty();
     EXPECT_EQ(o.moved.size(), 1u);
@@ -423,7 +423,8 @@ TEST_F(TrashContentsTest, AFolderThatStaysLockedAfterTheRepairLeavesItsItemWhole
     fs::path files = own / ".local/share/Trash/files";
     writeText(files / "item" / "first.txt", "x");
     writeText(files / "item" / "locked" / "f.txt", "y");
-    writeText(own / ".local/share/Trash/info/item.trashinfo", "[Trash Info]\nPath=/x\nDeletionDate=2026-01-02T03:04:05\n");
+    writeText(own / ".local/share/Trash/info/item.trashinfo",
+              "[Trash Info]\nPath=/x\nDeletionDate=2026-01-02T03:04:05\n");
     fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
     for (auto& e : fs::recursive_directory_iterator(own))
         lchown(e.path().c_str(), user->uid, user->gid);

@@ -186,7 +186,12 @@ TEST_F(MeasureTest, CancelledBeforeTheFirstStepDoesNothing)
 {
     writeFile(home() / "c" / "f.bin", 50'000);
     int asked = 0;
-    auto m = Trash::measureItem((home() / "c").string(), true, [&] { ++asked; return true; }, {});
+    auto m = Trash::measureItem((home() / "c").string(), true,
+                                [&] {
+                                    ++asked;
+                                    return true;
+                                },
+                                {});
     EXPECT_TRUE(m.cancelled);
     EXPECT_EQ(m.bytes, 0);
     EXPECT_EQ(asked, 1);
@@ -199,9 +204,11 @@ TEST_F(MeasureTest, CancellationAndProgressAreAskedEvery64Counts)
     int asked = 0;
     int progressCalls = 0;
     std::int64_t lastProgress = -1;
-    auto m = Trash::measureItem((home() / "c").string(), false,
-        [&] { return ++asked > 8; },
-        [&](std::int64_t bytes) { ++progressCalls; lastProgress = bytes; });
+    auto m = Trash::measureItem((home() / "c").string(), false, [&] { return ++asked > 8; },
+                                [&](std::int64_t bytes) {
+                                    ++progressCalls;
+                                    lastProgress = bytes;
+                                });
     EXPECT_TRUE(m.cancelled);
     // Asked at the first step, at counts 64..256 while listing the top
     // folder, then at the subfolder step starts 320, 384, 448 (each also
@@ -218,14 +225,16 @@ TEST_F(MeasureTest, AnItemReplacedWhileMeasuredEndsWithoutIdentity)
     fs::path item = home() / "item";
     writeFile(item / "f.bin", 10'000);
     bool swapped = false;
-    auto m = Trash::measureItem(item.string(), false, [&] {
-        if (!swapped) {
-            swapped = true;
-            fs::rename(item, home() / "item-old");
-            writeFile(item / "g.bin", 20'000);
-        }
-        return false;
-    }, {});
+    auto m = Trash::measureItem(item.string(), false,
+                                [&] {
+                                    if (!swapped) {
+                                        swapped = true;
+                                        fs::rename(item, home() / "item-old");
+                                        writeFile(item / "g.bin", 20'000);
+                                    }
+                                    return false;
+                                },
+                                {});
     EXPECT_TRUE(swapped);
     EXPECT_FALSE(m.identity.has_value());
     EXPECT_FALSE(Trash::measureItem((home() / "missing").string(), false, {}, {}).identity.has_value());
@@ -274,13 +283,13 @@ TEST(LicenceTest, NameTable)
         {"entitlements.plist", false},
         {"com.vendor.product.lic-backup", true},
         {"readme.pdf", false},
-        {"COPYING.license", false},       // notice name, licence-word extension is not a licence extension
-        {"product.LICENSE", true},        // licence-word extension
-        {"activation-code.txt", true},    // strong word
+        {"COPYING.license", false},    // notice name, licence-word extension is not a licence extension
+        {"product.LICENSE", true},     // licence-word extension
+        {"activation-code.txt", true}, // strong word
         {"serialnumber.json", true},
         {"receipt", true},
         {"notes.txt", false},
-        {"lic", false},                    // fragment, but no rule says yes
+        {"lic", false}, // fragment, but no rule says yes
         {"", false},
     };
     for (const auto& c : cases)
@@ -292,7 +301,7 @@ TEST(LicenceTest, FragmentScan)
     EXPECT_TRUE(Trash::containsLicenceFragment("MyLICENCE"));
     EXPECT_TRUE(Trash::containsLicenceFragment("xxPKEY"));
     EXPECT_TRUE(Trash::containsLicenceFragment("\xff\xfeReceipt"));
-    EXPECT_FALSE(Trash::containsLicenceFragment("li"));    // would run past the end
+    EXPECT_FALSE(Trash::containsLicenceFragment("li")); // would run past the end
     EXPECT_FALSE(Trash::containsLicenceFragment("readme"));
     EXPECT_FALSE(Trash::containsLicenceFragment(""));
     EXPECT_EQ(Trash::licenceFragments().size(), 12u);

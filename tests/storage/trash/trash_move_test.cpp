@@ -79,9 +79,9 @@ TEST_F(TrashMoveTest, MovedItemsAreListedAndRestoredByTrashCli)
     writeText(trashFiles().parent_path() / "keep-me", ""); // Trash exists with something unrelated
     const std::string restoredBytes = readAll(root() / "100% done.txt");
 
-    std::vector<Trash::Item> items = {
-        measured(root() / "with space"), measured(root() / "100% done.txt"), measured(root() / nonUtf8Name()),
-        measured(root() / "a" / "same"), measured(root() / "b" / "same")};
+    std::vector<Trash::Item> items = {measured(root() / "with space"), measured(root() / "100% done.txt"),
+                                      measured(root() / nonUtf8Name()), measured(root() / "a" / "same"),
+                                      measured(root() / "b" / "same")};
     std::vector<std::tuple<int, int, std::string>> progress;
     auto outcome = Trash::move(items, [&](int d, int t, const std::string& n) { progress.emplace_back(d, t, n); });
 
@@ -132,8 +132,8 @@ TEST_F(TrashMoveTest, MovedItemsAreListedAndRestoredByTrashCli)
 
     // trash-restore (which offers what was trashed from the current folder)
     // puts one back with the same bytes.
-    const std::string env = " env HOME=" + shellQuote(home().string()) + " XDG_DATA_HOME=" +
-                            shellQuote(dataHome().string()) + " trash-restore";
+    const std::string env = " env HOME=" + shellQuote(home().string())
+                            + " XDG_DATA_HOME=" + shellQuote(dataHome().string()) + " trash-restore";
     const std::string inRoot = "cd " + shellQuote(root().string()) + " && ";
     std::string offer = runCommand(inRoot + "printf '\\n' |" + env + " 2>&1");
     std::string choice;
@@ -175,8 +175,10 @@ TEST_F(TrashMoveTest, RefusalsLeaveTheItemWhereItWas)
     }
 
     std::vector<std::string> checked;
-    auto outcome = Trash::move({throughLink, linkItem, recreated, outside, unmeasured}, {},
-                               [&](const std::string& p) { checked.push_back(p); return std::nullopt; });
+    auto outcome = Trash::move({throughLink, linkItem, recreated, outside, unmeasured}, {}, [&](const std::string& p) {
+        checked.push_back(p);
+        return std::nullopt;
+    });
     EXPECT_TRUE(outcome.moved.empty());
     ASSERT_EQ(outcome.failed.size(), 5u);
     EXPECT_EQ(outcome.failed[0].reason, OwnerCheck::kLinkOnRoute);
@@ -198,9 +200,8 @@ TEST_F(TrashMoveTest, RefusalsLeaveTheItemWhereItWas)
 TEST_F(TrashMoveTest, BuiltInRefusalsComeFirstAndEmptyListsReportOnce)
 {
     std::vector<std::tuple<int, int, std::string>> progress;
-    auto none = Trash::move(std::vector<Trash::Item>{}, [&](int d, int t, const std::string& n) {
-        progress.emplace_back(d, t, n);
-    });
+    auto none = Trash::move(std::vector<Trash::Item>{},
+                            [&](int d, int t, const std::string& n) { progress.emplace_back(d, t, n); });
     ASSERT_EQ(progress.size(), 1u);
     EXPECT_EQ(progress[0], std::make_tuple(0, 0, std::string()));
     EXPECT_TRUE(none.moved.empty() && none.failed.empty());
@@ -218,11 +219,11 @@ TEST_F(TrashMoveTest, BuiltInRefusalsComeFirstAndEmptyListsReportOnce)
     // The caller's sentence is used as it is; the path form needs no root.
     writeText(home() / "busy", "x");
     writeText(home() / "free", "y");
-    outcome = Trash::move({(home() / "busy").string(), (home() / "free").string()},
-                          {{(home() / "busy").string(), 100}}, {}, [&](const std::string& p) {
+    outcome = Trash::move({(home() / "busy").string(), (home() / "free").string()}, {{(home() / "busy").string(), 100}},
+                          {}, [&](const std::string& p) {
                               return p.find("busy") != std::string::npos
-                                  ? std::optional<std::string>("Its application is running.")
-                                  : std::nullopt;
+                                         ? std::optional<std::string>("Its application is running.")
+                                         : std::nullopt;
                           });
     ASSERT_EQ(outcome.failed.size(), 1u);
     EXPECT_EQ(outcome.failed[0].reason, "Its application is running.");
@@ -257,8 +258,8 @@ TEST_F(TrashMoveTest, ReadOnlyFolderOfTheUserMovesWhole)
     for (auto p : {cache / "sub" / "a.go", cache / "go.mod"})
         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     for (auto p : {cache / "sub", cache})
-        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec
+                               | fs::perms::others_read | fs::perms::others_exec);
 
     int status = runAs(*user, [&] {
         setenv("HOME", own.c_str(), 1);
@@ -355,8 +356,8 @@ TEST_F(TrashMoveTest, AnItemSwappedJustBeforeTheMoveIsPutBack)
         ASSERT_EQ(otherPlaces, 1) << "round " << round;
         if (fs::exists(trashFiles())) {
             for (const auto& entry : fs::directory_iterator(trashFiles())) {
-                ASSERT_EQ(readAll(entry.path()), "chosen") << "round " << round << ": "
-                                                           << (outcome.failed.empty() ? "" : outcome.failed[0].reason);
+                ASSERT_EQ(readAll(entry.path()), "chosen")
+                    << "round " << round << ": " << (outcome.failed.empty() ? "" : outcome.failed[0].reason);
                 ASSERT_TRUE(fs::exists(trashInfo() / (entry.path().filename().string() + ".trashinfo")));
                 fs::remove(entry.path());
                 fs::remove(trashInfo() / (entry.path().filename().string() + ".trashinfo"));

@@ -29,9 +29,9 @@ TEST_F(TrashRefusalTest, SystemFoldersOperatingSystemTreesAndItself)
         {"/", "/" + needs},
         {"/home/", "/home" + needs},
         {h, h + needs},
-        {h + "/./", h + needs},                           // standardized first
+        {h + "/./", h + needs}, // standardized first
         {h + "/Documents/../", h + needs},
-        {h + "/Documents", std::nullopt},                 // inside the home is the user's
+        {h + "/Documents", std::nullopt}, // inside the home is the user's
         {trash, trash + needs},
         {trash + "/files", trash + "/files" + needs},
         {trash + "/files/old.txt", std::string(Trash::kAlreadyInTrash)},
@@ -39,16 +39,16 @@ TEST_F(TrashRefusalTest, SystemFoldersOperatingSystemTreesAndItself)
         {trash + "/directorysizes", std::string(Trash::kAlreadyInTrash)},
         {"/media/usb/.Trash-1000/files/x", std::string(Trash::kAlreadyInTrash)},
         {"/data/.Trash/1000/info/x.trashinfo", std::string(Trash::kAlreadyInTrash)},
-        {"/data/.Trash-backup/x", std::nullopt},          // only the trash's own names count
+        {"/data/.Trash-backup/x", std::nullopt}, // only the trash's own names count
         {"/data/.Trash/notes/x", std::nullopt},
         {"/media", "/media" + needs},
-        {"/media/usb/photos", std::nullopt},              // a mounted volume is not refused
+        {"/media/usb/photos", std::nullopt}, // a mounted volume is not refused
         {"/run/media/user/disk/x", std::nullopt},
         {"/run/media/user", "/run/media/user" + needs},
         {"/mnt/.Trash-1000", "/mnt/.Trash-1000" + needs},
         {"/data/.Trash/1000/files", "/data/.Trash/1000/files" + needs},
         {"/tmp", "/tmp" + needs},
-        {"/tmp/build-output", std::nullopt},              // what is kept there is the user's
+        {"/tmp/build-output", std::nullopt}, // what is kept there is the user's
         {"/opt", "/opt" + needs},
         {"/opt/tool", std::nullopt},
         {"/root", "/root" + needs},
@@ -63,7 +63,7 @@ TEST_F(TrashRefusalTest, SystemFoldersOperatingSystemTreesAndItself)
         {"/bin/sh", "/bin" + os},
         {"/sbin", "/sbin" + os},
         {"/usr", "/usr" + os},
-        {"/usr/share/doc/x", "/usr" + os},                // the root is named, not the path
+        {"/usr/share/doc/x", "/usr" + os}, // the root is named, not the path
         {"/usr2/x", std::nullopt},
         {"/etc/hosts", "/etc" + os},
         {"/var/lib/flatpak/app/x", "/var" + os},
@@ -153,12 +153,12 @@ TEST_F(TrashRefusalTest, NeedsAdministratorFollowsTheLinuxRenameRule)
     if (!user || geteuid() != 0)
         GTEST_SKIP() << "needs root to prepare items of another user";
     fs::path area = home() / "area";
-    writeText(area / "own" / "ro-folder" / "f", "x");       // the user's read-only folder: fine
+    writeText(area / "own" / "ro-folder" / "f", "x"); // the user's read-only folder: fine
     writeText(area / "own" / "file", "x");
-    writeText(area / "locked-parent" / "file", "x");         // parent not writable
-    writeText(area / "own" / "foreign-folder" / "f", "x");   // someone else's read-only folder
+    writeText(area / "locked-parent" / "file", "x");       // parent not writable
+    writeText(area / "own" / "foreign-folder" / "f", "x"); // someone else's read-only folder
     fs::create_directories(area / "sticky");
-    writeText(area / "sticky" / "theirs", "x");              // someone else's file in a sticky folder
+    writeText(area / "sticky" / "theirs", "x"); // someone else's file in a sticky folder
     fs::permissions(home(), fs::perms::owner_all | fs::perms::others_exec);
     for (auto& e : fs::recursive_directory_iterator(area))
         lchown(e.path().c_str(), user->uid, user->gid);
@@ -167,8 +167,8 @@ TEST_F(TrashRefusalTest, NeedsAdministratorFollowsTheLinuxRenameRule)
     lchown((area / "sticky").c_str(), 0, 0);
     lchown((area / "sticky" / "theirs").c_str(), 0, 0);
     fs::permissions(area / "own" / "ro-folder", fs::perms::owner_read | fs::perms::owner_exec);
-    fs::permissions(area / "own" / "foreign-folder", fs::perms::owner_all | fs::perms::others_read |
-                                                         fs::perms::others_exec);
+    fs::permissions(area / "own" / "foreign-folder",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(area / "locked-parent", fs::perms::owner_read | fs::perms::owner_exec);
     fs::permissions(area / "sticky", fs::perms::all | fs::perms::sticky_bit);
 

@@ -156,11 +156,14 @@ TEST(FileTreeSort, MovedFoldersTakeTheirChildrenAlongAndMovesAreReported)
         const FileNode* small;
         const FileNode* smallNowAt = nullptr;
     } seen{{}, small};
-    finalizeTree(b.root(), [](void* context, const FileNode* from, FileNode* to) {
-        auto* s = static_cast<Seen*>(context);
-        if (from == s->small)
-            s->smallNowAt = to;
-    }, &seen);
+    finalizeTree(
+        b.root(),
+        [](void* context, const FileNode* from, FileNode* to) {
+            auto* s = static_cast<Seen*>(context);
+            if (from == s->small)
+                s->smallNowAt = to;
+        },
+        &seen);
     auto kids = b.root()->children();
     ASSERT_EQ(kids.size(), 2u);
     EXPECT_EQ(kids[0]->name(), "big");
@@ -195,7 +198,7 @@ TEST(FileKinds, ExtensionTableRawValuesAndTitles)
         {"Movie.MOV", "MOV", FileKind::video},
         {"archive.tar.gz", "gz", FileKind::archive},
         {"README", "", FileKind::other},
-        {".bashrc", "", FileKind::other},       // a hidden file's name is not an extension
+        {".bashrc", "", FileKind::other}, // a hidden file's name is not an extension
         {".config.json", "json", FileKind::code},
         {"notes.", "", FileKind::other},
         {"..", "", FileKind::other},

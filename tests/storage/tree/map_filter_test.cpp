@@ -97,7 +97,7 @@ TEST(MapFilterTest, PathLensesMatchWholeLowerCasedComponents)
         {"proj/my_node_modules/a.js", MapFilter::nodeModules, false},
         {"Library/Developer/Xcode/DerivedData/App/main.o", MapFilter::xcode, true},
         {"Library/Developer/x.txt", MapFilter::xcode, true},
-        {"MyLibrary/Developer/x.txt", MapFilter::xcode, false}, // components must be equal
+        {"MyLibrary/Developer/x.txt", MapFilter::xcode, false},     // components must be equal
         {"Library/Other/Developer/x.txt", MapFilter::xcode, false}, // and adjacent
         {"Library/Containers/com.docker.docker/Data/vms", MapFilter::docker, true},
         {"Library/Group Containers/com.docker", MapFilter::docker, true},

@@ -36,12 +36,9 @@ TEST(TreeFinalize, SizesCountsAndDominantKinds)
         FileKind dominant;
     };
     const Case cases[] = {
-        {"/r/media", 7'000'000, 3, FileKind::video},
-        {"/r/tie", 4'000'000, 2, FileKind::image},
-        {"/r/outer", 5'000'000, 1, FileKind::code},
-        {"/r/empty", 0, 0, FileKind::directory},
-        {"/r/zeros", 0, 1, FileKind::directory},
-        {"/r/mounted", 0, 0, FileKind::directory},
+        {"/r/media", 7'000'000, 3, FileKind::video}, {"/r/tie", 4'000'000, 2, FileKind::image},
+        {"/r/outer", 5'000'000, 1, FileKind::code},  {"/r/empty", 0, 0, FileKind::directory},
+        {"/r/zeros", 0, 1, FileKind::directory},     {"/r/mounted", 0, 0, FileKind::directory},
     };
     for (const auto& c : cases) {
         const FileNode* n = b.root()->find(c.path);
@@ -100,10 +97,10 @@ std::vector<std::string> describe(const FileNode* root)
     while (!stack.empty()) {
         auto [node, depth] = stack.back();
         stack.pop_back();
-        lines.push_back(std::to_string(depth) + " " + node->path() + " " + std::to_string(node->size()) + " " +
-                        std::to_string(node->storedFileCount()) + " " +
-                        std::to_string(static_cast<int>(node->isDirectory() ? node->dominantKind() : node->kind())) +
-                        " " + (node->parent() ? node->parent()->path() : std::string("-")));
+        lines.push_back(std::to_string(depth) + " " + node->path() + " " + std::to_string(node->size()) + " "
+                        + std::to_string(node->storedFileCount()) + " "
+                        + std::to_string(static_cast<int>(node->isDirectory() ? node->dominantKind() : node->kind()))
+                        + " " + (node->parent() ? node->parent()->path() : std::string("-")));
         const auto children = node->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back({*it, depth + 1});
@@ -134,19 +131,25 @@ TEST(TreeFinalize, SeveralThreadsGiveTheSameTreeAsOne)
         one.finish(false);
         many.finish(false);
         std::vector<std::pair<const FileNode*, FileNode*>> movedOne, movedMany;
-        finalizeTree(one.root(), [](void* c, const FileNode* from, FileNode* to) {
-            static_cast<std::vector<std::pair<const FileNode*, FileNode*>>*>(c)->emplace_back(from, to);
-        }, &movedOne);
+        finalizeTree(
+            one.root(),
+            [](void* c, const FileNode* from, FileNode* to) {
+                static_cast<std::vector<std::pair<const FileNode*, FileNode*>>*>(c)->emplace_back(from, to);
+            },
+            &movedOne);
         std::mutex lock;
         struct Context {
             std::mutex* lock;
             std::vector<std::pair<const FileNode*, FileNode*>>* moves;
         } context{&lock, &movedMany};
-        finalizeTree(many.root(), [](void* c, const FileNode* from, FileNode* to) {
-            auto* ctx = static_cast<Context*>(c);
-            std::lock_guard guard(*ctx->lock);
-            ctx->moves->emplace_back(from, to);
-        }, &context, threads);
+        finalizeTree(
+            many.root(),
+            [](void* c, const FileNode* from, FileNode* to) {
+                auto* ctx = static_cast<Context*>(c);
+                std::lock_guard guard(*ctx->lock);
+                ctx->moves->emplace_back(from, to);
+            },
+            &context, threads);
         EXPECT_EQ(describe(many.root()), describe(one.root())) << threads << " threads";
         EXPECT_EQ(movedMany.size(), movedOne.size()) << threads << " threads";
         EXPECT_EQ(many.root()->size(), one.root()->size());

@@ -46,9 +46,13 @@ TEST(LargestFiles, bufferTrimsAndThreshold)
         {"limit 0", {{"a", 5}}, 0, {}},
         {"trim keeps 9 and 5", {{"a", 5}, {"b", 1}, {"c", 1}, {"d", 4}, {"e", 9}}, 2, {"e", "a"}},
         {"after the trim a file as big as the threshold is skipped",
-         {{"a", 5}, {"b", 1}, {"c", 1}, {"d", 4}, {"e", 9}, {"late5", 5}, {"f", 1}, {"g", 1}, {"h", 1}}, 2, {"e", "a"}},
+         {{"a", 5}, {"b", 1}, {"c", 1}, {"d", 4}, {"e", 9}, {"late5", 5}, {"f", 1}, {"g", 1}, {"h", 1}},
+         2,
+         {"e", "a"}},
         {"one bigger than the threshold gets in",
-         {{"a", 5}, {"b", 1}, {"c", 1}, {"d", 4}, {"e", 9}, {"six", 6}}, 2, {"e", "six"}},
+         {{"a", 5}, {"b", 1}, {"c", 1}, {"d", 4}, {"e", 9}, {"six", 6}},
+         2,
+         {"e", "six"}},
         {"the earlier of equal sizes survives", {{"x", 3}, {"y", 3}, {"z", 3}, {"w", 3}, {"v", 3}}, 2, {"x", "y"}},
     };
     for (const Case& c : cases) {

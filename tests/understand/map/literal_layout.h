@@ -83,7 +83,8 @@ inline std::vector<Placed> squarify(std::span<FileNode* const> children, Rect re
         total += c->size();
     if (total <= 0)
         return {};
-    std::stable_sort(left.begin(), left.end(), [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); });
+    std::stable_sort(left.begin(), left.end(),
+                     [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); });
     const double scale = (rect.width * rect.height) / static_cast<double>(total);
     Rect remaining = rect;
     std::vector<const FileNode*> row;
@@ -130,11 +131,12 @@ inline void layout(std::span<FileNode* const> children, Rect rect, std::int64_t 
         if (!(inner.width > 2) || !(inner.height > 2))
             continue;
         const bool container = depth < maxDepth && p.node->isDirectory() && !p.node->children().empty()
-            && inner.width >= 74 && inner.height >= 54;
+                               && inner.width >= 74 && inner.height >= 54;
         into.push_back({p.node, inner, depth, container});
         if (container)
-            literal::layout(p.node->childPointers(), Rect{inner.x + 4, inner.y + 19, inner.width - 8, inner.height - 23}, depth + 1,
-                   maxDepth, cap, into);
+            literal::layout(p.node->childPointers(),
+                            Rect{inner.x + 4, inner.y + 19, inner.width - 8, inner.height - 23}, depth + 1, maxDepth,
+                            cap, into);
     }
 }
 

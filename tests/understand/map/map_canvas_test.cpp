@@ -69,8 +69,8 @@ TEST(MapCanvas, hoverRepaintsOnlyTheOverlay)
     const QImage plain = shown.window.grabWindow();
     const auto& videos = shown.tile("Videos").rect;
     ASSERT_TRUE(shown.tile("Videos").isContainer);
-    QTest::mouseMove(&shown.window, QPoint(static_cast<int>(videos.x + videos.width / 2),
-                                           static_cast<int>(videos.y + 8)));
+    QTest::mouseMove(&shown.window,
+                     QPoint(static_cast<int>(videos.x + videos.width / 2), static_cast<int>(videos.y + 8)));
     ASSERT_EQ(shown.canvas->hovered().name(), "Videos");
     const QImage folderHovered = shown.window.grabWindow();
     const QPoint header(static_cast<int>(videos.x + videos.width / 2), static_cast<int>(videos.y + 8));
@@ -104,7 +104,8 @@ TEST(MapCanvas, clicksAskToPinTheInnermostTileOrNothing)
     QSignalSpy pins(shown.canvas, &MapCanvas::pinRequested);
     QTest::mouseClick(&shown.window, Qt::LeftButton, {}, shown.centreOf("trip.mp4"));
     const auto& videos = shown.tile("Videos").rect;
-    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, QPoint(static_cast<int>(videos.x + 10), static_cast<int>(videos.y + 8)));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                      QPoint(static_cast<int>(videos.x + 10), static_cast<int>(videos.y + 8)));
     QTest::mouseClick(&shown.window, Qt::LeftButton, {}, QPoint(1, 1)); // the gap at the corner
     ASSERT_EQ(pins.size(), 3);
     EXPECT_EQ(pins[0][0].value<NodeRef>().name(), "trip.mp4");

@@ -84,7 +84,8 @@ TEST_P(MapDrawing, pixelProbes)
     const double px = big->rect.x + big->rect.width * 0.5, py = big->rect.y + big->rect.height * 0.8;
     Probe p = probe(image, px, py);
     EXPECT_EQ(p.alpha, 255);
-    EXPECT_LE(distance(p.color, gradientAt(style, FileKind::video, big->rect, px, py)), 6) << p.color.name().toStdString();
+    EXPECT_LE(distance(p.color, gradientAt(style, FileKind::video, big->rect, px, py)), 6)
+        << p.color.name().toStdString();
 
     // The unreadable folder: the raised surface, and the lock mark at its centre.
     const QColor surface = probe(image, locked->rect.x + 4, locked->rect.y + locked->rect.height - 12).color;
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(LightAndDark, MapDrawing,
                          ::testing::Values(Look{false, 1}, Look{false, 2}, Look{true, 1}, Look{true, 2}),
                          [](const auto& info) {
                              return std::string(info.param.dark ? "dark" : "light") + "_ratio"
-                                 + std::to_string(static_cast<int>(info.param.ratio));
+                                    + std::to_string(static_cast<int>(info.param.ratio));
                          });
 
 TEST(MapDrawingRules, tileShapesAndLabels)
@@ -141,9 +142,9 @@ TEST(MapDrawingRules, tileShapesAndLabels)
         bool name, second;
     };
     const Case cases[] = {
-        {48, 100, 6, false, false},  {48.5, 48.5, 9, false, false}, {16, 16, 1.5, false, false},
-        {54, 100, 9, false, false},  {55, 27, 6, true, false},      {100, 26, 6, false, false},
-        {55, 43, 6, true, true},     {55, 42, 6, true, false},      {16.5, 16.5, 6, false, false},
+        {48, 100, 6, false, false}, {48.5, 48.5, 9, false, false}, {16, 16, 1.5, false, false},
+        {54, 100, 9, false, false}, {55, 27, 6, true, false},      {100, 26, 6, false, false},
+        {55, 43, 6, true, true},    {55, 42, 6, true, false},      {16.5, 16.5, 6, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));

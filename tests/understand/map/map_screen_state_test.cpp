@@ -79,7 +79,8 @@ TEST(MapScreenState, listRowsFollowTheFolderAndTheLenses)
     EXPECT_FALSE(model.data(model.index(1 - odd), MapListRowsModel::HoveredRole).toBool());
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), odd);
-    EXPECT_EQ(model.data(model.index(odd), MapListRowsModel::PathRole).toByteArray(), QByteArray("/home/u/docs/caf\xe9.zip"));
+    EXPECT_EQ(model.data(model.index(odd), MapListRowsModel::PathRole).toByteArray(),
+              QByteArray("/home/u/docs/caf\xe9.zip"));
 }
 
 TEST(MapScreenState, headerRules)

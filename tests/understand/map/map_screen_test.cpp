@@ -33,7 +33,8 @@ std::shared_ptr<FileTree> homeTree(testing::TreeBuilder& b)
     for (int i = 0; i < 40; ++i)
         b.file("Pictures/2024/IMG_" + std::to_string(7000 + i) + ".heic", 5'000'000 + i * 90'000);
     for (int i = 0; i < 30; ++i)
-        b.file("Music/Album " + std::to_string(i / 10) + "/track" + std::to_string(i) + ".flac", 40'000'000 + i * 1'000'000);
+        b.file("Music/Album " + std::to_string(i / 10) + "/track" + std::to_string(i) + ".flac",
+               40'000'000 + i * 1'000'000);
     b.file("Downloads/debian-12.iso", 3'900'000'000LL);
     b.file("Downloads/photos-backup.zip", 2'100'000'000LL);
     b.file("Downloads/installer.tar.gz", 600'000'000LL);
@@ -149,7 +150,8 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
     EXPECT_EQ(inspectorTitle(), "u");
     const auto* videos = tile("Videos");
     ASSERT_NE(videos, nullptr);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, onScreen(*videos) - QPoint(0, static_cast<int>(videos->rect.height) - 14));
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      onScreen(*videos) - QPoint(0, static_cast<int>(videos->rect.height) - 14));
     settle();
     EXPECT_EQ(model->selectedNode().name(), "Videos");
     EXPECT_EQ(inspectorTitle(), "Videos");
@@ -170,7 +172,8 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
     // The depth buttons write the model's depth, which the canvas follows.
     auto* depth3 = itemNamed("mapDepth3");
     ASSERT_NE(depth3, nullptr);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, depth3->mapToScene(QPointF(depth3->width() / 2, depth3->height() / 2)).toPoint());
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      depth3->mapToScene(QPointF(depth3->width() / 2, depth3->height() / 2)).toPoint());
     settle();
     EXPECT_EQ(model->settings().mapDepth(), 3);
     EXPECT_EQ(canvas->depth(), 3);
@@ -180,7 +183,8 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->text(QAccessible::Name), "Storage map of u");
     ASSERT_GT(iface->childCount(), 5);
-    EXPECT_TRUE(iface->child(0)->text(QAccessible::Name).startsWith("Videos, folder, 19 GB, ")) << iface->child(0)->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(iface->child(0)->text(QAccessible::Name).startsWith("Videos, folder, 19 GB, "))
+        << iface->child(0)->text(QAccessible::Name).toStdString();
     EXPECT_FALSE(iface->child(0)->rect().isEmpty());
 
     // "Open" drills in through the model.
@@ -220,7 +224,8 @@ TEST_F(MapScreen, listModeRanksTheBiggestFiles)
 {
     auto* list = itemNamed("mapModeList");
     ASSERT_NE(list, nullptr);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint());
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint());
     settle();
     auto* view = itemNamed("mapList");
     ASSERT_NE(view, nullptr);
@@ -240,7 +245,8 @@ TEST_F(MapScreen, rendersAtEachDepthInBothLooks)
             const auto* pictures = tile("Pictures");
             ASSERT_NE(pictures, nullptr);
             model->setSelectedNode(NodeRef(tree, pictures->node));
-            const QImage image = shot(QString("storage-map-depth%1-%2").arg(depth).arg(look == kit::Look::dark ? "dark" : "light"));
+            const QImage image =
+                shot(QString("storage-map-depth%1-%2").arg(depth).arg(look == kit::Look::dark ? "dark" : "light"));
             EXPECT_EQ(inspectorTitle(), "Pictures");
             // The canvas area is drawn, not empty.
             const QPoint inside = onScreen(*tile("Videos"));

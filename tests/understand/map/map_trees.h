@@ -27,7 +27,8 @@ inline FlatFolder flatFolder(const std::vector<std::int64_t>& sizes, const std::
     f.root = arena.makeRoot(rootPath);
     std::int64_t total = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        f.children.push_back(arena.makeFile(arena.copyName("c" + std::to_string(i)), sizes[i], FileKind::other, false, f.root));
+        f.children.push_back(
+            arena.makeFile(arena.copyName("c" + std::to_string(i)), sizes[i], FileKind::other, false, f.root));
         total += sizes[i];
     }
     f.root->setChildren(arena.makeChildList(f.children));
@@ -40,7 +41,8 @@ inline FlatFolder flatFolder(const std::vector<std::int64_t>& sizes, const std::
 // spreads all happen. Children sorted biggest first and sizes summed, as a
 // finished scan leaves them. Folders stop getting children once the tree
 // holds about `nodeBudget` nodes.
-inline std::shared_ptr<FileTree> randomTree(std::mt19937_64& random, int maxChildren, int maxDepth, int nodeBudget = 20000)
+inline std::shared_ptr<FileTree> randomTree(std::mt19937_64& random, int maxChildren, int maxDepth,
+                                            int nodeBudget = 20000)
 {
     auto tree = FileTree::create();
     NodeArena arena(tree);
@@ -54,7 +56,10 @@ inline std::shared_ptr<FileTree> randomTree(std::mt19937_64& random, int maxChil
         default: return static_cast<std::int64_t>(random() % 50'000'000'000LL);
         }
     };
-    struct Pending { FileNode* folder; int depth; };
+    struct Pending {
+        FileNode* folder;
+        int depth;
+    };
     std::vector<Pending> pending{{root, 0}};
     std::vector<FileNode*> order; // folders in creation order, parents first
     int serial = 0;
@@ -71,7 +76,8 @@ inline std::shared_ptr<FileTree> randomTree(std::mt19937_64& random, int maxChil
                 kids.push_back(sub);
                 pending.push_back({sub, depth + 1});
             } else {
-                kids.push_back(arena.makeFile(arena.copyName(name), sizeOf(), static_cast<FileKind>(1 + random() % 9), false, folder));
+                kids.push_back(arena.makeFile(arena.copyName(name), sizeOf(), static_cast<FileKind>(1 + random() % 9),
+                                              false, folder));
             }
         }
         folder->setChildren(arena.makeChildList(kids));

@@ -28,9 +28,9 @@ void expectPlacement(const std::vector<Placed>& placement, const std::vector<Exp
     ASSERT_EQ(placement.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(placement[i].node->name(), expected[i].name) << "tile " << i;
-        EXPECT_EQ(placement[i].rect, expected[i].rect) << expected[i].name << " at " << placement[i].rect.x << ","
-                                                       << placement[i].rect.y << " " << placement[i].rect.width << "x"
-                                                       << placement[i].rect.height;
+        EXPECT_EQ(placement[i].rect, expected[i].rect)
+            << expected[i].name << " at " << placement[i].rect.x << "," << placement[i].rect.y << " "
+            << placement[i].rect.width << "x" << placement[i].rect.height;
     }
 }
 
@@ -38,14 +38,13 @@ void expectPlacement(const std::vector<Placed>& placement, const std::vector<Exp
 TEST(TreemapSquarify, placesTheWorkedExampleInRowsWithOutwardRounding)
 {
     auto f = flatFolder({600, 600, 400, 300, 200, 200, 100});
-    expectPlacement(treemap::squarify(f.root->children(), {0, 0, 60, 40}, 16),
-                    {{"c0", {0, 0, 30, 20}},
-                     {"c1", {0, 20, 30, 20}},
-                     {"c2", {30, 0, 18, 24}},
-                     {"c3", {47, 0, 13, 24}},
-                     {"c4", {30, 23, 12, 17}},
-                     {"c5", {42, 23, 12, 17}},
-                     {"c6", {54, 23, 6, 17}}});
+    expectPlacement(treemap::squarify(f.root->children(), {0, 0, 60, 40}, 16), {{"c0", {0, 0, 30, 20}},
+                                                                                {"c1", {0, 20, 30, 20}},
+                                                                                {"c2", {30, 0, 18, 24}},
+                                                                                {"c3", {47, 0, 13, 24}},
+                                                                                {"c4", {30, 23, 12, 17}},
+                                                                                {"c5", {42, 23, 12, 17}},
+                                                                                {"c6", {54, 23, 6, 17}}});
 }
 
 TEST(TreemapSquarify, edgeCases)
@@ -59,21 +58,37 @@ TEST(TreemapSquarify, edgeCases)
     };
     const std::vector<Case> cases = {
         {"all children empty", {0, 0, 0}, {0, 0, 60, 40}, 16, {}},
-        {"empty children take no area", {0, 50, 0, 50}, {0, 0, 10, 10}, 0, {{"c1", {0, 0, 10, 5}}, {"c3", {0, 5, 10, 5}}}},
+        {"empty children take no area",
+         {0, 50, 0, 50},
+         {0, 0, 10, 10},
+         0,
+         {{"c1", {0, 0, 10, 5}}, {"c3", {0, 5, 10, 5}}}},
         {"width exactly 1", {10}, {0, 0, 1, 10}, 0, {}},
         {"height exactly 1", {10}, {0, 0, 10, 1}, 0, {}},
         {"width 1.01 is enough", {10}, {0, 0, 1.01, 10}, 0, {{"c0", {0, 0, 2, 10}}}},
         // [2] alone has ratio 2 on side 2; [2, 2] also 2: the tie joins, so
         // the pair fills a 2 x 2 square rather than a 1-point strip.
-        {"a tie joins the row", {2, 2, 2, 2}, {0, 0, 4, 2}, 0,
+        {"a tie joins the row",
+         {2, 2, 2, 2},
+         {0, 0, 4, 2},
+         0,
          {{"c0", {0, 0, 2, 1}}, {"c1", {0, 1, 2, 1}}, {"c2", {2, 0, 2, 1}}, {"c3", {2, 1, 2, 1}}}},
-        {"equal sizes keep their given order", {5, 9, 5}, {0, 0, 19, 1.5}, 0,
+        {"equal sizes keep their given order",
+         {5, 9, 5},
+         {0, 0, 19, 1.5},
+         0,
          {{"c1", {0, 0, 9, 2}}, {"c0", {9, 0, 5, 2}}, {"c2", {14, 0, 5, 2}}}},
-        {"a square gives a strip on the left", {60, 20, 20}, {0, 0, 10, 10}, 0,
+        {"a square gives a strip on the left",
+         {60, 20, 20},
+         {0, 0, 10, 10},
+         0,
          {{"c0", {0, 0, 6, 10}}, {"c1", {6, 0, 4, 5}}, {"c2", {6, 5, 4, 5}}}},
         // With a floor of 250 the three smallest are dropped, yet the
         // others keep exactly the places they have under the usual floor.
-        {"dropped tiles keep their share", {600, 600, 400, 300, 200, 200, 100}, {0, 0, 60, 40}, 250,
+        {"dropped tiles keep their share",
+         {600, 600, 400, 300, 200, 200, 100},
+         {0, 0, 60, 40},
+         250,
          {{"c0", {0, 0, 30, 20}}, {"c1", {0, 20, 30, 20}}, {"c2", {30, 0, 18, 24}}, {"c3", {47, 0, 13, 24}}}},
         {"a floor of 16 drops a 15-point tile", {15, 85}, {0, 0, 10, 10}, 16, {{"c1", {0, 0, 9, 10}}}},
         {"nothing is placed once the rest is 0.5 thin", {96, 4}, {0, 0, 10, 10}, 0, {{"c0", {0, 0, 10, 10}}}},
@@ -210,9 +225,11 @@ TEST(TreemapSquarify, unsortedChildrenMatchTheLiteralPlacement)
         for (auto& s : sizes)
             s = random() % 4 == 0 ? 0 : static_cast<std::int64_t>(random() % (round % 2 ? 5 : 1'000'000));
         auto f = flatFolder(sizes);
-        const Rect rect{0, 0, 1 + static_cast<double>(random() % 9000) / 10, 1 + static_cast<double>(random() % 9000) / 10};
+        const Rect rect{0, 0, 1 + static_cast<double>(random() % 9000) / 10,
+                        1 + static_cast<double>(random() % 9000) / 10};
         const double floor = round % 3 == 0 ? 0 : 16;
-        ASSERT_EQ(treemap::squarify(f.root->children(), rect, floor), testing::literal::squarify(f.root->children(), rect, floor))
+        ASSERT_EQ(treemap::squarify(f.root->children(), rect, floor),
+                  testing::literal::squarify(f.root->children(), rect, floor))
             << "round " << round;
     }
 }
@@ -232,7 +249,7 @@ TEST(TreemapSquarify, longTailsMatchTheLiteralPlacement)
         std::vector<std::int64_t> sizes(20000);
         for (std::size_t i = 0; i < sizes.size(); ++i)
             sizes[i] = static_cast<std::int64_t>(4'000'000'000.0 / static_cast<double>((i + 1) * (i + 1 + round)))
-                + static_cast<std::int64_t>(random() % 3);
+                       + static_cast<std::int64_t>(random() % 3);
         std::sort(sizes.rbegin(), sizes.rend());
         auto f = testing::flatFolder(sizes);
         const treemap::Rect rect{0, 0, 600.0 + round * 97, 400.0 + round * 31};

@@ -11,8 +11,8 @@ namespace corvalinth::testing {
 namespace {
 
 namespace text = understand::monitor_text;
-using understand::MonitorSort::Key;
 using platform::ProcessReading;
+using understand::MonitorSort::Key;
 
 TEST(MonitorTexts, ComparedFiguresWaitForTheSecondSample)
 {
@@ -81,7 +81,7 @@ TEST(MonitorTexts, HeaderMemoryAndProcessCells)
         bool dash;
     };
     const Written written[] = {
-        {std::nullopt, "—", true}, {0, "—", true}, {999, "999B", false}, {1500, "1.5K", false},
+        {std::nullopt, "—", true},    {0, "—", true}, {999, "999B", false}, {1500, "1.5K", false},
         {250'000'000, "250M", false},
     };
     for (const Written& w : written) {
@@ -191,8 +191,7 @@ TEST(MonitorGraphs, LinePointsAndScale)
     const Case cases[] = {
         {"no values", {}, {}},
         {"one value draws nothing", {5}, {}},
-        {"the largest value 3 above the top, 0 3 above the bottom", {0, 10, 5},
-         {{0, 45}, {60, 3}, {120, 24}}},
+        {"the largest value 3 above the top, 0 3 above the bottom", {0, 10, 5}, {{0, 45}, {60, 3}, {120, 24}}},
         {"zeros lie flat", {0, 0}, {{0, 45}, {120, 45}}},
         {"light loads stay low on a scale of 1", {0.5, 0.25}, {{0, 24}, {120, 34.5}}},
     };

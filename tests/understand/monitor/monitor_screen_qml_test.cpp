@@ -38,8 +38,8 @@ public:
         QQmlComponent component(&engine_);
         component.setData("import Corvalinth.Understand\nSystemMonitorScreen {}\n",
                           QUrl(QStringLiteral("qrc:/monitor_tests/Screen.qml")));
-        QObject* created = component.createWithInitialProperties(
-            {{QStringLiteral("monitor"), QVariant::fromValue(&monitor)}});
+        QObject* created =
+            component.createWithInitialProperties({{QStringLiteral("monitor"), QVariant::fromValue(&monitor)}});
         root_.reset(qobject_cast<QQuickItem*>(created));
         if (!root_) {
             ADD_FAILURE() << "the screen did not load: " << component.errorString().toStdString();
@@ -135,7 +135,9 @@ bool waitForSamples(const model::SystemMonitor& monitor, int count)
 void addProcesses(ProcTree& tree)
 {
     for (int pid = 101; pid <= 113; ++pid) {
-        FixtureProcess p{.pid = pid, .name = "proc-" + std::to_string(pid), .rssAnonKib = 4096,
+        FixtureProcess p{.pid = pid,
+                         .name = "proc-" + std::to_string(pid),
+                         .rssAnonKib = 4096,
                          .io = FixtureIo{0, pid <= 103 ? 1'000'000 * (104 - pid) : 0}};
         if (pid == 107)
             p.io.reset();
@@ -214,7 +216,8 @@ TEST(MonitorScreenQml, RendersInBothLooks)
         // The page background under the cards' row, left of the first card.
         EXPECT_EQ(QColor(image.pixel(8, 200)).name(), kit::Theme::instance()->windowBackground().name());
         if (const char* shots = std::getenv("CORVALINTH_SCREENSHOTS"))
-            image.save(QString::fromUtf8(shots) + (look == kit::Look::dark ? "/monitor-dark.png" : "/monitor-light.png"));
+            image.save(QString::fromUtf8(shots)
+                       + (look == kit::Look::dark ? "/monitor-dark.png" : "/monitor-light.png"));
     }
     appearance.forceLook(std::nullopt);
     EXPECT_EQ(screen.text("pressurePill"), "warning");
@@ -227,8 +230,7 @@ TEST(MonitorScreenQml, RendersInBothLooks)
         QImage narrow = screen.grab();
         if (const char* shots = std::getenv("CORVALINTH_SCREENSHOTS"))
             narrow.save(QString::fromUtf8(shots) + QStringLiteral("/monitor-%1.png").arg(width));
-        for (const char* name :
-             {"pressurePill", "memoryUsed", "networkUp", "networkDown", "cpuSystem", "diskFigure"}) {
+        for (const char* name : {"pressurePill", "memoryUsed", "networkUp", "networkDown", "cpuSystem", "diskFigure"}) {
             QQuickItem* item = screen.named(name);
             QQuickItem* card = item;
             while (card && !isMeterCard(card))
@@ -338,7 +340,8 @@ Item {
     MonitorSparkline { x: 120; width: 100; height: 48; values: [0, 0]; tint: "#ff0000"; filled: true }
     MonitorBars { x: 240; width: 120; height: 48; values: [10, 5]; tint: "#0000ff" }
 }
-)", QUrl(QStringLiteral("qrc:/monitor_tests/Graphs.qml")));
+)",
+                      QUrl(QStringLiteral("qrc:/monitor_tests/Graphs.qml")));
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
     ASSERT_NE(root, nullptr) << component.errorString().toStdString();
     QQuickWindow window;

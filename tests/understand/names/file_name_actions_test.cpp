@@ -52,7 +52,10 @@ std::shared_ptr<FileTree> treeWithNames(testing::TreeBuilder& b)
     return tree;
 }
 
-QByteArray pathOf(const AwkwardName& n) { return QByteArray("/home/u/Downloads/") + QByteArray::fromStdString(n.name); }
+QByteArray pathOf(const AwkwardName& n)
+{
+    return QByteArray("/home/u/Downloads/") + QByteArray::fromStdString(n.name);
+}
 
 void settle()
 {
@@ -129,12 +132,13 @@ TEST_F(FileNameActions, ASearchRowOpensTheMapPinnedOnItsOwnFile)
         model->setSelectedNode(NodeRef());
         QQuickItem* cell = nullptr;
         walk(screen.get(), [&](QQuickItem* item) {
-            if (!cell && QByteArray(item->metaObject()->className()).startsWith("SearchHitCell") &&
-                item->property("modelData").value<SearchHitRecord>().path() == pathOf(n))
+            if (!cell && QByteArray(item->metaObject()->className()).startsWith("SearchHitCell")
+                && item->property("modelData").value<SearchHitRecord>().path() == pathOf(n))
                 cell = item;
         });
         ASSERT_NE(cell, nullptr) << "the hit is listed";
-        QTest::mouseClick(&window, Qt::LeftButton, {}, cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
         settle();
         EXPECT_EQ(model->pane(), Pane::Treemap);
         ASSERT_FALSE(model->selectedNode().isNull()) << "the map is pinned";
@@ -163,7 +167,8 @@ TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
 {
     if (qEnvironmentVariable("CORVALINTH_PRIVATE_SESSION_BUS") != QLatin1String("1"))
         GTEST_SKIP() << "needs the private session bus of the understand_file_name_actions test";
-    QDBusConnection service = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("file-manager-stub"));
+    QDBusConnection service =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("file-manager-stub"));
     ASSERT_TRUE(service.isConnected());
     StubFileManager fileManager;
     ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
@@ -199,12 +204,14 @@ TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
 
         const int before = fileManager.calls;
         QVariant acted;
-        QMetaObject::invokeMethod(screen.get(), "act", Q_RETURN_ARG(QVariant, acted), Q_ARG(QVariant, QStringLiteral("Show in Folder")));
+        QMetaObject::invokeMethod(screen.get(), "act", Q_RETURN_ARG(QVariant, acted),
+                                  Q_ARG(QVariant, QStringLiteral("Show in Folder")));
         ASSERT_TRUE(acted.toBool());
         ASSERT_TRUE(testing::waitUntil([&] { return fileManager.calls == before + 1; }));
         EXPECT_EQ(fileManager.shownItems, QStringList{QString::fromLatin1(link)});
 
-        QMetaObject::invokeMethod(screen.get(), "act", Q_RETURN_ARG(QVariant, acted), Q_ARG(QVariant, QStringLiteral("Copy Path")));
+        QMetaObject::invokeMethod(screen.get(), "act", Q_RETURN_ARG(QVariant, acted),
+                                  Q_ARG(QVariant, QStringLiteral("Copy Path")));
         ASSERT_TRUE(acted.toBool());
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(copied, nullptr);

@@ -111,7 +111,8 @@ protected:
         auto& appearance = kit::Theme::instance()->appearance();
         for (auto [look, lookName] : {std::pair{kit::Look::light, "light"}, std::pair{kit::Look::dark, "dark"}}) {
             appearance.forceLook(look);
-            for (auto [size, sizeName] : {std::pair{QSize(1160, 1000), "wide"}, std::pair{QSize(760, 1400), "narrow"}}) {
+            for (auto [size, sizeName] :
+                 {std::pair{QSize(1160, 1000), "wide"}, std::pair{QSize(760, 1400), "narrow"}}) {
                 resize(size);
                 const QImage image = shot(QString("overview-%1-%2-%3").arg(what, sizeName, lookName));
                 EXPECT_FALSE(image.isNull());
@@ -182,7 +183,8 @@ protected:
         std::vector<ArrivalListing> listings;
         for (int i = 0; i < files; ++i)
             listings.push_back({"clip" + std::to_string(i) + ".mp4", home + "/Videos/clip" + std::to_string(i) + ".mp4",
-                                (400 - i * 10) * 1'000'000LL, std::chrono::sys_seconds(std::chrono::seconds(now - 3600 * (i + 1)))});
+                                (400 - i * 10) * 1'000'000LL,
+                                std::chrono::sys_seconds(std::chrono::seconds(now - 3600 * (i + 1)))});
         model->setRestoredArrivalFiles(listings);
         Arrivals totals;
         totals.dayBytes = totals.weekBytes = totals.monthBytes = 3 * GB;
@@ -191,7 +193,8 @@ protected:
         model->setArrivalTotals(totals);
         std::vector<ArrivalRollup::Entry> rollup;
         for (int i = 0; i < folders; ++i)
-            rollup.push_back({home + "/Folder" + std::to_string(i), "Folder" + std::to_string(i), (900 - i) * 1'000'000LL, 3});
+            rollup.push_back(
+                {home + "/Folder" + std::to_string(i), "Folder" + std::to_string(i), (900 - i) * 1'000'000LL, 3});
         model->setArrivalFolders(rollup);
         model->setArrivalsAsOf(QDateTime::fromSecsSinceEpoch(now - 2 * 86'400));
         model->setGrowth({{home + "/Videos", "Videos", 120'000'000, 13 * GB, true},
@@ -232,8 +235,7 @@ TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
     // The ring is one accessible element that says what it shows.
     QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(named("diskRing"));
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->text(QAccessible::Name),
-              state->ringFreeFigure() + " free, up to 0 B can be freed, 0 B of it safe");
+    EXPECT_EQ(ring->text(QAccessible::Name), state->ringFreeFigure() + " free, up to 0 B can be freed, 0 B of it safe");
 
     ASSERT_EQ(state->tiles()->count(), 4);
     EXPECT_EQ(tile("trash").value("note").toString(), "Empty");
@@ -455,13 +457,13 @@ TEST(DiskRingDrawing, ArcsInTheirColoursFromTheTop)
     const double radius = (176 - 13) / 2.0;
     auto at = [&](double fraction) {
         const double angle = fraction * 2 * M_PI;
-        return image.pixelColor(QPoint(static_cast<int>(88 + radius * std::sin(angle)),
-                                       static_cast<int>(88 - radius * std::cos(angle))));
+        return image.pixelColor(
+            QPoint(static_cast<int>(88 + radius * std::sin(angle)), static_cast<int>(88 - radius * std::cos(angle))));
     };
     const kit::Theme& theme = *kit::Theme::instance();
     auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
-               std::abs(a.blue() - b.blue()) < 24;
+        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24
+               && std::abs(a.blue() - b.blue()) < 24;
     };
     EXPECT_TRUE(near(at(0.35), theme.textQuaternary()) || at(0.35) != at(0.9)) << "grey arc";
     EXPECT_TRUE(near(at(0.73), theme.safe())) << at(0.73).name().toStdString();

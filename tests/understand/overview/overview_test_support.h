@@ -21,12 +21,11 @@ inline Reclaimable emptySummary()
         s.countsInTotal = counts;
         return s;
     };
-    return Reclaimable{{source("caches", "Caches & builds", "devJunk", true),
-                        source("duplicates", "Duplicates", "duplicates", true),
-                        source("leftovers", "App leftovers", "apps", true),
-                        source("trash", "Trash (this computer)", "overview", true),
-                        source("candidates", "Other app caches", "devJunk", false),
-                        source("review", "Worth a look", "devJunk", false)}};
+    return Reclaimable{
+        {source("caches", "Caches & builds", "devJunk", true), source("duplicates", "Duplicates", "duplicates", true),
+         source("leftovers", "App leftovers", "apps", true), source("trash", "Trash (this computer)", "overview", true),
+         source("candidates", "Other app caches", "devJunk", false),
+         source("review", "Worth a look", "devJunk", false)}};
 }
 
 // Marks a source measured with the given bytes.

@@ -90,10 +90,17 @@ TEST(SourceTiles, NotesOfMeasuredSources)
         std::vector<std::string> buttons;
     } cases[] = {
         {"caches 2 GB safe, 0.5 GB rebuilds",
-         [](TileFacts& f) { measure(f.summary, "caches", 2 * GB, GB / 2); }, "caches", "2.5 GB",
-         "2.0 GB safe \u00b7 500 MB rebuilds", {"Review"}},
-        {"caches all three", [](TileFacts& f) { measure(f.summary, "caches", 1, 2, 3); }, "caches", "6 B",
-         "1 B safe \u00b7 2 B rebuilds \u00b7 3 B review", {"Review"}},
+         [](TileFacts& f) { measure(f.summary, "caches", 2 * GB, GB / 2); },
+         "caches",
+         "2.5 GB",
+         "2.0 GB safe \u00b7 500 MB rebuilds",
+         {"Review"}},
+        {"caches all three",
+         [](TileFacts& f) { measure(f.summary, "caches", 1, 2, 3); },
+         "caches",
+         "6 B",
+         "1 B safe \u00b7 2 B rebuilds \u00b7 3 B review",
+         {"Review"}},
         {"caches empty", [](TileFacts& f) { measure(f.summary, "caches"); }, "caches", "0 B", "Nothing to free", {}},
         {"duplicates held back",
          [](TileFacts& f) {
@@ -101,42 +108,68 @@ TEST(SourceTiles, NotesOfMeasuredSources)
              f.duplicateGroupCount = 2;
              measure(f.summary, "duplicates", 0, 0, 0, 1'200'000'000);
          },
-         "duplicates", "0 B", "+ 1.2 GB held back for safety", {"Review"}},
+         "duplicates",
+         "0 B",
+         "+ 1.2 GB held back for safety",
+         {"Review"}},
         {"duplicates none",
          [](TileFacts& f) {
              f.hasTree = true;
              measure(f.summary, "duplicates");
          },
-         "duplicates", "0 B", "No identical copies", {}},
+         "duplicates",
+         "0 B",
+         "No identical copies",
+         {}},
         {"duplicates one group",
          [](TileFacts& f) {
              f.hasTree = true;
              f.duplicateGroupCount = 1;
              measure(f.summary, "duplicates", 5 * GB);
          },
-         "duplicates", "5.0 GB", "1 group", {"Review"}},
-        {"duplicates not measured with a tree", [](TileFacts& f) { f.hasTree = true; }, "duplicates", "",
-         "Identical files over 10 MB", {"Measure"}},
-        {"leftovers none", [](TileFacts& f) { measure(f.summary, "leftovers"); }, "leftovers", "0 B",
-         "Nothing left behind", {}},
+         "duplicates",
+         "5.0 GB",
+         "1 group",
+         {"Review"}},
+        {"duplicates not measured with a tree",
+         [](TileFacts& f) { f.hasTree = true; },
+         "duplicates",
+         "",
+         "Identical files over 10 MB",
+         {"Measure"}},
+        {"leftovers none",
+         [](TileFacts& f) { measure(f.summary, "leftovers"); },
+         "leftovers",
+         "0 B",
+         "Nothing left behind",
+         {}},
         {"leftovers two",
          [](TileFacts& f) {
              f.leftoverCount = 2;
              measure(f.summary, "leftovers", 0, 0, GB);
          },
-         "leftovers", "1.0 GB", "2 folders \u00b7 check each before removing", {"Review"}},
+         "leftovers",
+         "1.0 GB",
+         "2 folders \u00b7 check each before removing",
+         {"Review"}},
         {"trash one item",
          [](TileFacts& f) {
              f.trash = {1, 4096, false};
              measure(f.summary, "trash", 4096);
          },
-         "trash", "4.1 KB", "1 item \u00b7 freed when emptied", {"Open", "Empty\u2026"}},
+         "trash",
+         "4.1 KB",
+         "1 item \u00b7 freed when emptied",
+         {"Open", "Empty\u2026"}},
         {"trash many items",
          [](TileFacts& f) {
              f.trash = {1200, 3 * GB, false};
              measure(f.summary, "trash", 3 * GB);
          },
-         "trash", "3.0 GB", formatCount(1200) + " items \u00b7 freed when emptied", {"Open", "Empty\u2026"}},
+         "trash",
+         "3.0 GB",
+         formatCount(1200) + " items \u00b7 freed when emptied",
+         {"Open", "Empty\u2026"}},
     };
     for (const Case& c : cases) {
         TileFacts f = freshFacts();

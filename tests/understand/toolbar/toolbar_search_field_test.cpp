@@ -204,19 +204,60 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
         bool focused;
     };
     const Step steps[] = {
-        {"typing on the Search pane", [&] { model->setPane(Pane::Search); type("trip"); }, false, true},
-        {"Find on the Search pane", [&] { input->setFocus(false); model->requestSearchFocus(); settle(); }, false, true},
-        {"another pane changes nothing by itself", [&] { model->setPane(Pane::Treemap); settle(); }, false, true},
-        {"Find elsewhere with text", [&] { input->setFocus(false); model->requestSearchFocus(); settle(); }, true, true},
-        {"switching to Search closes it", [&] { model->setPane(Pane::Search); settle(); }, false, true},
-        {"Return elsewhere opens the Search pane", [&] {
+        {"typing on the Search pane",
+         [&] {
+             model->setPane(Pane::Search);
+             type("trip");
+         },
+         false, true},
+        {"Find on the Search pane",
+         [&] {
+             input->setFocus(false);
+             model->requestSearchFocus();
+             settle();
+         },
+         false, true},
+        {"another pane changes nothing by itself",
+         [&] {
+             model->setPane(Pane::Treemap);
+             settle();
+         },
+         false, true},
+        {"Find elsewhere with text",
+         [&] {
+             input->setFocus(false);
+             model->requestSearchFocus();
+             settle();
+         },
+         true, true},
+        {"switching to Search closes it",
+         [&] {
+             model->setPane(Pane::Search);
+             settle();
+         },
+         false, true},
+        {"Return elsewhere opens the Search pane",
+         [&] {
              model->setPane(Pane::Monitor);
              type("s");
              QTest::keyClick(&window, Qt::Key_Return);
              settle();
-         }, false, true},
-        {"the clear button empties the text", [&] { model->setPane(Pane::Apps); type("x"); click(itemNamed("toolbarSearchClear")); }, false, true},
-        {"Find elsewhere with no text only focuses", [&] { input->setFocus(false); model->requestSearchFocus(); settle(); }, false, true},
+         },
+         false, true},
+        {"the clear button empties the text",
+         [&] {
+             model->setPane(Pane::Apps);
+             type("x");
+             click(itemNamed("toolbarSearchClear"));
+         },
+         false, true},
+        {"Find elsewhere with no text only focuses",
+         [&] {
+             input->setFocus(false);
+             model->requestSearchFocus();
+             settle();
+         },
+         false, true},
     };
     for (const Step& step : steps) {
         step.act();

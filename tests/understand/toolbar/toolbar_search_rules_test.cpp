@@ -19,11 +19,9 @@ TEST(ToolbarSearchRules, PopoverShowsForAnyTextOffTheSearchPane)
         bool shows;
     };
     const Case cases[] = {
-        {"r", Pane::Overview, true},
-        {"report", Pane::Treemap, true},
+        {"r", Pane::Overview, true}, {"report", Pane::Treemap, true},
         {" ", Pane::Apps, true}, // a blank counts as a character
-        {"", Pane::Overview, false},
-        {"report", Pane::Search, false},
+        {"", Pane::Overview, false}, {"report", Pane::Search, false},
         {"", Pane::Search, false},
     };
     for (const Case& c : cases)
@@ -103,8 +101,11 @@ TEST(ToolbarSearchRules, FilterNoteNamesTheFiltersElseTheFolderScope)
 
 TEST(ToolbarSearchRules, ClearingFiltersKeepsTheText)
 {
-    SearchQuery query{.text = "tax 2023", .minimumSize = 5'000, .kinds = {FileKind::document, FileKind::image},
-                      .foldersOnly = true, .olderThanDays = 30};
+    SearchQuery query{.text = "tax 2023",
+                      .minimumSize = 5'000,
+                      .kinds = {FileKind::document, FileKind::image},
+                      .foldersOnly = true,
+                      .olderThanDays = 30};
     const SearchQuery cleared = withoutFilters(query);
     EXPECT_EQ(cleared, SearchQuery{.text = "tax 2023"});
     EXPECT_FALSE(cleared.summary());
