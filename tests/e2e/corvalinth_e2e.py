@@ -458,6 +458,10 @@ class Program:
             return ""
 
 
+# The window's default size and its smallest, where screenshots are taken.
+WINDOW_SIZES = [(1160, 780), (940, 620)]
+
+
 class ProgramTest(unittest.TestCase):
     """Stops every program a test started, and names the log on failure."""
 
@@ -468,6 +472,13 @@ class ProgramTest(unittest.TestCase):
         program = Program(*args, **kwargs)
         self._programs.append(program)
         return program
+
+    def start_scanned(self, look):
+        """The program in `look` with its home folder scanned (Ctrl+R)."""
+        app = self.start(appearance=look)
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+        return app
 
     def tearDown(self):
         outcome = getattr(self, "_outcome", None)

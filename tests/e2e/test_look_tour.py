@@ -6,10 +6,9 @@ at. Keyboard focus shows: each Tab press changes what the window draws."""
 import hashlib
 import os
 
-from corvalinth_e2e import ProgramTest, main
+from corvalinth_e2e import WINDOW_SIZES as SIZES, ProgramTest, main
 
 PANES = ["Overview", "Storage Map", "System Monitor", "Search", "Duplicates", "Developer Junk", "Apps & Leftovers"]
-SIZES = [(1160, 780), (940, 620)]
 
 # The pictures go beside the Qt tests' own, in the build's screenshot folder.
 _E2E_SHOTS = os.environ.get("CORVALINTH_SHOTS", "build/e2e-shots")
@@ -24,9 +23,7 @@ def _digest(path):
 class LookTourTest(ProgramTest):
     def test_every_pane_settings_and_save_dialog_in_both_looks(self):
         for look in ("light", "dark"):
-            app = self.start(appearance=look)
-            app.key("ctrl+r")
-            app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+            app = self.start_scanned(look)
             for width, height in SIZES:
                 app.resize(width, height)
                 for position, title in enumerate(PANES, start=1):

@@ -6,17 +6,14 @@ import os
 import shutil
 import tempfile
 
-from corvalinth_e2e import ProgramTest, main, make_home
+from corvalinth_e2e import WINDOW_SIZES as SIZES, ProgramTest, main, make_home
 
-SIZES = [(1160, 780), (940, 620)]
 
 
 class ScreenshotTest(ProgramTest):
     def test_every_look_and_size(self):
         for look in ("light", "dark"):
-            app = self.start(appearance=look)
-            app.key("ctrl+r")
-            app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+            app = self.start_scanned(look)
             for width, height in SIZES:
                 app.resize(width, height)
                 for position in (1, 2):
