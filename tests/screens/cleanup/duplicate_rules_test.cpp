@@ -1,6 +1,6 @@
 #include "screens/cleanup/duplicates/duplicate_rules.h"
 #include "storage/format/size_format.h"
-#include "tests/cleanup_screens/duplicate_fixtures.h"
+#include "tests/screens/cleanup/duplicate_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/app/run_program.h"
+#include "tests/app/program/run_program.h"
 #include "tests/support/test_home.h"
 
 #include <future>

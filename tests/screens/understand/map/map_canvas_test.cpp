@@ -1,5 +1,5 @@
 #include "screens/understand/map/map_canvas.h"
-#include "tests/understand/map/map_fixture.h"
+#include "tests/screens/understand/map/map_fixture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

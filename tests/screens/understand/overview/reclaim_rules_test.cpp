@@ -1,6 +1,6 @@
 #include "screens/understand/overview/reclaim_rules.h"
 #include "storage/format/size_format.h"
-#include "tests/understand/overview/overview_test_support.h"
+#include "tests/screens/understand/overview/overview_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "screens/cleanup/junk/junk_rules.h"
-#include "tests/cleanup_screens/junk_fixtures.h"
+#include "tests/screens/cleanup/junk_fixtures.h"
 
 #include <gtest/gtest.h>
 

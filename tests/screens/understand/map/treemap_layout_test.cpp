@@ -1,6 +1,6 @@
 #include "screens/understand/map/treemap_layout.h"
-#include "tests/understand/map/literal_layout.h"
-#include "tests/understand/map/map_trees.h"
+#include "tests/screens/understand/map/literal_layout.h"
+#include "tests/screens/understand/map/map_trees.h"
 #include "tests/support/tree_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "screens/understand/overview/disk_card_rules.h"
-#include "tests/understand/overview/overview_test_support.h"
+#include "tests/screens/understand/overview/overview_test_support.h"
 
 #include <gtest/gtest.h>
 

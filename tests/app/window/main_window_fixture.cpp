@@ -1,4 +1,4 @@
-#include "tests/app_window/main_window_fixture.h"
+#include "tests/app/window/main_window_fixture.h"
 
 #include "kit/install_kit.h"
 #include "tests/qt_support/qml_engine.h"

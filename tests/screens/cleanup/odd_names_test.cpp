@@ -5,7 +5,7 @@
 #include "model/background.h"
 #include "storage/trash/file_identity.h"
 #include "cleanup/duplicates/file_stamp.h"
-#include "tests/cleanup_screens/screen_harness.h"
+#include "tests/screens/cleanup/screen_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kit/theme/theme.h"
-#include "tests/cleanup_screens/junk_fixtures.h"
-#include "tests/cleanup_screens/screen_harness.h"
+#include "tests/screens/cleanup/junk_fixtures.h"
+#include "tests/screens/cleanup/screen_harness.h"
 
 #include <gtest/gtest.h>
 

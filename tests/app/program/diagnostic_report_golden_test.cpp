@@ -1,6 +1,6 @@
 #include "platform/cpu_info.h"
 #include "platform/os_release.h"
-#include "tests/app/run_program.h"
+#include "tests/app/program/run_program.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 

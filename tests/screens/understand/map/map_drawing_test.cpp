@@ -1,7 +1,7 @@
 #include "kit/theme/theme.h"
 #include "screens/understand/map/map_painter.h"
 #include "screens/understand/map/tile_cache.h"
-#include "tests/understand/map/map_fixture.h"
+#include "tests/screens/understand/map/map_fixture.h"
 
 #include <QImage>
 

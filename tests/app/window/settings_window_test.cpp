@@ -1,4 +1,4 @@
-#include "tests/app_window/main_window_fixture.h"
+#include "tests/app/window/main_window_fixture.h"
 #include "tests/support/tmpfs_mount.h"
 
 #include "model/settings_store.h"

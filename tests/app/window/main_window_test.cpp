@@ -1,5 +1,5 @@
 #include "app/file_links.h"
-#include "tests/app_window/main_window_fixture.h"
+#include "tests/app/window/main_window_fixture.h"
 
 #include "kit/theme/look.h"
 #include "kit/theme/theme.h"

@@ -1,6 +1,6 @@
 // The toolbar's scan menu: its items show the keys of the Scan menu's
 // shortcuts for the same scans, and follow the whole-disk choice.
-#include "tests/app_window/main_window_fixture.h"
+#include "tests/app/window/main_window_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kit/theme/theme.h"
-#include "tests/cleanup_screens/duplicate_fixtures.h"
-#include "tests/cleanup_screens/screen_harness.h"
+#include "tests/screens/cleanup/duplicate_fixtures.h"
+#include "tests/screens/cleanup/screen_harness.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/tree_builder.h"
 
