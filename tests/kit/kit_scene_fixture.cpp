@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "tests/qt_support/cut_texts.h"
 
 namespace corvalinth::testing {
 
@@ -59,6 +60,7 @@ void KitScene::settle()
 QImage KitScene::grab()
 {
     settle();
+    EXPECT_EQ(testing::textsCutByRounding(window_.contentItem()), QStringList());
     return window_.grabWindow();
 }
 

@@ -55,7 +55,7 @@ Rectangle {
                 Text {
                     objectName: "leftoverName"
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(implicitWidth) // a layout rounds widths down
                     Layout.minimumWidth: 0
                     text: leftoverRow.item.name
                     textFormat: Text.PlainText

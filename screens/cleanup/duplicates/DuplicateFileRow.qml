@@ -58,7 +58,7 @@ Item {
                 Text {
                     objectName: "duplicateName"
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(implicitWidth) // a layout rounds widths down
                     Layout.minimumWidth: 0
                     text: row.file.name
                     textFormat: Text.PlainText

@@ -91,7 +91,7 @@ Item {
                 spacing: 7
                 Text {
                     Layout.minimumWidth: Math.min(implicitWidth, 60)
-                    Layout.preferredWidth: implicitWidth
+                    Layout.preferredWidth: Math.ceil(implicitWidth) // a layout rounds widths down
                     text: row.title
                     textFormat: Text.PlainText
                     font: Theme.bodyMediumFont

@@ -211,6 +211,21 @@ TEST_F(DuplicatesScreenTest, ALongNameKeepsEveryControlInPlace)
     shot("duplicates-long-name-940");
 }
 
+// A short name is shown whole, however the group grew while it was found.
+TEST_F(DuplicatesScreenTest, ShortNamesAreNeverShortened)
+{
+    load("DuplicatesScreen", {940, 700});
+    showGroups({testing::group("trip", 1'500'000, {"/home/u/Desktop/trip.jpg", "/home/u/Documents/trip.jpg"})});
+    showGroups({testing::group("trip", 1'500'000,
+                               {"/home/u/Desktop/trip.jpg", "/home/u/Documents/Photos/trip.jpg",
+                                "/home/u/Projects/trip-copy.jpg"}),
+                testing::group("report", 1'500'000, {"/home/u/Desktop/report.pdf", "/home/u/Documents/report.pdf"})});
+    auto names = showing([](QQuickItem* i) { return i->objectName() == "duplicateName"; });
+    ASSERT_EQ(names.size(), 5u);
+    for (QQuickItem* name : names)
+        EXPECT_FALSE(name->property("truncated").toBool()) << name->property("text").toString().toStdString();
+}
+
 // At the smallest window size the notices and the receipt scroll with the
 // groups: the list keeps its whole height whatever stands above the groups.
 TEST_F(DuplicatesScreenTest, NoticesScrollWithTheList)

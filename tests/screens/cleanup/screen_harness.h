@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "tests/qt_support/cut_texts.h"
 
 namespace corvalinth::testing {
 
@@ -74,6 +75,7 @@ protected:
     {
         settle();
         QImage image = window->grabWindow();
+        EXPECT_EQ(testing::textsCutByRounding(window->contentItem()), QStringList()) << name.toStdString();
         image.save(screenshotPath(name));
         return image;
     }

@@ -21,6 +21,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include "tests/qt_support/cut_texts.h"
 
 namespace corvalinth {
 namespace {
@@ -147,6 +148,7 @@ protected:
         QTest::qWait(150); // icons arrive from the loader thread
         settle();
         QImage image = window.grabWindow();
+        EXPECT_EQ(testing::textsCutByRounding(window.contentItem()), QStringList()) << name.toStdString();
         image.save(testing::screenshotPath(name));
         return image;
     }

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "tests/qt_support/cut_texts.h"
 
 namespace corvalinth {
 namespace {
@@ -100,6 +101,7 @@ protected:
     {
         settle();
         QImage image = window.grabWindow();
+        EXPECT_EQ(corvalinth::testing::textsCutByRounding(window.contentItem()), QStringList()) << name.toStdString();
         // Beside the test program in the build tree, wherever it runs from.
         const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
         QDir().mkpath(folder);

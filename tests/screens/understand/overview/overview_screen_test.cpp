@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include "tests/qt_support/cut_texts.h"
 
 namespace corvalinth {
 namespace {
@@ -101,6 +102,7 @@ protected:
     {
         settle();
         QImage image = window.grabWindow();
+        EXPECT_EQ(corvalinth::testing::textsCutByRounding(window.contentItem()), QStringList()) << name.toStdString();
         QDir().mkpath("screenshots");
         image.save("screenshots/" + name + ".png");
         return image;

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "tests/qt_support/cut_texts.h"
 
 using namespace corvalinth;
 using corvalinth::testing::TreeBuilder;
@@ -171,6 +172,7 @@ TEST_F(SearchScreenTest, TheScreenLoadsAndShowsTheLargestFilesInBothLooks)
         ASSERT_TRUE(waitUntil([&] { return state->contentKind() == QLatin1String("largest"); }));
         corvalinth::testing::spinFor(std::chrono::milliseconds(100));
         const QImage shot = window.grabWindow();
+        EXPECT_EQ(corvalinth::testing::textsCutByRounding(window.contentItem()), QStringList());
         const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
         EXPECT_TRUE(shot.save(folder + QStringLiteral("/search-largest-%1.png").arg(QLatin1String(name))));
