@@ -24,7 +24,7 @@ Item {
 
     property Component progressCard: Component {
         Item {
-            ScanProgressCard {
+            RunningScanCard {
                 anchors.centerIn: parent
                 width: Math.min(520, parent.width - 48)
                 progress: AppModel.progress

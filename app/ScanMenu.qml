@@ -16,8 +16,8 @@ Item {
     required property string homeFolder
     property bool prominent: false
 
-    readonly property bool scanning: StatusText.isScanning(AppModel.scanState)
-    readonly property string help: StatusText.scanMenuHelp(wholeDiskByDefault)
+    readonly property bool scanning: WindowFacts.scanning
+    readonly property string help: WindowFacts.scanMenuHelp(wholeDiskByDefault)
 
     function measureDefault() {
         AppModel.startScan(wholeDiskByDefault ? "/" : homeFolder)

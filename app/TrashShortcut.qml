@@ -1,23 +1,22 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Corvalinth.App
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The sidebar's Trash row: what the home Trash holds; a click opens it.
 Item {
     id: row
 
-    readonly property trashContents contents: AppModel.trash
-    readonly property bool full: StatusText.trashRowLooksFull(contents)
+    readonly property bool full: WindowFacts.trashFull
 
     implicitWidth: 180
     implicitHeight: Math.max(icon.height, detail.implicitHeight) + 6
     Accessible.role: Accessible.Button
-    Accessible.name: StatusText.trashRowAccessibleName(contents)
+    Accessible.name: WindowFacts.trashAccessibleName
     Accessible.onPressAction: Desktop.openTrash()
     ToolTip.visible: area.containsMouse
     ToolTip.delay: 600
-    ToolTip.text: StatusText.trashRowHelp(contents)
+    ToolTip.text: WindowFacts.trashHelp
 
     Rectangle {
         x: -6
@@ -32,7 +31,7 @@ Item {
         symbol: row.full ? "trash.fill" : "trash"
         tint: Theme.textSecondary
         size: 12
-        opacity: row.full || row.contents.isUnreadable ? 1 : 0.75
+        opacity: row.full || WindowFacts.trashUnreadable ? 1 : 0.75
     }
     Text {
         anchors.left: icon.right
@@ -48,7 +47,7 @@ Item {
         id: detail
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        text: StatusText.trashRowDetail(row.contents)
+        text: WindowFacts.trashDetail
         textFormat: Text.PlainText
         font: Theme.digitsCaptionFont
         color: row.full ? Theme.textSecondary : Theme.textTertiary

@@ -61,4 +61,38 @@ std::string railShareHelp(std::int64_t total, std::int64_t available)
     return formatBytes(available) + " free of " + formatBytes(total);
 }
 
+bool trashRowLooksFull(const Trash::Contents& contents)
+{
+    return !contents.isUnreadable && contents.items > 0;
+}
+
+std::string trashRowDetail(const Trash::Contents& contents)
+{
+    if (contents.isUnreadable)
+        return "\u2014";
+    if (contents.items > 0)
+        return formatBytes(contents.bytes);
+    return "empty";
+}
+
+std::string trashRowHelp(const Trash::Contents& contents)
+{
+    if (contents.isUnreadable)
+        return "Corvalinth could not read the Trash, so it cannot say what is in it. Click to open it.";
+    if (contents.items > 0) {
+        return countedNoun(contents.items, "item")
+               + " in the home Trash \u2014 not freed until emptied. Click to open.";
+    }
+    return "The Trash is empty";
+}
+
+std::string trashRowAccessibleName(const Trash::Contents& contents)
+{
+    if (contents.isUnreadable)
+        return "Trash, contents unknown";
+    if (contents.items > 0)
+        return "Trash, " + formatBytes(contents.bytes);
+    return "Trash, empty";
+}
+
 } // namespace corvalinth::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measure_state.h"
+#include "storage/trash/trash.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,5 +52,12 @@ std::string railHelp(const std::string& title, int position);
 
 // The rail share's help: "12 GB free of 500 GB".
 std::string railShareHelp(std::int64_t total, std::int64_t available);
+
+// The Trash row: its size ("empty", "—" when the Trash could not be read),
+// its help and spoken name, and whether its icon shows a full bin.
+std::string trashRowDetail(const Trash::Contents& contents);
+std::string trashRowHelp(const Trash::Contents& contents);
+std::string trashRowAccessibleName(const Trash::Contents& contents);
+bool trashRowLooksFull(const Trash::Contents& contents);
 
 } // namespace corvalinth::shell

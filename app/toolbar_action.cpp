@@ -18,4 +18,10 @@ ToolbarAction toolbarAction(const std::string& pane, MeasureState duplicateState
     return {};
 }
 
+std::string scanMenuHelp(bool wholeDiskByDefault)
+{
+    return wholeDiskByDefault ? "Measure the whole disk (Ctrl+R). The menu holds your home folder and any folder."
+                              : "Measure your home folder (Ctrl+R). The menu holds the whole disk and any folder.";
+}
+
 } // namespace corvalinth::shell

@@ -20,4 +20,8 @@ struct ToolbarAction {
 ToolbarAction toolbarAction(const std::string& pane, MeasureState duplicateState, MeasureState appsState,
                             MeasureState junkState);
 
+// The scan menu's help, which names what "Measure" scans and what the menu
+// holds.
+std::string scanMenuHelp(bool wholeDiskByDefault);
+
 } // namespace corvalinth::shell

@@ -293,6 +293,27 @@ const char* kindName(ToolbarActionKind kind)
 }
 } // namespace
 
+QString WindowFacts::trashDetail() const
+{
+    return text(trashRowDetail(model_.trash()));
+}
+QString WindowFacts::trashHelp() const
+{
+    return text(trashRowHelp(model_.trash()));
+}
+QString WindowFacts::trashAccessibleName() const
+{
+    return text(trashRowAccessibleName(model_.trash()));
+}
+bool WindowFacts::trashFull() const
+{
+    return trashRowLooksFull(model_.trash());
+}
+bool WindowFacts::trashUnreadable() const
+{
+    return model_.trash().isUnreadable;
+}
+
 QString WindowFacts::actionKind() const
 {
     return QString::fromLatin1(kindName(actionOf(model_).kind));
@@ -314,6 +335,11 @@ bool WindowFacts::actionEnabled() const
 {
     const ToolbarAction action = actionOf(model_);
     return !(action.disabledWhileRemoving && model_.isRemoving());
+}
+
+QString WindowFacts::scanMenuHelp(bool wholeDiskByDefault) const
+{
+    return text(shell::scanMenuHelp(wholeDiskByDefault));
 }
 
 } // namespace corvalinth::shell

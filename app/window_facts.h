@@ -19,8 +19,8 @@ class SystemMonitor;
 namespace corvalinth::shell {
 
 // Everything the window frame shows about the model in words and numbers:
-// the pane titles, the subtitle, the sidebar's badges and disk card, the
-// rail's share and the toolbar's action. Recomputed whenever the model
+// the pane titles, the subtitle, the sidebar's badges, disk card and Trash
+// row, the rail's share and the toolbar's action. Recomputed whenever the model
 // changes something they read; QML only binds to it.
 class WindowFacts : public QObject {
     Q_OBJECT
@@ -51,6 +51,12 @@ class WindowFacts : public QObject {
     Q_PROPERTY(int usedPercent READ usedPercent NOTIFY changed)
     Q_PROPERTY(QString shareHelp READ shareHelp NOTIFY changed)
     Q_PROPERTY(QString scanningStatus READ scanningStatus NOTIFY changed)
+
+    Q_PROPERTY(QString trashDetail READ trashDetail NOTIFY changed)
+    Q_PROPERTY(QString trashHelp READ trashHelp NOTIFY changed)
+    Q_PROPERTY(QString trashAccessibleName READ trashAccessibleName NOTIFY changed)
+    Q_PROPERTY(bool trashFull READ trashFull NOTIFY changed)
+    Q_PROPERTY(bool trashUnreadable READ trashUnreadable NOTIFY changed)
 
     Q_PROPERTY(QString actionKind READ actionKind NOTIFY changed)
     Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY changed)
@@ -91,11 +97,20 @@ public:
     QString shareHelp() const;
     QString scanningStatus() const;
 
+    // The sidebar's Trash row.
+    QString trashDetail() const;
+    QString trashHelp() const;
+    QString trashAccessibleName() const;
+    bool trashFull() const;
+    bool trashUnreadable() const;
+
     QString actionKind() const;
     QString actionLabel() const;
     QString actionSymbol() const;
     QString actionHelp() const;
     bool actionEnabled() const;
+    // The scan menu's help for the stored choice of what "Measure" scans.
+    Q_INVOKABLE QString scanMenuHelp(bool wholeDiskByDefault) const;
 
 signals:
     void changed();

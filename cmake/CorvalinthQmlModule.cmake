@@ -1,10 +1,14 @@
-# corvalinth_qml_module(target uri [QML_DEPENDENCIES uri...] [LIBRARIES lib...])
+# corvalinth_qml_module(target uri [QML_DEPENDENCIES uri...] [LIBRARIES lib...]
+#                       [NO_INCLUDES folder/...] [NO_IMPORTS uri...])
 #
 # One module of the Qt side: a static library and its QML module, from every
 # .cpp/.h and .qml in the calling folder and its subfolders. QML files under
-# a `singletons/` subfolder become QML singletons.
+# a `singletons/` subfolder become QML singletons. With NO_INCLUDES or
+# NO_IMPORTS the build fails before compiling the module when one of its
+# files includes a header from those folders or imports those QML modules
+# (cmake/CheckReach.cmake).
 function(corvalinth_qml_module target uri)
-  cmake_parse_arguments(MODULE "" "" "QML_DEPENDENCIES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(MODULE "" "" "QML_DEPENDENCIES;LIBRARIES;NO_INCLUDES;NO_IMPORTS" ${ARGN})
   set(here ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${here}/*.cpp ${here}/*.h)
   file(GLOB_RECURSE qml RELATIVE ${here} CONFIGURE_DEPENDS ${here}/*.qml)
@@ -33,4 +37,23 @@ function(corvalinth_qml_module target uri)
   list(REMOVE_DUPLICATES header_dirs)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} PRIVATE ${header_dirs})
   target_link_libraries(${target} PUBLIC ${MODULE_LIBRARIES})
+
+  if(MODULE_NO_INCLUDES OR MODULE_NO_IMPORTS)
+    set(files ${sources})
+    foreach(file ${qml})
+      list(APPEND files ${here}/${file})
+    endforeach()
+    string(REPLACE ";" "|" files_arg "${files}")
+    string(REPLACE ";" "|" includes_arg "${MODULE_NO_INCLUDES}")
+    string(REPLACE ";" "|" imports_arg "${MODULE_NO_IMPORTS}")
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_reach.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DFILES=${files_arg} -DINCLUDES=${includes_arg} -DIMPORTS=${imports_arg}
+        -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckReach.cmake
+      DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/CheckReach.cmake
+      COMMENT "Checking what ${uri} reaches"
+      VERBATIM)
+    add_custom_target(${target}_reach DEPENDS ${stamp})
+    add_dependencies(${target} ${target}_reach)
+  endif()
 endfunction()

@@ -2,8 +2,6 @@
 
 #include "kit/status/status_texts.h"
 
-#include "storage/format/size_format.h"
-
 #include <QCoreApplication>
 
 #include <cstdint>
@@ -20,13 +18,6 @@ std::string s(const QString& text)
     return text.toStdString();
 }
 
-Trash::Contents contentsOf(const TrashContentsRecord& record)
-{
-    // The record hands QML doubles; the figures are whole numbers.
-    return Trash::Contents{static_cast<std::int64_t>(record.items()), static_cast<std::int64_t>(record.bytes()),
-                           record.isUnreadable()};
-}
-
 // The version and build the program was started with (set by main()).
 std::string shortVersion()
 {
@@ -37,89 +28,9 @@ std::string buildNumber()
     return s(qApp ? qApp->property("buildNumber").toString() : QString());
 }
 
-Trash::Outcome outcomeOf(const QVariant& value)
-{
-    if (value.canConvert<TrashOutcomeRecord>())
-        return value.value<TrashOutcomeRecord>().value();
-    return {};
-}
-
-RemovalProgress progressOf(const QVariant& value)
-{
-    if (value.canConvert<RemovalProgress>())
-        return value.value<RemovalProgress>();
-    return {};
-}
-
 } // namespace
 
 StatusText::StatusText(QObject* parent) : QObject(parent) {}
-
-bool StatusText::receiptIsSuccess(const QVariant& outcome)
-{
-    return kit::receiptIsSuccess(outcomeOf(outcome));
-}
-QString StatusText::receiptTitle(const QVariant& outcome)
-{
-    return q(kit::receiptTitle(outcomeOf(outcome)));
-}
-QString StatusText::receiptDetail(const QVariant& outcome)
-{
-    return q(kit::receiptDetail(outcomeOf(outcome)));
-}
-QString StatusText::receiptMovedHeading(const QVariant& outcome)
-{
-    return q(kit::receiptMovedHeading(outcomeOf(outcome)));
-}
-QString StatusText::receiptFailureHeading(const QVariant& outcome)
-{
-    return q(kit::receiptFailureHeading(outcomeOf(outcome)));
-}
-bool StatusText::receiptOffersOpenTrash(const QVariant& outcome)
-{
-    return kit::receiptOffersOpenTrash(outcomeOf(outcome));
-}
-
-QStringList StatusText::receiptFailureLines(const QVariant& outcome)
-{
-    QStringList lines;
-    for (const std::string& line : kit::receiptFailureLines(outcomeOf(outcome)))
-        lines << q(line);
-    return lines;
-}
-
-QString StatusText::removalBannerTitle(const QVariant& value)
-{
-    const RemovalProgress progress = progressOf(value);
-    return q(kit::removalBannerTitle(s(progress.subject), progress.done, progress.total));
-}
-
-QString StatusText::removalBannerDetail(const QVariant& value)
-{
-    return progressOf(value).current;
-}
-int StatusText::removalBannerDone(const QVariant& value)
-{
-    return progressOf(value).done;
-}
-int StatusText::removalBannerBarTotal(const QVariant& value)
-{
-    return kit::removalBannerBarTotal(progressOf(value).total);
-}
-
-QVariantMap StatusText::scanCounters(const ScanProgressRecord& progress)
-{
-    const ScanProgress& p = progress.value();
-    return {{QStringLiteral("files"), q(formatCount(p.filesSeen))},
-            {QStringLiteral("measured"), q(formatBytes(p.bytesSeen))},
-            {QStringLiteral("rate"), q(kit::scanRateText(p.filesSeen, p.elapsed))},
-            {QStringLiteral("skipped"), p.skipped > 0 ? QString::number(p.skipped) : QString()}};
-}
-
-bool StatusText::isScanning(const ScanState& state)
-{
-    return state.isScanning();
-}
 
 QString StatusText::stalledFoldersNotice(int stalledCount)
 {
@@ -203,28 +114,6 @@ int StatusText::splitBarLegendFirstRow(const QVariantList& itemWidths, double sp
     for (const QVariant& w : itemWidths)
         widths.push_back(w.toDouble());
     return kit::splitBarLegendFirstRow(widths, spacing, available);
-}
-
-QString StatusText::trashRowDetail(const TrashContentsRecord& contents)
-{
-    return q(kit::trashRowDetail(contentsOf(contents)));
-}
-QString StatusText::trashRowHelp(const TrashContentsRecord& contents)
-{
-    return q(kit::trashRowHelp(contentsOf(contents)));
-}
-QString StatusText::trashRowAccessibleName(const TrashContentsRecord& contents)
-{
-    return q(kit::trashRowAccessibleName(contentsOf(contents)));
-}
-bool StatusText::trashRowLooksFull(const TrashContentsRecord& contents)
-{
-    return kit::trashRowLooksFull(contentsOf(contents));
-}
-
-QString StatusText::scanMenuHelp(bool wholeDiskByDefault)
-{
-    return q(kit::scanMenuHelp(wholeDiskByDefault));
 }
 
 } // namespace corvalinth::kit

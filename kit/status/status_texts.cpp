@@ -1,22 +1,12 @@
 #include "kit/status/status_texts.h"
 
 #include "storage/format/counted_noun.h"
-#include "storage/format/size_format.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace corvalinth::kit {
 namespace {
-
-std::string lastComponent(const std::string& path)
-{
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const auto slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
 
 std::string countWithNoun(std::int64_t count, const char* singular)
 {
@@ -26,114 +16,7 @@ std::string countWithNoun(std::int64_t count, const char* singular)
     return text;
 }
 
-// The first sentence of the reason every failure shares, as it stands (a
-// program's name may start in lower case); none when the reasons differ.
-std::optional<std::string> sharedReason(const std::vector<Trash::Failure>& failed)
-{
-    if (failed.empty())
-        return std::nullopt;
-    for (const auto& f : failed)
-        if (f.reason != failed.front().reason)
-            return std::nullopt;
-    std::string reason = failed.front().reason;
-    if (const auto end = reason.find(". "); end != std::string::npos)
-        reason.resize(end + 1);
-    return reason;
-}
-
 } // namespace
-
-bool receiptIsSuccess(const Trash::Outcome& outcome)
-{
-    return outcome.failed.empty() && !outcome.enumerationError && !outcome.moved.empty();
-}
-
-std::string receiptTitle(const Trash::Outcome& outcome)
-{
-    if (outcome.enumerationError)
-        return "The Trash could not be read: " + *outcome.enumerationError;
-    if (outcome.moved.empty()) {
-        std::string title = outcome.isPermanent ? "Nothing was deleted" : "Nothing was moved";
-        if (outcome.failed.empty())
-            return title;
-        return title + ": "
-               + sharedReason(outcome.failed)
-                     .value_or(countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item")
-                               + " stayed, each for the reason below");
-    }
-    std::string title = outcome.isPermanent ? "Deleted" : "Moved to Trash";
-    title += ": ";
-    if (!outcome.failed.empty()) {
-        const auto moved = static_cast<std::int64_t>(outcome.moved.size());
-        title += std::to_string(moved) + " of "
-                 + countWithNoun(moved + static_cast<std::int64_t>(outcome.failed.size()), "item");
-    } else {
-        title += outcome.subject.empty() ? std::string("Selection") : outcome.subject;
-    }
-    if (outcome.reclaimed > 0)
-        title += " \u00B7 " + formatBytes(outcome.reclaimed);
-    return title;
-}
-
-std::string receiptDetail(const Trash::Outcome& outcome)
-{
-    if (outcome.enumerationError)
-        return "Nothing was deleted.";
-    if (outcome.moved.empty())
-        return {};
-    return outcome.isPermanent ? "Cannot be undone." : "Freed when the Trash is emptied.";
-}
-
-std::string receiptMovedHeading(const Trash::Outcome& outcome)
-{
-    return outcome.isPermanent ? "Deleted:" : "Moved to the Trash:";
-}
-
-std::string receiptFailureHeading(const Trash::Outcome& outcome)
-{
-    if (outcome.failed.empty())
-        return {};
-    return countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item") + " could not be "
-           + (outcome.isPermanent ? "deleted" : "moved") + ":";
-}
-
-bool receiptOffersOpenTrash(const Trash::Outcome& outcome)
-{
-    return !outcome.isPermanent && !outcome.moved.empty();
-}
-
-std::vector<std::string> receiptFailureLines(const Trash::Outcome& outcome)
-{
-    std::vector<std::string> lines;
-    for (const Trash::Failure& failure : outcome.failed) {
-        if (static_cast<int>(lines.size()) == kReceiptListedFailures)
-            break;
-        lines.push_back(lastComponent(failure.path) + " \u2014 " + failure.reason);
-    }
-    return lines;
-}
-
-std::string removalBannerTitle(const std::string& subject, int done, int total)
-{
-    return "Moving " + subject + " to the Trash \u00B7 " + std::to_string(done) + " of " + std::to_string(total);
-}
-
-int removalBannerBarTotal(int total)
-{
-    return std::max(total, 1);
-}
-
-std::int64_t scanRate(std::int64_t filesSeen, double elapsedSeconds)
-{
-    if (!(elapsedSeconds > 0.2))
-        return 0;
-    return static_cast<std::int64_t>(std::trunc(static_cast<double>(filesSeen) / elapsedSeconds));
-}
-
-std::string scanRateText(std::int64_t filesSeen, double elapsedSeconds)
-{
-    return formatCount(scanRate(filesSeen, elapsedSeconds)) + "/s";
-}
 
 std::string stalledFoldersNotice(int stalledCount)
 {
@@ -246,46 +129,6 @@ int splitBarLegendFirstRow(const std::vector<double>& itemWidths, double spacing
     if (oneRow <= available)
         return n;
     return (n + 1) / 2;
-}
-
-bool trashRowLooksFull(const Trash::Contents& contents)
-{
-    return !contents.isUnreadable && contents.items > 0;
-}
-
-std::string trashRowDetail(const Trash::Contents& contents)
-{
-    if (contents.isUnreadable)
-        return "\u2014";
-    if (contents.items > 0)
-        return formatBytes(contents.bytes);
-    return "empty";
-}
-
-std::string trashRowHelp(const Trash::Contents& contents)
-{
-    if (contents.isUnreadable)
-        return "Corvalinth could not read the Trash, so it cannot say what is in it. Click to open it.";
-    if (contents.items > 0) {
-        return countedNoun(contents.items, "item")
-               + " in the home Trash \u2014 not freed until emptied. Click to open.";
-    }
-    return "The Trash is empty";
-}
-
-std::string trashRowAccessibleName(const Trash::Contents& contents)
-{
-    if (contents.isUnreadable)
-        return "Trash, contents unknown";
-    if (contents.items > 0)
-        return "Trash, " + formatBytes(contents.bytes);
-    return "Trash, empty";
-}
-
-std::string scanMenuHelp(bool wholeDiskByDefault)
-{
-    return wholeDiskByDefault ? "Measure the whole disk (Ctrl+R). The menu holds your home folder and any folder."
-                              : "Measure your home folder (Ctrl+R). The menu holds the whole disk and any folder.";
 }
 
 } // namespace corvalinth::kit

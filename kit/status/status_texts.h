@@ -1,10 +1,8 @@
-// The words and numbers of the kit's status views: the removal receipt, the
-// removal banner, the scan card, the selection bar, the product mark, the
-// bars and the Trash row. Each rule is a plain function so it can be tested
-// as a table; the QML views only lay these texts out.
+// The words and numbers of the kit's status views: the scan card, the
+// working state, the selection bar, the product mark and the bars. Each rule
+// is a plain function so it can be tested as a table; the QML views only lay
+// these texts out.
 #pragma once
-
-#include "storage/trash/trash.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,38 +11,7 @@
 
 namespace corvalinth::kit {
 
-// Removal receipt ----------------------------------------------------------
-
-// Success when nothing failed, the Trash could be read and something moved;
-// a run that moved nothing is always a warning.
-bool receiptIsSuccess(const Trash::Outcome& outcome);
-// Says what happened and never more: the run's subject when everything
-// moved, "2 of 3 items" when only some did, "Nothing was moved: " and the
-// reason when nothing did.
-std::string receiptTitle(const Trash::Outcome& outcome);
-// What follows from the move ("Freed when the Trash is emptied."); empty
-// when nothing moved.
-std::string receiptDetail(const Trash::Outcome& outcome);
-// The heading over the names of what moved ("Moved to the Trash:").
-std::string receiptMovedHeading(const Trash::Outcome& outcome);
-// The heading over the failures ("2 items could not be moved:"); empty when
-// nothing failed.
-std::string receiptFailureHeading(const Trash::Outcome& outcome);
-// "Open Trash" is offered only when something went to the Trash.
-bool receiptOffersOpenTrash(const Trash::Outcome& outcome);
-// One line per failure for the first four: "name — reason".
-std::vector<std::string> receiptFailureLines(const Trash::Outcome& outcome);
-inline constexpr int kReceiptListedFailures = 4;
-
-// Removal progress banner -------------------------------------------------
-std::string removalBannerTitle(const std::string& subject, int done, int total);
-// The bar's total: a total below 1 counts as 1.
-int removalBannerBarTotal(int total);
-
 // Scan progress card -------------------------------------------------------
-// Files per second, truncated; 0 during the first 0.2 s.
-std::int64_t scanRate(std::int64_t filesSeen, double elapsedSeconds);
-std::string scanRateText(std::int64_t filesSeen, double elapsedSeconds);
 std::string stalledFoldersNotice(int stalledCount);
 inline constexpr int kScanCardListedStalledPaths = 3;
 
@@ -87,14 +54,5 @@ std::vector<double> splitBarSegmentWidths(const std::vector<std::int64_t>& parts
 // How many legend items go on the first row: all of them when one row fits
 // `available`, else the first half (rounded up).
 int splitBarLegendFirstRow(const std::vector<double>& itemWidths, double spacing, double available);
-
-// Trash row -----------------------------------------------------------------
-std::string trashRowDetail(const Trash::Contents& contents);
-std::string trashRowHelp(const Trash::Contents& contents);
-std::string trashRowAccessibleName(const Trash::Contents& contents);
-bool trashRowLooksFull(const Trash::Contents& contents);
-
-// Scan menu ------------------------------------------------------------------
-std::string scanMenuHelp(bool wholeDiskByDefault);
 
 } // namespace corvalinth::kit

@@ -6,18 +6,18 @@ import Corvalinth.Kit
 Notice {
     id: banner
 
-    // the model's removalProgress (null before the view goes)
-    required property var progress
-    readonly property string current: StatusText.removalBannerDetail(progress)
+    // The item being moved now ("" for none).
+    property string path: ""
+    required property int done
+    required property int total
 
     symbol: "trash"
     tint: Theme.accent
-    title: StatusText.removalBannerTitle(progress)
-    detail: current.length > 0 ? KitFormat.tildePath(current) : ""
+    detail: path.length > 0 ? KitFormat.tildePath(path) : ""
 
     LinearProgress {
         implicitWidth: 120
-        value: StatusText.removalBannerDone(banner.progress)
-        total: StatusText.removalBannerBarTotal(banner.progress)
+        value: banner.done
+        total: banner.total
     }
 }

@@ -1,21 +1,24 @@
 import QtQuick
 import QtQuick.Layouts
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The receipt after a removal, a refusal or the emptying of the Trash: what
 // happened, then what moved and what stayed, each under its own heading.
 ColumnLayout {
     id: receipt
 
-    // the model's trashOutcome (null is shown as an empty receipt)
-    required property var outcome
-    // The names of what moved, as the screen knows them; none to list nothing.
+    // A tick on green when the run went as asked, else a warning.
+    required property bool success
+    required property string title
+    property string detail: ""
+    // "Open Trash" beside the dismiss button.
+    property bool offersOpenTrash: false
+    // Each list shows only when it has lines.
+    property string movedHeading: ""
     property var movedLines: []
+    property string failureHeading: ""
+    property var failureLines: []
     signal dismissed()
-
-    readonly property bool success: StatusText.receiptIsSuccess(outcome)
-    readonly property var failureLines: StatusText.receiptFailureLines(outcome)
 
     spacing: 6
 
@@ -23,11 +26,11 @@ ColumnLayout {
         Layout.fillWidth: true
         symbol: receipt.success ? "checkmark.circle.fill" : "exclamationmark.triangle.fill"
         tint: receipt.success ? Theme.safe : Theme.warning
-        title: StatusText.receiptTitle(receipt.outcome)
-        detail: StatusText.receiptDetail(receipt.outcome)
+        title: receipt.title
+        detail: receipt.detail
 
         QuietButton {
-            visible: StatusText.receiptOffersOpenTrash(receipt.outcome)
+            visible: receipt.offersOpenTrash
             text: "Open Trash"
             onClicked: Desktop.openTrash()
         }
@@ -41,14 +44,14 @@ ColumnLayout {
     ReceiptList {
         objectName: "receiptMoved"
         Layout.fillWidth: true
-        heading: StatusText.receiptMovedHeading(receipt.outcome)
+        heading: receipt.movedHeading
         lines: receipt.movedLines
         lineDescription: "Moved to the Trash"
     }
     ReceiptList {
         objectName: "receiptFailures"
         Layout.fillWidth: true
-        heading: StatusText.receiptFailureHeading(receipt.outcome)
+        heading: receipt.failureHeading
         lines: receipt.failureLines
         lineDescription: "Stayed where it was"
     }

@@ -1,18 +1,23 @@
 import QtQuick
 import QtQuick.Layouts
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The running scan: where it is, its counters, and the folders that stopped
 // answering.
 Item {
     id: card
 
-    required property scanProgress progress
+    // The folder being read now.
+    property string path: ""
+    // The counters as shown: files seen, bytes measured, files per second,
+    // and folders skipped ("" when none was).
+    required property string files
+    required property string measured
+    required property string rate
+    property string skipped: ""
+    // The folders that stopped answering.
     required property var stalled
     signal cancel()
-
-    readonly property var counters: StatusText.scanCounters(progress)
 
     implicitWidth: column.implicitWidth + 28
     implicitHeight: column.implicitHeight + 28
@@ -44,7 +49,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 Layout.rightMargin: 8
-                text: KitFormat.tildePath(card.progress.narrationPath)
+                text: KitFormat.tildePath(card.path)
                 textFormat: Text.PlainText
                 font: Theme.monoCaptionFont
                 color: Theme.textTertiary
@@ -60,23 +65,23 @@ Item {
         RowLayout {
             spacing: 24
             Stat {
-                value: card.counters.files
+                value: card.files
                 label: "files"
                 tint: Theme.textPrimary
             }
             Stat {
-                value: card.counters.measured
+                value: card.measured
                 label: "measured"
                 tint: Theme.textPrimary
             }
             Stat {
-                value: card.counters.rate
+                value: card.rate
                 label: "rate"
                 tint: Theme.textPrimary
             }
             Stat {
-                visible: card.counters.skipped.length > 0
-                value: card.counters.skipped
+                visible: card.skipped.length > 0
+                value: card.skipped
                 label: "skipped"
                 tint: Theme.warning
             }

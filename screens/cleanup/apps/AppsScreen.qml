@@ -151,11 +151,11 @@ Rectangle {
                         Layout.rightMargin: 20
                         active: (AppModel.removalProgress ?? null) !== null
                         visible: active
-                        sourceComponent: RemovalProgressBanner {
+                        sourceComponent: RemovalBanner {
                             progress: AppModel.removalProgress
                         }
                     }
-                    RemovalReceipt {
+                    OutcomeReceipt {
                         objectName: "removalReceipt"
                         Layout.fillWidth: true
                         Layout.leftMargin: 20

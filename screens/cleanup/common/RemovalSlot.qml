@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Corvalinth.Kit
 import Corvalinth.Model
+import Corvalinth.Cleanup
 
 // The first block of a clean-up screen's results: the progress of a running
 // removal, else the receipt of the last one while it says anything, with
@@ -20,12 +21,12 @@ ColumnLayout {
     visible: removing || showingReceipt
     spacing: 0
 
-    RemovalProgressBanner {
+    RemovalBanner {
         Layout.fillWidth: true
         visible: slot.removing
         progress: slot.progress
     }
-    RemovalReceipt {
+    OutcomeReceipt {
         objectName: "removalReceipt"
         Layout.fillWidth: true
         visible: slot.showingReceipt

@@ -52,7 +52,7 @@ Item {
                 overview: pageState
             }
 
-            ScanProgressCard {
+            RunningScanCard {
                 Layout.fillWidth: true
                 visible: pageState.scanning
                 progress: AppModel.progress

@@ -109,3 +109,20 @@ TEST(ToolbarAction, FirstMatchingRowDecides)
     EXPECT_EQ(toolbarAction("devJunk", idle, idle, done).help, "Measure the caches again");
     EXPECT_EQ(toolbarAction("apps", idle, scanning, idle).symbol, "stop.fill");
 }
+
+TEST(TrashRow, TextsForUnreadableFullAndEmpty)
+{
+    const corvalinth::Trash::Contents unreadable{0, 0, true};
+    const corvalinth::Trash::Contents one{1, 2'000'000, false};
+    const corvalinth::Trash::Contents empty{0, 0, false};
+    EXPECT_EQ(trashRowDetail(unreadable), "\u2014");
+    EXPECT_EQ(trashRowDetail(one), "2.0 MB");
+    EXPECT_EQ(trashRowDetail(empty), "empty");
+    EXPECT_FALSE(trashRowLooksFull(unreadable));
+    EXPECT_TRUE(trashRowLooksFull(one));
+    EXPECT_EQ(trashRowHelp(one), "1 item in the home Trash \u2014 not freed until emptied. Click to open.");
+    EXPECT_EQ(trashRowHelp(empty), "The Trash is empty");
+    EXPECT_EQ(trashRowAccessibleName(unreadable), "Trash, contents unknown");
+    EXPECT_EQ(trashRowAccessibleName(one), "Trash, 2.0 MB");
+    EXPECT_EQ(trashRowAccessibleName(empty), "Trash, empty");
+}

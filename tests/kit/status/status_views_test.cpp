@@ -1,5 +1,4 @@
 #include "kit/theme/theme.h"
-#include "model/app_model.h"
 #include "tests/kit/kit_scene.h"
 #include "tests/support/test_home.h"
 
@@ -46,75 +45,15 @@ QString screenshotFolder()
 
 class StatusViewsTest : public corvalinth::testing::TempHomeTest {
 protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        model_ = AppModel::make();
-    }
     void TearDown() override
     {
         kit::Theme::instance()->appearance().forceLook(std::nullopt);
         kit::Theme::instance()->appearance().forceReduceMotion(std::nullopt);
-        model_.reset();
         TempHomeTest::TearDown();
     }
-    std::unique_ptr<AppModel> model_;
 };
 
-Trash::Outcome outcomeWith(int moved, int failed)
-{
-    Trash::Outcome outcome;
-    for (int i = 0; i < moved; ++i)
-        outcome.moved.push_back("/home/u/copy" + std::to_string(i));
-    for (int i = 0; i < failed; ++i)
-        outcome.failed.push_back({"/home/u/keep" + std::to_string(i) + ".jpg", "it changed after comparing"});
-    outcome.subject = "3 duplicates";
-    outcome.reclaimed = moved * 400'000'000LL;
-    return outcome;
-}
-
-const char* kReceiptScene = R"(
-import QtQuick
-import Corvalinth.Kit
-import Corvalinth.Model
-Item {
-    width: 560; height: 200
-    property int dismissals: 0
-    Loader {
-        width: parent.width
-        active: AppModel.lastOutcome !== null
-        sourceComponent: RemovalReceipt {
-            outcome: AppModel.lastOutcome
-            onDismissed: AppModel.clearLastOutcome()
-        }
-    }
-}
-)";
-
 } // namespace
-
-TEST_F(StatusViewsTest, ReceiptOffersTheTrashOnlyWhenSomethingMovedAndListsFourFailures)
-{
-    model_->setLastOutcome(outcomeWith(3, 0));
-    KitScene scene(kReceiptScene, {560, 200});
-    ASSERT_TRUE(scene.loaded());
-    QStringList texts = visibleTexts(scene.root());
-    EXPECT_TRUE(texts.contains(QStringLiteral("Moved to Trash: 3 duplicates \u00B7 1.2 GB")))
-        << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Freed when the Trash is emptied.")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Open Trash")));
-
-    model_->setLastOutcome(outcomeWith(0, 6));
-    scene.settle();
-    texts = visibleTexts(scene.root());
-    EXPECT_FALSE(texts.contains(QStringLiteral("Open Trash")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("6 items could not be moved:")));
-    EXPECT_EQ(texts.filter(QStringLiteral(" \u2014 it changed after comparing")).size(), 4);
-
-    model_->setLastOutcome(std::nullopt);
-    scene.settle();
-    EXPECT_FALSE(visibleTexts(scene.root()).contains(QStringLiteral("6 items could not be moved:")));
-}
 
 TEST_F(StatusViewsTest, ReducedMotionKeepsThePulseRingStillAtTheChipsSize)
 {
@@ -183,25 +122,10 @@ Item {
 
 TEST_F(StatusViewsTest, GalleryOfStatusViewsInBothLooks)
 {
-    Trash::Outcome refused = outcomeWith(1, 2);
-    model_->setLastOutcome(refused);
-    model_->setRemovalProgress(
-        RemovalProgress{1, 3, QStringLiteral("/home/u/Pictures/copy of beach.jpg"), QStringLiteral("3 duplicates")});
-    ScanProgress progress;
-    progress.filesSeen = 152'340;
-    progress.bytesSeen = 48'200'000'000;
-    progress.elapsed = 3.1;
-    progress.skipped = 12;
-    progress.narrationPath = QDir::homePath().toStdString() + "/Projects/site/node_modules";
-    model_->setProgress(progress);
-    model_->setStalledPaths({"/mnt/share/slow", "/mnt/nfs/a", "/mnt/nfs/b", "/mnt/nfs/c"});
-    model_->setTrash(Trash::Contents{42, 1'300'000'000, false});
-
     const char* qml = R"(
 import QtQuick
 import QtQuick.Layouts
 import Corvalinth.Kit
-import Corvalinth.Model
 Rectangle {
     width: 1160; height: 780
     color: Theme.windowBackground
@@ -209,9 +133,15 @@ Rectangle {
         anchors.fill: parent; anchors.margins: 20; spacing: 20
         ColumnLayout {
             Layout.preferredWidth: 560; Layout.alignment: Qt.AlignTop; spacing: 14
-            RemovalReceipt { Layout.fillWidth: true; outcome: AppModel.lastOutcome }
-            RemovalProgressBanner { Layout.fillWidth: true; progress: AppModel.removalProgress }
-            ScanProgressCard { Layout.fillWidth: true; progress: AppModel.progress; stalled: AppModel.stalledPaths }
+            RemovalReceipt { Layout.fillWidth: true; success: false; title: "Moved to Trash: 1 of 3 items \u00B7 400.0 MB"
+                detail: "Freed when the Trash is emptied."; offersOpenTrash: true
+                failureHeading: "2 items could not be moved:"
+                failureLines: ["keep0.jpg \u2014 it changed after comparing", "keep1.jpg \u2014 it changed after comparing"] }
+            RemovalProgressBanner { Layout.fillWidth: true; title: "Moving 3 duplicates to the Trash \u00B7 1 of 3"
+                path: "/home/u/Pictures/copy of beach.jpg"; done: 1; total: 3 }
+            ScanProgressCard { Layout.fillWidth: true; path: "/home/u/Projects/site/node_modules"
+                files: "152,340"; measured: "48.2 GB"; rate: "49,141/s"; skipped: "12"
+                stalled: ["/mnt/share/slow", "/mnt/nfs/a", "/mnt/nfs/b", "/mnt/nfs/c"] }
             Row { spacing: 16
                 BrandLockup {}
                 BrandMark { size: 40 }

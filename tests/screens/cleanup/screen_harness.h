@@ -50,11 +50,15 @@ protected:
     // Loads `Corvalinth.Cleanup/<type>` with no inputs, as the window does.
     void load(const char* type, QSize size = {1160, 720})
     {
+        loadDocument(QByteArray("import Corvalinth.Cleanup\n") + type + " {}", size);
+    }
+    // Loads a QML document (its imports included) as the screen.
+    void loadDocument(const QByteArray& qml, QSize size = {1160, 720})
+    {
         window = std::make_unique<QQuickWindow>();
         addProgramImportPath(engine);
         QQmlComponent component(&engine);
-        component.setData(QByteArray("import Corvalinth.Cleanup\n") + type + " {}",
-                          QUrl("qrc:/cleanup_tests/Screen.qml"));
+        component.setData(qml, QUrl("qrc:/cleanup_tests/Screen.qml"));
         screen = qobject_cast<QQuickItem*>(component.create());
         ASSERT_NE(screen, nullptr) << component.errorString().toStdString();
         window->resize(size);
