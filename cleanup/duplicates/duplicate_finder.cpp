@@ -47,6 +47,8 @@ constexpr std::size_t kStampTask = 256;
 constexpr std::size_t kTaskFiles = 16;
 // Files given a first look in one task: each costs a few microseconds, so a
 // task of 16 would wake a worker (and the finder's thread) for too little.
+// Open descriptors stay bounded all the same: those of a slice, and those of
+// the tasks waiting (at most twice as many as workers): 640 with 4 workers.
 constexpr std::size_t kLookTaskFiles = 64;
 // How often the counters are reported while the workers read.
 constexpr auto kReportEvery = std::chrono::milliseconds(100);
