@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 QString fileLinkOf(const std::string& path)
 {
@@ -17,4 +17,4 @@ std::string pathBytesOf(const QUrl& url)
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // File links made from and read back to a path's bytes, so a name that is
 // not UTF-8 survives a drop, a chooser or a hand-over to the running window.
@@ -13,4 +13,4 @@ QString fileLinkOf(const std::string& path);
 // The exact bytes a local link's path encodes; empty for any other link.
 std::string pathBytesOf(const QUrl& url);
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -49,7 +49,7 @@ corvalinth::ReleaseSettings buildReleaseSettings()
 std::string folderFromArguments(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> candidates(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
-    return corvalinth::shell::firstFolder(candidates).value_or(std::string());
+    return corvalinth::app::firstFolder(candidates).value_or(std::string());
 }
 } // namespace
 
@@ -83,9 +83,9 @@ int main(int argc, char** argv)
     const QString applicationId = release.applicationId().empty()
                                       ? QString::fromLatin1(corvalinth::platform::kApplicationId)
                                       : QString::fromStdString(release.applicationId());
-    corvalinth::shell::RunningInstance instance(QDBusConnection::sessionBus(), applicationId);
+    corvalinth::app::RunningInstance instance(QDBusConnection::sessionBus(), applicationId);
     const std::vector<std::string> handedArguments(arguments.begin() + 1, arguments.end());
-    if (instance.claimOrHandOver(handedArguments) == corvalinth::shell::RunningInstance::Start::handedOver)
+    if (instance.claimOrHandOver(handedArguments) == corvalinth::app::RunningInstance::Start::handedOver)
         return 0;
 
     app.setProperty("buildNumber", QString::fromStdString(release.buildNumber()));
@@ -99,24 +99,24 @@ int main(int argc, char** argv)
     std::unique_ptr<corvalinth::AppModel> model = corvalinth::AppModel::make();
     // SIGTERM, SIGINT and SIGHUP end the program once no item is in the
     // middle of a move to the Trash.
-    corvalinth::shell::TerminationWatch termination(*model);
-    corvalinth::shell::Shell shell(release, *model, folderFromArguments(arguments));
+    corvalinth::app::TerminationWatch termination(*model);
+    corvalinth::app::Shell shell(release, *model, folderFromArguments(arguments));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     corvalinth::kit::installKit(engine);
-    corvalinth::shell::followThemeWithPalette();
+    corvalinth::app::followThemeWithPalette();
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvalinth/App/MainWindow.qml")));
     if (!engine.rootObjects().isEmpty())
         if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
-            corvalinth::shell::traceStartUp(*window);
-            QObject::connect(&instance, &corvalinth::shell::RunningInstance::folderOpened, model.get(),
+            corvalinth::app::traceStartUp(*window);
+            QObject::connect(&instance, &corvalinth::app::RunningInstance::folderOpened, model.get(),
                              [&model](const QByteArray& path) { model->startScan(path.toStdString()); });
-            QObject::connect(&instance, &corvalinth::shell::RunningInstance::activationRequested, window,
-                             [window] { corvalinth::shell::bringToFront(*window); });
+            QObject::connect(&instance, &corvalinth::app::RunningInstance::activationRequested, window,
+                             [window] { corvalinth::app::bringToFront(*window); });
         }
     return app.exec();
 }

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 std::optional<std::string> firstFolder(const std::vector<std::string>& paths)
 {
@@ -14,4 +14,4 @@ std::optional<std::string> firstFolder(const std::vector<std::string>& paths)
     return std::nullopt;
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // The first of `paths` that names a folder on disk right now (a link to a
 // folder counts); none when no path does. Folders given on the command line
@@ -12,4 +12,4 @@ namespace corvalinth::shell {
 // name is written.
 std::optional<std::string> firstFolder(const std::vector<std::string>& paths);
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

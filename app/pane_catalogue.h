@@ -6,7 +6,7 @@
 // Every pane of the main window: its raw name, its title (window title,
 // sidebar, rail, View menu) and its symbol. The screen each pane shows is
 // declared in PaneScreens.qml.
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 struct PaneEntry {
     std::string_view raw;
@@ -29,4 +29,4 @@ inline constexpr std::array<PaneEntry, 7> kPanes{{
 inline constexpr std::array<std::string_view, 4> kUnderstandPanes{"overview", "treemap", "monitor", "search"};
 inline constexpr std::array<std::string_view, 3> kCleanUpPanes{"devJunk", "duplicates", "apps"};
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 namespace {
 const char* const kDot = " \u00B7 ";
@@ -143,4 +143,4 @@ std::string paneSubtitle(const SubtitleFacts& facts)
     return {};
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

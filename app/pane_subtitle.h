@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // What the subtitle under the window title reads from the model. The pane is
 // given by its raw name ("overview", "treemap", "monitor", "search",
@@ -57,4 +57,4 @@ std::string paneSubtitle(const SubtitleFacts& facts);
 // the folder's path with the home folder written "~".
 std::string scanningWhat(const std::string& path, const std::string& home);
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

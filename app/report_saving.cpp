@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 std::optional<SaveFailure> saveReport(const std::string& path, const std::string& text)
 {
@@ -34,4 +34,4 @@ std::string reportStartFolder(const std::string& home, const std::string& namedD
     return home;
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

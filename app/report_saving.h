@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // Why the report could not be saved, shown in an alert.
 struct SaveFailure {
@@ -21,4 +21,4 @@ std::optional<SaveFailure> saveReport(const std::string& path, const std::string
 // `home`/Desktop, else `home`. Only a folder that exists is offered.
 std::string reportStartFolder(const std::string& home, const std::string& namedDesktop);
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

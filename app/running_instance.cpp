@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 namespace {
 constexpr const char* kInterface = "org.freedesktop.Application";
@@ -119,4 +119,4 @@ void bringToFront(QWindow& window)
     window.requestActivate();
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -11,7 +11,7 @@
 
 class QWindow;
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // One window per desktop session. The first start owns the application id on
 // the session bus and answers the desktop's standard application interface
@@ -63,4 +63,4 @@ private:
 // (the window manager may only mark it as wanting attention).
 void bringToFront(QWindow& window);
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

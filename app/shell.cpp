@@ -21,7 +21,7 @@
 #include <QPointer>
 #include <QKeySequence>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 namespace {
 Shell* theShell = nullptr;
@@ -132,7 +132,7 @@ bool Shell::scanFirstFolder(const QVariantList& urls)
         if (!path.empty())
             paths.push_back(std::move(path));
     }
-    const auto folder = shell::firstFolder(paths);
+    const auto folder = app::firstFolder(paths);
     if (!folder)
         return false;
     model_.startScan(*folder);
@@ -167,7 +167,7 @@ bool Shell::saveReport(const QUrl& destination, const QString& text)
     if (path.empty())
         failure = SaveFailure{"The report couldn\u2019t be saved.", "Choose a folder on this computer."};
     else
-        failure = shell::saveReport(path, text.toStdString());
+        failure = app::saveReport(path, text.toStdString());
     if (failure) {
         saveFailureTitle_ = fromStd(failure->title);
         saveFailureExplanation_ = fromStd(failure->explanation);
@@ -228,4 +228,4 @@ void Shell::quit()
     QCoreApplication::exit(0);
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

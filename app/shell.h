@@ -18,7 +18,7 @@ namespace corvalinth {
 class AppModel;
 }
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // What the window needs of the program beyond the model: its release facts,
 // the desktop (browser, file
@@ -133,4 +133,4 @@ private:
     QString saveFailureExplanation_;
 };
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 std::optional<std::string> paneBadge(const std::string& pane, const BadgeFacts& facts)
 {
@@ -95,4 +95,4 @@ std::string trashRowAccessibleName(const Trash::Contents& contents)
     return "Trash, empty";
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

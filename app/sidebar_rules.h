@@ -8,7 +8,7 @@
 #include <string>
 
 // The numbers and texts of the sidebar and the collapsed rail.
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // What the badges of the pane list read from the model.
 struct BadgeFacts {
@@ -60,4 +60,4 @@ std::string trashRowHelp(const Trash::Contents& contents);
 std::string trashRowAccessibleName(const Trash::Contents& contents);
 bool trashRowLooksFull(const Trash::Contents& contents);
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

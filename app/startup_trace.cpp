@@ -4,7 +4,7 @@
 
 #include <QQuickWindow>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 Q_LOGGING_CATEGORY(startupLog, "corvalinth.startup", QtWarningMsg)
 
@@ -27,4 +27,4 @@ void traceStartUp(QQuickWindow& window)
     });
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

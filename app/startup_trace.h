@@ -4,7 +4,7 @@
 
 class QQuickWindow;
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // "corvalinth.startup": moments of the start-up for the start-up benchmark
 // (bench/startup.sh), silent unless Qt's logging rules switch it on
@@ -14,4 +14,4 @@ Q_DECLARE_LOGGING_CATEGORY(startupLog)
 
 void traceStartUp(QQuickWindow& window);
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

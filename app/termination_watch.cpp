@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 TerminationWatch::TerminationWatch(AppModel& model, std::function<void(int)> end, QObject* parent)
     : QObject(parent), model_(model), end_(std::move(end))
@@ -52,4 +52,4 @@ void TerminationWatch::endWhenIdle()
     end_(platform::terminationSignal());
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

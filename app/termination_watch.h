@@ -13,7 +13,7 @@ namespace corvalinth {
 class AppModel;
 }
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // Ends the program on SIGTERM, SIGINT or SIGHUP, but never in the middle of
 // a move to the Trash: the movers stop after the item in hand, and the
@@ -44,4 +44,4 @@ private:
     bool ended_ = false;
 };
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 namespace {
 QPalette paletteOf(const kit::Theme& theme)
@@ -44,4 +44,4 @@ void followThemeWithPalette()
                      [theme] { QGuiApplication::setPalette(paletteOf(*theme)); });
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -1,6 +1,6 @@
 #include "app/toolbar_action.h"
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 ToolbarAction toolbarAction(const std::string& pane, MeasureState duplicateState, MeasureState appsState,
                             MeasureState junkState)
@@ -24,4 +24,4 @@ std::string scanMenuHelp(bool wholeDiskByDefault)
                               : "Measure your home folder (Ctrl+R). The menu holds the whole disk and any folder.";
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // The pane's own action at the trailing end of the toolbar.
 enum class ToolbarActionKind { scanMenu, compareAgain, stopApps, rescanApps, rescanJunk };
@@ -24,4 +24,4 @@ ToolbarAction toolbarAction(const std::string& pane, MeasureState duplicateState
 // holds.
 std::string scanMenuHelp(bool wholeDiskByDefault);
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

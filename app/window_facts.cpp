@@ -17,7 +17,7 @@
 #include <QQmlEngine>
 #include <QMetaMethod>
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 namespace {
 QString text(std::string_view view)
@@ -230,7 +230,7 @@ bool WindowFacts::lowOnSpace() const
 
 QString WindowFacts::volumeTitle() const
 {
-    return text(shell::volumeTitle(model_.disk().volumeName().toStdString()));
+    return text(app::volumeTitle(model_.disk().volumeName().toStdString()));
 }
 
 QString WindowFacts::freeText() const
@@ -261,7 +261,7 @@ double WindowFacts::diskFree() const
 
 int WindowFacts::usedPercent() const
 {
-    return shell::usedPercent(model_.disk().total(), model_.disk().available());
+    return app::usedPercent(model_.disk().total(), model_.disk().available());
 }
 
 QString WindowFacts::shareHelp() const
@@ -271,7 +271,7 @@ QString WindowFacts::shareHelp() const
 
 QString WindowFacts::scanningStatus() const
 {
-    return text(shell::scanningStatus(model_.progress().filesSeen));
+    return text(app::scanningStatus(model_.progress().filesSeen));
 }
 
 namespace {
@@ -339,7 +339,7 @@ bool WindowFacts::actionEnabled() const
 
 QString WindowFacts::scanMenuHelp(bool wholeDiskByDefault) const
 {
-    return text(shell::scanMenuHelp(wholeDiskByDefault));
+    return text(app::scanMenuHelp(wholeDiskByDefault));
 }
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

@@ -16,7 +16,7 @@ class SystemMonitor;
 }
 } // namespace corvalinth
 
-namespace corvalinth::shell {
+namespace corvalinth::app {
 
 // Everything the window frame shows about the model in words and numbers:
 // the pane titles, the subtitle, the sidebar's badges, disk card and Trash
@@ -121,4 +121,4 @@ private:
     const model::SystemMonitor* monitor_;
 };
 
-} // namespace corvalinth::shell
+} // namespace corvalinth::app

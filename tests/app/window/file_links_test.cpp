@@ -6,8 +6,8 @@
 
 #include <string>
 
-using corvalinth::shell::fileLinkOf;
-using corvalinth::shell::pathBytesOf;
+using corvalinth::app::fileLinkOf;
+using corvalinth::app::pathBytesOf;
 
 // A link made from a path's bytes reads back to the very same bytes, for names
 // no text encoding holds; links from elsewhere are read the same way.

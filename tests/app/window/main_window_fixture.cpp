@@ -49,7 +49,7 @@ void MainWindowTest::openWindow(const QString& openedFolder)
     ReleaseSettings settings;
     settings.shortVersion = "2.1.0";
     settings.buildNumber = "57";
-    shell_ = std::make_unique<shell::Shell>(ReleaseInfo(settings), *model_, openedFolder.toStdString());
+    shell_ = std::make_unique<app::Shell>(ReleaseInfo(settings), *model_, openedFolder.toStdString());
     engine_ = std::make_unique<QQmlApplicationEngine>();
     addProgramImportPath(*engine_);
     kit::installKit(*engine_);

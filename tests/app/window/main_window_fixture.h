@@ -23,7 +23,7 @@ protected:
     void openWindow(const QString& openedFolder = {});
 
     AppModel& model() { return *model_; }
-    shell::Shell& shell() { return *shell_; }
+    app::Shell& shell() { return *shell_; }
     QQuickWindow* window() { return window_; }
     QQmlApplicationEngine& engine() { return *engine_; }
     // The first object of the window's tree with this object name.
@@ -31,7 +31,7 @@ protected:
 
 private:
     std::unique_ptr<AppModel> model_;
-    std::unique_ptr<shell::Shell> shell_;
+    std::unique_ptr<app::Shell> shell_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* window_ = nullptr;
 };

@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesAloneAreRefused)
     // the scan's root is its very bytes.
     const std::string latin1 = (home() / "caf\xe9-quokka").string();
     fs::create_directories(latin1);
-    EXPECT_TRUE(dropOn(window(), {QUrl(corvalinth::shell::fileLinkOf(latin1))}));
+    EXPECT_TRUE(dropOn(window(), {QUrl(corvalinth::app::fileLinkOf(latin1))}));
     EXPECT_EQ(model().scanRootPath(), latin1);
     ASSERT_TRUE(waitUntil([this] { return model().scanState().isDone(); }));
     EXPECT_EQ(model().root().path().toStdString(), latin1);
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesAloneAreRefused)
 TEST_F(MainWindowTest, QuitWaitsForARunningRemoval)
 {
     openWindow();
-    QSignalSpy quitting(&shell(), &corvalinth::shell::Shell::quitting);
+    QSignalSpy quitting(&shell(), &corvalinth::app::Shell::quitting);
     // Built when first needed, not at start.
     EXPECT_EQ(named("quitGuard"), nullptr);
 

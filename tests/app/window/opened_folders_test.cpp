@@ -14,7 +14,7 @@
 
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::TmpfsMount;
-using namespace corvalinth::shell;
+using namespace corvalinth::app;
 namespace fs = std::filesystem;
 
 TEST(OpenedFolders, FirstPathThatIsAFolderOnDisk)

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace corvalinth::shell;
+using namespace corvalinth::app;
 
 namespace {
 constexpr std::int64_t kNow = 1'800'000'000;

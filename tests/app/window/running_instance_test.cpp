@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-using corvalinth::shell::RunningInstance;
+using corvalinth::app::RunningInstance;
 using corvalinth::testing::PrivateBus;
 using corvalinth::testing::TempFolder;
 namespace fs = std::filesystem;

@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 // Builds the report as the About page's button does, then answers the save
 // dialog with `destination`.
-void saveReportTo(QObject& settings, corvalinth::shell::Shell& shell, const fs::path& destination)
+void saveReportTo(QObject& settings, corvalinth::app::Shell& shell, const fs::path& destination)
 {
     QObject* dialog = settings.findChild<QObject*>("reportSaveDialog");
     ASSERT_NE(dialog, nullptr);
-    QSignalSpy ready(&shell, &corvalinth::shell::Shell::reportReady);
+    QSignalSpy ready(&shell, &corvalinth::app::Shell::reportReady);
     shell.prepareReport();
     EXPECT_TRUE(shell.preparingReport());
     ASSERT_TRUE(waitUntil([&] { return ready.count() == 1; }, 120000));

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace corvalinth::shell;
+using namespace corvalinth::app;
 
 TEST(SidebarBadge, ThresholdsAndConditions)
 {

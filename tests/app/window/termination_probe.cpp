@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     auto model = corvalinth::AppModel::make();
-    corvalinth::shell::TerminationWatch termination(*model);
+    corvalinth::app::TerminationWatch termination(*model);
     if (!termination.isWatching())
         return 3;
 
