@@ -40,7 +40,7 @@ public:
         const NodeRef node = canvas_->accessibleChild(index_);
         switch (t) {
         case QAccessible::Name: return canvas_->accessibleDescription(index_);
-        case QAccessible::Description: return maptext::accessibilityHint(*node.node());
+        case QAccessible::Description: return understand::maptext::accessibilityHint(*node.node());
         default: return {};
         }
     }
@@ -62,7 +62,7 @@ public:
     {
         if (!isValid())
             return {};
-        return {pressAction(), maptext::openActionName(*canvas_->accessibleChild(index_).node())};
+        return {pressAction(), understand::maptext::openActionName(*canvas_->accessibleChild(index_).node())};
     }
     QString localizedActionDescription(const QString& name) const override
     {

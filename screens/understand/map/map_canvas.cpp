@@ -101,7 +101,7 @@ void MapCanvas::setStyle(const MapStyle& style)
 
 QString MapCanvas::accessibleLabel() const
 {
-    return maptext::canvasLabel(folder_.node());
+    return understand::maptext::canvasLabel(folder_.node());
 }
 
 NodeRef MapCanvas::nodeAt(double x, double y) const
@@ -284,7 +284,7 @@ NodeRef MapCanvas::accessibleChild(int index) const
 QString MapCanvas::accessibleDescription(int index) const
 {
     const NodeRef child = accessibleChild(index);
-    return !child.isNull() ? maptext::accessibilityDescription(*child.node(), *folder_.node()) : QString();
+    return !child.isNull() ? understand::maptext::accessibilityDescription(*child.node(), *folder_.node()) : QString();
 }
 
 void MapCanvas::activateAccessibleChild(int index)

@@ -135,7 +135,7 @@ void MapScreenState::setShowsList(bool list)
 
 QString MapScreenState::headerHint() const
 {
-    return maptext::headerHint(showsList_);
+    return understand::maptext::headerHint(showsList_);
 }
 
 void MapScreenState::recomputeListRows()
@@ -176,7 +176,7 @@ double MapScreenState::inspectorWidth(double bodyWidth)
 
 QString MapScreenState::depthHelp(int depth)
 {
-    return maptext::depthHelp(depth);
+    return understand::maptext::depthHelp(depth);
 }
 
 QString MapScreenState::compactBytes(double bytes)
@@ -192,7 +192,7 @@ QString MapScreenState::rootCrumbTitle(const QString& scanRootPath)
 
 QString MapScreenState::canvasLabel(const NodeRef& folder)
 {
-    return maptext::canvasLabel(folder.node());
+    return understand::maptext::canvasLabel(folder.node());
 }
 
 void MapScreenState::openLargestChild(AppModel* model, const NodeRef& inspected, const NodeRef& child)

@@ -14,7 +14,7 @@ QString nodeName(const FileNode& node)
     return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
 }
 
-namespace maptext {
+namespace understand::maptext {
 
 QString accessibilityDescription(const FileNode& node, const FileNode& folder)
 {
@@ -63,5 +63,5 @@ QString headerHint(bool listMode)
                     : QStringLiteral("Right-click a tile for options");
 }
 
-} // namespace maptext
+} // namespace understand::maptext
 } // namespace corvalinth

@@ -15,7 +15,7 @@ class FileNode;
 QString nodeName(const FileNode& node);
 
 // The words the storage map speaks and shows.
-namespace maptext {
+namespace understand::maptext {
 
 // "<name>, <kind>, <size>, <share> of <folder name>": the spoken
 // description of a tile; the share is "<n> percent" or "unknown share".
@@ -30,5 +30,5 @@ QString depthHelp(int depth);
 // The hint in the header: which thing to right-click.
 QString headerHint(bool listMode);
 
-} // namespace maptext
+} // namespace understand::maptext
 } // namespace corvalinth
