@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace corvalinth {
@@ -27,11 +28,13 @@ bool mayShareExtents(unsigned long type)
     return type == kBtrfsMagic || type == kXfsMagic || type == kBcachefsMagic || type == kOcfs2Magic;
 }
 
-} // namespace
-
-std::optional<DuplicateFinder::CloneInfo> DuplicateFinder::cloneInfo(const std::string& path, std::int64_t allocated)
+// cloneInfo(), telling besides whether the file's file system may share
+// extents at all, when that could be asked.
+std::optional<DuplicateFinder::CloneInfo> cloneInfoOf(const std::string& path, std::int64_t allocated,
+                                                      std::optional<bool>* mayShare)
 {
-    const int fd = openReadOnly(path);
+    using CloneInfo = DuplicateFinder::CloneInfo;
+    const int fd = DuplicateFinder::openReadOnly(path);
     if (fd < 0)
         return std::nullopt;
     struct FdCloser {
@@ -42,6 +45,8 @@ std::optional<DuplicateFinder::CloneInfo> DuplicateFinder::cloneInfo(const std::
     struct statfs fs {};
     if (::fstatfs(fd, &fs) != 0)
         return std::nullopt;
+    if (mayShare)
+        *mayShare = mayShareExtents(static_cast<unsigned long>(fs.f_type));
     if (!mayShareExtents(static_cast<unsigned long>(fs.f_type)))
         return CloneInfo{allocated, 0};
 
@@ -83,8 +88,15 @@ std::optional<DuplicateFinder::CloneInfo> DuplicateFinder::cloneInfo(const std::
     return info;
 }
 
+} // namespace
+
+std::optional<DuplicateFinder::CloneInfo> DuplicateFinder::cloneInfo(const std::string& path, std::int64_t allocated)
+{
+    return cloneInfoOf(path, allocated, nullptr);
+}
+
 std::vector<DuplicateFile>
-DuplicateFinder::fillCloneInfo(const std::vector<std::pair<const FileNode*, FileStamp>>& group)
+DuplicateFinder::fillCloneInfo(const std::vector<std::pair<const FileNode*, FileStamp>>& group, ShareableFolders* known)
 {
     std::vector<DuplicateFile> files;
     files.reserve(group.size());
@@ -96,7 +108,20 @@ DuplicateFinder::fillCloneInfo(const std::vector<std::pair<const FileNode*, File
         f.allocated = node->size();
         // A query that cannot answer must not make the copy look free to
         // move: count all of its allocation as its own.
-        if (auto info = cloneInfo(f.path, f.allocated)) {
+        // A folder on a file system without shared extents is asked once:
+        // its other files need no open to know that all of them is theirs.
+        std::optional<CloneInfo> info;
+        const std::pair<const FileNode*, std::uint64_t> folder{node->parent(), stamp.device};
+        const auto seen = known ? known->find(folder) : ShareableFolders::iterator{};
+        if (known && seen != known->end() && !seen->second) {
+            info = CloneInfo{f.allocated, 0};
+        } else {
+            std::optional<bool> mayShare;
+            info = cloneInfoOf(f.path, f.allocated, &mayShare);
+            if (known && mayShare)
+                (*known)[folder] = *mayShare;
+        }
+        if (info) {
             f.privateAllocated = info->privateBytes;
             f.cloneID = info->cloneID;
         } else {

@@ -16,6 +16,8 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvalinth {
@@ -188,6 +190,7 @@ struct Turn {
     std::chrono::steady_clock::time_point startedAt;
     bool abandoned = false; // the waiting side gave up: close what arrives
     DuplicateFinder::OpenFunction openFile;
+    bool inFolders = false; // the plain open, relative to each path's folder
 };
 
 // A turn's thread, once its list is opened, parks for a moment and takes
@@ -221,11 +224,59 @@ ParkedRunners& parkedRunners()
     return *pool;
 }
 
+int openReadOnlyAt(int folder, const char* name)
+{
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::openat(folder, name, flags | O_NOATIME);
+    // O_NOATIME is only allowed on files we own (or with CAP_FOWNER).
+    if (fd < 0 && errno == EPERM)
+        fd = ::openat(folder, name, flags);
+    return fd;
+}
+
+// Opens files relative to their folder, kept open while consecutive paths
+// share it: the kernel then walks only each file's own name, not every
+// folder above it again (most of an open's cost for a small file). The
+// folder is the one its path names when its first file is opened.
+class FolderOpener {
+public:
+    FolderOpener() = default;
+    FolderOpener(const FolderOpener&) = delete;
+    FolderOpener& operator=(const FolderOpener&) = delete;
+    ~FolderOpener()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int open(const std::string& path)
+    {
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == path.size())
+            return DuplicateFinder::openReadOnly(path);
+        const std::string_view folder(path.data(), slash);
+        if (fd_ < 0 || folder != folder_) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            folder_.assign(folder);
+            fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (fd_ < 0)
+            return DuplicateFinder::openReadOnly(path);
+        return openReadOnlyAt(fd_, path.c_str() + slash + 1);
+    }
+
+private:
+    std::string folder_;
+    int fd_ = -1;
+};
+
 // Opens the turn's paths in order; false when the waiting side gave up.
 bool openTurn(Turn& turn)
 {
+    FolderOpener folders;
     for (std::size_t i = 0; i < turn.paths.size(); ++i) {
-        const int fd = turn.openFile(turn.paths[i]);
+        const int fd = turn.inFolders ? folders.open(turn.paths[i]) : turn.openFile(turn.paths[i]);
         std::unique_lock<std::mutex> guard(turn.lock);
         if (turn.abandoned) {
             guard.unlock();
@@ -336,12 +387,7 @@ struct Descriptor {
 
 int DuplicateFinder::openReadOnly(const std::string& path)
 {
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
-    int fd = ::open(path.c_str(), flags | O_NOATIME);
-    // O_NOATIME is only allowed on files we own (or with CAP_FOWNER).
-    if (fd < 0 && errno == EPERM)
-        fd = ::open(path.c_str(), flags);
-    return fd;
+    return openReadOnlyAt(AT_FDCWD, path.c_str());
 }
 
 DuplicateFinder::OpenResult DuplicateFinder::openForReading(const std::string& path, double timeout, double slowAfter,
@@ -419,7 +465,8 @@ DuplicateFinder::openInTurn(const std::vector<std::string>& paths, double timeou
         for (std::size_t i : indices)
             turn->paths.push_back(paths[i]);
         turn->fds.assign(indices.size(), -2);
-        turn->openFile = openFile ? openFile : OpenFunction(&DuplicateFinder::openReadOnly);
+        turn->openFile = openFile;
+        turn->inFolders = !openFile;
         turn->startedAt = Clock::now();
         if (!startTurn(turn))
             break;

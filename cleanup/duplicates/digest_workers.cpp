@@ -9,8 +9,11 @@ namespace corvalinth {
 
 int DigestWorkers::defaultCount()
 {
+    // Four read a disk or the page cache about as fast as eight; every
+    // further thread adds hand-overs between processors (wake-ups, data
+    // moving between caches) that cost processor time on every small file.
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    return static_cast<int>(std::clamp<long>(online, 1, 8));
+    return static_cast<int>(std::clamp<long>(online, 1, 4));
 }
 
 DigestWorkers::DigestWorkers(int count)

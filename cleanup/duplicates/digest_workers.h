@@ -18,7 +18,7 @@ namespace corvalinth {
 // open descriptors and memory stay bounded whatever a batch holds.
 class DigestWorkers {
 public:
-    // min(max(processors online, 1), 8) threads.
+    // min(max(processors online, 1), 4) threads.
     static int defaultCount();
 
     explicit DigestWorkers(int count);

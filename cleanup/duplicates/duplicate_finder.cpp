@@ -3,6 +3,7 @@
 #include "cleanup/duplicates/content_compare.h"
 #include "cleanup/duplicates/digest_workers.h"
 #include "cleanup/duplicates/duplicate_places.h"
+#include "cleanup/duplicates/look_fingerprint.h"
 #include "platform/session_services.h"
 #include "storage/trash/owner_check.h"
 #include "platform/xdg_paths.h"
@@ -13,6 +14,7 @@
 #include <bit>
 #include <cstring>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <string_view>
 #include <unistd.h>
@@ -43,6 +45,11 @@ constexpr std::int64_t kWholeLookBytes = 16384;
 constexpr std::size_t kOpenSlice = 128;
 constexpr std::size_t kStampTask = 256;
 constexpr std::size_t kTaskFiles = 16;
+// Files given a first look in one task: each costs a few microseconds, so a
+// task of 16 would wake a worker (and the finder's thread) for too little.
+// Open descriptors stay bounded all the same: those of a slice, and those of
+// the tasks waiting (at most twice as many as workers): 640 with 4 workers.
+constexpr std::size_t kLookTaskFiles = 64;
 // How often the counters are reported while the workers read.
 constexpr auto kReportEvery = std::chrono::milliseconds(100);
 
@@ -80,32 +87,6 @@ std::string sha256Hex(const void* data, std::size_t length)
     return hexOf(raw, size);
 }
 
-// A 64-bit fingerprint of a first look: four lanes of multiply-rotate over
-// 8-byte words, several times faster than the standard library's string
-// hash. It only sorts files; sameness is decided by comparing them whole.
-std::uint64_t fingerprint(const unsigned char* data, std::size_t length)
-{
-    constexpr std::uint64_t k1 = 0x9E3779B185EBCA87ull;
-    constexpr std::uint64_t k2 = 0xC2B2AE3D27D4EB4Full;
-    std::uint64_t lanes[4] = {k1, k2, k1 ^ k2, ~k1};
-    std::size_t i = 0;
-    for (; i + 32 <= length; i += 32)
-        for (std::size_t l = 0; l < 4; ++l) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i + 8 * l, sizeof word);
-            lanes[l] = std::rotl(lanes[l] + word * k2, 31) * k1;
-        }
-    std::uint64_t h = static_cast<std::uint64_t>(length) * k1;
-    for (std::uint64_t lane : lanes)
-        h = std::rotl(h ^ lane, 27) * k1 + k2;
-    for (; i < length; ++i)
-        h = (h ^ data[i]) * k1;
-    h ^= h >> 33;
-    h *= k2;
-    h ^= h >> 29;
-    return h;
-}
-
 // A fingerprint of the first and the last kSampleBytes of a file (all of a
 // short one): files whose fingerprints differ differ; equal ones may not.
 std::optional<std::uint64_t> sampleOf(int fd, std::int64_t size, std::atomic<std::int64_t>& bytesRead)
@@ -132,7 +113,7 @@ std::optional<std::uint64_t> sampleOf(int fd, std::int64_t size, std::atomic<std
     if (!readAt(0, head) || !readAt(tailFrom, size - tailFrom))
         return std::nullopt;
     bytesRead.fetch_add(filled, std::memory_order_relaxed);
-    return fingerprint(buffer, static_cast<std::size_t>(filled));
+    return lookFingerprint(buffer, static_cast<std::size_t>(filled));
 }
 
 // Compares the opened members of one list (same length) side by side. Fills
@@ -198,6 +179,37 @@ void compareList(const std::vector<const Candidate*>& members, const std::vector
         }
     }
 }
+
+// The folder of the files being stamped, kept open while consecutive files
+// share it: a stamp relative to it makes the kernel walk one name instead of
+// the whole path again.
+class FolderHandle {
+public:
+    FolderHandle() = default;
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    ~FolderHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    // A descriptor of `folder`, or -1 when there is none or it cannot be opened.
+    int of(const FileNode* folder)
+    {
+        if (folder != node_) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            node_ = folder;
+            fd_ = folder ? ::open(folder->path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+        }
+        return fd_;
+    }
+
+private:
+    const FileNode* node_ = nullptr;
+    int fd_ = -1;
+};
 
 // A path with "." and ".." pieces resolved and repeated "/" removed, the way
 // a file URL standardises it (no link is resolved).
@@ -376,9 +388,13 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         std::uint32_t links;
         bool mayHaveHoles;
     };
-    auto examine = [minimumSize](const FileNode* file) -> std::optional<Seen> {
+    auto examine = [minimumSize](const FileNode* file, FolderHandle& folder) -> std::optional<Seen> {
         FileStamp::Extra extra;
-        const std::optional<FileStamp> stamp = FileStamp::read(file->path(), &extra); // regular files only
+        std::optional<FileStamp> stamp; // regular files only
+        if (const int at = folder.of(file->parent()); at >= 0)
+            stamp = FileStamp::readAt(at, std::string(file->name()).c_str(), &extra);
+        else
+            stamp = FileStamp::read(file->path(), &extra);
         if (!stamp || stamp->size < minimumSize)
             return std::nullopt;
         // A file that occupies nothing (all holes) gives nothing back.
@@ -406,22 +422,18 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         }
         const std::size_t to = std::min(from + kStampTask, files.size());
         workers.submit([&looked, &files, &examine, from, to] {
+            FolderHandle folder;
             for (std::size_t i = from; i < to; ++i)
-                looked[i] = examine(files[i]);
+                looked[i] = examine(files[i], folder);
         });
     }
     workers.waitIdle();
     files = {};
-    std::vector<Seen> seen;
-    seen.reserve(looked.size());
     std::unordered_map<std::int64_t, std::int64_t> sizeCounts;
     sizeCounts.reserve(kSizeTableReserve);
-    for (auto& l : looked)
-        if (l) {
+    for (const auto& l : looked)
+        if (l)
             ++sizeCounts[l->stamp.size];
-            seen.push_back(std::move(*l));
-        }
-    looked = {};
 
     bool anyCandidate = false;
     for (const auto& [size, count] : sizeCounts)
@@ -440,7 +452,10 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
     std::map<std::int64_t, std::vector<Candidate>, std::greater<>> buckets;
     {
         std::map<std::int64_t, std::unordered_set<LinkID, LinkIDHash>> links;
-        for (Seen& s : seen) {
+        for (const auto& l : looked) {
+            if (!l)
+                continue;
+            const Seen& s = *l;
             const std::int64_t size = s.stamp.size;
             if (sizeCounts[size] < 2)
                 continue;
@@ -462,7 +477,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
             bucket.push_back(Candidate{s.node, std::move(filePath), s.stamp, s.mayHaveHoles});
         }
     }
-    seen = {};
+    looked = {};
     sizeCounts = {};
     std::erase_if(buckets, [](const auto& bucket) { return bucket.second.size() < 2; });
 
@@ -554,11 +569,12 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
 
     const std::string home = platform::homeFolder();
     std::vector<DuplicateGroup> groups;
+    ShareableFolders shareable;
     auto addGroup = [&](std::string id, std::int64_t size, std::vector<std::pair<const FileNode*, FileStamp>> pairs) {
         DuplicateGroup group;
         group.id = std::move(id);
         group.size = size;
-        group.files = fillCloneInfo(pairs);
+        group.files = fillCloneInfo(pairs, &shareable);
         if (auto keeper = suggestKeeper(group.files))
             group.files[*keeper].isKeeper = true;
         group.risk = risk(group.files, home);
@@ -608,8 +624,8 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                     workers.waitIdle();
                     return groups;
                 }
-                for (std::size_t first = 0; first < slice.size(); first += kTaskFiles) {
-                    const std::size_t last = std::min(first + kTaskFiles, slice.size());
+                for (std::size_t first = 0; first < slice.size(); first += kLookTaskFiles) {
+                    const std::size_t last = std::min(first + kLookTaskFiles, slice.size());
                     std::vector<std::pair<std::size_t, int>> task; // (index in toSample, descriptor)
                     for (std::size_t i = first; i < last; ++i)
                         if (opened[i].fd >= 0)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -166,7 +167,11 @@ public:
     // (allocated, 0) on file systems without reflinks; absent when the query
     // fails.
     static std::optional<CloneInfo> cloneInfo(const std::string& path, std::int64_t allocated);
-    static std::vector<DuplicateFile> fillCloneInfo(const std::vector<std::pair<const FileNode*, FileStamp>>& group);
+    // What is known of each (folder, device) seen so far: whether its file
+    // system may share extents. Passed from group to group of one search.
+    using ShareableFolders = std::map<std::pair<const FileNode*, std::uint64_t>, bool>;
+    static std::vector<DuplicateFile> fillCloneInfo(const std::vector<std::pair<const FileNode*, FileStamp>>& group,
+                                                    ShareableFolders* known = nullptr);
 
     struct LinkID {
         std::uint64_t device = 0;

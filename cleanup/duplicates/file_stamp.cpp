@@ -13,10 +13,15 @@ std::optional<FileStamp> FileStamp::read(const std::string& path)
 
 std::optional<FileStamp> FileStamp::read(const std::string& path, Extra* extra)
 {
+    return readAt(AT_FDCWD, path.c_str(), extra);
+}
+
+std::optional<FileStamp> FileStamp::readAt(int folder, const char* name, Extra* extra)
+{
     struct statx sx {};
     // A plain (synchronised) statx: the stamp must reflect the file as it is
     // now, also on network file systems.
-    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+    if (statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
               STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME
                   | (extra ? STATX_NLINK | STATX_BLOCKS : 0u),
               &sx)

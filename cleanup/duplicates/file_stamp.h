@@ -40,6 +40,9 @@ struct FileStamp {
         std::int64_t allocated = 0;
     };
     static std::optional<FileStamp> read(const std::string& path, Extra* extra);
+    // The same for `name` inside the folder open as `folder` (AT_FDCWD: the
+    // working folder); the kernel then walks only the last name.
+    static std::optional<FileStamp> readAt(int folder, const char* name, Extra* extra);
 
     bool operator==(const FileStamp&) const = default;
 };

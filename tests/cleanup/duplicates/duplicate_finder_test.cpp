@@ -247,6 +247,78 @@ TEST_F(DuplicateFinderTest, GroupsEqualThoseOfDigestingEveryFileWholeOneByOne)
     EXPECT_EQ(done.stalledSkipped, 0);
 }
 
+// A file changed after the search stamped it but before it is read: it is
+// rewritten with other content of its length, touched (same content, other
+// time), replaced by a copy under its name, or its folder is swapped for
+// another holding a copy under the same name. The search, which opens a
+// folder's files through the folder, leaves it out and still groups its
+// untouched copies, whether the copies are read side by side or sorted by a
+// first look first (a length shared by more files); and a copy changed after
+// the search is refused when it would be moved.
+TEST_F(DuplicateFinderTest, AFileChangedBetweenItsStampAndItsReadIsLeftOut)
+{
+    constexpr std::size_t kLength = 20'000;
+    const std::vector<std::string> changes = {"rewritten", "touched", "replaced", "folder swapped"};
+    for (const bool manyOfOneLength : {false, true})
+        for (const std::string& change : changes) {
+            SCOPED_TRACE(change + (manyOfOneLength ? ", many of one length" : ", few of one length"));
+            const fs::path r = home() / "changed" / (manyOfOneLength ? "many" : "few") / change;
+            const fs::path changed = r / "sub/copy2";
+            writeVariant(r / "copy0", kLength, kLength, 1);
+            writeVariant(r / "copy1", kLength, kLength, 1);
+            writeVariant(changed, kLength, kLength, 1);
+            if (manyOfOneLength)
+                for (int k = 0; k < 9; ++k)
+                    writeVariant(r / ("other" + std::to_string(k)), kLength, 0, static_cast<char>(2 + k));
+
+            auto apply = [&] {
+                if (change == "rewritten") {
+                    writeVariant(changed, kLength, 0, 99);
+                } else if (change == "touched") {
+                    const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000, 0}};
+                    ASSERT_EQ(::utimensat(AT_FDCWD, changed.c_str(), times, 0), 0);
+                } else if (change == "replaced") {
+                    fs::copy_file(changed, r / "sub/copy2.new");
+                    fs::rename(r / "sub/copy2.new", changed);
+                } else {
+                    fs::rename(r / "sub", r / "sub-old");
+                    writeVariant(changed, kLength, kLength, 1);
+                }
+            };
+            // Called on the finder's thread once every candidate is stamped,
+            // before the first one is opened.
+            bool applied = false;
+            ScannedTree scanned = scanOf(r);
+            auto groups = DuplicateFinder::create()
+                              ->find(scanned.tree, scanned.root, 1,
+                                     [&](const DuplicateProgress& p) {
+                                         if (p.phase == "Comparing" && !applied) {
+                                             applied = true;
+                                             apply();
+                                         }
+                                     })
+                              .get();
+            ASSERT_TRUE(applied);
+            EXPECT_EQ(identitySets(groups),
+                      (GroupSet{{identityOf((r / "copy0").string()), identityOf((r / "copy1").string())}}));
+            if (groups.size() != 1 || change != "rewritten" || manyOfOneLength)
+                continue;
+
+            // Changed after the search: refused at the move; and the copy it
+            // matched stays, as no verified copy of it would be left.
+            writeVariant(r / "copy1", kLength, kLength / 2, 7);
+            const std::string copy0 = (r / "copy0").string(), copy1 = (r / "copy1").string();
+            for (const std::string& chosen : {copy1, copy0}) {
+                const DuplicateRemovalPlan plan = DuplicateFinder::planRemoval(groups, {chosen});
+                EXPECT_TRUE(plan.paths.empty()) << chosen;
+                ASSERT_EQ(plan.skipped.size(), 1u) << chosen;
+                EXPECT_EQ(plan.skipped[0].first, chosen);
+                EXPECT_EQ(plan.skipped[0].second.rfind(chosen == copy1 ? "changed" : "kept", 0), 0u)
+                    << plan.skipped[0].second;
+            }
+        }
+}
+
 TEST_F(DuplicateFinderTest, ReadsOnlyWhatTellsFilesApart)
 {
     const fs::path r = home() / "data";
