@@ -102,7 +102,7 @@ MenuBar {
         Action {
             text: qsTr("Scan Default Location")
             shortcut: "Ctrl+R"
-            onTriggered: AppModel.startScan(Shell.defaultScanPath())
+            onTriggered: Shell.scanDefaultLocation()
         }
         Action {
             text: qsTr("Scan Whole Disk")

@@ -119,7 +119,7 @@ ApplicationWindow {
                 id: chooser
                 title: qsTr("Choose a Folder to Scan")
                 acceptLabel: qsTr("Scan")
-                currentFolder: "file://" + Shell.homeFolder
+                currentFolder: Shell.homeFolderLink
                 onAccepted: Shell.scanChosenFolder(chooser.selectedFolder)
             }
         }

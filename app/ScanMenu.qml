@@ -13,7 +13,8 @@ Item {
 
     // The stored choice of what "Measure" scans.
     required property bool wholeDiskByDefault
-    required property string homeFolder
+    // The home folder's bytes.
+    required property var homeFolder
     property bool prominent: false
 
     readonly property bool scanning: WindowFacts.scanning

@@ -71,14 +71,19 @@ QString Shell::aboutCredits() const
     return fromStd(release_.aboutCredits());
 }
 
-QString Shell::homeFolder() const
+QByteArray Shell::homeFolder() const
 {
-    return fromStd(platform::homeFolder());
+    return QByteArray::fromStdString(platform::homeFolder());
+}
+
+QUrl Shell::homeFolderLink() const
+{
+    return QUrl(fileLinkOf(platform::homeFolder()));
 }
 
 QUrl Shell::desktopFolder() const
 {
-    return QUrl::fromLocalFile(fromStd(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"))));
+    return QUrl(fileLinkOf(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"))));
 }
 
 QString Shell::shortcutText(const QVariant& sequence) const
@@ -93,9 +98,14 @@ QString Shell::bytesText(qint64 bytes) const
     return fromStd(formatBytes(bytes));
 }
 
-QString Shell::defaultScanPath() const
+QByteArray Shell::defaultScanPath() const
 {
-    return model_.settings().wholeDiskByDefault() ? QStringLiteral("/") : homeFolder();
+    return model_.settings().wholeDiskByDefault() ? QByteArrayLiteral("/") : homeFolder();
+}
+
+void Shell::scanDefaultLocation()
+{
+    model_.startScan(defaultScanPath().toStdString());
 }
 
 void Shell::checkForNewerVersion()
@@ -162,7 +172,7 @@ void Shell::prepareReport()
 
 bool Shell::saveReport(const QUrl& destination, const QString& text)
 {
-    const std::string path = destination.toLocalFile().toStdString();
+    const std::string path = pathBytesOf(destination);
     std::optional<SaveFailure> failure;
     if (path.empty())
         failure = SaveFailure{"The report couldn\u2019t be saved.", "Choose a folder on this computer."};

@@ -3,6 +3,7 @@
 #include "cleanup/report/release_info.h"
 #include "model/monitor/system_monitor.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <memory>
 #include <QString>
@@ -33,11 +34,12 @@ class Shell : public QObject {
     Q_PROPERTY(QString shortVersion READ shortVersion CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QString aboutCredits READ aboutCredits NOTIFY aboutCreditsChanged)
-    Q_PROPERTY(QString homeFolder READ homeFolder CONSTANT)
+    Q_PROPERTY(QByteArray homeFolder READ homeFolder CONSTANT)
+    Q_PROPERTY(QUrl homeFolderLink READ homeFolderLink CONSTANT)
     Q_PROPERTY(QUrl desktopFolder READ desktopFolder CONSTANT)
     Q_PROPERTY(QString reportFileName READ reportFileName CONSTANT)
     Q_PROPERTY(bool preparingReport READ preparingReport NOTIFY preparingReportChanged)
-    Q_PROPERTY(QString openedFolder READ openedFolder CONSTANT)
+    Q_PROPERTY(QByteArray openedFolder READ openedFolder CONSTANT)
     Q_PROPERTY(QString saveFailureTitle READ saveFailureTitle NOTIFY saveFailureChanged)
     Q_PROPERTY(QString saveFailureExplanation READ saveFailureExplanation NOTIFY saveFailureChanged)
     Q_PROPERTY(corvalinth::model::SystemMonitor* monitor READ monitor CONSTANT)
@@ -54,16 +56,21 @@ public:
     QString shortVersion() const;
     QString versionText() const; // "2.1 (57)"
     QString aboutCredits() const;
-    QString homeFolder() const;
+    // The home folder as its bytes (what a scan of it is given), and as a
+    // link for a folder chooser, percent-encoded from those bytes.
+    QByteArray homeFolder() const;
+    QUrl homeFolderLink() const;
     QUrl desktopFolder() const;
     QString reportFileName() const { return QStringLiteral("Corvalinth diagnostic report.txt"); }
-    QString openedFolder() const { return QString::fromStdString(openedFolder_); }
+    QByteArray openedFolder() const { return QByteArray::fromStdString(openedFolder_); }
     // The system monitor the System Monitor pane shows; it samples only while
     // that pane is on screen.
     model::SystemMonitor* monitor() const { return monitor_.get(); }
 
-    // What "Scan Default Location" measures right now: "/" or the home folder.
-    Q_INVOKABLE QString defaultScanPath() const;
+    // What "Scan Default Location" measures right now: "/" or the home
+    // folder, as bytes; and that scan started.
+    QByteArray defaultScanPath() const;
+    Q_INVOKABLE void scanDefaultLocation();
 
     Q_INVOKABLE void checkForNewerVersion();
     Q_INVOKABLE void reportProblem();
@@ -76,7 +83,6 @@ public:
     // A shortcut as the menus show it ("Ctrl+Shift+D").
     Q_INVOKABLE QString shortcutText(const QVariant& sequence) const;
 
-    // The file-system path of a local file link.
     // Scans the folder a chooser picked, or the first dropped item that is
     // a folder on disk; false when there is none. The path goes from the
     // link's bytes to the scan, so any name is scanned as it is on disk.

@@ -386,11 +386,12 @@ public:
 
     // ---- Operations ------------------------------------------------------------
     // Scan run: starts a scan of the current scan root, or of `path` (which
-    // becomes the scan root). An empty text from QML means the current root.
+    // becomes the scan root). QML hands the path's bytes; empty bytes mean
+    // the current root.
     Q_INVOKABLE void startScan();
     void startScan(const std::string& path);
     void startScan(const char* path) { startScan(std::string(path)); }
-    Q_INVOKABLE void startScan(const QString& path);
+    Q_INVOKABLE void startScan(const QByteArray& path);
     Q_INVOKABLE void cancelScan();
     // Restore: reads the saved last scan on a worker when there is no tree
     // and no scan runs.

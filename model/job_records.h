@@ -107,7 +107,7 @@ public:
 class TrashOutcomeRecord {
     Q_GADGET
     QML_VALUE_TYPE(trashOutcome)
-    Q_PROPERTY(QStringList moved READ moved CONSTANT)
+    Q_PROPERTY(QVariantList moved READ moved CONSTANT)
     Q_PROPERTY(QVariantList failed READ failed CONSTANT)
     Q_PROPERTY(QString subject READ subject CONSTANT)
     Q_PROPERTY(double reclaimed READ reclaimed CONSTANT)
@@ -117,13 +117,22 @@ class TrashOutcomeRecord {
 public:
     TrashOutcomeRecord() = default;
     explicit TrashOutcomeRecord(Trash::Outcome value) : value_(std::move(value)) {}
-    QStringList moved() const { return shownTexts(value_.moved); }
-    // Each failure as {path, reason}.
+    // What moved, each path as its bytes.
+    QVariantList moved() const
+    {
+        QVariantList out;
+        for (const auto& path : value_.moved)
+            out.push_back(QByteArray::fromStdString(path));
+        return out;
+    }
+    // Each failure as {path, shownPath, reason}: `path` is the bytes, for
+    // acting on the item, `shownPath` the text to show.
     QVariantList failed() const
     {
         QVariantList out;
         for (const auto& f : value_.failed)
-            out.push_back(QVariantMap{{QStringLiteral("path"), shownText(f.path)},
+            out.push_back(QVariantMap{{QStringLiteral("path"), QByteArray::fromStdString(f.path)},
+                                      {QStringLiteral("shownPath"), shownText(f.path)},
                                       {QStringLiteral("reason"), shownText(f.reason)}});
         return out;
     }

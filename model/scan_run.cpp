@@ -225,7 +225,7 @@ void AppModel::beginScan(std::optional<std::string> path)
     scanRun_->start();
 }
 
-void AppModel::startScan(const QString& path)
+void AppModel::startScan(const QByteArray& path)
 {
     beginScan(path.isEmpty() ? std::nullopt : std::optional<std::string>(path.toStdString()));
 }

@@ -2,7 +2,7 @@
 
 namespace corvalinth::kit {
 
-void RowHover::enter(const QString& key)
+void RowHover::enter(const QByteArray& key)
 {
     if (hovered_ == key)
         return;
@@ -10,7 +10,7 @@ void RowHover::enter(const QString& key)
     emit hoveredChanged();
 }
 
-void RowHover::leave(const QString& key)
+void RowHover::leave(const QByteArray& key)
 {
     if (hovered_ != key || hovered_.isEmpty())
         return;

@@ -1,10 +1,8 @@
 #include "kit/text/kit_format.h"
 #include "platform/path_text.h"
+#include "platform/xdg_paths.h"
 
 #include "storage/format/size_format.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace corvalinth::kit {
 
@@ -27,8 +25,7 @@ QString tildePath(const QString& path, const QString& home)
 
 QString KitFormat::tildePath(const QByteArray& path)
 {
-    return QString::fromStdString(
-        platform::homeAbbreviated(path.toStdString(), QFile::encodeName(QDir::homePath()).toStdString()));
+    return QString::fromStdString(platform::homeAbbreviated(path.toStdString(), platform::homeFolder()));
 }
 
 QString KitFormat::pathWithSuffix(const QByteArray& path, const QString& suffix)

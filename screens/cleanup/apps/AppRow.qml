@@ -30,8 +30,13 @@ Column {
         color: row.isHovered ? Theme.subtleFill : "transparent"
 
         HoverHandler {
-            onHoveredChanged: hovered ? row.screenState.enterRow(row.item.key)
-                                      : row.screenState.leaveRow(row.item.key)
+            onHoveredChanged: {
+                // A row removed under the pointer has no entry left to name.
+                const key = row.item ? row.item.key : undefined
+                if (key === undefined)
+                    return
+                hovered ? row.screenState.enterRow(key) : row.screenState.leaveRow(key)
+            }
         }
         TapHandler {
             acceptedButtons: Qt.RightButton

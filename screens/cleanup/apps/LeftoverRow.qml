@@ -14,8 +14,13 @@ Rectangle {
     color: item.hovered ? Theme.subtleFill : "transparent"
 
     HoverHandler {
-        onHoveredChanged: hovered ? leftoverRow.screenState.enterRow(leftoverRow.item.key)
-                                  : leftoverRow.screenState.leaveRow(leftoverRow.item.key)
+        onHoveredChanged: {
+            // A row removed under the pointer has no entry left to name.
+            const key = leftoverRow.item ? leftoverRow.item.key : undefined
+            if (key === undefined)
+                return
+            hovered ? leftoverRow.screenState.enterRow(key) : leftoverRow.screenState.leaveRow(key)
+        }
     }
     TapHandler {
         acceptedButtons: Qt.RightButton

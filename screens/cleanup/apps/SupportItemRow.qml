@@ -12,7 +12,8 @@ Item {
 
     required property AppsScreenState screenState
     required property var key
-    required property string path
+    // The item's path bytes, as the key is: what Show in Folder and the menu act on.
+    required property var path
     required property string category
     required property double size
     required property string tier

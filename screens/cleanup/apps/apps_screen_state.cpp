@@ -171,11 +171,11 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
     std::vector<KeyedRowsModel::Row> items;
     const auto& ticked = model_->selectedSupportItems();
     for (const auto& item : app.supportItems)
-        items.push_back({bytesOf(item.path),
-                         {shownText(item.path), shownText(item.category), double(item.size), tierRaw(item.tier),
-                          tierText(item.tier), shownText(item.consequence), item.claimants > 1,
-                          sharedHelp(item.claimants), !item.licences.empty(), isRemovable(item, app),
-                          includeLabel(item, app), isRemovable(item, app) && ticked.count(item.path) > 0}});
+        items.push_back(
+            {bytesOf(item.path),
+             {bytesOf(item.path), shownText(item.category), double(item.size), tierRaw(item.tier), tierText(item.tier),
+              shownText(item.consequence), item.claimants > 1, sharedHelp(item.claimants), !item.licences.empty(),
+              isRemovable(item, app), includeLabel(item, app), isRemovable(item, app) && ticked.count(item.path) > 0}});
     support->setRows(std::move(items));
 
     std::string icon;
@@ -216,7 +216,7 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
              clearButtonTitle(selectedBytes),
              !selected.empty() && !app.isSelf,
              QVariant::fromValue<QObject*>(support),
-             shownText(app.bundlePath)}};
+             bytesOf(app.bundlePath)}};
 }
 
 void AppsScreenState::refreshApps()
@@ -250,7 +250,7 @@ KeyedRowsModel::Row AppsScreenState::leftoverRow(const Leftover& item, bool uncl
     const QByteArray key = bytesOf(item.path);
     const bool reviewOnly = !unclaimed && isGroupContainer(item);
     return {key,
-            {shownText(item.path), shownText(item.bundleID), shownText(item.category), double(item.size),
+            {bytesOf(item.path), shownText(item.bundleID), shownText(item.category), double(item.size),
              shownText(item.ageText()), reviewOnly, !item.licences.empty(), leftoverCheckLabel(shown), unclaimed,
              !reviewOnly && ticked.count(item.path) > 0, hovered_ == key}};
 }

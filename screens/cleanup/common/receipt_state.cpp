@@ -2,8 +2,7 @@
 
 #include "model/record_text.h"
 #include "screens/cleanup/common/cleanup_text.h"
-
-#include <QDir>
+#include "platform/xdg_paths.h"
 
 namespace corvalinth::cleanup_screens {
 
@@ -17,7 +16,7 @@ QStringList receiptMovedLines(const AppModel* model, const std::map<std::string,
     if (!model || !model->lastOutcome())
         return {};
     QStringList out;
-    for (const auto& line : movedLines(model->lastOutcome()->moved, namesByPath, QDir::homePath().toStdString()))
+    for (const auto& line : movedLines(model->lastOutcome()->moved, namesByPath, platform::homeFolder()))
         out.push_back(shownText(line));
     return out;
 }

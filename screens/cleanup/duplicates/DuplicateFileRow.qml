@@ -10,6 +10,8 @@ import Corvalinth.Cleanup
 Item {
     id: row
 
+    // {index, name, path, dateText, keeper, checked, checkName}; `path` is
+    // the file's bytes, the key of every action on it.
     required property var file
     required property int groupRow
     required property DuplicatesScreenState screenState
@@ -21,7 +23,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: row.hover.hovered === row.file.path ? Theme.subtleFill : "transparent"
+        color: (row.hover.hovered, row.hover.holds(row.file.path)) ? Theme.subtleFill : "transparent"
     }
     HoverHandler {
         onHoveredChanged: hovered ? row.hover.enter(row.file.path) : row.hover.leave(row.file.path)

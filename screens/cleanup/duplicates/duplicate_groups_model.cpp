@@ -68,7 +68,7 @@ QVariantList DuplicateGroupsModel::filesOf(int row) const
         out.push_back(QVariantMap{
             {"index", i},
             {"name", shownText(f.name)},
-            {"path", shownText(f.path)},
+            {"path", QByteArray::fromStdString(f.path)},
             {"dateText", shownText(dateText(f.modified, locale_, dateFormat_))},
             {"keeper", f.isKeeper},
             {"checked", selected_.count(f.path) > 0},

@@ -5,8 +5,8 @@
 #include "screens/cleanup/common/receipt_state.h"
 #include "screens/cleanup/common/cleanup_text.h"
 #include "screens/cleanup/duplicates/duplicate_rules.h"
+#include "platform/xdg_paths.h"
 
-#include <QDir>
 #include <QVariantMap>
 
 namespace corvalinth {
@@ -214,7 +214,7 @@ void DuplicatesScreenState::stop()
 void DuplicatesScreenState::scanHomeFolder()
 {
     if (model_)
-        model_->startScan(QDir::homePath().toStdString());
+        model_->startScan(platform::homeFolder());
 }
 
 void DuplicatesScreenState::selectAllButKeepers()
@@ -263,7 +263,7 @@ void DuplicatesScreenState::reloadGroups()
 {
     if (!model_)
         return;
-    groups_.setGroups(model_->duplicateGroups(), model_->selectedDuplicates(), QDir::homePath().toStdString());
+    groups_.setGroups(model_->duplicateGroups(), model_->selectedDuplicates(), platform::homeFolder());
     refreshSelection();
     emit resultsChanged();
 }

@@ -19,7 +19,8 @@ Item {
     required property string tool
     required property string toolSymbol
     required property string toolTint
-    required property string path
+    // The path's bytes: the key of every action on the row.
+    required property var path
     required property double size
     required property string ageText
     required property bool ageAccent
@@ -46,10 +47,10 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: row.hover.hovered === row.key ? Theme.subtleFill : "transparent"
+        color: (row.hover.hovered, row.hover.holds(row.path)) ? Theme.subtleFill : "transparent"
     }
     HoverHandler {
-        onHoveredChanged: hovered ? row.hover.enter(row.key) : row.hover.leave(row.key)
+        onHoveredChanged: hovered ? row.hover.enter(row.path) : row.hover.leave(row.path)
     }
     TapHandler {
         acceptedButtons: Qt.RightButton

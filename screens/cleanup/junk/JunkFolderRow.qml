@@ -11,9 +11,9 @@ Item {
     id: row
 
     required property int index
-    required property string key
     required property string title
-    required property string path
+    // The path's bytes: the key of every action on the row.
+    required property var path
     required property double size
     required property string detailText
     required property bool idle
@@ -35,10 +35,10 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: row.hover.hovered === row.key ? Theme.subtleFill : "transparent"
+        color: (row.hover.hovered, row.hover.holds(row.path)) ? Theme.subtleFill : "transparent"
     }
     HoverHandler {
-        onHoveredChanged: hovered ? row.hover.enter(row.key) : row.hover.leave(row.key)
+        onHoveredChanged: hovered ? row.hover.enter(row.path) : row.hover.leave(row.path)
     }
     TapHandler {
         acceptedButtons: Qt.RightButton

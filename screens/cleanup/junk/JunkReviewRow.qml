@@ -9,7 +9,8 @@ Item {
 
     required property string title
     required property string tool
-    required property string path
+    // The path's bytes: the key of every action on the row.
+    required property var path
     required property double size
     required property string ageText
     required property bool ageAccent

@@ -16,7 +16,7 @@ QVariant findingData(const JunkFinding& f, int role)
     case R::ToolRole: return shownText(f.tool);
     case R::ToolSymbolRole: return shownText(junk_screen::toolStyle(f.tool).symbol);
     case R::ToolTintRole: return shownText(junk_screen::toolStyle(f.tool).tint);
-    case R::PathRole: return shownText(f.path);
+    case R::PathRole: return QByteArray::fromStdString(f.path);
     case R::SizeRole: return static_cast<double>(f.size);
     case R::AgeTextRole: return shownText(f.ageText().value_or(""));
     case R::AgeAccentRole: return junk_screen::ageIsAccent(f.daysSinceTouched);
@@ -42,8 +42,8 @@ QVariant folderData(const NodeModulesFinding& n, int role)
 {
     using R = JunkRowsModel::Role;
     switch (role) {
-    case R::KeyRole:
-    case R::PathRole: return shownText(n.path);
+    case R::KeyRole: return shownText(n.path);
+    case R::PathRole: return QByteArray::fromStdString(n.path);
     case R::TitleRole: return shownText(n.projectName);
     case R::SizeRole: return static_cast<double>(n.size);
     case R::RemovableRole: return true;

@@ -21,12 +21,12 @@ class JunkRowsModel : public QAbstractListModel {
 
 public:
     enum Role {
-        KeyRole = Qt::UserRole + 1, // a finding's id or a folder's path, as shown
+        KeyRole = Qt::UserRole + 1, // a finding's id or a folder's path, as shown: the row's object name
         TitleRole,
         ToolRole,
         ToolSymbolRole,
         ToolTintRole,
-        PathRole,
+        PathRole, // the path's bytes: what Show in Folder, the menu and the hover act on
         SizeRole,
         AgeTextRole,
         AgeAccentRole,

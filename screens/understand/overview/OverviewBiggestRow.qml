@@ -9,10 +9,10 @@ import Corvalinth.Understand
 T.Button {
     id: row
 
-    // {index, path (shown), pathBytes, name, size, sizeText, isDirectory, help}
+    // {index, path (bytes), name, size, sizeText, isDirectory, help}
     required property var item
     required property OverviewState overview
-    readonly property bool isHovered: row.overview.hovered === row.item.path
+    readonly property bool isHovered: (row.overview.hovered, row.overview.isHovered(row.item.path))
 
     objectName: "biggest-" + item.name
     hoverEnabled: true
@@ -27,7 +27,7 @@ T.Button {
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: row.overview.requestRowMenu(row.item.pathBytes)
+        onTapped: row.overview.requestRowMenu(row.item.path)
     }
 
     contentItem: RowLayout {

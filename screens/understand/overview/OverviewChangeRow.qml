@@ -8,14 +8,14 @@ import Corvalinth.Understand
 Column {
     id: change
 
-    // {path (shown), pathBytes, name, suffix, figure}
+    // {key, path (bytes), name, suffix, figure}
     required property var row
     required property bool first
     required property OverviewState overview
     required property string symbol
     required property color symbolTint
     required property color figureTint
-    readonly property bool highlighted: change.overview.hovered === change.row.path
+    readonly property bool highlighted: (change.overview.hovered, change.overview.isHovered(change.row.path))
 
     Hairline {
         visible: !change.first
@@ -40,7 +40,7 @@ Column {
         }
         TapHandler {
             acceptedButtons: Qt.RightButton
-            onTapped: change.overview.requestRowMenu(change.row.pathBytes)
+            onTapped: change.overview.requestRowMenu(change.row.path)
         }
 
         RowLayout {
@@ -92,7 +92,7 @@ Column {
                 color: change.figureTint
             }
             RevealButton {
-                path: change.row.pathBytes
+                path: change.row.path
             }
         }
     }

@@ -6,12 +6,12 @@
 #include "model/app_model.h"
 #include "kit/text/relative_time.h"
 #include "notice_rules.h"
+#include "platform/xdg_paths.h"
 #include "reclaim_rules.h"
 #include "storage/format/size_format.h"
 #include "tile_rules.h"
 
 #include <QDateTime>
-#include <QDir>
 
 namespace corvalinth::understand {
 
@@ -25,7 +25,7 @@ QString qs(const std::string& text)
 
 std::string homePath()
 {
-    return QDir::homePath().toStdString();
+    return platform::homeFolder();
 }
 
 const char* costName(CostClass cost)
@@ -97,9 +97,11 @@ QString keyOf(std::string_view bytes)
 QVariantMap changeRow(const std::string& path, const std::string& name, const std::string& suffix,
                       const std::string& figure)
 {
-    return {
-        {"key", keyOf(path)}, {"path", qs(path)},     {"pathBytes", QByteArray(path.data(), qsizetype(path.size()))},
-        {"name", qs(name)},   {"suffix", qs(suffix)}, {"figure", qs(figure)}};
+    return {{"key", keyOf(path)},
+            {"path", QByteArray(path.data(), qsizetype(path.size()))},
+            {"name", qs(name)},
+            {"suffix", qs(suffix)},
+            {"figure", qs(figure)}};
 }
 } // namespace
 
@@ -312,8 +314,7 @@ void OverviewState::refreshPage()
             biggestRows.push_back(
                 QVariantMap{{"key", keyOf(item->name())},
                             {"index", index++},
-                            {"path", ref.shownPath()},
-                            {"pathBytes", ref.path()},
+                            {"path", ref.path()},
                             {"name", ref.name()},
                             {"size", static_cast<double>(item->size())},
                             {"sizeText", qs(formatBytes(item->size()))},
@@ -551,7 +552,7 @@ void OverviewState::scanAgain()
         model_->startScan();
 }
 
-void OverviewState::enterRow(const QString& path)
+void OverviewState::enterRow(const QByteArray& path)
 {
     if (hovered_ == path)
         return;
@@ -559,7 +560,7 @@ void OverviewState::enterRow(const QString& path)
     emit hoveredChanged();
 }
 
-void OverviewState::leaveRow(const QString& path)
+void OverviewState::leaveRow(const QByteArray& path)
 {
     if (hovered_ != path)
         return;

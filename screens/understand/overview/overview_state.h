@@ -32,7 +32,7 @@ class OverviewState : public QObject {
     Q_PROPERTY(bool isWide READ isWide NOTIFY layoutChanged)
     Q_PROPERTY(int tileColumns READ tileColumns NOTIFY layoutChanged)
     Q_PROPERTY(bool showingGrowth READ showingGrowth NOTIFY viewChanged)
-    Q_PROPERTY(QString hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(QByteArray hovered READ hovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool confirmingEmpty READ confirmingEmpty WRITE setConfirmingEmpty NOTIFY confirmingEmptyChanged)
 
     // Disk card: the ring.
@@ -115,7 +115,10 @@ public:
     bool isWide() const { return width_ >= kWideFrom; }
     int tileColumns() const { return isWide() ? 4 : 2; }
     bool showingGrowth() const { return showingGrowth_; }
-    QString hovered() const { return hovered_; }
+    QByteArray hovered() const { return hovered_; }
+    // Whether the row of these path bytes is hovered. QML compares bytes
+    // here; a binding reads `hovered` first so it follows the changes.
+    Q_INVOKABLE bool isHovered(const QByteArray& path) const { return !hovered_.isEmpty() && hovered_ == path; }
     bool confirmingEmpty() const { return confirmingEmpty_; }
     void setConfirmingEmpty(bool value);
 
@@ -186,8 +189,8 @@ public:
     Q_INVOKABLE void emptyTrash();
     Q_INVOKABLE void scanAgain();
     // Hover: leaving clears only a path that is still this row's.
-    Q_INVOKABLE void enterRow(const QString& path);
-    Q_INVOKABLE void leaveRow(const QString& path);
+    Q_INVOKABLE void enterRow(const QByteArray& path);
+    Q_INVOKABLE void leaveRow(const QByteArray& path);
     // A row's context menu: the page keeps one menu for all its rows.
     // The path as bytes where the row has them, so any file name is reached.
     Q_INVOKABLE void requestRowMenu(const QVariant& path) { emit rowMenuRequested(path); }
@@ -220,7 +223,7 @@ private:
     double width_ = 0;
     bool showingGrowth_ = false;
     bool changeExpanded_ = false;
-    QString hovered_;
+    QByteArray hovered_;
     bool confirmingEmpty_ = false;
 
     double ringUsed_ = 0, ringSafe_ = 0, ringRebuilds_ = 0, ringReview_ = 0, ringFree_ = 0;

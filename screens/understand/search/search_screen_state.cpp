@@ -173,7 +173,7 @@ void SearchScreenState::setQueryText(const QString& text)
 void SearchScreenState::scanHomeFolder()
 {
     if (model_)
-        model_->startScan(q(platform::homeFolder()));
+        model_->startScan(platform::homeFolder());
 }
 
 void SearchScreenState::showOnMap(const QByteArray& path)

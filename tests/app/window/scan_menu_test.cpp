@@ -1,8 +1,18 @@
 // The toolbar's scan menu: its items show the keys of the Scan menu's
-// shortcuts for the same scans, and follow the whole-disk choice.
+// shortcuts for the same scans, and follow the whole-disk choice; the home
+// folder it measures is handed over as its bytes.
+#include "app/file_links.h"
 #include "tests/app/window/main_window_fixture.h"
 
+#include <QQuickItem>
+#include <QUrl>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
 
 using corvalinth::testing::MainWindowTest;
 
@@ -25,4 +35,74 @@ TEST_F(MainWindowTest, ScanMenuItemsShowTheShortcutsOfTheSameScans)
     model().settings().setWholeDiskByDefault(true);
     EXPECT_EQ(shown(otherPlace), std::pair(QStringLiteral("Home Folder"), QString()));
     EXPECT_EQ(shown(chooseFolder).second, shell().shortcutText("Ctrl+O"));
+}
+
+// A home folder whose name is not UTF-8 is scanned by its bytes from every
+// place that measures it: the map pane's invitation and the scan menu. The
+// folder chooser starts there through a link made from the same bytes.
+TEST_F(MainWindowTest, AHomeWhoseNameIsNotTextIsScannedByItsBytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path oddHome = home() / "caf\xe9-home";
+    fs::create_directories(oddHome / "Documents");
+    std::ofstream(oddHome / "Documents" / "a.bin") << std::string(5000, 'x');
+    ::setenv("HOME", oddHome.c_str(), 1);
+    openWindow();
+    ASSERT_TRUE(corvalinth::testing::waitUntil([this] { return !model().scanState().isScanning(); }));
+    const std::string elsewhere = home().string();
+
+    EXPECT_EQ(shell().homeFolderLink().toEncoded(),
+              "file://" + QUrl::toPercentEncoding(home().c_str(), "/") + "/caf%E9-home");
+    EXPECT_EQ(corvalinth::shell::pathBytesOf(shell().homeFolderLink()), oddHome.string());
+
+    // The map pane's invitation, before any scan: its whole-disk scan (the
+    // root given as text) is stopped at once; then the home folder.
+    model().setPane(corvalinth::Pane::Treemap);
+    ASSERT_TRUE(model().root().isNull());
+    // Loaded items are found by the item tree, not by their owners.
+    const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* from) -> QQuickItem* {
+        if (QByteArray(from->metaObject()->className()).startsWith("EmptyStateView")
+            && from->property("actionTitle").toString() == QLatin1String("Scan Home Folder"))
+            return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child))
+                return found;
+        return nullptr;
+    };
+    const auto invitation = [&] {
+        QQuickItem* found = nullptr;
+        corvalinth::testing::waitUntil([&] { return (found = find(window()->contentItem())) != nullptr; });
+        return found;
+    };
+    ASSERT_NE(invitation(), nullptr);
+    QMetaObject::invokeMethod(invitation(), "secondaryAction");
+    EXPECT_EQ(model().scanRootPath(), "/");
+    model().cancelScan();
+    ASSERT_TRUE(corvalinth::testing::waitUntil([this] { return !model().scanState().isScanning(); }));
+    ASSERT_NE(invitation(), nullptr);
+    model().setScanRootPath(elsewhere);
+    QMetaObject::invokeMethod(invitation(), "action");
+    EXPECT_EQ(model().scanRootPath(), oddHome.string());
+    ASSERT_TRUE(corvalinth::testing::waitUntil([this] { return model().scanState().isDone(); }));
+    EXPECT_EQ(model().root().path().toStdString(), oddHome.string());
+    EXPECT_FALSE(model().root().isNull());
+
+    // The scan menu's other place, with the whole disk as the default.
+    model().settings().setWholeDiskByDefault(true);
+    model().setScanRootPath(elsewhere);
+    QObject* otherPlace = named("scanMenuOtherPlace");
+    ASSERT_NE(otherPlace, nullptr);
+    ASSERT_EQ(otherPlace->property("text").toString(), "Home Folder");
+    QMetaObject::invokeMethod(otherPlace, "triggered");
+    EXPECT_EQ(model().scanRootPath(), oddHome.string());
+    ASSERT_TRUE(corvalinth::testing::waitUntil([this] { return model().scanState().isDone(); }));
+    EXPECT_EQ(model().root().path().toStdString(), oddHome.string());
+
+    // The menu bar's default scan follows the same choice, in bytes.
+    EXPECT_EQ(shell().defaultScanPath(), "/");
+    model().settings().setWholeDiskByDefault(false);
+    model().setScanRootPath(elsewhere);
+    shell().scanDefaultLocation();
+    EXPECT_EQ(model().scanRootPath(), oddHome.string());
+    ASSERT_TRUE(corvalinth::testing::waitUntil([this] { return model().scanState().isDone(); }));
 }

@@ -546,7 +546,8 @@ TEST_F(AppsScreen, ALongLeftoverNameKeepsEveryControlInPlace)
 }
 
 // Names that are not valid UTF-8, hold a newline or start with "-": each
-// row is ticked by its key and its folder moves to the Trash.
+// row's tick on the screen hands back its key, and its folder moves to the
+// Trash.
 TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
 {
     namespace fs = std::filesystem;
@@ -577,9 +578,18 @@ TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
     for (bool isUnclaimed : {false, true}) {
         KeyedRowsModel* rows = isUnclaimed ? view->unclaimedRows() : view->leftoverRows();
         ASSERT_EQ(rows->count(), 3);
-        const auto keys = rows->rows();
-        for (const auto& row : keys)
-            view->toggleLeftover(row.key, isUnclaimed);
+        view->setTab(isUnclaimed ? "unclaimed" : "leftovers");
+        settle();
+        QList<QQuickItem*> boxes;
+        for (QQuickItem* box : itemsNamed("leftoverCheck"))
+            if (box->isVisible())
+                boxes << box;
+        ASSERT_EQ(boxes.size(), 3);
+        for (QQuickItem* box : boxes) {
+            const QPointF centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+            QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+            settle();
+        }
         const auto& selected = isUnclaimed ? model->selectedUnclaimed() : model->selectedLeftovers();
         EXPECT_EQ(selected.size(), 3u);
         for (const auto& l : isUnclaimed ? unclaimed : leftovers)

@@ -5,13 +5,13 @@
 #include "model/search_records.h"
 #include "screens/understand/search/search_screen_state.h"
 #include "tests/model/model_test_support.h"
+#include "tests/qt_support/file_manager_stub.h"
 #include "tests/qt_support/qml_engine.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tree_builder.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -146,34 +146,14 @@ TEST_F(FileNameActions, ASearchRowOpensTheMapPinnedOnItsOwnFile)
     }
 }
 
-// Runs only on a private session bus (the understand_file_name_actions test
-// starts one with dbus-run-session): the Desktop bridge the screens use talks
-// to the session bus, where a stand-in file manager answers.
-class StubFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QStringList shownItems;
-    int calls = 0;
-public slots:
-    void ShowItems(const QStringList& uris, const QString&)
-    {
-        shownItems = uris;
-        ++calls;
-    }
-};
-
 TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
 {
-    if (qEnvironmentVariable("CORVALINTH_PRIVATE_SESSION_BUS") != QLatin1String("1"))
+    // The Desktop bridge the screens use talks to the session bus, where
+    // the stand-in file manager answers.
+    if (!testing::onPrivateSessionBus())
         GTEST_SKIP() << "needs the private session bus of the understand_file_name_actions test";
-    QDBusConnection service =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("file-manager-stub"));
-    ASSERT_TRUE(service.isConnected());
-    StubFileManager fileManager;
-    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
-                                       QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    testing::FileManagerStub fileManager;
+    ASSERT_TRUE(fileManager.ok());
 
     show(R"(
         import QtQuick
@@ -223,5 +203,3 @@ TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
 }
 
 } // namespace corvalinth
-
-#include "file_name_actions_test.moc"
