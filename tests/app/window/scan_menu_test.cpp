@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, AHomeWhoseNameIsNotTextIsScannedByItsBytes)
 
     EXPECT_EQ(shell().homeFolderLink().toEncoded(),
               "file://" + QUrl::toPercentEncoding(home().c_str(), "/") + "/caf%E9-home");
-    EXPECT_EQ(corvalinth::shell::pathBytesOf(shell().homeFolderLink()), oddHome.string());
+    EXPECT_EQ(corvalinth::app::pathBytesOf(shell().homeFolderLink()), oddHome.string());
 
     // The map pane's invitation, before any scan: its whole-disk scan (the
     // root given as text) is stopped at once; then the home folder.
