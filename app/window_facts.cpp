@@ -16,6 +16,9 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QMetaMethod>
+#include <QMetaProperty>
+
+#include <vector>
 
 namespace corvalinth::shell {
 
@@ -90,11 +93,19 @@ WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, Q
         connect(monitor_, &model::SystemMonitor::readingChanged, this, &WindowFacts::changed);
         connect(monitor_, &model::SystemMonitor::samplesTakenChanged, this, &WindowFacts::changed);
     }
-    // Every change signal of the model and its settings can move a text
-    // here; recomputing is cheap next to drawing the frame.
+    // Every change signal of the model and of the objects it owns (the
+    // settings, each concern) can move a text here; recomputing is cheap next
+    // to drawing the frame.
     const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("changed()"));
-    for (const QObject* source :
-         {static_cast<const QObject*>(&model), static_cast<const QObject*>(&model.settings())}) {
+    std::vector<const QObject*> sources{&model};
+    const QMetaObject* modelMeta = model.metaObject();
+    for (int i = modelMeta->propertyOffset(); i < modelMeta->propertyCount(); ++i) {
+        const QMetaProperty property = modelMeta->property(i);
+        if (property.isConstant() && (property.metaType().flags() & QMetaType::PointerToQObject))
+            if (const QObject* owned = property.read(&model).value<QObject*>())
+                sources.push_back(owned);
+    }
+    for (const QObject* source : sources) {
         const QMetaObject* meta = source->metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);

@@ -54,8 +54,8 @@ AppModel::AppModel()
     hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
     scanRootPath_ = platform::homeFolder();
     settings_ = new Settings(this);
+    search_ = new SearchState([this](bool inCurrentFolder) { return inCurrentFolder ? currentFolder() : root_; }, this);
     restoredArrivalCutoffs_ = ArrivalCutoffs::current();
-    searchCancel_ = std::make_shared<CancelFlag>();
     runningApplications_ = systemRunningApps();
     removals_ = std::make_unique<RemovalRunner>(*this);
     wireDerivedSignals();
@@ -66,8 +66,6 @@ AppModel::AppModel()
 
 AppModel::~AppModel()
 {
-    if (searchCancel_)
-        searchCancel_->cancel();
     scanRun_.reset();
     removals_.reset();
     if (theModel == this)
@@ -128,24 +126,6 @@ void AppModel::qmlSetArrivalWindow(const QString& v)
         setArrivalWindow(*window);
 }
 
-void AppModel::setSearchQuery(SearchQuery value)
-{
-    if (searchQuery_ == value)
-        return;
-    searchQuery_ = std::move(value);
-    emit searchQueryChanged();
-    runSearch();
-}
-
-void AppModel::setSearchInCurrentFolder(bool value)
-{
-    if (searchInCurrentFolder_ == value)
-        return;
-    searchInCurrentFolder_ = value;
-    emit searchInCurrentFolderChanged();
-    runSearch();
-}
-
 // ---- Generation counters -----------------------------------------------------
 
 quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
@@ -202,11 +182,6 @@ bool AppModel::isRemoving() const
 }
 
 // ---- Small operations ------------------------------------------------------------
-
-void AppModel::requestSearchFocus()
-{
-    setSearchFocusRequests(searchFocusRequests_ + 1);
-}
 
 void AppModel::clearLastOutcome()
 {

@@ -13,17 +13,15 @@
 #include "model/reclaim/reclaim_records.h"
 #include "model/removal/running_apps.h"
 #include "model/scan_records.h"
-#include "model/search_records.h"
+#include "model/search/search_state.h"
 #include "model/scan_state.h"
 #include "model/settings.h"
 #include "storage/history/arrival_report.h"
 #include "storage/history/arrival_report_rollup.h"
-#include "storage/search/cancel_flag.h"
 #include "storage/history/growth.h"
 #include "storage/tree/map_filter.h"
 #include "storage/trash/owner_check.h"
 #include "storage/scan/scanner.h"
-#include "storage/search/search_query.h"
 #include "storage/trash/trash.h"
 
 #include <QDateTime>
@@ -50,7 +48,6 @@ namespace corvalinth {
 
 struct ScanAnalysis;
 struct ScanCache;
-struct SearchTask;
 class ScanRun;
 class RemovalRunner;
 
@@ -72,6 +69,7 @@ class AppModel : public QObject {
     QML_SINGLETON
 
     Q_PROPERTY(corvalinth::Settings* settings READ qmlSettings CONSTANT)
+    Q_PROPERTY(corvalinth::SearchState* search READ qmlSearch CONSTANT)
     Q_PROPERTY(corvalinth::DiskInfo disk READ qmlDisk NOTIFY diskChanged)
     Q_PROPERTY(bool hasFullDiskAccess READ qmlHasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
     Q_PROPERTY(QStringList blockedLocations READ qmlBlockedLocations NOTIFY blockedLocationsChanged)
@@ -102,16 +100,6 @@ class AppModel : public QObject {
     Q_PROPERTY(QString arrivalWindow READ qmlArrivalWindow WRITE qmlSetArrivalWindow NOTIFY arrivalWindowChanged)
     Q_PROPERTY(QDateTime arrivalsAsOf READ qmlArrivalsAsOf NOTIFY arrivalsAsOfChanged)
     Q_PROPERTY(QVariantList restoredArrivalFiles READ qmlRestoredArrivalFiles NOTIFY restoredArrivalFilesChanged)
-    Q_PROPERTY(
-        corvalinth::SearchQueryRecord searchQuery READ qmlSearchQuery WRITE qmlSetSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(bool searchInCurrentFolder READ qmlSearchInCurrentFolder WRITE qmlSetSearchInCurrentFolder NOTIFY
-                   searchInCurrentFolderChanged)
-    Q_PROPERTY(QVariantList searchResults READ qmlSearchResults NOTIFY searchResultsChanged)
-    Q_PROPERTY(double searchMatchCount READ qmlSearchMatchCount NOTIFY searchMatchCountChanged)
-    Q_PROPERTY(double searchMatchBytes READ qmlSearchMatchBytes NOTIFY searchMatchBytesChanged)
-    Q_PROPERTY(bool isSearching READ qmlIsSearching NOTIFY isSearchingChanged)
-    Q_PROPERTY(int searchFocusRequests READ qmlSearchFocusRequests WRITE qmlSetSearchFocusRequests NOTIFY
-                   searchFocusRequestsChanged)
     Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
     Q_PROPERTY(
         corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
@@ -182,6 +170,8 @@ public:
 
     // The user settings (the map depth, the comparison floor and the two choices).
     Settings& settings() const { return *settings_; }
+    // The search: its query, scope, results and the request on its way.
+    SearchState& search() const { return *search_; }
 
     // Disk, access and the Trash
     const DiskInfo& disk() const { return disk_; }
@@ -260,26 +250,6 @@ public:
     void setRestoredArrivalFiles(std::vector<ArrivalListing> value);
     const ArrivalCutoffs& restoredArrivalCutoffs() const { return restoredArrivalCutoffs_; }
     void setRestoredArrivalCutoffs(ArrivalCutoffs value);
-
-    // Search
-    const SearchQuery& searchQuery() const { return searchQuery_; }
-    void setSearchQuery(SearchQuery value);
-    bool searchInCurrentFolder() const { return searchInCurrentFolder_; }
-    void setSearchInCurrentFolder(bool value);
-    const std::vector<SearchHit>& searchResults() const { return searchResults_; }
-    void setSearchResults(std::vector<SearchHit> value);
-    qint64 searchMatchCount() const { return searchMatchCount_; }
-    void setSearchMatchCount(qint64 value);
-    qint64 searchMatchBytes() const { return searchMatchBytes_; }
-    void setSearchMatchBytes(qint64 value);
-    bool isSearching() const { return isSearching_; }
-    void setIsSearching(bool value);
-    const std::shared_ptr<const SearchTask>& searchTask() const { return searchTask_; }
-    void setSearchTask(std::shared_ptr<const SearchTask> value);
-    const std::shared_ptr<CancelFlag>& searchCancel() const { return searchCancel_; }
-    void setSearchCancel(std::shared_ptr<CancelFlag> value);
-    int searchFocusRequests() const { return searchFocusRequests_; }
-    void setSearchFocusRequests(int value);
 
     // Duplicates
     const std::vector<DuplicateGroup>& duplicateGroups() const { return duplicateGroups_; }
@@ -405,10 +375,6 @@ public:
     // measures only then. Tests may decide it.
     void setActiveOverride(std::optional<bool> active);
 
-    // Search.
-    Q_INVOKABLE void runSearch();
-    Q_INVOKABLE void requestSearchFocus();
-
     // Map navigation and arrival views.
     Q_INVOKABLE void drill(const corvalinth::NodeRef& node);
     Q_INVOKABLE void drillBack(int index);
@@ -483,6 +449,7 @@ public:
 
     // QML's converted reads and writes of the stored properties.
     corvalinth::Settings* qmlSettings() const { return settings_; }
+    corvalinth::SearchState* qmlSearch() const { return search_; }
     corvalinth::DiskInfo qmlDisk() const;
     bool qmlHasFullDiskAccess() const;
     QStringList qmlBlockedLocations() const;
@@ -515,16 +482,6 @@ public:
     void qmlSetArrivalWindow(const QString& v);
     QDateTime qmlArrivalsAsOf() const;
     QVariantList qmlRestoredArrivalFiles() const;
-    corvalinth::SearchQueryRecord qmlSearchQuery() const;
-    void qmlSetSearchQuery(const corvalinth::SearchQueryRecord& v);
-    bool qmlSearchInCurrentFolder() const;
-    void qmlSetSearchInCurrentFolder(bool v);
-    QVariantList qmlSearchResults() const;
-    double qmlSearchMatchCount() const;
-    double qmlSearchMatchBytes() const;
-    bool qmlIsSearching() const;
-    int qmlSearchFocusRequests() const;
-    void qmlSetSearchFocusRequests(int v);
     corvalinth::ScanState qmlDuplicateState() const;
     corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
     QStringList qmlSelectedDuplicates() const;
@@ -592,15 +549,6 @@ signals:
     void arrivalsAsOfChanged();
     void restoredArrivalFilesChanged();
     void restoredArrivalCutoffsChanged();
-    void searchQueryChanged();
-    void searchInCurrentFolderChanged();
-    void searchResultsChanged();
-    void searchMatchCountChanged();
-    void searchMatchBytesChanged();
-    void isSearchingChanged();
-    void searchTaskChanged();
-    void searchCancelChanged();
-    void searchFocusRequestsChanged();
     void duplicateGroupsChanged();
     void duplicateStateChanged();
     void duplicateProgressChanged();
@@ -726,7 +674,8 @@ private:
     std::vector<NodeRef> drillPath_;
     NodeRef selectedNode_;
     MapFilterSet mapFilters_;
-    Settings* settings_ = nullptr; // a child, made in the constructor
+    Settings* settings_ = nullptr;  // a child, made in the constructor
+    SearchState* search_ = nullptr; // a child, made in the constructor
     std::vector<GrowthEntry> growth_;
     QDateTime growthSince_;
     bool growthCoverageDiffers_ = false;
@@ -737,15 +686,6 @@ private:
     QDateTime arrivalsAsOf_;
     std::vector<ArrivalListing> restoredArrivalFiles_;
     ArrivalCutoffs restoredArrivalCutoffs_;
-    SearchQuery searchQuery_;
-    bool searchInCurrentFolder_ = false;
-    std::vector<SearchHit> searchResults_;
-    qint64 searchMatchCount_ = 0;
-    qint64 searchMatchBytes_ = 0;
-    bool isSearching_ = false;
-    std::shared_ptr<const SearchTask> searchTask_;
-    std::shared_ptr<CancelFlag> searchCancel_;
-    int searchFocusRequests_ = 0;
     std::vector<DuplicateGroup> duplicateGroups_;
     ScanState duplicateState_;
     DuplicateProgress duplicateProgress_;

@@ -181,41 +181,6 @@ void AppModel::setRestoredArrivalCutoffs(ArrivalCutoffs value)
     storeOnChange(restoredArrivalCutoffs_, std::move(value), &AppModel::restoredArrivalCutoffsChanged);
 }
 
-void AppModel::setSearchResults(std::vector<SearchHit> value)
-{
-    storeAlways(searchResults_, std::move(value), &AppModel::searchResultsChanged);
-}
-
-void AppModel::setSearchMatchCount(qint64 value)
-{
-    storeOnChange(searchMatchCount_, std::move(value), &AppModel::searchMatchCountChanged);
-}
-
-void AppModel::setSearchMatchBytes(qint64 value)
-{
-    storeOnChange(searchMatchBytes_, std::move(value), &AppModel::searchMatchBytesChanged);
-}
-
-void AppModel::setIsSearching(bool value)
-{
-    storeOnChange(isSearching_, std::move(value), &AppModel::isSearchingChanged);
-}
-
-void AppModel::setSearchTask(std::shared_ptr<const SearchTask> value)
-{
-    storeOnChange(searchTask_, std::move(value), &AppModel::searchTaskChanged);
-}
-
-void AppModel::setSearchCancel(std::shared_ptr<CancelFlag> value)
-{
-    storeOnChange(searchCancel_, std::move(value), &AppModel::searchCancelChanged);
-}
-
-void AppModel::setSearchFocusRequests(int value)
-{
-    storeOnChange(searchFocusRequests_, std::move(value), &AppModel::searchFocusRequestsChanged);
-}
-
 void AppModel::setDuplicateGroups(std::vector<DuplicateGroup> value)
 {
     storeAlways(duplicateGroups_, std::move(value), &AppModel::duplicateGroupsChanged);
@@ -533,56 +498,6 @@ QDateTime AppModel::qmlArrivalsAsOf() const
 QVariantList AppModel::qmlRestoredArrivalFiles() const
 {
     return recordList<ArrivalListingRecord>(restoredArrivalFiles_);
-}
-
-corvalinth::SearchQueryRecord AppModel::qmlSearchQuery() const
-{
-    return SearchQueryRecord(searchQuery_);
-}
-
-void AppModel::qmlSetSearchQuery(const corvalinth::SearchQueryRecord& v)
-{
-    setSearchQuery(v.value());
-}
-
-bool AppModel::qmlSearchInCurrentFolder() const
-{
-    return searchInCurrentFolder_;
-}
-
-void AppModel::qmlSetSearchInCurrentFolder(bool v)
-{
-    setSearchInCurrentFolder(v);
-}
-
-QVariantList AppModel::qmlSearchResults() const
-{
-    return recordList<SearchHitRecord>(searchResults_);
-}
-
-double AppModel::qmlSearchMatchCount() const
-{
-    return searchMatchCount_;
-}
-
-double AppModel::qmlSearchMatchBytes() const
-{
-    return searchMatchBytes_;
-}
-
-bool AppModel::qmlIsSearching() const
-{
-    return isSearching_;
-}
-
-int AppModel::qmlSearchFocusRequests() const
-{
-    return searchFocusRequests_;
-}
-
-void AppModel::qmlSetSearchFocusRequests(int v)
-{
-    setSearchFocusRequests(v);
 }
 
 corvalinth::ScanState AppModel::qmlDuplicateState() const

@@ -60,8 +60,8 @@ void AppModel::drill(const NodeRef& node)
         path.push_back(root_.sibling(folder));
     setDrillPath(std::move(path));
     setSelectedNode(NodeRef());
-    if (searchInCurrentFolder_ && !searchQuery_.isEmpty())
-        runSearch();
+    if (search_->inCurrentFolder() && !search_->query().isEmpty())
+        search_->run();
 }
 
 void AppModel::drillBack(int index)
@@ -72,8 +72,8 @@ void AppModel::drillBack(int index)
         std::vector<NodeRef> path(drillPath_.begin(), drillPath_.begin() + index + 1);
         setDrillPath(std::move(path));
     }
-    if (searchInCurrentFolder_ && !searchQuery_.isEmpty())
-        runSearch();
+    if (search_->inCurrentFolder() && !search_->query().isEmpty())
+        search_->run();
 }
 
 bool AppModel::showOnMap(const std::string& path)

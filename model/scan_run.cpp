@@ -180,12 +180,7 @@ void AppModel::beginScan(std::optional<std::string> path)
     setDuplicateState(ScanState::idle());
     setDuplicateProgress(DuplicateProgress{});
 
-    setSearchResults({});
-    if (searchCancel_)
-        searchCancel_->cancel();
-    // The waiting or running search is retired: its result is never stored.
-    setSearchTask(nullptr);
-    setIsSearching(false);
+    search_->retire();
 
     // The old tree (millions of nodes, perhaps) is freed on a worker, once
     // the model's own handles on it are gone.
@@ -281,8 +276,8 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
     if (pane_ == Pane::Overview)
         setPane(Pane::Treemap);
     refreshDisk();
-    if (!searchQuery_.isEmpty())
-        runSearch();
+    if (!search_->query().isEmpty())
+        search_->run();
 }
 
 void AppModel::writeScanHistory(quint64 generation, const NodeRef& root, int problems, const ScanAnalysis& analysis)

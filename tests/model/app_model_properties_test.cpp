@@ -1,8 +1,7 @@
-// Every stored property of the model notifies by its rule: "on change"
-// properties stay silent when set to the value they hold, the others notify
-// on every set; a different value notifies exactly once, and only its own
-// readers.
-#include "model/search_task.h"
+// Every stored property of the model and of the concerns it owns notifies by
+// its rule: "on change" properties stay silent when set to the value they
+// hold, the others notify on every set; a different value notifies exactly
+// once, and only its own readers.
 #include "tests/model/model_test_support.h"
 
 #include <QMetaMethod>
@@ -22,7 +21,7 @@ namespace {
 enum class Rule { onChange, always };
 
 struct Row {
-    const char* name;
+    std::string name; // "disk" on the model itself, "search.query" on an owned concern
     Rule rule;
     std::function<void(AppModel&)> setSame;
     std::function<void(AppModel&)> setDifferent;
@@ -45,6 +44,20 @@ NodeRef smallTree()
     }
 #define CHANGE(name, Name, different, ...) ROW(Rule::onChange, name, Name, different, ##__VA_ARGS__)
 #define ALWAYS(name, Name, different, ...) ROW(Rule::always, name, Name, different, ##__VA_ARGS__)
+#define OWNED_ROW(rule, owner, name, Name, different, ...)                                                             \
+    Row                                                                                                                \
+    {                                                                                                                  \
+#owner "." #name, rule,                                                                                        \
+            [](AppModel                                                                                                \
+               & m) { m.owner().set##Name(m.owner().name()); },                                                        \
+                                                             [](AppModel                                               \
+                                                                & m) { m.owner().set##Name(different); },              \
+                                                                                                       ##__VA_ARGS__   \
+    }
+#define OWNED_CHANGE(owner, name, Name, different, ...)                                                                \
+    OWNED_ROW(Rule::onChange, owner, name, Name, different, ##__VA_ARGS__)
+#define OWNED_ALWAYS(owner, name, Name, different, ...)                                                                \
+    OWNED_ROW(Rule::always, owner, name, Name, different, ##__VA_ARGS__)
 
 std::vector<Row> rows()
 {
@@ -86,17 +99,13 @@ std::vector<Row> rows()
         CHANGE(arrivalsAsOf, ArrivalsAsOf, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
         ALWAYS(restoredArrivalFiles, RestoredArrivalFiles, std::vector<ArrivalListing>{ArrivalListing{}}),
         CHANGE(restoredArrivalCutoffs, RestoredArrivalCutoffs, ArrivalCutoffs::at(1000)),
-        CHANGE(searchQuery, SearchQuery, (SearchQuery{"report", 0, {}, false, std::nullopt}),
-               {"isSearching", "searchTask", "searchCancel"}),
-        CHANGE(searchInCurrentFolder, SearchInCurrentFolder, true,
-               {"searchResults", "searchCancel", "searchTask", "isSearching"}),
-        ALWAYS(searchResults, SearchResults, std::vector<SearchHit>{SearchHit{}}),
-        CHANGE(searchMatchCount, SearchMatchCount, 4),
-        CHANGE(searchMatchBytes, SearchMatchBytes, 5),
-        CHANGE(isSearching, IsSearching, !m.isSearching()),
-        CHANGE(searchTask, SearchTask, std::make_shared<const SearchTask>()),
-        CHANGE(searchCancel, SearchCancel, std::make_shared<CancelFlag>()),
-        CHANGE(searchFocusRequests, SearchFocusRequests, 1),
+        OWNED_CHANGE(search, query, Query, (SearchQuery{"report", 0, {}, false, std::nullopt}), {"search.isSearching"}),
+        OWNED_CHANGE(search, inCurrentFolder, InCurrentFolder, true, {"search.results", "search.isSearching"}),
+        OWNED_ALWAYS(search, results, Results, std::vector<SearchHit>{SearchHit{}}),
+        OWNED_CHANGE(search, matchCount, MatchCount, 4),
+        OWNED_CHANGE(search, matchBytes, MatchBytes, 5),
+        OWNED_CHANGE(search, isSearching, IsSearching, !m.search().isSearching()),
+        OWNED_CHANGE(search, focusRequests, FocusRequests, 1),
         ALWAYS(duplicateGroups, DuplicateGroups, std::vector<DuplicateGroup>{DuplicateGroup{}}),
         CHANGE(duplicateState, DuplicateState, ScanState::scanning()),
         ALWAYS(duplicateProgress, DuplicateProgress, DuplicateProgress{}),
@@ -143,17 +152,25 @@ const std::set<std::string> kDerived = {
     "selectedLeftoverBytesChanged", "selectedUnclaimedBytesChanged", "selectedLeftoverLicencesChanged",
     "selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
 
+// The model and the concerns it owns, each with the prefix its rows carry.
+std::vector<std::pair<std::string, QObject*>> stateObjects(AppModel& model)
+{
+    return {{"", &model}, {"search.", &model.search()}};
+}
+
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
 {
     std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
-    const QMetaObject* meta = model.metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        const std::string name = method.name().toStdString();
-        if (method.methodType() != QMetaMethod::Signal || kDerived.count(name))
-            continue;
-        spies[name.substr(0, name.size() - std::string("Changed").size())] =
-            std::make_unique<QSignalSpy>(&model, method);
+    for (const auto& [prefix, object] : stateObjects(model)) {
+        const QMetaObject* meta = object->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            const std::string name = method.name().toStdString();
+            if (method.methodType() != QMetaMethod::Signal || kDerived.count(name))
+                continue;
+            spies[prefix + name.substr(0, name.size() - std::string("Changed").size())] =
+                std::make_unique<QSignalSpy>(object, method);
+        }
     }
     return spies;
 }
@@ -170,13 +187,16 @@ TEST_F(AppModelPropertyTest, TheTableCoversEveryStoredPropertyAndQmlReadsThemThr
         signalled.insert(name);
     EXPECT_EQ(inTable, signalled);
 
-    const QMetaObject* meta = model->metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.isConstant())
-            continue; // an owned object (the settings), with signals of its own
-        ASSERT_TRUE(property.hasNotifySignal()) << property.name();
-        EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed") << property.name();
+    for (const auto& [prefix, object] : stateObjects(*model)) {
+        const QMetaObject* meta = object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.isConstant())
+                continue; // an owned object (the settings, a concern), with signals of its own
+            ASSERT_TRUE(property.hasNotifySignal()) << prefix << property.name();
+            EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed")
+                << prefix << property.name();
+        }
     }
 }
 
@@ -239,9 +259,9 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
     EXPECT_FALSE(model->root());
     EXPECT_EQ(model->scanRootPath(), home().string());
     EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::day);
-    EXPECT_TRUE(model->searchQuery().isEmpty());
-    ASSERT_TRUE(model->searchCancel());
-    EXPECT_FALSE(model->searchCancel()->isSet());
+    EXPECT_TRUE(model->search().query().isEmpty());
+    EXPECT_FALSE(model->search().inCurrentFolder());
+    EXPECT_FALSE(model->search().isSearching());
     // Before anything was measured both completeness flags read true.
     EXPECT_TRUE(model->appSearchWasComplete());
     EXPECT_TRUE(model->junk().nodeModulesSearchWasComplete);

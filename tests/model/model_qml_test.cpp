@@ -45,7 +45,7 @@ QtObject {
     readonly property string root: AppModel.root.isNull ? "none" : AppModel.root.name
     readonly property int stalled: AppModel.stalledPaths.length
     readonly property string window: AppModel.arrivalWindow
-    readonly property string query: AppModel.searchQuery.text
+    readonly property string query: AppModel.search.query.text
     readonly property real total: AppModel.disk.total
 }
 )");
@@ -61,7 +61,7 @@ QtObject {
     model->setProgress(ScanProgress{42, 0, {}, {}, 0, 0});
     model->setStalledPaths({"/a", "/b"});
     model->setArrivalWindow(ArrivalWindow::month);
-    model->setSearchQuery(SearchQuery{"notes", 0, {}, false, std::nullopt});
+    model->search().setQuery(SearchQuery{"notes", 0, {}, false, std::nullopt});
     model->setDisk(DiskInfo(1000, 10, "Data", "/"));
     {
         auto tree = FileTree::create();
@@ -94,7 +94,7 @@ QtObject {
         AppModel.pane = Pane.Search
         AppModel.settings.mapDepth = 1
         AppModel.arrivalWindow = "week"
-        AppModel.searchQuery.text = "invoice"
+        AppModel.search.query.text = "invoice"
         AppModel.selectedJunk = ["pip", "npm"]
         AppModel.toggleMapFilter("media")
     }
@@ -106,7 +106,7 @@ QtObject {
     EXPECT_EQ(model->pane(), Pane::Search);
     EXPECT_EQ(model->settings().mapDepth(), 1);
     EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::week);
-    EXPECT_EQ(model->searchQuery().text, "invoice");
+    EXPECT_EQ(model->search().query().text, "invoice");
     EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm", "pip"}));
     EXPECT_TRUE(model->mapFilters().contains(MapFilter::media));
     QMetaObject::invokeMethod(object.get(), "strayPane");

@@ -87,11 +87,11 @@ TEST_F(ScanRunTest, AScanFinishingOnAnotherPaneLeavesThePaneAndRerunsAPendingSea
     const fs::path root = makeTree("data");
     model->setPane(Pane::Search);
     model->startScan(root.string());
-    model->setSearchQuery(SearchQuery{"clip", 0, {}, false, std::nullopt});
+    model->search().setQuery(SearchQuery{"clip", 0, {}, false, std::nullopt});
     ASSERT_TRUE(waitForState(ScanState::Done));
     EXPECT_EQ(model->pane(), Pane::Search);
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching() && !model->searchResults().empty(); }));
-    EXPECT_EQ(model->searchResults().front().path, (root / "videos/clip.mp4").string());
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching() && !model->search().results().empty(); }));
+    EXPECT_EQ(model->search().results().front().path, (root / "videos/clip.mp4").string());
 }
 
 TEST_F(ScanRunTest, OfTwoQuickStartsOnlyTheSecondIsApplied)
