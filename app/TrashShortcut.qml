@@ -7,7 +7,7 @@ import Corvalinth.Model
 Item {
     id: row
 
-    readonly property trashContents contents: AppModel.trash
+    readonly property trashContents contents: AppModel.disk.trash
     readonly property bool full: StatusText.trashRowLooksFull(contents)
 
     implicitWidth: 180

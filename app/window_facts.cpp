@@ -236,48 +236,51 @@ QVariantMap WindowFacts::badges() const
 
 bool WindowFacts::lowOnSpace() const
 {
-    return isLowOnSpace(model_.disk().available());
+    return isLowOnSpace(model_.disk().volume().available());
 }
 
 QString WindowFacts::volumeTitle() const
 {
-    return text(shell::volumeTitle(model_.disk().volumeName().toStdString()));
+    return text(shell::volumeTitle(model_.disk().volume().volumeName().toStdString()));
 }
 
 QString WindowFacts::freeText() const
 {
-    return text(formatBytesPrecise(model_.disk().available()));
+    return text(formatBytesPrecise(model_.disk().volume().available()));
 }
 
 double WindowFacts::diskTotal() const
 {
-    return double(model_.disk().total());
+    return double(model_.disk().volume().total());
 }
 
 double WindowFacts::diskUsed() const
 {
-    return double(diskBarParts(model_.disk().total(), model_.disk().available(), model_.reclaimable().total()).used);
+    return double(
+        diskBarParts(model_.disk().volume().total(), model_.disk().volume().available(), model_.reclaimable().total())
+            .used);
 }
 
 double WindowFacts::diskFreeable() const
 {
     return double(
-        diskBarParts(model_.disk().total(), model_.disk().available(), model_.reclaimable().total()).freeable);
+        diskBarParts(model_.disk().volume().total(), model_.disk().volume().available(), model_.reclaimable().total())
+            .freeable);
 }
 
 double WindowFacts::diskFree() const
 {
-    return double(model_.disk().available());
+    return double(model_.disk().volume().available());
 }
 
 int WindowFacts::usedPercent() const
 {
-    return shell::usedPercent(model_.disk().total(), model_.disk().available());
+    return shell::usedPercent(model_.disk().volume().total(), model_.disk().volume().available());
 }
 
 QString WindowFacts::shareHelp() const
 {
-    return text(railShareHelp(model_.disk().total(), model_.disk().available()));
+    return text(railShareHelp(model_.disk().volume().total(), model_.disk().volume().available()));
 }
 
 QString WindowFacts::scanningStatus() const

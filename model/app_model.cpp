@@ -48,18 +48,14 @@ AppModel* AppModel::instance()
 
 AppModel::AppModel()
 {
-    // The home volume is measured on a worker (a hung mount must not hold
-    // the window); until it answers the disk reads as unknown, zero bytes.
-    disk_ = DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()));
-    hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
     scanRootPath_ = platform::homeFolder();
+    disk_ = new DiskState([this] { return scanRootPath_; }, this);
     settings_ = new Settings(this);
     search_ = new SearchState([this](bool inCurrentFolder) { return inCurrentFolder ? currentFolder() : root_; }, this);
     restoredArrivalCutoffs_ = ArrivalCutoffs::current();
     runningApplications_ = systemRunningApps();
     removals_ = std::make_unique<RemovalRunner>(*this);
     wireDerivedSignals();
-    measureDisk();
     wireCleanupSignals();
     connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
 }
@@ -86,14 +82,16 @@ void AppModel::wireDerivedSignals()
     }
     // The removal's progress notifies once per item moved; the flag itself
     // only when it turns.
-    for (auto source : {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged,
-                        &AppModel::isEmptyingTrashChanged, &AppModel::removalIsPreparingChanged})
-        connect(this, source, this, [this] {
-            if (isRemoving() == isRemovingShown_)
-                return;
-            isRemovingShown_ = isRemoving();
-            emit isRemovingChanged();
-        });
+    auto followRemoving = [this] {
+        if (isRemoving() == isRemovingShown_)
+            return;
+        isRemovingShown_ = isRemoving();
+        emit isRemovingChanged();
+    };
+    for (auto source :
+         {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged, &AppModel::removalIsPreparingChanged})
+        connect(this, source, this, followRemoving);
+    connect(disk_, &DiskState::isEmptyingTrashChanged, this, followRemoving);
     for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
                         &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
         connect(this, source, this, &AppModel::arrivalFilesChanged);
@@ -135,10 +133,6 @@ quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
     return counter;
 }
 
-quint64 AppModel::advanceTrashGeneration()
-{
-    return advance(trashGeneration_, &AppModel::trashGenerationChanged);
-}
 quint64 AppModel::advanceScanGeneration()
 {
     return advance(scanGeneration_, &AppModel::scanGenerationChanged);
@@ -178,7 +172,8 @@ QString AppModel::restoredScanNotice() const
 
 bool AppModel::isRemoving() const
 {
-    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_ || removalIsPreparing_;
+    return removalProgress_.has_value() || removingAppID_.has_value() || disk_->isEmptyingTrash()
+           || removalIsPreparing_;
 }
 
 // ---- Small operations ------------------------------------------------------------

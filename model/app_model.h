@@ -5,7 +5,7 @@
 #include "cleanup/junk/dev_junk_scanner.h"
 #include "cleanup/duplicates/duplicate_finder.h"
 #include "cleanup/duplicates/duplicate_group.h"
-#include "model/disk_info.h"
+#include "model/disk/disk_state.h"
 #include "model/node_ref.h"
 #include "model/pane.h"
 #include "model/arrival_records.h"
@@ -42,7 +42,6 @@
 
 class QJSEngine;
 class QQmlEngine;
-class QTimer;
 
 namespace corvalinth {
 
@@ -62,7 +61,9 @@ class RemovalRunner;
 // the others (the tree, nodes, lists of records, progress records, receipts,
 // engine references) notify on every set. QML reads the same properties
 // through converted copies (records as value types, lists of records as
-// lists of value types).
+// lists of value types). A concern with state of its own (the search, the
+// disk facts) is a child object the model owns, with its own properties and
+// signals, reached through a constant property.
 class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -70,13 +71,7 @@ class AppModel : public QObject {
 
     Q_PROPERTY(corvalinth::Settings* settings READ qmlSettings CONSTANT)
     Q_PROPERTY(corvalinth::SearchState* search READ qmlSearch CONSTANT)
-    Q_PROPERTY(corvalinth::DiskInfo disk READ qmlDisk NOTIFY diskChanged)
-    Q_PROPERTY(bool hasFullDiskAccess READ qmlHasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
-    Q_PROPERTY(QStringList blockedLocations READ qmlBlockedLocations NOTIFY blockedLocationsChanged)
-    Q_PROPERTY(QStringList unmeasuredVolumes READ qmlUnmeasuredVolumes NOTIFY unmeasuredVolumesChanged)
-    Q_PROPERTY(corvalinth::TrashContentsRecord trash READ qmlTrash NOTIFY trashChanged)
-    Q_PROPERTY(double trashGeneration READ qmlTrashGeneration NOTIFY trashGenerationChanged)
-    Q_PROPERTY(bool isEmptyingTrash READ qmlIsEmptyingTrash NOTIFY isEmptyingTrashChanged)
+    Q_PROPERTY(corvalinth::DiskState* disk READ qmlDisk CONSTANT)
     Q_PROPERTY(corvalinth::Pane::Value pane READ qmlPane WRITE qmlSetPane NOTIFY paneChanged)
     Q_PROPERTY(corvalinth::ScanState scanState READ qmlScanState NOTIFY scanStateChanged)
     Q_PROPERTY(corvalinth::ScanProgressRecord progress READ qmlProgress NOTIFY progressChanged)
@@ -172,28 +167,8 @@ public:
     Settings& settings() const { return *settings_; }
     // The search: its query, scope, results and the request on its way.
     SearchState& search() const { return *search_; }
-
-    // Disk, access and the Trash
-    const DiskInfo& disk() const { return disk_; }
-    void setDisk(DiskInfo value);
-    bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
-    void setHasFullDiskAccess(bool value);
-    const std::vector<std::string>& blockedLocations() const { return blockedLocations_; }
-    void setBlockedLocations(std::vector<std::string> value);
-    const std::vector<std::string>& unmeasuredVolumes() const { return unmeasuredVolumes_; }
-    void setUnmeasuredVolumes(std::vector<std::string> value);
-    const Trash::Contents& trash() const { return trash_; }
-    void setTrash(Trash::Contents value);
-    const std::optional<Trash::Stamp>& trashStamp() const { return trashStamp_; }
-    void setTrashStamp(std::optional<Trash::Stamp> value);
-    quint64 trashGeneration() const { return trashGeneration_; }
-    void setTrashGeneration(quint64 value);
-    bool isEmptyingTrash() const { return isEmptyingTrash_; }
-    void setIsEmptyingTrash(bool value);
-    QTimer* diskMonitor() const { return diskMonitor_; }
-    void setDiskMonitor(QTimer* value);
-    const QMetaObject::Connection& activationObserver() const { return activationObserver_; }
-    void setActivationObserver(QMetaObject::Connection value);
+    // The volume, the access probes, the Trash and the watch over them.
+    DiskState& disk() const { return *disk_; }
 
     // Scan and tree
     Pane::Value pane() const { return pane_; }
@@ -332,7 +307,6 @@ public:
     // Generation counters: each only ever grows by one; a job captures the
     // value it was started under and applies its result only while the
     // counter still holds it. Each returns the new value.
-    quint64 advanceTrashGeneration();
     quint64 advanceScanGeneration();
     quint64 advanceDuplicateGeneration();
     quint64 advanceJunkGeneration();
@@ -365,15 +339,6 @@ public:
     // Restore: reads the saved last scan on a worker when there is no tree
     // and no scan runs.
     Q_INVOKABLE void restoreLastScanIfNeeded();
-
-    // Disk facts.
-    Q_INVOKABLE void refreshDisk();
-    Q_INVOKABLE void refreshTrash();
-    Q_INVOKABLE void startDiskMonitor();
-    Q_INVOKABLE bool recheckAccess();
-    // Whether the application is active (has a focused window); the watch
-    // measures only then. Tests may decide it.
-    void setActiveOverride(std::optional<bool> active);
 
     // Map navigation and arrival views.
     Q_INVOKABLE void drill(const corvalinth::NodeRef& node);
@@ -450,13 +415,7 @@ public:
     // QML's converted reads and writes of the stored properties.
     corvalinth::Settings* qmlSettings() const { return settings_; }
     corvalinth::SearchState* qmlSearch() const { return search_; }
-    corvalinth::DiskInfo qmlDisk() const;
-    bool qmlHasFullDiskAccess() const;
-    QStringList qmlBlockedLocations() const;
-    QStringList qmlUnmeasuredVolumes() const;
-    corvalinth::TrashContentsRecord qmlTrash() const;
-    double qmlTrashGeneration() const;
-    bool qmlIsEmptyingTrash() const;
+    corvalinth::DiskState* qmlDisk() const { return disk_; }
     corvalinth::Pane::Value qmlPane() const;
     void qmlSetPane(corvalinth::Pane::Value v);
     corvalinth::ScanState qmlScanState() const;
@@ -514,16 +473,6 @@ public:
     double qmlRemovalGeneration() const;
 
 signals:
-    void diskChanged();
-    void hasFullDiskAccessChanged();
-    void blockedLocationsChanged();
-    void unmeasuredVolumesChanged();
-    void trashChanged();
-    void trashStampChanged();
-    void trashGenerationChanged();
-    void isEmptyingTrashChanged();
-    void diskMonitorChanged();
-    void activationObserverChanged();
     void paneChanged();
     void scanStateChanged();
     void progressChanged();
@@ -644,21 +593,6 @@ private:
     void rescanStale(const std::string& rootPath);
     void applyRestoredScan(const std::shared_ptr<FileTree>& tree, const ScanCache& cache);
 
-    // Disk facts.
-    bool isApplicationActive() const;
-    void measureDisk();
-    void watchVolume();
-
-    DiskInfo disk_;
-    bool hasFullDiskAccess_ = true;
-    std::vector<std::string> blockedLocations_;
-    std::vector<std::string> unmeasuredVolumes_;
-    Trash::Contents trash_;
-    std::optional<Trash::Stamp> trashStamp_;
-    quint64 trashGeneration_ = 0;
-    bool isEmptyingTrash_ = false;
-    QTimer* diskMonitor_ = nullptr;
-    QMetaObject::Connection activationObserver_;
     Pane::Value pane_ = Pane::Overview;
     ScanState scanState_;
     ScanProgress progress_;
@@ -676,6 +610,7 @@ private:
     MapFilterSet mapFilters_;
     Settings* settings_ = nullptr;  // a child, made in the constructor
     SearchState* search_ = nullptr; // a child, made in the constructor
+    DiskState* disk_ = nullptr;     // a child, made in the constructor
     std::vector<GrowthEntry> growth_;
     QDateTime growthSince_;
     bool growthCoverageDiffers_ = false;
@@ -731,9 +666,6 @@ private:
     std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);
     bool removalIsPreparing_ = false;
     std::unique_ptr<RemovalRunner> removals_;
-    std::optional<bool> activeOverride_;
-    quint64 diskRefreshes_ = 0;
-    bool watchMeasuring_ = false;
 };
 
 } // namespace corvalinth

@@ -5,61 +5,9 @@
 #include "model/background.h"
 #include "model/list_conversion.h"
 
-#include <QTimer>
-
 #include <algorithm>
 
 namespace corvalinth {
-
-void AppModel::setDisk(DiskInfo value)
-{
-    storeOnChange(disk_, std::move(value), &AppModel::diskChanged);
-}
-
-void AppModel::setHasFullDiskAccess(bool value)
-{
-    storeOnChange(hasFullDiskAccess_, std::move(value), &AppModel::hasFullDiskAccessChanged);
-}
-
-void AppModel::setBlockedLocations(std::vector<std::string> value)
-{
-    storeOnChange(blockedLocations_, std::move(value), &AppModel::blockedLocationsChanged);
-}
-
-void AppModel::setUnmeasuredVolumes(std::vector<std::string> value)
-{
-    storeOnChange(unmeasuredVolumes_, std::move(value), &AppModel::unmeasuredVolumesChanged);
-}
-
-void AppModel::setTrash(Trash::Contents value)
-{
-    storeAlways(trash_, std::move(value), &AppModel::trashChanged);
-}
-
-void AppModel::setTrashStamp(std::optional<Trash::Stamp> value)
-{
-    storeOnChange(trashStamp_, std::move(value), &AppModel::trashStampChanged);
-}
-
-void AppModel::setTrashGeneration(quint64 value)
-{
-    storeOnChange(trashGeneration_, std::move(value), &AppModel::trashGenerationChanged);
-}
-
-void AppModel::setIsEmptyingTrash(bool value)
-{
-    storeOnChange(isEmptyingTrash_, std::move(value), &AppModel::isEmptyingTrashChanged);
-}
-
-void AppModel::setDiskMonitor(QTimer* value)
-{
-    storeOnChange(diskMonitor_, std::move(value), &AppModel::diskMonitorChanged);
-}
-
-void AppModel::setActivationObserver(QMetaObject::Connection value)
-{
-    storeAlways(activationObserver_, std::move(value), &AppModel::activationObserverChanged);
-}
 
 void AppModel::setPane(Pane::Value value)
 {
@@ -342,41 +290,6 @@ void AppModel::setRemovalGeneration(quint64 value)
 }
 
 // ---- QML ----------------------------------------------------------------
-
-corvalinth::DiskInfo AppModel::qmlDisk() const
-{
-    return disk_;
-}
-
-bool AppModel::qmlHasFullDiskAccess() const
-{
-    return hasFullDiskAccess_;
-}
-
-QStringList AppModel::qmlBlockedLocations() const
-{
-    return shownTexts(blockedLocations_);
-}
-
-QStringList AppModel::qmlUnmeasuredVolumes() const
-{
-    return shownTexts(unmeasuredVolumes_);
-}
-
-corvalinth::TrashContentsRecord AppModel::qmlTrash() const
-{
-    return TrashContentsRecord(trash_);
-}
-
-double AppModel::qmlTrashGeneration() const
-{
-    return trashGeneration_;
-}
-
-bool AppModel::qmlIsEmptyingTrash() const
-{
-    return isEmptyingTrash_;
-}
 
 corvalinth::Pane::Value AppModel::qmlPane() const
 {

@@ -56,7 +56,7 @@ void AppModel::applyRestoredScan(const std::shared_ptr<FileTree>& tree, const Sc
     setRestoredFrom(dateFromReferenceSeconds(cache.takenAt));
     setRestoredIsPartial(cache.isPartial);
     setArrivalTotals(root->arrivals());
-    setUnmeasuredVolumes(cache.volumes.value_or(std::vector<std::string>{}));
+    disk_->setUnmeasuredVolumes(cache.volumes.value_or(std::vector<std::string>{}));
     if (cache.arrivalsAsOf) {
         setArrivalsAsOf(dateFromReferenceSeconds(*cache.arrivalsAsOf));
         setRestoredArrivalCutoffs(ArrivalCutoffs::at(std::floor(unixSecondsFromReference(*cache.arrivalsAsOf))));

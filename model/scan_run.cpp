@@ -202,7 +202,7 @@ void AppModel::beginScan(std::optional<std::string> path)
     setRestoredArrivalFiles({});
     setGrowth({});
     setGrowthSince(QDateTime());
-    setUnmeasuredVolumes({});
+    disk_->setUnmeasuredVolumes({});
     setStalledPaths({});
     setUnreadableCount(0);
     setLastScanWasPartial(false);
@@ -252,7 +252,7 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
     const auto stale = [&] { return scanGeneration_ != generation; };
     if (stale())
         return;
-    setUnmeasuredVolumes(analysis.otherVolumePaths);
+    disk_->setUnmeasuredVolumes(analysis.otherVolumePaths);
     setGrowth(analysis.growth);
     setGrowthSince(analysis.growthSince ? dateFromReferenceSeconds(*analysis.growthSince) : QDateTime());
     setGrowthCoverageDiffers(analysis.coverageChanged);
@@ -275,7 +275,7 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
     scanRun_.reset();
     if (pane_ == Pane::Overview)
         setPane(Pane::Treemap);
-    refreshDisk();
+    disk_->refresh();
     if (!search_->query().isEmpty())
         search_->run();
 }

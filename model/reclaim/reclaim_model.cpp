@@ -13,13 +13,13 @@ Reclaimable AppModel::reclaimable() const
     in.duplicatesMeasured = duplicateState_.isDone();
     in.leftovers = &leftovers_;
     in.leftoversMeasured = showsMeasured(appsState_.isDone(), appsState_.isScanning(), appsMeasuredOnce_);
-    in.trash = trash_;
+    in.trash = disk_->trash();
     return buildReclaimable(in);
 }
 
 DiskBands AppModel::diskBands() const
 {
-    return corvalinth::diskBands(reclaimable(), disk_.total(), disk_.available());
+    return corvalinth::diskBands(reclaimable(), disk_->volume().total(), disk_->volume().available());
 }
 
 qint64 AppModel::duplicateReclaimableBytes() const

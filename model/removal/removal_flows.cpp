@@ -258,9 +258,11 @@ void AppModel::wireCleanupSignals()
         wire({&AppModel::unclaimedChanged, &AppModel::selectedUnclaimedChanged}, target);
     wire({&AppModel::junkChanged, &AppModel::junkStateChanged, &AppModel::junkMeasuredOnceChanged,
           &AppModel::duplicateGroupsChanged, &AppModel::duplicateStateChanged, &AppModel::leftoversChanged,
-          &AppModel::appsStateChanged, &AppModel::appsMeasuredOnceChanged, &AppModel::trashChanged},
+          &AppModel::appsStateChanged, &AppModel::appsMeasuredOnceChanged},
          &AppModel::reclaimableChanged);
-    wire({&AppModel::reclaimableChanged, &AppModel::diskChanged}, &AppModel::diskBandsChanged);
+    connect(disk_, &DiskState::trashChanged, this, &AppModel::reclaimableChanged);
+    wire({&AppModel::reclaimableChanged}, &AppModel::diskBandsChanged);
+    connect(disk_, &DiskState::volumeChanged, this, &AppModel::diskBandsChanged);
 }
 
 } // namespace corvalinth

@@ -102,14 +102,14 @@ void RemovalRunner::finish(Trash::Outcome outcome, const Prune& onMoved)
         if (onMoved)
             onMoved(moved);
     }
-    model_.refreshDisk();
+    model_.disk().refresh();
 }
 
 bool RemovalRunner::emptyTrash()
 {
     if (model_.isRemoving())
         return false;
-    model_.setIsEmptyingTrash(true);
+    model_.disk().setIsEmptyingTrash(true);
     QPointer<AppModel> model(&model_);
     runInBackground([model] {
         Trash::Outcome outcome = Trash::empty();
@@ -123,13 +123,13 @@ bool RemovalRunner::emptyTrash()
 
 void RemovalRunner::finishEmptying(Trash::Outcome outcome)
 {
-    model_.setIsEmptyingTrash(false);
+    model_.disk().setIsEmptyingTrash(false);
     // Emptying an empty Trash shows no receipt, and an older one goes away.
     if (!outcome.moved.empty() || !outcome.failed.empty() || outcome.enumerationError)
         model_.setLastOutcome(std::move(outcome));
     else
         model_.setLastOutcome(std::nullopt);
-    model_.refreshDisk();
+    model_.disk().refresh();
 }
 
 } // namespace corvalinth

@@ -64,16 +64,14 @@ std::vector<Row> rows()
     using S = std::vector<std::string>;
     using Set = std::set<std::string>;
     return {
-        CHANGE(disk, Disk, DiskInfo(1, 2, "Data", "/data")),
-        CHANGE(hasFullDiskAccess, HasFullDiskAccess, !m.hasFullDiskAccess()),
-        CHANGE(blockedLocations, BlockedLocations, S{"/home/me/Documents"}),
-        CHANGE(unmeasuredVolumes, UnmeasuredVolumes, S{"/mnt/usb"}),
-        ALWAYS(trash, Trash, (Trash::Contents{3, 4096, false})),
-        CHANGE(trashStamp, TrashStamp, (Trash::Stamp{1, 2})),
-        CHANGE(trashGeneration, TrashGeneration, 7),
-        CHANGE(isEmptyingTrash, IsEmptyingTrash, true),
-        CHANGE(diskMonitor, DiskMonitor, new QTimer(&m)),
-        ALWAYS(activationObserver, ActivationObserver, QObject::connect(&m, &AppModel::paneChanged, [] {})),
+        OWNED_CHANGE(disk, volume, Volume, DiskInfo(1, 2, "Data", "/data")),
+        OWNED_CHANGE(disk, hasFullDiskAccess, HasFullDiskAccess, !m.disk().hasFullDiskAccess()),
+        OWNED_CHANGE(disk, blockedLocations, BlockedLocations, S{"/home/me/Documents"}),
+        OWNED_CHANGE(disk, unmeasuredVolumes, UnmeasuredVolumes, S{"/mnt/usb"}),
+        OWNED_ALWAYS(disk, trash, Trash, (Trash::Contents{3, 4096, false})),
+        OWNED_CHANGE(disk, trashStamp, TrashStamp, (Trash::Stamp{1, 2})),
+        OWNED_CHANGE(disk, trashGeneration, TrashGeneration, 7),
+        OWNED_CHANGE(disk, isEmptyingTrash, IsEmptyingTrash, true),
         CHANGE(pane, Pane, Pane::Treemap),
         CHANGE(scanState, ScanState, ScanState::failed("Can't read /x")),
         ALWAYS(progress, Progress, (ScanProgress{5, 6, "/a", "/a", 0, 1.5})),
@@ -155,7 +153,7 @@ const std::set<std::string> kDerived = {
 // The model and the concerns it owns, each with the prefix its rows carry.
 std::vector<std::pair<std::string, QObject*>> stateObjects(AppModel& model)
 {
-    return {{"", &model}, {"search.", &model.search()}};
+    return {{"", &model}, {"search.", &model.search()}, {"disk.", &model.disk()}};
 }
 
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
@@ -227,27 +225,31 @@ TEST_F(AppModelPropertyTest, EachSetNotifiesByItsRule)
 
 TEST_F(AppModelPropertyTest, GenerationCountersGrowByOneAndNotifyEachTime)
 {
-    using Advance = quint64 (AppModel::*)();
-    using Read = quint64 (AppModel::*)() const;
-    const struct {
+    struct Counter {
         const char* signal;
-        Advance advance;
-        Read read;
-    } counters[] = {
-        {SIGNAL(trashGenerationChanged()), &AppModel::advanceTrashGeneration, &AppModel::trashGeneration},
-        {SIGNAL(scanGenerationChanged()), &AppModel::advanceScanGeneration, &AppModel::scanGeneration},
-        {SIGNAL(duplicateGenerationChanged()), &AppModel::advanceDuplicateGeneration, &AppModel::duplicateGeneration},
-        {SIGNAL(junkGenerationChanged()), &AppModel::advanceJunkGeneration, &AppModel::junkGeneration},
-        {SIGNAL(appsGenerationChanged()), &AppModel::advanceAppsGeneration, &AppModel::appsGeneration},
-        {SIGNAL(removalGenerationChanged()), &AppModel::advanceRemovalGeneration, &AppModel::removalGeneration},
+        std::function<QObject&(AppModel&)> owner;
+        std::function<quint64(AppModel&)> advance;
+        std::function<quint64(AppModel&)> read;
     };
+#define COUNTER(owner, name, Name)                                                                                     \
+    Counter                                                                                                            \
+    {                                                                                                                  \
+        SIGNAL(name##Changed()), [](AppModel& m) -> QObject& { return owner; },                                        \
+            [](AppModel& m) { return owner.advance##Name(); }, [](AppModel& m) { return owner.name(); }                \
+    }
+    const Counter counters[] = {
+        COUNTER(m.disk(), trashGeneration, TrashGeneration),  COUNTER(m, scanGeneration, ScanGeneration),
+        COUNTER(m, duplicateGeneration, DuplicateGeneration), COUNTER(m, junkGeneration, JunkGeneration),
+        COUNTER(m, appsGeneration, AppsGeneration),           COUNTER(m, removalGeneration, RemovalGeneration),
+    };
+#undef COUNTER
     for (const auto& c : counters) {
         SCOPED_TRACE(c.signal);
-        EXPECT_EQ(((*model).*c.read)(), 0u);
-        QSignalSpy spy(model.get(), c.signal);
-        EXPECT_EQ(((*model).*c.advance)(), 1u);
-        EXPECT_EQ(((*model).*c.advance)(), 2u);
-        EXPECT_EQ(((*model).*c.read)(), 2u);
+        EXPECT_EQ(c.read(*model), 0u);
+        QSignalSpy spy(&c.owner(*model), c.signal);
+        EXPECT_EQ(c.advance(*model), 1u);
+        EXPECT_EQ(c.advance(*model), 2u);
+        EXPECT_EQ(c.read(*model), 2u);
         EXPECT_EQ(spy.count(), 2);
     }
 }
@@ -265,9 +267,9 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
     // Before anything was measured both completeness flags read true.
     EXPECT_TRUE(model->appSearchWasComplete());
     EXPECT_TRUE(model->junk().nodeModulesSearchWasComplete);
-    EXPECT_TRUE(model->hasFullDiskAccess());
+    EXPECT_TRUE(model->disk().hasFullDiskAccess());
     EXPECT_FALSE(model->isRemoving());
-    EXPECT_FALSE(model->diskMonitor());
+    EXPECT_FALSE(model->disk().isMonitoring());
     EXPECT_EQ(model->restoredItemCount(), 0);
     EXPECT_EQ(model->restoredScanNotice(), QString());
 }
@@ -281,9 +283,9 @@ TEST_F(AppModelPropertyTest, IsRemovingFollowsEachOfItsThreeSources)
     model->setRemovingAppID(std::string("/opt/x"));
     EXPECT_TRUE(model->isRemoving());
     model->setRemovingAppID(std::nullopt);
-    model->setIsEmptyingTrash(true);
+    model->disk().setIsEmptyingTrash(true);
     EXPECT_TRUE(model->isRemoving());
-    model->setIsEmptyingTrash(false);
+    model->disk().setIsEmptyingTrash(false);
     EXPECT_FALSE(model->isRemoving());
     EXPECT_GE(spy.count(), 6);
 }

@@ -46,7 +46,7 @@ QtObject {
     readonly property int stalled: AppModel.stalledPaths.length
     readonly property string window: AppModel.arrivalWindow
     readonly property string query: AppModel.search.query.text
-    readonly property real total: AppModel.disk.total
+    readonly property real total: AppModel.disk.volume.total
 }
 )");
     ASSERT_TRUE(object);
@@ -62,7 +62,7 @@ QtObject {
     model->setStalledPaths({"/a", "/b"});
     model->setArrivalWindow(ArrivalWindow::month);
     model->search().setQuery(SearchQuery{"notes", 0, {}, false, std::nullopt});
-    model->setDisk(DiskInfo(1000, 10, "Data", "/"));
+    model->disk().setVolume(DiskInfo(1000, 10, "Data", "/"));
     {
         auto tree = FileTree::create();
         NodeArena arena(tree);

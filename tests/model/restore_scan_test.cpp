@@ -91,7 +91,8 @@ TEST_F(RestoreScanTest, TheSavedScansAgeDecidesBetweenRestoringAndMeasuringAgain
             EXPECT_EQ(model->root()->path(), root);
             EXPECT_EQ(model->scanRootPath(), root);
             EXPECT_EQ(model->unreadableCount(), 2);
-            EXPECT_EQ(model->unmeasuredVolumes(), std::vector<std::string>{c.wholeDisk ? "/media/usb" : root + "/usb"});
+            EXPECT_EQ(model->disk().unmeasuredVolumes(),
+                      std::vector<std::string>{c.wholeDisk ? "/media/usb" : root + "/usb"});
             EXPECT_NEAR(static_cast<double>(model->restoredFrom().toSecsSinceEpoch()),
                         referenceNow() + kReferenceEpoch - c.age, 2.0);
             EXPECT_EQ(model->pane(), Pane::Overview);

@@ -187,7 +187,7 @@ TEST_F(ScanRunTest, AnAnalysisEndingAfterItsScanWasRetiredAppliesNothing)
          [](AppModel& m) { return !m.growth().empty(); }},
         // Every system mounts something below /dev (its terminals, its shared memory).
         {"a folder holding other volumes", [] { return std::string("/dev"); },
-         [](AppModel& m) { return !m.unmeasuredVolumes().empty(); }},
+         [](AppModel& m) { return !m.disk().unmeasuredVolumes().empty(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +208,7 @@ TEST_F(ScanRunTest, AnAnalysisEndingAfterItsScanWasRetiredAppliesNothing)
         EXPECT_FALSE(c.analysisFoundSomething(*model));
         EXPECT_TRUE(model->growth().empty());
         EXPECT_FALSE(model->growthSince().isValid());
-        EXPECT_TRUE(model->unmeasuredVolumes().empty());
+        EXPECT_TRUE(model->disk().unmeasuredVolumes().empty());
         EXPECT_FALSE(model->root());
         EXPECT_TRUE(model->scanState().isIdle());
 

@@ -121,16 +121,12 @@ void OverviewState::follow()
     // The page's figures follow these; the arrival lists are worked out
     // only when the arrivals or growth change, never on scan progress.
     const auto pageSignals = {
-        &AppModel::diskChanged,
-        &AppModel::trashChanged,
-        &AppModel::isEmptyingTrashChanged,
         &AppModel::scanStateChanged,
         &AppModel::progressChanged,
         &AppModel::rootChanged,
         &AppModel::scanRootPathChanged,
         &AppModel::stalledPathsChanged,
         &AppModel::lastScanWasPartialChanged,
-        &AppModel::unmeasuredVolumesChanged,
         &AppModel::growthCoverageDiffersChanged,
         &AppModel::reclaimableChanged,
         &AppModel::diskBandsChanged,
@@ -148,6 +144,12 @@ void OverviewState::follow()
     };
     for (auto signal : pageSignals)
         connect(m, signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal : {&DiskState::volumeChanged, &DiskState::trashChanged, &DiskState::isEmptyingTrashChanged,
+                        &DiskState::unmeasuredVolumesChanged})
+        connect(&m->disk(), signal, this, [this] {
             refreshPage();
             emit changed();
         });
@@ -200,7 +202,7 @@ void OverviewState::refreshPage()
 
     // The ring and the texts around it.
     const ReclaimFacts facts = reclaimFacts(m);
-    const DiskInfo& disk = m.disk();
+    const DiskInfo& disk = m.disk().volume();
     const DiskBands bands = m.diskBands();
     RingValues ring{overview::ringUsed(disk.total(), disk.available(), facts.summary.total()),
                     bands.safe,
@@ -249,8 +251,8 @@ void OverviewState::refreshPage()
                                      {"figure", qs(entry.figure)},
                                      {"help", qs(entry.help)}});
     storeList(legend_, std::move(legend), &OverviewState::legendChanged);
-    emptyTrashTitle_ = qs(overview::emptyTrashTitle(m.trash().bytes));
-    emptyTrashMessage_ = qs(overview::emptyTrashMessage(m.trash().items));
+    emptyTrashTitle_ = qs(overview::emptyTrashTitle(m.disk().trash().bytes));
+    emptyTrashMessage_ = qs(overview::emptyTrashMessage(m.disk().trash().items));
 
     // The source tiles.
     TileFacts tileFacts;
@@ -266,8 +268,8 @@ void OverviewState::refreshPage()
     tileFacts.leftoverCount = static_cast<std::int64_t>(m.leftovers().size());
     tileFacts.hasTree = facts.hasTree;
     tileFacts.scanning = facts.scanning;
-    tileFacts.trash = m.trash();
-    tileFacts.emptyingTrash = m.isEmptyingTrash();
+    tileFacts.trash = m.disk().trash();
+    tileFacts.emptyingTrash = m.disk().isEmptyingTrash();
     QVariantList tiles;
     for (const TileView& tile : overview::tiles(tileFacts)) {
         QVariantList buttons;
@@ -294,7 +296,7 @@ void OverviewState::refreshPage()
     failureMessage_ = m.scanState().message();
     showsPartialBanner_ = m.lastScanWasPartial();
     partialScanText_ = qs(overview::partialScanText(m.stalledPaths().size()));
-    otherVolumesNote_ = qs(overview::otherVolumesNote(m.unmeasuredVolumes()));
+    otherVolumesNote_ = qs(overview::otherVolumesNote(m.disk().unmeasuredVolumes()));
     growthNote_ = m.growthCoverageDiffers() ? qs(growthSkippedNote()) : QString();
 
     // The biggest items: only the root's first children are read.

@@ -195,7 +195,7 @@ TEST_F(StatusViewsTest, GalleryOfStatusViewsInBothLooks)
     progress.narrationPath = QDir::homePath().toStdString() + "/Projects/site/node_modules";
     model_->setProgress(progress);
     model_->setStalledPaths({"/mnt/share/slow", "/mnt/nfs/a", "/mnt/nfs/b", "/mnt/nfs/c"});
-    model_->setTrash(Trash::Contents{42, 1'300'000'000, false});
+    model_->disk().setTrash(Trash::Contents{42, 1'300'000'000, false});
 
     const char* qml = R"(
 import QtQuick

@@ -97,7 +97,7 @@ TEST_F(ModelFlowsTest, ASecondRemovalWhileOneRunsChangesNothing)
     model->trashSelectedJunk();
     model->trashSelectedLeftovers();
     model->emptyTrash();
-    EXPECT_FALSE(model->isEmptyingTrash());
+    EXPECT_FALSE(model->disk().isEmptyingTrash());
 
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(model->lastOutcome()->subject, "399 duplicates");

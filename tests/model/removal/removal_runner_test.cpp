@@ -178,7 +178,7 @@ TEST_F(RemovalRunnerTest, EmptyingAnEmptyTrashClearsAnOlderReceipt)
 {
     model->setLastOutcome(Trash::Outcome{{"/old"}, {}, "1 duplicate", 10, false, std::nullopt});
     ASSERT_TRUE(runner->emptyTrash());
-    EXPECT_TRUE(model->isEmptyingTrash());
+    EXPECT_TRUE(model->disk().isEmptyingTrash());
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(model->lastOutcome());
     EXPECT_EQ(soundsPlayed, 0);

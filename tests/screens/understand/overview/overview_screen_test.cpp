@@ -125,8 +125,8 @@ protected:
     }
     void refreshDiskFacts()
     {
-        model->refreshDisk();
-        ASSERT_TRUE(waitUntil([&] { return model->disk().total() > 0; }));
+        model->disk().refresh();
+        ASSERT_TRUE(waitUntil([&] { return model->disk().volume().total() > 0; }));
         settle();
     }
 
@@ -162,8 +162,8 @@ protected:
     }
     void measureTrash()
     {
-        model->refreshTrash();
-        ASSERT_TRUE(waitUntil([&] { return model->trash().items > 0; }));
+        model->disk().refreshTrash();
+        ASSERT_TRUE(waitUntil([&] { return model->disk().trash().items > 0; }));
         settle();
     }
     // Caches in catalogue places, measured for real.
@@ -376,13 +376,13 @@ TEST_F(OverviewScreenTest, EmptyTrashAsksFirstThenEmptiesTheHomeTrash)
     QMetaObject::invokeMethod(popup, "close");
     settle();
     EXPECT_FALSE(state->confirmingEmpty());
-    EXPECT_EQ(model->trash().items, 2);
+    EXPECT_EQ(model->disk().trash().items, 2);
     EXPECT_TRUE(fs::exists(dataHome() / "Trash/files/one.bin"));
 
     state->tileAction("trash", "emptyTrash");
     settle();
     state->emptyTrash();
-    ASSERT_TRUE(waitUntil([&] { return !model->isEmptyingTrash() && model->trash().items == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !model->disk().isEmptyingTrash() && model->disk().trash().items == 0; }));
     settle();
     EXPECT_FALSE(popup->property("visible").toBool());
     EXPECT_FALSE(fs::exists(dataHome() / "Trash/files/one.bin"));
@@ -396,7 +396,7 @@ TEST_F(OverviewScreenTest, PartialScanBannerAndFootNotes)
     EXPECT_FALSE(shows("partialScanBanner"));
     model->setLastScanWasPartial(true);
     model->setStalledPaths({"/mnt/a", "/mnt/b", "/mnt/c"});
-    model->setUnmeasuredVolumes({QDir::homePath().toStdString() + "/Backup"});
+    model->disk().setUnmeasuredVolumes({QDir::homePath().toStdString() + "/Backup"});
     model->setGrowthCoverageDiffers(true);
     settle();
     EXPECT_TRUE(shows("partialScanBanner"));
