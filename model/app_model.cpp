@@ -52,7 +52,7 @@ AppModel::AppModel()
     disk_ = new DiskState([this] { return scanRootPath_; }, this);
     settings_ = new Settings(this);
     search_ = new SearchState([this](bool inCurrentFolder) { return inCurrentFolder ? currentFolder() : root_; }, this);
-    restoredArrivalCutoffs_ = ArrivalCutoffs::current();
+    history_ = new HistoryState([this] { return root_; }, this);
     runningApplications_ = systemRunningApps();
     removals_ = std::make_unique<RemovalRunner>(*this);
     wireDerivedSignals();
@@ -92,9 +92,6 @@ void AppModel::wireDerivedSignals()
          {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged, &AppModel::removalIsPreparingChanged})
         connect(this, source, this, followRemoving);
     connect(disk_, &DiskState::isEmptyingTrashChanged, this, followRemoving);
-    for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
-                        &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
-        connect(this, source, this, &AppModel::arrivalFilesChanged);
 }
 
 void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider provider)
@@ -108,21 +105,6 @@ void AppModel::releaseEngine(std::shared_ptr<const void> engine)
 }
 
 // ---- Effectful setters ------------------------------------------------------
-
-void AppModel::setArrivalWindow(ArrivalWindow value)
-{
-    if (arrivalWindow_ == value)
-        return;
-    arrivalWindow_ = value;
-    emit arrivalWindowChanged();
-    refreshArrivalFolders();
-}
-
-void AppModel::qmlSetArrivalWindow(const QString& v)
-{
-    if (auto window = arrivalWindowFromRawValue(v.toStdString()))
-        setArrivalWindow(*window);
-}
 
 // ---- Generation counters -----------------------------------------------------
 

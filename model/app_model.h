@@ -6,6 +6,7 @@
 #include "cleanup/duplicates/duplicate_finder.h"
 #include "cleanup/duplicates/duplicate_group.h"
 #include "model/disk/disk_state.h"
+#include "model/history/history_state.h"
 #include "model/node_ref.h"
 #include "model/pane.h"
 #include "model/arrival_records.h"
@@ -62,8 +63,8 @@ class RemovalRunner;
 // engine references) notify on every set. QML reads the same properties
 // through converted copies (records as value types, lists of records as
 // lists of value types). A concern with state of its own (the search, the
-// disk facts) is a child object the model owns, with its own properties and
-// signals, reached through a constant property.
+// disk facts, the history) is a child object the model owns, with its own
+// properties and signals, reached through a constant property.
 class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -72,6 +73,7 @@ class AppModel : public QObject {
     Q_PROPERTY(corvalinth::Settings* settings READ qmlSettings CONSTANT)
     Q_PROPERTY(corvalinth::SearchState* search READ qmlSearch CONSTANT)
     Q_PROPERTY(corvalinth::DiskState* disk READ qmlDisk CONSTANT)
+    Q_PROPERTY(corvalinth::HistoryState* history READ qmlHistory CONSTANT)
     Q_PROPERTY(corvalinth::Pane::Value pane READ qmlPane WRITE qmlSetPane NOTIFY paneChanged)
     Q_PROPERTY(corvalinth::ScanState scanState READ qmlScanState NOTIFY scanStateChanged)
     Q_PROPERTY(corvalinth::ScanProgressRecord progress READ qmlProgress NOTIFY progressChanged)
@@ -87,14 +89,6 @@ class AppModel : public QObject {
     Q_PROPERTY(
         corvalinth::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY selectedNodeChanged)
     Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
-    Q_PROPERTY(QVariantList growth READ qmlGrowth NOTIFY growthChanged)
-    Q_PROPERTY(QDateTime growthSince READ qmlGrowthSince NOTIFY growthSinceChanged)
-    Q_PROPERTY(bool growthCoverageDiffers READ qmlGrowthCoverageDiffers NOTIFY growthCoverageDiffersChanged)
-    Q_PROPERTY(corvalinth::ArrivalsRecord arrivalTotals READ qmlArrivalTotals NOTIFY arrivalTotalsChanged)
-    Q_PROPERTY(QVariantList arrivalFolders READ qmlArrivalFolders NOTIFY arrivalFoldersChanged)
-    Q_PROPERTY(QString arrivalWindow READ qmlArrivalWindow WRITE qmlSetArrivalWindow NOTIFY arrivalWindowChanged)
-    Q_PROPERTY(QDateTime arrivalsAsOf READ qmlArrivalsAsOf NOTIFY arrivalsAsOfChanged)
-    Q_PROPERTY(QVariantList restoredArrivalFiles READ qmlRestoredArrivalFiles NOTIFY restoredArrivalFilesChanged)
     Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
     Q_PROPERTY(
         corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
@@ -131,7 +125,6 @@ class AppModel : public QObject {
     Q_PROPERTY(double restoredItemCount READ qmlRestoredItemCount NOTIFY restoredItemCountChanged)
     Q_PROPERTY(QString restoredScanNotice READ restoredScanNotice NOTIFY restoredScanNoticeChanged)
     Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
-    Q_PROPERTY(QVariantList arrivalFiles READ qmlArrivalFiles NOTIFY arrivalFilesChanged)
 
     // Measuring jobs, the reclaimable summary and the clean-up selections.
     Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
@@ -169,6 +162,8 @@ public:
     SearchState& search() const { return *search_; }
     // The volume, the access probes, the Trash and the watch over them.
     DiskState& disk() const { return *disk_; }
+    // What grew since an earlier scan and what arrived lately.
+    HistoryState& history() const { return *history_; }
 
     // Scan and tree
     Pane::Value pane() const { return pane_; }
@@ -203,28 +198,6 @@ public:
     void setSelectedNode(NodeRef value);
     const MapFilterSet& mapFilters() const { return mapFilters_; }
     void setMapFilters(MapFilterSet value);
-
-    // Growth and arrivals
-    const std::vector<GrowthEntry>& growth() const { return growth_; }
-    void setGrowth(std::vector<GrowthEntry> value);
-    const QDateTime& growthSince() const { return growthSince_; }
-    void setGrowthSince(QDateTime value);
-    bool growthCoverageDiffers() const { return growthCoverageDiffers_; }
-    void setGrowthCoverageDiffers(bool value);
-    const ArrivalReport& arrivals() const { return arrivals_; }
-    void setArrivals(ArrivalReport value);
-    const Arrivals& arrivalTotals() const { return arrivalTotals_; }
-    void setArrivalTotals(Arrivals value);
-    const std::vector<ArrivalRollup::Entry>& arrivalFolders() const { return arrivalFolders_; }
-    void setArrivalFolders(std::vector<ArrivalRollup::Entry> value);
-    ArrivalWindow arrivalWindow() const { return arrivalWindow_; }
-    void setArrivalWindow(ArrivalWindow value);
-    const QDateTime& arrivalsAsOf() const { return arrivalsAsOf_; }
-    void setArrivalsAsOf(QDateTime value);
-    const std::vector<ArrivalListing>& restoredArrivalFiles() const { return restoredArrivalFiles_; }
-    void setRestoredArrivalFiles(std::vector<ArrivalListing> value);
-    const ArrivalCutoffs& restoredArrivalCutoffs() const { return restoredArrivalCutoffs_; }
-    void setRestoredArrivalCutoffs(ArrivalCutoffs value);
 
     // Duplicates
     const std::vector<DuplicateGroup>& duplicateGroups() const { return duplicateGroups_; }
@@ -323,10 +296,6 @@ public:
     // The notice shown over a restored tree that kept only its largest items.
     QString restoredScanNotice() const;
     bool isRemoving() const;
-    // The largest recent files of the chosen window: from the live report
-    // after a scan of this session, from the saved list after a restore.
-    std::vector<ArrivalListing> arrivalFiles() const;
-    QVariantList qmlArrivalFiles() const;
 
     // ---- Operations ------------------------------------------------------------
     // Scan run: starts a scan of the current scan root, or of `path` (which
@@ -340,7 +309,7 @@ public:
     // and no scan runs.
     Q_INVOKABLE void restoreLastScanIfNeeded();
 
-    // Map navigation and arrival views.
+    // Map navigation.
     Q_INVOKABLE void drill(const corvalinth::NodeRef& node);
     Q_INVOKABLE void drillBack(int index);
     bool showOnMap(const std::string& path);
@@ -348,7 +317,6 @@ public:
     Q_INVOKABLE bool showOnMap(const QByteArray& path);
     void toggleMapFilter(MapFilter filter);
     Q_INVOKABLE void toggleMapFilter(const QString& rawValue);
-    Q_INVOKABLE void refreshArrivalFolders();
 
     // Receipts: a screen dismisses the receipt.
     Q_INVOKABLE void clearLastOutcome();
@@ -416,6 +384,7 @@ public:
     corvalinth::Settings* qmlSettings() const { return settings_; }
     corvalinth::SearchState* qmlSearch() const { return search_; }
     corvalinth::DiskState* qmlDisk() const { return disk_; }
+    corvalinth::HistoryState* qmlHistory() const { return history_; }
     corvalinth::Pane::Value qmlPane() const;
     void qmlSetPane(corvalinth::Pane::Value v);
     corvalinth::ScanState qmlScanState() const;
@@ -432,15 +401,6 @@ public:
     corvalinth::NodeRef qmlSelectedNode() const;
     void qmlSetSelectedNode(const corvalinth::NodeRef& v);
     QStringList qmlMapFilters() const;
-    QVariantList qmlGrowth() const;
-    QDateTime qmlGrowthSince() const;
-    bool qmlGrowthCoverageDiffers() const;
-    corvalinth::ArrivalsRecord qmlArrivalTotals() const;
-    QVariantList qmlArrivalFolders() const;
-    QString qmlArrivalWindow() const;
-    void qmlSetArrivalWindow(const QString& v);
-    QDateTime qmlArrivalsAsOf() const;
-    QVariantList qmlRestoredArrivalFiles() const;
     corvalinth::ScanState qmlDuplicateState() const;
     corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
     QStringList qmlSelectedDuplicates() const;
@@ -488,16 +448,6 @@ signals:
     void drillPathChanged();
     void selectedNodeChanged();
     void mapFiltersChanged();
-    void growthChanged();
-    void growthSinceChanged();
-    void growthCoverageDiffersChanged();
-    void arrivalsChanged();
-    void arrivalTotalsChanged();
-    void arrivalFoldersChanged();
-    void arrivalWindowChanged();
-    void arrivalsAsOfChanged();
-    void restoredArrivalFilesChanged();
-    void restoredArrivalCutoffsChanged();
     void duplicateGroupsChanged();
     void duplicateStateChanged();
     void duplicateProgressChanged();
@@ -534,7 +484,6 @@ signals:
     void restoredItemCountChanged();
     void restoredScanNoticeChanged();
     void isRemovingChanged();
-    void arrivalFilesChanged();
     void removalIsPreparingChanged();
     void isMeasuringAnythingChanged();
     void canRescanJunkChanged();
@@ -608,19 +557,10 @@ private:
     std::vector<NodeRef> drillPath_;
     NodeRef selectedNode_;
     MapFilterSet mapFilters_;
-    Settings* settings_ = nullptr;  // a child, made in the constructor
-    SearchState* search_ = nullptr; // a child, made in the constructor
-    DiskState* disk_ = nullptr;     // a child, made in the constructor
-    std::vector<GrowthEntry> growth_;
-    QDateTime growthSince_;
-    bool growthCoverageDiffers_ = false;
-    ArrivalReport arrivals_;
-    Arrivals arrivalTotals_;
-    std::vector<ArrivalRollup::Entry> arrivalFolders_;
-    ArrivalWindow arrivalWindow_ = ArrivalWindow::day;
-    QDateTime arrivalsAsOf_;
-    std::vector<ArrivalListing> restoredArrivalFiles_;
-    ArrivalCutoffs restoredArrivalCutoffs_;
+    Settings* settings_ = nullptr;    // a child, made in the constructor
+    SearchState* search_ = nullptr;   // a child, made in the constructor
+    DiskState* disk_ = nullptr;       // a child, made in the constructor
+    HistoryState* history_ = nullptr; // a child, made in the constructor
     std::vector<DuplicateGroup> duplicateGroups_;
     ScanState duplicateState_;
     DuplicateProgress duplicateProgress_;

@@ -84,51 +84,6 @@ void AppModel::setMapFilters(MapFilterSet value)
     storeOnChange(mapFilters_, std::move(value), &AppModel::mapFiltersChanged);
 }
 
-void AppModel::setGrowth(std::vector<GrowthEntry> value)
-{
-    storeAlways(growth_, std::move(value), &AppModel::growthChanged);
-}
-
-void AppModel::setGrowthSince(QDateTime value)
-{
-    storeOnChange(growthSince_, std::move(value), &AppModel::growthSinceChanged);
-}
-
-void AppModel::setGrowthCoverageDiffers(bool value)
-{
-    storeOnChange(growthCoverageDiffers_, std::move(value), &AppModel::growthCoverageDiffersChanged);
-}
-
-void AppModel::setArrivals(ArrivalReport value)
-{
-    storeAlways(arrivals_, std::move(value), &AppModel::arrivalsChanged);
-}
-
-void AppModel::setArrivalTotals(Arrivals value)
-{
-    storeOnChange(arrivalTotals_, std::move(value), &AppModel::arrivalTotalsChanged);
-}
-
-void AppModel::setArrivalFolders(std::vector<ArrivalRollup::Entry> value)
-{
-    storeAlways(arrivalFolders_, std::move(value), &AppModel::arrivalFoldersChanged);
-}
-
-void AppModel::setArrivalsAsOf(QDateTime value)
-{
-    storeOnChange(arrivalsAsOf_, std::move(value), &AppModel::arrivalsAsOfChanged);
-}
-
-void AppModel::setRestoredArrivalFiles(std::vector<ArrivalListing> value)
-{
-    storeAlways(restoredArrivalFiles_, std::move(value), &AppModel::restoredArrivalFilesChanged);
-}
-
-void AppModel::setRestoredArrivalCutoffs(ArrivalCutoffs value)
-{
-    storeOnChange(restoredArrivalCutoffs_, std::move(value), &AppModel::restoredArrivalCutoffsChanged);
-}
-
 void AppModel::setDuplicateGroups(std::vector<DuplicateGroup> value)
 {
     storeAlways(duplicateGroups_, std::move(value), &AppModel::duplicateGroupsChanged);
@@ -371,46 +326,6 @@ void AppModel::qmlSetSelectedNode(const corvalinth::NodeRef& v)
 QStringList AppModel::qmlMapFilters() const
 {
     return mapFilterNames(mapFilters_);
-}
-
-QVariantList AppModel::qmlGrowth() const
-{
-    return recordList<GrowthEntryRecord>(growth_);
-}
-
-QDateTime AppModel::qmlGrowthSince() const
-{
-    return growthSince_;
-}
-
-bool AppModel::qmlGrowthCoverageDiffers() const
-{
-    return growthCoverageDiffers_;
-}
-
-corvalinth::ArrivalsRecord AppModel::qmlArrivalTotals() const
-{
-    return ArrivalsRecord(arrivalTotals_);
-}
-
-QVariantList AppModel::qmlArrivalFolders() const
-{
-    return recordList<ArrivalFolderRecord>(arrivalFolders_);
-}
-
-QString AppModel::qmlArrivalWindow() const
-{
-    return shownText(rawValue(arrivalWindow_));
-}
-
-QDateTime AppModel::qmlArrivalsAsOf() const
-{
-    return arrivalsAsOf_;
-}
-
-QVariantList AppModel::qmlRestoredArrivalFiles() const
-{
-    return recordList<ArrivalListingRecord>(restoredArrivalFiles_);
 }
 
 corvalinth::ScanState AppModel::qmlDuplicateState() const

@@ -87,16 +87,17 @@ std::vector<Row> rows()
         ALWAYS(drillPath, DrillPath, std::vector<NodeRef>{smallTree()}),
         ALWAYS(selectedNode, SelectedNode, smallTree()),
         CHANGE(mapFilters, MapFilters, (MapFilterSet{MapFilter::media})),
-        ALWAYS(growth, Growth, (std::vector<GrowthEntry>{GrowthEntry{"/a", "a", 1, 2, true}})),
-        CHANGE(growthSince, GrowthSince, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
-        CHANGE(growthCoverageDiffers, GrowthCoverageDiffers, true),
-        ALWAYS(arrivals, Arrivals, ArrivalReport()),
-        CHANGE(arrivalTotals, ArrivalTotals, (Arrivals{1, 2, 3, 1, 1, 1, 0})),
-        ALWAYS(arrivalFolders, ArrivalFolders, (std::vector<ArrivalRollup::Entry>{{"/a", "a", 1, 1}})),
-        CHANGE(arrivalWindow, ArrivalWindow, ArrivalWindow::week, {"arrivalFolders"}),
-        CHANGE(arrivalsAsOf, ArrivalsAsOf, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
-        ALWAYS(restoredArrivalFiles, RestoredArrivalFiles, std::vector<ArrivalListing>{ArrivalListing{}}),
-        CHANGE(restoredArrivalCutoffs, RestoredArrivalCutoffs, ArrivalCutoffs::at(1000)),
+        OWNED_ALWAYS(history, growth, Growth, (std::vector<GrowthEntry>{GrowthEntry{"/a", "a", 1, 2, true}})),
+        OWNED_CHANGE(history, growthSince, GrowthSince, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
+        OWNED_CHANGE(history, growthCoverageDiffers, GrowthCoverageDiffers, true),
+        OWNED_ALWAYS(history, arrivals, Arrivals, ArrivalReport()),
+        OWNED_CHANGE(history, arrivalTotals, ArrivalTotals, (Arrivals{1, 2, 3, 1, 1, 1, 0})),
+        OWNED_ALWAYS(history, arrivalFolders, ArrivalFolders, (std::vector<ArrivalRollup::Entry>{{"/a", "a", 1, 1}})),
+        OWNED_CHANGE(history, arrivalWindow, ArrivalWindow, ArrivalWindow::week, {"history.arrivalFolders"}),
+        OWNED_CHANGE(history, arrivalsAsOf, ArrivalsAsOf, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
+        OWNED_ALWAYS(history, restoredArrivalFiles, RestoredArrivalFiles,
+                     std::vector<ArrivalListing>{ArrivalListing{}}),
+        OWNED_CHANGE(history, restoredArrivalCutoffs, RestoredArrivalCutoffs, ArrivalCutoffs::at(1000)),
         OWNED_CHANGE(search, query, Query, (SearchQuery{"report", 0, {}, false, std::nullopt}), {"search.isSearching"}),
         OWNED_CHANGE(search, inCurrentFolder, InCurrentFolder, true, {"search.results", "search.isSearching"}),
         OWNED_ALWAYS(search, results, Results, std::vector<SearchHit>{SearchHit{}}),
@@ -153,7 +154,7 @@ const std::set<std::string> kDerived = {
 // The model and the concerns it owns, each with the prefix its rows carry.
 std::vector<std::pair<std::string, QObject*>> stateObjects(AppModel& model)
 {
-    return {{"", &model}, {"search.", &model.search()}, {"disk.", &model.disk()}};
+    return {{"", &model}, {"search.", &model.search()}, {"disk.", &model.disk()}, {"history.", &model.history()}};
 }
 
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
@@ -260,7 +261,7 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
     EXPECT_TRUE(model->scanState().isIdle());
     EXPECT_FALSE(model->root());
     EXPECT_EQ(model->scanRootPath(), home().string());
-    EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::day);
+    EXPECT_EQ(model->history().arrivalWindow(), ArrivalWindow::day);
     EXPECT_TRUE(model->search().query().isEmpty());
     EXPECT_FALSE(model->search().inCurrentFolder());
     EXPECT_FALSE(model->search().isSearching());

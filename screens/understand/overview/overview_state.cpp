@@ -127,7 +127,6 @@ void OverviewState::follow()
         &AppModel::scanRootPathChanged,
         &AppModel::stalledPathsChanged,
         &AppModel::lastScanWasPartialChanged,
-        &AppModel::growthCoverageDiffersChanged,
         &AppModel::reclaimableChanged,
         &AppModel::diskBandsChanged,
         &AppModel::junkStateChanged,
@@ -153,17 +152,21 @@ void OverviewState::follow()
             refreshPage();
             emit changed();
         });
+    connect(&m->history(), &HistoryState::growthCoverageDiffersChanged, this, [this] {
+        refreshPage();
+        emit changed();
+    });
     connect(&m->settings(), &Settings::duplicateMinimumSizeChanged, this, [this] {
         refreshPage();
         emit changed();
     });
     const auto changeSignals = {
-        &AppModel::growthChanged,        &AppModel::growthSinceChanged,    &AppModel::arrivalsChanged,
-        &AppModel::arrivalTotalsChanged, &AppModel::arrivalFoldersChanged, &AppModel::arrivalWindowChanged,
-        &AppModel::arrivalsAsOfChanged,  &AppModel::arrivalFilesChanged,
+        &HistoryState::growthChanged,        &HistoryState::growthSinceChanged,    &HistoryState::arrivalsChanged,
+        &HistoryState::arrivalTotalsChanged, &HistoryState::arrivalFoldersChanged, &HistoryState::arrivalWindowChanged,
+        &HistoryState::arrivalsAsOfChanged,  &HistoryState::arrivalFilesChanged,
     };
     for (auto signal : changeSignals)
-        connect(m, signal, this, [this] {
+        connect(&m->history(), signal, this, [this] {
             refreshChanges();
             emit changed();
         });
@@ -297,7 +300,7 @@ void OverviewState::refreshPage()
     showsPartialBanner_ = m.lastScanWasPartial();
     partialScanText_ = qs(overview::partialScanText(m.stalledPaths().size()));
     otherVolumesNote_ = qs(overview::otherVolumesNote(m.disk().unmeasuredVolumes()));
-    growthNote_ = m.growthCoverageDiffers() ? qs(growthSkippedNote()) : QString();
+    growthNote_ = m.history().growthCoverageDiffers() ? qs(growthSkippedNote()) : QString();
 
     // The biggest items: only the root's first children are read.
     const NodeRef& root = m.root();
@@ -332,9 +335,9 @@ void OverviewState::refreshChanges()
     if (!model_)
         return;
     const AppModel& m = *model_;
-    const Arrivals& totals = m.arrivalTotals();
-    const auto& growth = m.growth();
-    const std::string window(rawValue(m.arrivalWindow()));
+    const Arrivals& totals = m.history().arrivalTotals();
+    const auto& growth = m.history().growth();
+    const std::string window(rawValue(m.history().arrivalWindow()));
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     showsChanges_ = overview::showsChanges(totals, growth.size());
     showsGrowthChip_ = !growth.empty();
@@ -363,9 +366,10 @@ void OverviewState::refreshChanges()
     } store{this, folderRows, fileRows, growthRows};
     undatedNote_ = totals.undated >= 1 ? qs(overview::undatedNote(totals.undated)) : QString();
     if (showingGrowth_) {
-        changeDetail_ = qs(growthDetail(
-            m.growthSince().isValid() ? std::optional<std::int64_t>(m.growthSince().toSecsSinceEpoch()) : std::nullopt,
-            now));
+        changeDetail_ = qs(growthDetail(m.history().growthSince().isValid()
+                                            ? std::optional<std::int64_t>(m.history().growthSince().toSecsSinceEpoch())
+                                            : std::nullopt,
+                                        now));
         const int shown = shownGrowth(static_cast<int>(growth.size()), changeExpanded_);
         for (int i = 0; i < shown; ++i) {
             const GrowthEntry& e = growth[i];
@@ -376,9 +380,11 @@ void OverviewState::refreshChanges()
         return;
     }
 
-    changeDetail_ = qs(arrivalsDetail(
-        m.arrivalsAsOf().isValid() ? std::optional<std::int64_t>(m.arrivalsAsOf().toSecsSinceEpoch()) : std::nullopt,
-        m.arrivals().isComplete, static_cast<std::int64_t>(m.arrivals().files.size()), now));
+    changeDetail_ = qs(arrivalsDetail(m.history().arrivalsAsOf().isValid()
+                                          ? std::optional<std::int64_t>(m.history().arrivalsAsOf().toSecsSinceEpoch())
+                                          : std::nullopt,
+                                      m.history().arrivals().isComplete,
+                                      static_cast<std::int64_t>(m.history().arrivals().files.size()), now));
     const std::int64_t bytes = windowBytes(totals, window);
     showsArrivalLists_ = bytes != 0;
     nothingNewText_ = qs(overview::nothingNewText(window));
@@ -388,8 +394,8 @@ void OverviewState::refreshChanges()
         moreLabel_.clear();
         return;
     }
-    const auto& folders = m.arrivalFolders();
-    const auto files = m.arrivalFiles();
+    const auto& folders = m.history().arrivalFolders();
+    const auto files = m.history().arrivalFiles();
     const int folderCount = static_cast<int>(folders.size());
     const int fileCount = static_cast<int>(files.size());
     for (int i = 0; i < shownFolders(folderCount, changeExpanded_); ++i) {
@@ -494,7 +500,7 @@ void OverviewState::chooseWindow(const QString& window)
     if (!model_)
         return;
     if (auto w = arrivalWindowFromRawValue(window.toStdString()))
-        model_->setArrivalWindow(*w);
+        model_->history().setArrivalWindow(*w);
     if (showingGrowth_) {
         showingGrowth_ = false;
         emit viewChanged();
