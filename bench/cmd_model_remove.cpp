@@ -83,8 +83,8 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     QGuiApplication app(qtArgc, qtArgv);
     auto model = AppModel::make();
     model->removalRunner().playSound = [] {};
-    model->setDuplicateGroups(std::move(groups));
-    model->setSelectedDuplicates(std::move(selection));
+    model->duplicates().setGroups(std::move(groups));
+    model->duplicates().setSelected(std::move(selection));
 
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
@@ -113,7 +113,7 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     out["items"] = count;
     out["moved"] = outcome ? outcome->moved.size() : 0;
     out["failed"] = outcome ? outcome->failed.size() : 0;
-    out["groupsLeft"] = model->duplicateGroups().size();
+    out["groupsLeft"] = model->duplicates().groups().size();
     if (outcome && !outcome->failed.empty())
         out["firstFailure"] = outcome->failed.front().reason;
     out["seconds"] = seconds;

@@ -54,6 +54,8 @@ AppModel::AppModel()
     hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
     scanRootPath_ = platform::homeFolder();
     settings_ = new Settings(this);
+    duplicates_ = new DuplicatesState(this);
+    junk_ = new JunkState(this);
     restoredArrivalCutoffs_ = ArrivalCutoffs::current();
     searchCancel_ = std::make_shared<CancelFlag>();
     runningApplications_ = systemRunningApps();
@@ -162,14 +164,6 @@ quint64 AppModel::advanceTrashGeneration()
 quint64 AppModel::advanceScanGeneration()
 {
     return advance(scanGeneration_, &AppModel::scanGenerationChanged);
-}
-quint64 AppModel::advanceDuplicateGeneration()
-{
-    return advance(duplicateGeneration_, &AppModel::duplicateGenerationChanged);
-}
-quint64 AppModel::advanceJunkGeneration()
-{
-    return advance(junkGeneration_, &AppModel::junkGenerationChanged);
 }
 quint64 AppModel::advanceAppsGeneration()
 {

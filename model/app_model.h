@@ -2,10 +2,9 @@
 
 #include "cleanup/apps/app_inventory.h"
 #include "cleanup/apps/app_records.h"
-#include "cleanup/junk/dev_junk_scanner.h"
-#include "cleanup/duplicates/duplicate_finder.h"
-#include "cleanup/duplicates/duplicate_group.h"
 #include "model/disk_info.h"
+#include "model/duplicates/duplicates_state.h"
+#include "model/junk/junk_state.h"
 #include "model/node_ref.h"
 #include "model/pane.h"
 #include "model/arrival_records.h"
@@ -112,20 +111,8 @@ class AppModel : public QObject {
     Q_PROPERTY(bool isSearching READ qmlIsSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(int searchFocusRequests READ qmlSearchFocusRequests WRITE qmlSetSearchFocusRequests NOTIFY
                    searchFocusRequestsChanged)
-    Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
-    Q_PROPERTY(
-        corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
-    Q_PROPERTY(QStringList selectedDuplicates READ qmlSelectedDuplicates WRITE qmlSetSelectedDuplicates NOTIFY
-                   selectedDuplicatesChanged)
-    Q_PROPERTY(double duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
-    Q_PROPERTY(corvalinth::ScanState junkState READ qmlJunkState NOTIFY junkStateChanged)
-    Q_PROPERTY(QString junkStatus READ qmlJunkStatus NOTIFY junkStatusChanged)
-    Q_PROPERTY(QStringList selectedJunk READ qmlSelectedJunk WRITE qmlSetSelectedJunk NOTIFY selectedJunkChanged)
-    Q_PROPERTY(QStringList selectedNodeModules READ qmlSelectedNodeModules WRITE qmlSetSelectedNodeModules NOTIFY
-                   selectedNodeModulesChanged)
-    Q_PROPERTY(double junkGeneration READ qmlJunkGeneration NOTIFY junkGenerationChanged)
-    Q_PROPERTY(bool junkMeasuredOnce READ qmlJunkMeasuredOnce NOTIFY junkMeasuredOnceChanged)
-    Q_PROPERTY(bool junkScanIsDeep READ qmlJunkScanIsDeep NOTIFY junkScanIsDeepChanged)
+    Q_PROPERTY(corvalinth::DuplicatesState* duplicates READ qmlDuplicates CONSTANT)
+    Q_PROPERTY(corvalinth::JunkState* junk READ qmlJunk CONSTANT)
     Q_PROPERTY(bool appSearchWasComplete READ qmlAppSearchWasComplete NOTIFY appSearchWasCompleteChanged)
     Q_PROPERTY(QVariantMap appIcons READ qmlAppIcons NOTIFY appIconsChanged)
     Q_PROPERTY(corvalinth::ScanState appsState READ qmlAppsState NOTIFY appsStateChanged)
@@ -152,11 +139,7 @@ class AppModel : public QObject {
 
     // Measuring jobs, the reclaimable summary and the clean-up selections.
     Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
-    Q_PROPERTY(bool canRescanJunk READ canRescanJunk NOTIFY canRescanJunkChanged)
     Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
-    Q_PROPERTY(double selectedJunkBytes READ selectedJunkBytes NOTIFY selectedJunkBytesChanged)
-    Q_PROPERTY(double duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateReclaimableBytesChanged)
-    Q_PROPERTY(double duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSafeBytesChanged)
     Q_PROPERTY(double safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
     Q_PROPERTY(double selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
     Q_PROPERTY(double selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
@@ -281,39 +264,11 @@ public:
     int searchFocusRequests() const { return searchFocusRequests_; }
     void setSearchFocusRequests(int value);
 
-    // Duplicates
-    const std::vector<DuplicateGroup>& duplicateGroups() const { return duplicateGroups_; }
-    void setDuplicateGroups(std::vector<DuplicateGroup> value);
-    const ScanState& duplicateState() const { return duplicateState_; }
-    void setDuplicateState(ScanState value);
-    const DuplicateProgress& duplicateProgress() const { return duplicateProgress_; }
-    void setDuplicateProgress(DuplicateProgress value);
-    const std::set<std::string>& selectedDuplicates() const { return selectedDuplicates_; }
-    void setSelectedDuplicates(std::set<std::string> value);
-    const std::shared_ptr<DuplicateFinder>& duplicateFinder() const { return duplicateFinder_; }
-    void setDuplicateFinder(std::shared_ptr<DuplicateFinder> value);
-    quint64 duplicateGeneration() const { return duplicateGeneration_; }
-    void setDuplicateGeneration(quint64 value);
+    // The duplicate comparison (groups, state, progress, ticked copies).
+    DuplicatesState& duplicates() const { return *duplicates_; }
 
-    // Developer junk
-    const DevJunkScanner::Results& junk() const { return junk_; }
-    void setJunk(DevJunkScanner::Results value);
-    const ScanState& junkState() const { return junkState_; }
-    void setJunkState(ScanState value);
-    const std::string& junkStatus() const { return junkStatus_; }
-    void setJunkStatus(std::string value);
-    const std::set<std::string>& selectedJunk() const { return selectedJunk_; }
-    void setSelectedJunk(std::set<std::string> value);
-    const std::set<std::string>& selectedNodeModules() const { return selectedNodeModules_; }
-    void setSelectedNodeModules(std::set<std::string> value);
-    const std::shared_ptr<DevJunkScanner>& junkScanner() const { return junkScanner_; }
-    void setJunkScanner(std::shared_ptr<DevJunkScanner> value);
-    quint64 junkGeneration() const { return junkGeneration_; }
-    void setJunkGeneration(quint64 value);
-    bool junkMeasuredOnce() const { return junkMeasuredOnce_; }
-    void setJunkMeasuredOnce(bool value);
-    bool junkScanIsDeep() const { return junkScanIsDeep_; }
-    void setJunkScanIsDeep(bool value);
+    // The developer caches and build folders (findings, state, ticks).
+    JunkState& junk() const { return *junk_; }
 
     // Applications
     const std::vector<InstalledApp>& apps() const { return apps_; }
@@ -364,8 +319,6 @@ public:
     // counter still holds it. Each returns the new value.
     quint64 advanceTrashGeneration();
     quint64 advanceScanGeneration();
-    quint64 advanceDuplicateGeneration();
-    quint64 advanceJunkGeneration();
     quint64 advanceAppsGeneration();
     quint64 advanceRemovalGeneration();
 
@@ -429,19 +382,12 @@ public:
     Q_INVOKABLE void cancelJunkScan();
     Q_INVOKABLE void cancelDuplicates();
     Q_INVOKABLE void cancelAppScan();
-    // "Select All but Keepers": every copy but the keeper in groups without a risk.
-    Q_INVOKABLE void selectSafeDuplicates();
     bool isMeasuringAnything() const;
-    bool canRescanJunk() const;
     bool canFindDuplicates() const;
-    // The ticked caches and folders a removal would really move.
-    qint64 selectedJunkBytes() const;
 
     // ---- Reclaimable summary (model/reclaim) -------------------------------------
     Reclaimable reclaimable() const;
     DiskBands diskBands() const;
-    qint64 duplicateReclaimableBytes() const;
-    qint64 duplicateSafeBytes() const;
     corvalinth::ReclaimableRecord qmlReclaimable() const;
     corvalinth::DiskBandsRecord qmlDiskBands() const;
 
@@ -525,20 +471,8 @@ public:
     bool qmlIsSearching() const;
     int qmlSearchFocusRequests() const;
     void qmlSetSearchFocusRequests(int v);
-    corvalinth::ScanState qmlDuplicateState() const;
-    corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
-    QStringList qmlSelectedDuplicates() const;
-    void qmlSetSelectedDuplicates(const QStringList& v);
-    double qmlDuplicateGeneration() const;
-    corvalinth::ScanState qmlJunkState() const;
-    QString qmlJunkStatus() const;
-    QStringList qmlSelectedJunk() const;
-    void qmlSetSelectedJunk(const QStringList& v);
-    QStringList qmlSelectedNodeModules() const;
-    void qmlSetSelectedNodeModules(const QStringList& v);
-    double qmlJunkGeneration() const;
-    bool qmlJunkMeasuredOnce() const;
-    bool qmlJunkScanIsDeep() const;
+    corvalinth::DuplicatesState* qmlDuplicates() const { return duplicates_; }
+    corvalinth::JunkState* qmlJunk() const { return junk_; }
     bool qmlAppSearchWasComplete() const;
     QVariantMap qmlAppIcons() const;
     corvalinth::ScanState qmlAppsState() const;
@@ -601,21 +535,6 @@ signals:
     void searchTaskChanged();
     void searchCancelChanged();
     void searchFocusRequestsChanged();
-    void duplicateGroupsChanged();
-    void duplicateStateChanged();
-    void duplicateProgressChanged();
-    void selectedDuplicatesChanged();
-    void duplicateFinderChanged();
-    void duplicateGenerationChanged();
-    void junkChanged();
-    void junkStateChanged();
-    void junkStatusChanged();
-    void selectedJunkChanged();
-    void selectedNodeModulesChanged();
-    void junkScannerChanged();
-    void junkGenerationChanged();
-    void junkMeasuredOnceChanged();
-    void junkScanIsDeepChanged();
     void appsChanged();
     void leftoversChanged();
     void unclaimedChanged();
@@ -640,11 +559,7 @@ signals:
     void arrivalFilesChanged();
     void removalIsPreparingChanged();
     void isMeasuringAnythingChanged();
-    void canRescanJunkChanged();
     void canFindDuplicatesChanged();
-    void selectedJunkBytesChanged();
-    void duplicateReclaimableBytesChanged();
-    void duplicateSafeBytesChanged();
     void safeAppSupportBytesChanged();
     void selectedLeftoverBytesChanged();
     void selectedUnclaimedBytesChanged();
@@ -746,21 +661,8 @@ private:
     std::shared_ptr<const SearchTask> searchTask_;
     std::shared_ptr<CancelFlag> searchCancel_;
     int searchFocusRequests_ = 0;
-    std::vector<DuplicateGroup> duplicateGroups_;
-    ScanState duplicateState_;
-    DuplicateProgress duplicateProgress_;
-    std::set<std::string> selectedDuplicates_;
-    std::shared_ptr<DuplicateFinder> duplicateFinder_;
-    quint64 duplicateGeneration_ = 0;
-    DevJunkScanner::Results junk_;
-    ScanState junkState_;
-    std::string junkStatus_;
-    std::set<std::string> selectedJunk_;
-    std::set<std::string> selectedNodeModules_;
-    std::shared_ptr<DevJunkScanner> junkScanner_;
-    quint64 junkGeneration_ = 0;
-    bool junkMeasuredOnce_ = false;
-    bool junkScanIsDeep_ = false;
+    DuplicatesState* duplicates_ = nullptr; // a child, made in the constructor
+    JunkState* junk_ = nullptr;             // a child, made in the constructor
     std::vector<InstalledApp> apps_;
     std::vector<Leftover> leftovers_;
     std::vector<Leftover> unclaimed_;

@@ -27,37 +27,40 @@ bool anyTicked(const List& items, const std::set<std::string>& ticked, Key key)
 
 void AppModel::trashSelectedDuplicates()
 {
-    if (isRemoving() || selectedDuplicates_.empty())
+    if (isRemoving() || duplicates_->selected().empty())
         return;
-    removals_->submit([groups = duplicateGroups_,
-                       selection = selectedDuplicates_] { return prepareDuplicateRemoval(groups, selection); },
+    removals_->submit([groups = duplicates_->groups(),
+                       selection = duplicates_->selected()] { return prepareDuplicateRemoval(groups, selection); },
                       [this](const MovedPaths& moved) {
-                          auto groups = duplicateGroups_;
-                          auto selection = selectedDuplicates_;
+                          auto groups = duplicates_->groups();
+                          auto selection = duplicates_->selected();
                           pruneDuplicateGroups(groups, selection, moved);
-                          setDuplicateGroups(std::move(groups));
-                          setSelectedDuplicates(std::move(selection));
+                          duplicates_->setGroups(std::move(groups));
+                          duplicates_->setSelected(std::move(selection));
                       });
 }
 
 void AppModel::trashSelectedJunk()
 {
     auto id = [](const JunkFinding& f) { return f.removable ? f.id : std::string(); };
+    const auto& results = junk_->results();
+    const auto& ticked = junk_->selected();
     if (isRemoving()
-        || !(anyTicked(junk_.findings, selectedJunk_, id) || anyTicked(junk_.candidates, selectedJunk_, id)
-             || anyTicked(junk_.nodeModules, selectedNodeModules_, [](const NodeModulesFinding& n) { return n.path; })))
+        || !(anyTicked(results.findings, ticked, id) || anyTicked(results.candidates, ticked, id)
+             || anyTicked(results.nodeModules, junk_->selectedNodeModules(),
+                          [](const NodeModulesFinding& n) { return n.path; })))
         return;
-    JunkRemovalRequest request{junk_, selectedJunk_, selectedNodeModules_, platform::homeFolder(),
+    JunkRemovalRequest request{results, ticked, junk_->selectedNodeModules(), platform::homeFolder(),
                                runningApplications_};
     removals_->submit([request = std::move(request)] { return prepareJunkRemoval(request); },
                       [this](const MovedPaths& moved) {
-                          auto junk = junk_;
-                          auto ids = selectedJunk_;
-                          auto folders = selectedNodeModules_;
-                          pruneJunk(junk, ids, folders, moved);
-                          setJunk(std::move(junk));
-                          setSelectedJunk(std::move(ids));
-                          setSelectedNodeModules(std::move(folders));
+                          auto results = junk_->results();
+                          auto ids = junk_->selected();
+                          auto folders = junk_->selectedNodeModules();
+                          pruneJunk(results, ids, folders, moved);
+                          junk_->setResults(std::move(results));
+                          junk_->setSelected(std::move(ids));
+                          junk_->setSelectedNodeModules(std::move(folders));
                       });
 }
 
@@ -243,23 +246,25 @@ void AppModel::wireCleanupSignals()
         for (auto source : sources)
             connect(this, source, this, target);
     };
-    wire({&AppModel::junkStateChanged, &AppModel::duplicateStateChanged, &AppModel::appsStateChanged},
-         &AppModel::isMeasuringAnythingChanged);
-    wire({&AppModel::junkStateChanged, &AppModel::junkChanged}, &AppModel::canRescanJunkChanged);
-    wire({&AppModel::rootChanged, &AppModel::duplicateStateChanged}, &AppModel::canFindDuplicatesChanged);
-    wire({&AppModel::junkChanged, &AppModel::selectedJunkChanged, &AppModel::selectedNodeModulesChanged},
-         &AppModel::selectedJunkBytesChanged);
-    wire({&AppModel::duplicateGroupsChanged}, &AppModel::duplicateReclaimableBytesChanged);
-    wire({&AppModel::duplicateGroupsChanged}, &AppModel::duplicateSafeBytesChanged);
+    const DuplicatesState* duplicates = duplicates_;
+    const JunkState* junk = junk_;
+    connect(junk, &JunkState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
+    wire({&AppModel::appsStateChanged}, &AppModel::isMeasuringAnythingChanged);
+    connect(duplicates, &DuplicatesState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
+    wire({&AppModel::rootChanged}, &AppModel::canFindDuplicatesChanged);
+    connect(duplicates, &DuplicatesState::stateChanged, this, &AppModel::canFindDuplicatesChanged);
     wire({&AppModel::appsChanged}, &AppModel::safeAppSupportBytesChanged);
     for (auto target : {&AppModel::selectedLeftoverBytesChanged, &AppModel::selectedLeftoverLicencesChanged})
         wire({&AppModel::leftoversChanged, &AppModel::selectedLeftoversChanged}, target);
     for (auto target : {&AppModel::selectedUnclaimedBytesChanged, &AppModel::selectedUnclaimedLicencesChanged})
         wire({&AppModel::unclaimedChanged, &AppModel::selectedUnclaimedChanged}, target);
-    wire({&AppModel::junkChanged, &AppModel::junkStateChanged, &AppModel::junkMeasuredOnceChanged,
-          &AppModel::duplicateGroupsChanged, &AppModel::duplicateStateChanged, &AppModel::leftoversChanged,
-          &AppModel::appsStateChanged, &AppModel::appsMeasuredOnceChanged, &AppModel::trashChanged},
+    for (auto source : {&JunkState::resultsChanged, &JunkState::stateChanged, &JunkState::measuredOnceChanged})
+        connect(junk, source, this, &AppModel::reclaimableChanged);
+    wire({&AppModel::leftoversChanged, &AppModel::appsStateChanged, &AppModel::appsMeasuredOnceChanged,
+          &AppModel::trashChanged},
          &AppModel::reclaimableChanged);
+    for (auto source : {&DuplicatesState::groupsChanged, &DuplicatesState::stateChanged})
+        connect(duplicates, source, this, &AppModel::reclaimableChanged);
     wire({&AppModel::reclaimableChanged, &AppModel::diskChanged}, &AppModel::diskBandsChanged);
 }
 

@@ -22,7 +22,7 @@ namespace {
 enum class Rule { onChange, always };
 
 struct Row {
-    const char* name;
+    std::string name; // "part.name" for a property of one of the model's parts
     Rule rule;
     std::function<void(AppModel&)> setSame;
     std::function<void(AppModel&)> setDifferent;
@@ -45,6 +45,19 @@ NodeRef smallTree()
     }
 #define CHANGE(name, Name, different, ...) ROW(Rule::onChange, name, Name, different, ##__VA_ARGS__)
 #define ALWAYS(name, Name, different, ...) ROW(Rule::always, name, Name, different, ##__VA_ARGS__)
+// A property of one of the model's parts (m.part().name()).
+#define PART_ROW(rule, part, name, Name, different, ...)                                                               \
+    Row                                                                                                                \
+    {                                                                                                                  \
+#part "." #name, rule,                                                                                         \
+            [](AppModel                                                                                                \
+               & m) { m.part().set##Name(m.part().name()); }, [](AppModel                                              \
+                                                                 & m) { m.part().set##Name(different); },              \
+                                                                                                       ##__VA_ARGS__   \
+    }
+#define PART_CHANGE(part, name, Name, different, ...)                                                                  \
+    PART_ROW(Rule::onChange, part, name, Name, different, ##__VA_ARGS__)
+#define PART_ALWAYS(part, name, Name, different, ...) PART_ROW(Rule::always, part, name, Name, different, ##__VA_ARGS__)
 
 std::vector<Row> rows()
 {
@@ -97,21 +110,19 @@ std::vector<Row> rows()
         CHANGE(searchTask, SearchTask, std::make_shared<const SearchTask>()),
         CHANGE(searchCancel, SearchCancel, std::make_shared<CancelFlag>()),
         CHANGE(searchFocusRequests, SearchFocusRequests, 1),
-        ALWAYS(duplicateGroups, DuplicateGroups, std::vector<DuplicateGroup>{DuplicateGroup{}}),
-        CHANGE(duplicateState, DuplicateState, ScanState::scanning()),
-        ALWAYS(duplicateProgress, DuplicateProgress, DuplicateProgress{}),
-        CHANGE(selectedDuplicates, SelectedDuplicates, Set{"/a/copy"}),
-        ALWAYS(duplicateFinder, DuplicateFinder, DuplicateFinder::create()),
-        CHANGE(duplicateGeneration, DuplicateGeneration, 2),
-        ALWAYS(junk, Junk, DevJunkScanner::Results{}),
-        CHANGE(junkState, JunkState, ScanState::done()),
-        CHANGE(junkStatus, JunkStatus, std::string("Looking at caches")),
-        CHANGE(selectedJunk, SelectedJunk, Set{"pip"}),
-        CHANGE(selectedNodeModules, SelectedNodeModules, Set{"/p/node_modules"}),
-        ALWAYS(junkScanner, JunkScanner, std::make_shared<DevJunkScanner>("/tmp")),
-        CHANGE(junkGeneration, JunkGeneration, 2),
-        CHANGE(junkMeasuredOnce, JunkMeasuredOnce, true),
-        CHANGE(junkScanIsDeep, JunkScanIsDeep, true),
+        PART_ALWAYS(duplicates, groups, Groups, std::vector<DuplicateGroup>{DuplicateGroup{}}),
+        PART_CHANGE(duplicates, state, State, ScanState::scanning()),
+        PART_ALWAYS(duplicates, progress, Progress, DuplicateProgress{}),
+        PART_CHANGE(duplicates, selected, Selected, Set{"/a/copy"}),
+        PART_CHANGE(duplicates, generation, Generation, 2),
+        PART_ALWAYS(junk, results, Results, DevJunkScanner::Results{}),
+        PART_CHANGE(junk, state, State, ScanState::done()),
+        PART_CHANGE(junk, status, Status, std::string("Looking at caches")),
+        PART_CHANGE(junk, selected, Selected, Set{"pip"}),
+        PART_CHANGE(junk, selectedNodeModules, SelectedNodeModules, Set{"/p/node_modules"}),
+        PART_CHANGE(junk, generation, Generation, 2),
+        PART_CHANGE(junk, measuredOnce, MeasuredOnce, true),
+        PART_CHANGE(junk, scanIsDeep, ScanIsDeep, true),
         ALWAYS(apps, Apps, std::vector<InstalledApp>{InstalledApp{}}),
         ALWAYS(leftovers, Leftovers, std::vector<Leftover>{Leftover{}}),
         ALWAYS(unclaimed, Unclaimed, std::vector<Leftover>{Leftover{}}),
@@ -138,22 +149,30 @@ const std::set<std::string> kDerived = {
     "currentFolderChanged", "restoredItemCountChanged", "restoredScanNoticeChanged", "isRemovingChanged",
     "arrivalFilesChanged",
     // The measuring jobs', summary's and clean-up selections' figures.
-    "isMeasuringAnythingChanged", "canRescanJunkChanged", "canFindDuplicatesChanged", "selectedJunkBytesChanged",
-    "duplicateReclaimableBytesChanged", "duplicateSafeBytesChanged", "safeAppSupportBytesChanged",
+    "isMeasuringAnythingChanged", "junk.canRescanChanged", "canFindDuplicatesChanged", "junk.selectedBytesChanged",
+    "duplicates.reclaimableBytesChanged", "duplicates.safeBytesChanged", "safeAppSupportBytesChanged",
     "selectedLeftoverBytesChanged", "selectedUnclaimedBytesChanged", "selectedLeftoverLicencesChanged",
     "selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
+
+// The model and each of its parts, with the prefix their rows carry.
+std::vector<std::pair<std::string, QObject*>> owners(AppModel& model)
+{
+    return {{"", &model}, {"duplicates.", &model.duplicates()}, {"junk.", &model.junk()}};
+}
 
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
 {
     std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
-    const QMetaObject* meta = model.metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        const std::string name = method.name().toStdString();
-        if (method.methodType() != QMetaMethod::Signal || kDerived.count(name))
-            continue;
-        spies[name.substr(0, name.size() - std::string("Changed").size())] =
-            std::make_unique<QSignalSpy>(&model, method);
+    for (const auto& [prefix, owner] : owners(model)) {
+        const QMetaObject* meta = owner->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            const std::string name = prefix + method.name().toStdString();
+            if (method.methodType() != QMetaMethod::Signal || kDerived.count(name))
+                continue;
+            spies[name.substr(0, name.size() - std::string("Changed").size())] =
+                std::make_unique<QSignalSpy>(owner, method);
+        }
     }
     return spies;
 }
@@ -170,13 +189,16 @@ TEST_F(AppModelPropertyTest, TheTableCoversEveryStoredPropertyAndQmlReadsThemThr
         signalled.insert(name);
     EXPECT_EQ(inTable, signalled);
 
-    const QMetaObject* meta = model->metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.isConstant())
-            continue; // an owned object (the settings), with signals of its own
-        ASSERT_TRUE(property.hasNotifySignal()) << property.name();
-        EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed") << property.name();
+    for (const auto& [prefix, owner] : owners(*model)) {
+        const QMetaObject* meta = owner->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.isConstant())
+                continue; // an owned object (the settings, a part), with signals of its own
+            ASSERT_TRUE(property.hasNotifySignal()) << prefix << property.name();
+            EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed")
+                << prefix << property.name();
+        }
     }
 }
 
@@ -207,27 +229,33 @@ TEST_F(AppModelPropertyTest, EachSetNotifiesByItsRule)
 
 TEST_F(AppModelPropertyTest, GenerationCountersGrowByOneAndNotifyEachTime)
 {
-    using Advance = quint64 (AppModel::*)();
-    using Read = quint64 (AppModel::*)() const;
+    AppModel& m = *model;
     const struct {
         const char* signal;
-        Advance advance;
-        Read read;
+        QObject* owner;
+        std::function<quint64()> advance;
+        std::function<quint64()> read;
     } counters[] = {
-        {SIGNAL(trashGenerationChanged()), &AppModel::advanceTrashGeneration, &AppModel::trashGeneration},
-        {SIGNAL(scanGenerationChanged()), &AppModel::advanceScanGeneration, &AppModel::scanGeneration},
-        {SIGNAL(duplicateGenerationChanged()), &AppModel::advanceDuplicateGeneration, &AppModel::duplicateGeneration},
-        {SIGNAL(junkGenerationChanged()), &AppModel::advanceJunkGeneration, &AppModel::junkGeneration},
-        {SIGNAL(appsGenerationChanged()), &AppModel::advanceAppsGeneration, &AppModel::appsGeneration},
-        {SIGNAL(removalGenerationChanged()), &AppModel::advanceRemovalGeneration, &AppModel::removalGeneration},
+        {SIGNAL(trashGenerationChanged()), &m, [&] { return m.advanceTrashGeneration(); },
+         [&] { return m.trashGeneration(); }},
+        {SIGNAL(scanGenerationChanged()), &m, [&] { return m.advanceScanGeneration(); },
+         [&] { return m.scanGeneration(); }},
+        {SIGNAL(generationChanged()), &m.duplicates(), [&] { return m.duplicates().advanceGeneration(); },
+         [&] { return m.duplicates().generation(); }},
+        {SIGNAL(generationChanged()), &m.junk(), [&] { return m.junk().advanceGeneration(); },
+         [&] { return m.junk().generation(); }},
+        {SIGNAL(appsGenerationChanged()), &m, [&] { return m.advanceAppsGeneration(); },
+         [&] { return m.appsGeneration(); }},
+        {SIGNAL(removalGenerationChanged()), &m, [&] { return m.advanceRemovalGeneration(); },
+         [&] { return m.removalGeneration(); }},
     };
     for (const auto& c : counters) {
         SCOPED_TRACE(c.signal);
-        EXPECT_EQ(((*model).*c.read)(), 0u);
-        QSignalSpy spy(model.get(), c.signal);
-        EXPECT_EQ(((*model).*c.advance)(), 1u);
-        EXPECT_EQ(((*model).*c.advance)(), 2u);
-        EXPECT_EQ(((*model).*c.read)(), 2u);
+        EXPECT_EQ(c.read(), 0u);
+        QSignalSpy spy(c.owner, c.signal);
+        EXPECT_EQ(c.advance(), 1u);
+        EXPECT_EQ(c.advance(), 2u);
+        EXPECT_EQ(c.read(), 2u);
         EXPECT_EQ(spy.count(), 2);
     }
 }
@@ -244,7 +272,7 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
     EXPECT_FALSE(model->searchCancel()->isSet());
     // Before anything was measured both completeness flags read true.
     EXPECT_TRUE(model->appSearchWasComplete());
-    EXPECT_TRUE(model->junk().nodeModulesSearchWasComplete);
+    EXPECT_TRUE(model->junk().results().nodeModulesSearchWasComplete);
     EXPECT_TRUE(model->hasFullDiskAccess());
     EXPECT_FALSE(model->isRemoving());
     EXPECT_FALSE(model->diskMonitor());

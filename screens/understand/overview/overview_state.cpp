@@ -81,7 +81,7 @@ ReclaimFacts reclaimFacts(const AppModel& m)
         f.folderName = trimmed.substr(trimmed.rfind('/') + 1);
     }
     f.measuringAnything = m.isMeasuringAnything();
-    f.canRescanJunk = m.canRescanJunk();
+    f.canRescanJunk = m.junk().canRescan();
     f.canFindDuplicates = m.canFindDuplicates();
     f.appsScanningOrDone = m.appsState().isScanning() || m.appsState().isDone();
     return f;
@@ -134,20 +134,25 @@ void OverviewState::follow()
         &AppModel::growthCoverageDiffersChanged,
         &AppModel::reclaimableChanged,
         &AppModel::diskBandsChanged,
-        &AppModel::junkStateChanged,
-        &AppModel::junkStatusChanged,
-        &AppModel::duplicateStateChanged,
-        &AppModel::duplicateProgressChanged,
-        &AppModel::duplicateGroupsChanged,
         &AppModel::appsStateChanged,
         &AppModel::appsProgressChanged,
         &AppModel::leftoversChanged,
         &AppModel::isMeasuringAnythingChanged,
-        &AppModel::canRescanJunkChanged,
         &AppModel::canFindDuplicatesChanged,
     };
     for (auto signal : pageSignals)
         connect(m, signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal : {&JunkState::stateChanged, &JunkState::statusChanged, &JunkState::canRescanChanged})
+        connect(&m->junk(), signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal :
+         {&DuplicatesState::stateChanged, &DuplicatesState::progressChanged, &DuplicatesState::groupsChanged})
+        connect(&m->duplicates(), signal, this, [this] {
             refreshPage();
             emit changed();
         });
@@ -255,11 +260,11 @@ void OverviewState::refreshPage()
     // The source tiles.
     TileFacts tileFacts;
     tileFacts.summary = facts.summary;
-    tileFacts.junkScanning = m.junkState().isScanning();
-    tileFacts.junkStatus = m.junkStatus();
-    tileFacts.duplicatesScanning = m.duplicateState().isScanning();
-    tileFacts.duplicateProgress = m.duplicateProgress();
-    tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicateGroups().size());
+    tileFacts.junkScanning = m.junk().state().isScanning();
+    tileFacts.junkStatus = m.junk().status();
+    tileFacts.duplicatesScanning = m.duplicates().state().isScanning();
+    tileFacts.duplicateProgress = m.duplicates().progress();
+    tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicates().groups().size());
     tileFacts.duplicateMinimumSize = m.settings().duplicateMinimumSize();
     tileFacts.appsScanning = m.appsState().isScanning();
     tileFacts.appsProgress = m.appsProgress();
@@ -429,7 +434,7 @@ void OverviewState::measureRest()
     if (!model_)
         return;
     // Each test is made on the state as it is at that moment.
-    if (model_->canRescanJunk())
+    if (model_->junk().canRescan())
         model_->measureJunk(true);
     if (model_->canFindDuplicates())
         model_->findDuplicates();

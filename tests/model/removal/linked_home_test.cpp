@@ -56,8 +56,8 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     ASSERT_NE(pip, results.findings.end());
     ASSERT_TRUE(pip->removable) << pip->notRemovableReason;
     const std::string pipPath = pip->path;
-    model->setJunk(results);
-    model->setSelectedJunk({"pip-cache"});
+    model->junk().setResults(results);
+    model->junk().setSelected({"pip-cache"});
     model->trashSelectedJunk();
     ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(model->lastOutcome());

@@ -29,8 +29,8 @@ TEST_F(ModelFlowsTest, JunkIsRefusedWhileAnOwnerRunsAndMovesOnceItStopped)
     DevJunkScanner::Results junk;
     junk.findings = {cache("discord", cacheHome() / "discord", {"com.hnc.Discord"}),
                      cache("pip-cache", cacheHome() / "pip", {})};
-    model->setJunk(junk);
-    model->setSelectedJunk({"discord", "pip-cache"});
+    model->junk().setResults(junk);
+    model->junk().setSelected({"discord", "pip-cache"});
     // Only the stand-in started below counts: a chat program of this
     // machine's own user running meanwhile changes nothing.
     model->setRunningApplicationsForTesting(runningFrom(home() / "bin"));
@@ -47,8 +47,8 @@ TEST_F(ModelFlowsTest, JunkIsRefusedWhileAnOwnerRunsAndMovesOnceItStopped)
                   "discord is running. Quit it first \u2014 moving its cache now would corrupt whatever it "
                   "writes on the way out.");
         EXPECT_EQ(model->removalGeneration(), generation);
-        EXPECT_EQ(model->junk().findings.size(), 2u);
-        EXPECT_EQ(model->selectedJunk().size(), 2u);
+        EXPECT_EQ(model->junk().results().findings.size(), 2u);
+        EXPECT_EQ(model->junk().selected().size(), 2u);
         EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
     }
     model->trashSelectedJunk();
@@ -56,8 +56,8 @@ TEST_F(ModelFlowsTest, JunkIsRefusedWhileAnOwnerRunsAndMovesOnceItStopped)
     EXPECT_EQ(model->lastOutcome()->subject, "2 items");
     EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
     EXPECT_EQ(model->removalGeneration(), generation + 1);
-    EXPECT_TRUE(model->junk().findings.empty());
-    EXPECT_TRUE(model->selectedJunk().empty());
+    EXPECT_TRUE(model->junk().results().findings.empty());
+    EXPECT_TRUE(model->junk().selected().empty());
     EXPECT_EQ(soundsPlayed, 1);
 }
 
@@ -77,16 +77,16 @@ TEST_F(ModelFlowsTest, ASecondRemovalWhileOneRunsChangesNothing)
             ticked.insert(f.path);
         groups[0].files.push_back(f);
     }
-    model->setDuplicateGroups(groups);
-    model->setSelectedDuplicates(ticked);
+    model->duplicates().setGroups(groups);
+    model->duplicates().setSelected(ticked);
     model->trashSelectedDuplicates();
     ASSERT_TRUE(model->isRemoving());
 
     // …so every other request, and emptying the Trash, is ignored.
     DevJunkScanner::Results junk;
     junk.findings = {cache("pip-cache", cacheHome() / "pip", {})};
-    model->setJunk(junk);
-    model->setSelectedJunk({"pip-cache"});
+    model->junk().setResults(junk);
+    model->junk().setSelected({"pip-cache"});
     std::vector<Leftover> leftovers(1);
     writeFile(configHome() / "org.gone.App/x", 100, 1);
     leftovers[0].path = plainPath(configHome() / "org.gone.App");
@@ -203,8 +203,8 @@ TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
     DevJunkScanner::Results junk;
     junk.findings = {cache("pip-cache", cacheHome() / "pip", {})};
     junk.findings[0].removable = false;
-    model->setJunk(junk);
-    model->setSelectedJunk({"pip-cache"}); // ticked, but it can never move
+    model->junk().setResults(junk);
+    model->junk().setSelected({"pip-cache"}); // ticked, but it can never move
     std::vector<Leftover> leftovers(1);
     leftovers[0].path = "/nowhere";
     model->setLeftovers(leftovers);

@@ -52,8 +52,8 @@ class DevJunkScreenTest : public testing::ScreenTest {
 protected:
     void showResults(DevJunkScanner::Results junk)
     {
-        model->setJunk(std::move(junk));
-        model->setJunkState(ScanState::done());
+        model->junk().setResults(std::move(junk));
+        model->junk().setState(ScanState::done());
         settle();
     }
 };
@@ -66,14 +66,14 @@ TEST_F(DevJunkScreenTest, FollowsTheMeasurementStates)
                           "node_modules, and says what each one costs to remove."));
     ASSERT_NE(button("Scan for Junk"), nullptr);
 
-    model->setJunkState(ScanState::scanning());
-    model->setJunkStatus("/home/u/.npm");
+    model->junk().setState(ScanState::scanning());
+    model->junk().setStatus("/home/u/.npm");
     settle();
     EXPECT_TRUE(showsText("Measuring developer caches"));
     EXPECT_FALSE(showsText("Clear what your tools rebuild"));
     EXPECT_NE(button("Stop"), nullptr);
 
-    model->setJunkState(ScanState::failed("The home folder could not be read."));
+    model->junk().setState(ScanState::failed("The home folder could not be read."));
     settle();
     EXPECT_TRUE(showsText("Scan failed"));
     EXPECT_TRUE(showsText("The home folder could not be read."));
@@ -120,15 +120,15 @@ TEST_F(DevJunkScreenTest, TicksFollowTheModelAndTheBarNamesLicences)
 {
     load("DevJunkScreen", {1160, 1300});
     showResults(busyHome());
-    model->setSelectedJunk({});
-    model->setSelectedNodeModules({});
+    model->junk().setSelected({});
+    model->junk().setSelectedNodeModules({});
     settle();
     EXPECT_EQ(named("junkSelectionBar"), nullptr); // nothing ticked: no bar
 
     QQuickItem* npm = checkBox("Select npm cache, Rebuilds, 800 MB");
     ASSERT_NE(npm, nullptr);
     click(npm);
-    EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm"}));
+    EXPECT_EQ(model->junk().selected(), (std::set<std::string>{"npm"}));
     EXPECT_TRUE(npm->property("checked").toBool());
     EXPECT_TRUE(showsText("2 licence-like files inside"));
 
@@ -139,20 +139,20 @@ TEST_F(DevJunkScreenTest, TicksFollowTheModelAndTheBarNamesLicences)
 
     // A folder adds to the count but never to the note.
     click(checkBox("Select node_modules in blog, 90 MB"));
-    EXPECT_EQ(model->selectedNodeModules().size(), 1u);
+    EXPECT_EQ(model->junk().selectedNodeModules().size(), 1u);
     EXPECT_TRUE(showsText("3 items"));
     EXPECT_TRUE(showsText("3 licence-like files inside"));
 
     // The finding behind a link cannot be ticked and says why.
     EXPECT_EQ(checkBox("Select Linked Cache, Rebuilds, 60 MB"), nullptr);
     EXPECT_TRUE(showsText(DevJunkScanner::kLinkOnRouteReason));
-    model->setSelectedJunk({"linked"});
+    model->junk().setSelected({"linked"});
     settle();
     EXPECT_TRUE(showsText("1 item")); // the folder alone
 
     click(button("Deselect"));
-    EXPECT_TRUE(model->selectedJunk().empty());
-    EXPECT_TRUE(model->selectedNodeModules().empty());
+    EXPECT_TRUE(model->junk().selected().empty());
+    EXPECT_TRUE(model->junk().selectedNodeModules().empty());
     EXPECT_TRUE(showsText("0 B"));
 }
 
@@ -228,8 +228,8 @@ TEST_F(DevJunkScreenTest, RowsLeaveCleanlyWhenTheirItemsMove)
 {
     load("DevJunkScreen", {1160, 1300});
     showResults(busyHome());
-    model->setSelectedJunk({"npm", "gradle"});
-    model->setSelectedNodeModules({"/home/u/Projects/shop/node_modules"});
+    model->junk().setSelected({"npm", "gradle"});
+    model->junk().setSelectedNodeModules({"/home/u/Projects/shop/node_modules"});
     settle();
     ASSERT_NE(checkBox("Select npm cache, Rebuilds, 800 MB"), nullptr);
 
@@ -237,9 +237,9 @@ TEST_F(DevJunkScreenTest, RowsLeaveCleanlyWhenTheirItemsMove)
     std::erase_if(pruned.findings, [](const JunkFinding& f) { return f.id == "npm"; });
     std::erase_if(pruned.nodeModules, [](const NodeModulesFinding& n) { return n.projectName == "shop"; });
     pruned.reviewItems.clear();
-    model->setJunk(std::move(pruned));
-    model->setSelectedJunk({"gradle"});
-    model->setSelectedNodeModules({});
+    model->junk().setResults(std::move(pruned));
+    model->junk().setSelected({"gradle"});
+    model->junk().setSelectedNodeModules({});
     settle();
 
     EXPECT_EQ(checkBox("Select npm cache, Rebuilds, 800 MB"), nullptr);
@@ -324,7 +324,7 @@ TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
     kit::Theme::instance()->appearance().forceReduceMotion(true);
     load("DevJunkScreen", {1160, 900});
     showResults(busyHome());
-    model->setSelectedJunk({"npm", "disc"});
+    model->junk().setSelected({"npm", "disc"});
     settle(); // with reduced motion the selection bar is in place at once
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);

@@ -100,12 +100,12 @@ TEST_F(OddNamesTest, DuplicateCopiesAreTickedAndMovedByTheirBytes)
         }
         const std::string copy = g.files[1].path;
         load("DuplicatesScreen", {1160, 900});
-        model->setDuplicateGroups({g});
-        model->setDuplicateState(ScanState::done());
+        model->duplicates().setGroups({g});
+        model->duplicates().setState(ScanState::done());
         settle();
 
         click(onlyBox([](const QString& n) { return n.startsWith("Select ") && !n.contains("suggested keeper"); }));
-        EXPECT_EQ(model->selectedDuplicates(), (std::set<std::string>{copy}));
+        EXPECT_EQ(model->duplicates().selected(), (std::set<std::string>{copy}));
         model->trashSelectedDuplicates();
         waitForRemoval();
         ASSERT_TRUE(model->lastOutcome());
@@ -137,9 +137,9 @@ TEST_F(OddNamesTest, DeveloperCachesAreTickedAndMovedByTheirBytes)
         junk.candidates.push_back(f);
     }
     load("DevJunkScreen", {1160, 1300});
-    model->setJunk(junk);
-    model->setJunkState(ScanState::done());
-    model->setSelectedJunk({});
+    model->junk().setResults(junk);
+    model->junk().setState(ScanState::done());
+    model->junk().setSelected({});
     settle();
     for (const auto& f : junk.candidates) {
         SCOPED_TRACE(::testing::PrintToString(f.path));
@@ -149,7 +149,7 @@ TEST_F(OddNamesTest, DeveloperCachesAreTickedAndMovedByTheirBytes)
     std::set<std::string> every;
     for (const auto& f : junk.candidates)
         every.insert(f.id);
-    EXPECT_EQ(model->selectedJunk(), every);
+    EXPECT_EQ(model->junk().selected(), every);
 
     model->trashSelectedJunk();
     waitForRemoval();
