@@ -95,7 +95,8 @@ WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, Q
     const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("changed()"));
     for (const QObject* source :
          {static_cast<const QObject*>(&model), static_cast<const QObject*>(&model.settings()),
-          static_cast<const QObject*>(&model.duplicates()), static_cast<const QObject*>(&model.junk())}) {
+          static_cast<const QObject*>(&model.duplicates()), static_cast<const QObject*>(&model.junk()),
+          static_cast<const QObject*>(&model.apps())}) {
         const QMetaObject* meta = source->metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
@@ -202,9 +203,9 @@ QString WindowFacts::subtitle() const
     f.junkFindings = std::int64_t(model_.junk().results().findings.size());
     f.junkNodeModules = std::int64_t(model_.junk().results().nodeModules.size());
     f.junkCandidates = std::int64_t(model_.junk().results().candidates.size());
-    f.appsState = measureState(model_.appsState());
-    f.appCount = std::int64_t(model_.apps().size());
-    for (const InstalledApp& app : model_.apps())
+    f.appsState = measureState(model_.apps().state());
+    f.appCount = std::int64_t(model_.apps().installed().size());
+    for (const InstalledApp& app : model_.apps().installed())
         f.appsTotalBytes += app.totalBytes();
     return text(paneSubtitle(f));
 }
@@ -214,8 +215,8 @@ QVariantMap WindowFacts::badges() const
     BadgeFacts facts;
     facts.duplicateState = measureState(model_.duplicates().state());
     facts.duplicateGroups = std::int64_t(model_.duplicates().groups().size());
-    facts.appsState = measureState(model_.appsState());
-    facts.leftovers = std::int64_t(model_.leftovers().size());
+    facts.appsState = measureState(model_.apps().state());
+    facts.leftovers = std::int64_t(model_.apps().leftovers().size());
     facts.junkPreselectedBytes = model_.junk().results().preselectedBytes();
     QVariantMap map;
     for (const PaneEntry& entry : kPanes)
@@ -279,7 +280,7 @@ namespace {
 ToolbarAction actionOf(const AppModel& model)
 {
     return toolbarAction(std::string(Pane::rawValue(model.pane())), measureState(model.duplicates().state()),
-                         measureState(model.appsState()), measureState(model.junk().state()));
+                         measureState(model.apps().state()), measureState(model.junk().state()));
 }
 
 const char* kindName(ToolbarActionKind kind)

@@ -56,6 +56,7 @@ AppModel::AppModel()
     settings_ = new Settings(this);
     duplicates_ = new DuplicatesState(this);
     junk_ = new JunkState(this);
+    apps_ = new AppsState(this);
     restoredArrivalCutoffs_ = ArrivalCutoffs::current();
     searchCancel_ = std::make_shared<CancelFlag>();
     runningApplications_ = systemRunningApps();
@@ -164,10 +165,6 @@ quint64 AppModel::advanceTrashGeneration()
 quint64 AppModel::advanceScanGeneration()
 {
     return advance(scanGeneration_, &AppModel::scanGenerationChanged);
-}
-quint64 AppModel::advanceAppsGeneration()
-{
-    return advance(appsGeneration_, &AppModel::appsGenerationChanged);
 }
 quint64 AppModel::advanceRemovalGeneration()
 {

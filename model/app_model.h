@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cleanup/apps/app_inventory.h"
-#include "cleanup/apps/app_records.h"
+#include "model/apps/apps_state.h"
 #include "model/disk_info.h"
 #include "model/duplicates/duplicates_state.h"
 #include "model/junk/junk_state.h"
@@ -113,18 +112,7 @@ class AppModel : public QObject {
                    searchFocusRequestsChanged)
     Q_PROPERTY(corvalinth::DuplicatesState* duplicates READ qmlDuplicates CONSTANT)
     Q_PROPERTY(corvalinth::JunkState* junk READ qmlJunk CONSTANT)
-    Q_PROPERTY(bool appSearchWasComplete READ qmlAppSearchWasComplete NOTIFY appSearchWasCompleteChanged)
-    Q_PROPERTY(QVariantMap appIcons READ qmlAppIcons NOTIFY appIconsChanged)
-    Q_PROPERTY(corvalinth::ScanState appsState READ qmlAppsState NOTIFY appsStateChanged)
-    Q_PROPERTY(corvalinth::AppScanProgressRecord appsProgress READ qmlAppsProgress NOTIFY appsProgressChanged)
-    Q_PROPERTY(QStringList selectedLeftovers READ qmlSelectedLeftovers WRITE qmlSetSelectedLeftovers NOTIFY
-                   selectedLeftoversChanged)
-    Q_PROPERTY(QStringList selectedUnclaimed READ qmlSelectedUnclaimed WRITE qmlSetSelectedUnclaimed NOTIFY
-                   selectedUnclaimedChanged)
-    Q_PROPERTY(QStringList selectedSupportItems READ qmlSelectedSupportItems WRITE qmlSetSelectedSupportItems NOTIFY
-                   selectedSupportItemsChanged)
-    Q_PROPERTY(double appsGeneration READ qmlAppsGeneration NOTIFY appsGenerationChanged)
-    Q_PROPERTY(bool appsMeasuredOnce READ qmlAppsMeasuredOnce NOTIFY appsMeasuredOnceChanged)
+    Q_PROPERTY(corvalinth::AppsState* apps READ qmlApps CONSTANT)
     Q_PROPERTY(QVariant lastOutcome READ qmlLastOutcome NOTIFY lastOutcomeChanged)
     Q_PROPERTY(QString removingAppID READ qmlRemovingAppID NOTIFY removingAppIDChanged)
     Q_PROPERTY(QVariant removalProgress READ qmlRemovalProgress NOTIFY removalProgressChanged)
@@ -140,13 +128,6 @@ class AppModel : public QObject {
     // Measuring jobs, the reclaimable summary and the clean-up selections.
     Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
     Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
-    Q_PROPERTY(double safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
-    Q_PROPERTY(double selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
-    Q_PROPERTY(double selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
-    Q_PROPERTY(
-        QStringList selectedLeftoverLicences READ qmlSelectedLeftoverLicences NOTIFY selectedLeftoverLicencesChanged)
-    Q_PROPERTY(
-        QStringList selectedUnclaimedLicences READ qmlSelectedUnclaimedLicences NOTIFY selectedUnclaimedLicencesChanged)
     Q_PROPERTY(corvalinth::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
     Q_PROPERTY(corvalinth::DiskBandsRecord diskBands READ qmlDiskBands NOTIFY diskBandsChanged)
 
@@ -270,33 +251,8 @@ public:
     // The developer caches and build folders (findings, state, ticks).
     JunkState& junk() const { return *junk_; }
 
-    // Applications
-    const std::vector<InstalledApp>& apps() const { return apps_; }
-    void setApps(std::vector<InstalledApp> value);
-    const std::vector<Leftover>& leftovers() const { return leftovers_; }
-    void setLeftovers(std::vector<Leftover> value);
-    const std::vector<Leftover>& unclaimed() const { return unclaimed_; }
-    void setUnclaimed(std::vector<Leftover> value);
-    bool appSearchWasComplete() const { return appSearchWasComplete_; }
-    void setAppSearchWasComplete(bool value);
-    const std::map<std::string, std::string>& appIcons() const { return appIcons_; }
-    void setAppIcons(std::map<std::string, std::string> value);
-    const ScanState& appsState() const { return appsState_; }
-    void setAppsState(ScanState value);
-    const AppScanProgress& appsProgress() const { return appsProgress_; }
-    void setAppsProgress(AppScanProgress value);
-    const std::set<std::string>& selectedLeftovers() const { return selectedLeftovers_; }
-    void setSelectedLeftovers(std::set<std::string> value);
-    const std::set<std::string>& selectedUnclaimed() const { return selectedUnclaimed_; }
-    void setSelectedUnclaimed(std::set<std::string> value);
-    const std::set<std::string>& selectedSupportItems() const { return selectedSupportItems_; }
-    void setSelectedSupportItems(std::set<std::string> value);
-    const std::shared_ptr<AppInventory>& appInventory() const { return appInventory_; }
-    void setAppInventory(std::shared_ptr<AppInventory> value);
-    quint64 appsGeneration() const { return appsGeneration_; }
-    void setAppsGeneration(quint64 value);
-    bool appsMeasuredOnce() const { return appsMeasuredOnce_; }
-    void setAppsMeasuredOnce(bool value);
+    // The installed applications, their leftovers and the ticked items.
+    AppsState& apps() const { return *apps_; }
 
     // Removal
     const std::optional<Trash::Outcome>& lastOutcome() const { return lastOutcome_; }
@@ -319,7 +275,6 @@ public:
     // counter still holds it. Each returns the new value.
     quint64 advanceTrashGeneration();
     quint64 advanceScanGeneration();
-    quint64 advanceAppsGeneration();
     quint64 advanceRemovalGeneration();
 
     // ---- Derived values ------------------------------------------------------
@@ -392,22 +347,11 @@ public:
     corvalinth::DiskBandsRecord qmlDiskBands() const;
 
     // ---- Application selections (model/removal) ------------------------------------
-    qint64 safeAppSupportBytes() const;
+    // Ticks an application's safe support items when the setting asks for it.
     void preselectSafeSupportItems(const InstalledApp& app);
-    void toggleSupportItem(const std::string& path);
-    std::vector<SupportItem> selectedSupportItems(const InstalledApp& app) const;
-    qint64 selectedSupportBytes(const InstalledApp& app) const;
-    bool selectionIsAllSafe(const InstalledApp& app) const;
-    std::vector<std::string> selectedLeftoverLicences() const;
-    std::vector<std::string> selectedUnclaimedLicences() const;
-    qint64 selectedLeftoverBytes() const;
-    qint64 selectedUnclaimedBytes() const;
-    QStringList qmlSelectedLeftoverLicences() const;
-    QStringList qmlSelectedUnclaimedLicences() const;
     // The screens name an application by its desktop id (two entries may
-    // run one program) and a support item by its path's bytes.
+    // run one program).
     void preselectSafeSupportItems(const std::string& desktopID);
-    const InstalledApp* findApp(const std::string& desktopID) const;
 
     // ---- Removals (model/removal) ----------------------------------------------------
     // Each does nothing while another removal or the emptying of the Trash
@@ -473,18 +417,7 @@ public:
     void qmlSetSearchFocusRequests(int v);
     corvalinth::DuplicatesState* qmlDuplicates() const { return duplicates_; }
     corvalinth::JunkState* qmlJunk() const { return junk_; }
-    bool qmlAppSearchWasComplete() const;
-    QVariantMap qmlAppIcons() const;
-    corvalinth::ScanState qmlAppsState() const;
-    corvalinth::AppScanProgressRecord qmlAppsProgress() const;
-    QStringList qmlSelectedLeftovers() const;
-    void qmlSetSelectedLeftovers(const QStringList& v);
-    QStringList qmlSelectedUnclaimed() const;
-    void qmlSetSelectedUnclaimed(const QStringList& v);
-    QStringList qmlSelectedSupportItems() const;
-    void qmlSetSelectedSupportItems(const QStringList& v);
-    double qmlAppsGeneration() const;
-    bool qmlAppsMeasuredOnce() const;
+    corvalinth::AppsState* qmlApps() const { return apps_; }
     QVariant qmlLastOutcome() const;
     QString qmlRemovingAppID() const;
     QVariant qmlRemovalProgress() const;
@@ -535,19 +468,6 @@ signals:
     void searchTaskChanged();
     void searchCancelChanged();
     void searchFocusRequestsChanged();
-    void appsChanged();
-    void leftoversChanged();
-    void unclaimedChanged();
-    void appSearchWasCompleteChanged();
-    void appIconsChanged();
-    void appsStateChanged();
-    void appsProgressChanged();
-    void selectedLeftoversChanged();
-    void selectedUnclaimedChanged();
-    void selectedSupportItemsChanged();
-    void appInventoryChanged();
-    void appsGenerationChanged();
-    void appsMeasuredOnceChanged();
     void lastOutcomeChanged();
     void removingAppIDChanged();
     void removalProgressChanged();
@@ -560,11 +480,6 @@ signals:
     void removalIsPreparingChanged();
     void isMeasuringAnythingChanged();
     void canFindDuplicatesChanged();
-    void safeAppSupportBytesChanged();
-    void selectedLeftoverBytesChanged();
-    void selectedUnclaimedBytesChanged();
-    void selectedLeftoverLicencesChanged();
-    void selectedUnclaimedLicencesChanged();
     void reclaimableChanged();
     void diskBandsChanged();
 
@@ -663,19 +578,7 @@ private:
     int searchFocusRequests_ = 0;
     DuplicatesState* duplicates_ = nullptr; // a child, made in the constructor
     JunkState* junk_ = nullptr;             // a child, made in the constructor
-    std::vector<InstalledApp> apps_;
-    std::vector<Leftover> leftovers_;
-    std::vector<Leftover> unclaimed_;
-    bool appSearchWasComplete_ = true;
-    std::map<std::string, std::string> appIcons_;
-    ScanState appsState_;
-    AppScanProgress appsProgress_;
-    std::set<std::string> selectedLeftovers_;
-    std::set<std::string> selectedUnclaimed_;
-    std::set<std::string> selectedSupportItems_;
-    std::shared_ptr<AppInventory> appInventory_;
-    quint64 appsGeneration_ = 0;
-    bool appsMeasuredOnce_ = false;
+    AppsState* apps_ = nullptr;             // a child, made in the constructor
     std::optional<Trash::Outcome> lastOutcome_;
     std::optional<std::string> removingAppID_;
     std::optional<RemovalProgress> removalProgress_;

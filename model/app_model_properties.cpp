@@ -216,71 +216,6 @@ void AppModel::setSearchFocusRequests(int value)
     storeOnChange(searchFocusRequests_, std::move(value), &AppModel::searchFocusRequestsChanged);
 }
 
-void AppModel::setApps(std::vector<InstalledApp> value)
-{
-    storeAlways(apps_, std::move(value), &AppModel::appsChanged);
-}
-
-void AppModel::setLeftovers(std::vector<Leftover> value)
-{
-    storeAlways(leftovers_, std::move(value), &AppModel::leftoversChanged);
-}
-
-void AppModel::setUnclaimed(std::vector<Leftover> value)
-{
-    storeAlways(unclaimed_, std::move(value), &AppModel::unclaimedChanged);
-}
-
-void AppModel::setAppSearchWasComplete(bool value)
-{
-    storeOnChange(appSearchWasComplete_, std::move(value), &AppModel::appSearchWasCompleteChanged);
-}
-
-void AppModel::setAppIcons(std::map<std::string, std::string> value)
-{
-    storeOnChange(appIcons_, std::move(value), &AppModel::appIconsChanged);
-}
-
-void AppModel::setAppsState(ScanState value)
-{
-    storeOnChange(appsState_, std::move(value), &AppModel::appsStateChanged);
-}
-
-void AppModel::setAppsProgress(AppScanProgress value)
-{
-    storeOnChange(appsProgress_, std::move(value), &AppModel::appsProgressChanged);
-}
-
-void AppModel::setSelectedLeftovers(std::set<std::string> value)
-{
-    storeOnChange(selectedLeftovers_, std::move(value), &AppModel::selectedLeftoversChanged);
-}
-
-void AppModel::setSelectedUnclaimed(std::set<std::string> value)
-{
-    storeOnChange(selectedUnclaimed_, std::move(value), &AppModel::selectedUnclaimedChanged);
-}
-
-void AppModel::setSelectedSupportItems(std::set<std::string> value)
-{
-    storeOnChange(selectedSupportItems_, std::move(value), &AppModel::selectedSupportItemsChanged);
-}
-
-void AppModel::setAppInventory(std::shared_ptr<AppInventory> value)
-{
-    storeEngine(appInventory_, std::move(value), &AppModel::appInventoryChanged);
-}
-
-void AppModel::setAppsGeneration(quint64 value)
-{
-    storeOnChange(appsGeneration_, std::move(value), &AppModel::appsGenerationChanged);
-}
-
-void AppModel::setAppsMeasuredOnce(bool value)
-{
-    storeOnChange(appsMeasuredOnce_, std::move(value), &AppModel::appsMeasuredOnceChanged);
-}
-
 void AppModel::setLastOutcome(std::optional<Trash::Outcome> value)
 {
     storeAlways(lastOutcome_, std::move(value), &AppModel::lastOutcomeChanged);
@@ -508,66 +443,6 @@ int AppModel::qmlSearchFocusRequests() const
 void AppModel::qmlSetSearchFocusRequests(int v)
 {
     setSearchFocusRequests(v);
-}
-
-bool AppModel::qmlAppSearchWasComplete() const
-{
-    return appSearchWasComplete_;
-}
-
-QVariantMap AppModel::qmlAppIcons() const
-{
-    return variantMap(appIcons_);
-}
-
-corvalinth::ScanState AppModel::qmlAppsState() const
-{
-    return appsState_;
-}
-
-corvalinth::AppScanProgressRecord AppModel::qmlAppsProgress() const
-{
-    return AppScanProgressRecord(appsProgress_);
-}
-
-QStringList AppModel::qmlSelectedLeftovers() const
-{
-    return shownTexts(selectedLeftovers_);
-}
-
-void AppModel::qmlSetSelectedLeftovers(const QStringList& v)
-{
-    setSelectedLeftovers(textSet(v));
-}
-
-QStringList AppModel::qmlSelectedUnclaimed() const
-{
-    return shownTexts(selectedUnclaimed_);
-}
-
-void AppModel::qmlSetSelectedUnclaimed(const QStringList& v)
-{
-    setSelectedUnclaimed(textSet(v));
-}
-
-QStringList AppModel::qmlSelectedSupportItems() const
-{
-    return shownTexts(selectedSupportItems_);
-}
-
-void AppModel::qmlSetSelectedSupportItems(const QStringList& v)
-{
-    setSelectedSupportItems(textSet(v));
-}
-
-double AppModel::qmlAppsGeneration() const
-{
-    return appsGeneration_;
-}
-
-bool AppModel::qmlAppsMeasuredOnce() const
-{
-    return appsMeasuredOnce_;
 }
 
 QVariant AppModel::qmlLastOutcome() const

@@ -96,34 +96,35 @@ void AppModel::findDuplicates()
 
 void AppModel::scanApps()
 {
-    tellToStop(appInventory_);
-    setAppsProgress(AppScanProgress{});
-    setAppsState(ScanState::scanning());
-    setSelectedLeftovers({});
-    setSelectedUnclaimed({});
+    tellToStop(apps_->inventory());
+    apps_->setProgress(AppScanProgress{});
+    apps_->setState(ScanState::scanning());
+    apps_->setSelectedLeftovers({});
+    apps_->setSelectedUnclaimed({});
     std::shared_ptr<AppInventory> engine(AppInventory::makeDefault().release());
-    setAppInventory(engine);
-    const quint64 generation = advanceAppsGeneration();
+    apps_->setInventory(engine);
+    const quint64 generation = apps_->advanceGeneration();
 
     QPointer<AppModel> self(this);
     auto future = engine->scan([self, generation](const AppScanProgress& p) {
         applyOnGuiThread(self, [generation, p](AppModel& m) {
-            if (m.appsGeneration_ == generation)
-                m.setAppsProgress(p);
+            if (m.apps().generation() == generation)
+                m.apps().setProgress(p);
         });
     });
     awaitEngineResult(self, engine, std::move(future), [generation](AppModel& m, AppInventory::Inventory inventory) {
-        if (m.appsGeneration_ != generation)
+        AppsState& apps = m.apps();
+        if (apps.generation() != generation)
             return;
         // Support items are ticked only when one application's detail opens.
-        m.setApps(std::move(inventory.apps));
-        m.setLeftovers(std::move(inventory.leftovers));
-        m.setUnclaimed(std::move(inventory.unclaimed));
-        m.setAppSearchWasComplete(inventory.searchedEverywhere);
-        m.setAppIcons(std::move(inventory.icons));
-        m.setAppsState(ScanState::done());
-        m.setAppsMeasuredOnce(true);
-        m.setAppsProgress(AppScanProgress{});
+        apps.setInstalled(std::move(inventory.apps));
+        apps.setLeftovers(std::move(inventory.leftovers));
+        apps.setUnclaimed(std::move(inventory.unclaimed));
+        apps.setSearchWasComplete(inventory.searchedEverywhere);
+        apps.setIcons(std::move(inventory.icons));
+        apps.setState(ScanState::done());
+        apps.setMeasuredOnce(true);
+        apps.setProgress(AppScanProgress{});
     });
 }
 
@@ -147,16 +148,16 @@ void AppModel::cancelDuplicates()
 
 void AppModel::cancelAppScan()
 {
-    advanceAppsGeneration();
-    tellToStop(appInventory_);
-    setAppInventory(nullptr);
-    setAppsState(ScanState::idle());
-    setAppsProgress(AppScanProgress{});
+    apps_->advanceGeneration();
+    tellToStop(apps_->inventory());
+    apps_->setInventory(nullptr);
+    apps_->setState(ScanState::idle());
+    apps_->setProgress(AppScanProgress{});
 }
 
 bool AppModel::isMeasuringAnything() const
 {
-    return junk_->state().isScanning() || duplicates_->state().isScanning() || appsState_.isScanning();
+    return junk_->state().isScanning() || duplicates_->state().isScanning() || apps_->state().isScanning();
 }
 
 bool AppModel::canFindDuplicates() const

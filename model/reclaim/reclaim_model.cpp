@@ -11,8 +11,8 @@ Reclaimable AppModel::reclaimable() const
     in.junkMeasured = showsMeasured(junk_->state().isDone(), junk_->state().isScanning(), junk_->measuredOnce());
     in.duplicateGroups = &duplicates_->groups();
     in.duplicatesMeasured = duplicates_->state().isDone();
-    in.leftovers = &leftovers_;
-    in.leftoversMeasured = showsMeasured(appsState_.isDone(), appsState_.isScanning(), appsMeasuredOnce_);
+    in.leftovers = &apps_->leftovers();
+    in.leftoversMeasured = showsMeasured(apps_->state().isDone(), apps_->state().isScanning(), apps_->measuredOnce());
     in.trash = trash_;
     return buildReclaimable(in);
 }

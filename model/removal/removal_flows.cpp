@@ -66,50 +66,52 @@ void AppModel::trashSelectedJunk()
 
 void AppModel::trashSelectedLeftovers()
 {
-    if (isRemoving() || !anyTicked(leftovers_, selectedLeftovers_, [](const Leftover& l) { return l.path; }))
+    if (isRemoving()
+        || !anyTicked(apps_->leftovers(), apps_->selectedLeftovers(), [](const Leftover& l) { return l.path; }))
         return;
     removals_->submit(
-        [items = leftovers_, selected = selectedLeftovers_, home = platform::homeFolder()] {
+        [items = apps_->leftovers(), selected = apps_->selectedLeftovers(), home = platform::homeFolder()] {
             return prepareLeftoverRemoval(items, selected, home, AppInventory::defaultResolver);
         },
         [this](const MovedPaths& moved) {
-            auto items = leftovers_;
-            auto selected = selectedLeftovers_;
+            auto items = apps_->leftovers();
+            auto selected = apps_->selectedLeftovers();
             pruneLeftovers(items, selected, moved);
-            setLeftovers(std::move(items));
-            setSelectedLeftovers(std::move(selected));
+            apps_->setLeftovers(std::move(items));
+            apps_->setSelectedLeftovers(std::move(selected));
         });
 }
 
 void AppModel::trashSelectedUnclaimed()
 {
-    if (isRemoving() || !anyTicked(unclaimed_, selectedUnclaimed_, [](const Leftover& l) { return l.path; }))
+    if (isRemoving()
+        || !anyTicked(apps_->unclaimed(), apps_->selectedUnclaimed(), [](const Leftover& l) { return l.path; }))
         return;
-    removals_->submit([items = unclaimed_, selected = selectedUnclaimed_,
+    removals_->submit([items = apps_->unclaimed(), selected = apps_->selectedUnclaimed(),
                        home = platform::homeFolder()] { return prepareUnclaimedRemoval(items, selected, home); },
                       [this](const MovedPaths& moved) {
-                          auto items = unclaimed_;
-                          auto selected = selectedUnclaimed_;
+                          auto items = apps_->unclaimed();
+                          auto selected = apps_->selectedUnclaimed();
                           pruneLeftovers(items, selected, moved);
-                          setUnclaimed(std::move(items));
-                          setSelectedUnclaimed(std::move(selected));
+                          apps_->setUnclaimed(std::move(items));
+                          apps_->setSelectedUnclaimed(std::move(selected));
                       });
 }
 
 void AppModel::clearSupportData(const InstalledApp& app)
 {
-    if (isRemoving() || app.isSelf || corvalinth::selectedSupportItems(app, selectedSupportItems_).empty())
+    if (isRemoving() || app.isSelf || apps_->selectedSupportItems(app).empty())
         return;
     removals_->submit(
-        [app, selected = selectedSupportItems_, home = platform::homeFolder(), running = runningApplications_] {
+        [app, selected = apps_->selectedSupportItems(), home = platform::homeFolder(), running = runningApplications_] {
             return prepareSupportDataRemoval(app, selected, home, running);
         },
         [this, desktopID = app.desktopID](const MovedPaths& moved) {
-            auto apps = apps_;
-            auto selected = selectedSupportItems_;
+            auto apps = apps_->installed();
+            auto selected = apps_->selectedSupportItems();
             pruneSupportItems(apps, desktopID, selected, moved);
-            setApps(std::move(apps));
-            setSelectedSupportItems(std::move(selected));
+            apps_->setInstalled(std::move(apps));
+            apps_->setSelectedSupportItems(std::move(selected));
         });
 }
 
@@ -121,28 +123,28 @@ void AppModel::uninstall(const InstalledApp& app)
                        entries = platform::joinPath(platform::dataHome(), "applications"),
                        running = runningApplications_] { return prepareUninstall(app, home, entries, running); },
                       [this, app](const MovedPaths& moved) {
-                          auto apps = apps_;
-                          auto selected = selectedSupportItems_;
+                          auto apps = apps_->installed();
+                          auto selected = apps_->selectedSupportItems();
                           const bool gone = pruneUninstalled(apps, app, selected, moved);
-                          setSelectedSupportItems(std::move(selected));
+                          apps_->setSelectedSupportItems(std::move(selected));
                           if (!gone)
                               return;
-                          setApps(std::move(apps));
-                          auto icons = appIcons_;
+                          apps_->setInstalled(std::move(apps));
+                          auto icons = apps_->icons();
                           icons.erase(app.desktopID);
-                          setAppIcons(std::move(icons));
+                          apps_->setIcons(std::move(icons));
                       });
 }
 
 void AppModel::clearSupportData(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(desktopID))
+    if (const InstalledApp* app = apps_->findApp(desktopID))
         clearSupportData(*app);
 }
 
 void AppModel::uninstall(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(desktopID))
+    if (const InstalledApp* app = apps_->findApp(desktopID))
         uninstall(*app);
 }
 
@@ -158,83 +160,19 @@ void AppModel::setRemovalIsPreparing(bool value)
 
 // ---- Application selections --------------------------------------------------------
 
-const InstalledApp* AppModel::findApp(const std::string& desktopID) const
-{
-    for (const auto& app : apps_)
-        if (app.desktopID == desktopID)
-            return &app;
-    return nullptr;
-}
-
-qint64 AppModel::safeAppSupportBytes() const
-{
-    return corvalinth::safeAppSupportBytes(apps_);
-}
-
 void AppModel::preselectSafeSupportItems(const InstalledApp& app)
 {
     if (!settings_->preselectSafeJunk())
         return;
-    auto selected = selectedSupportItems_;
+    auto selected = apps_->selectedSupportItems();
     for (const auto& item : app.preselectedSupportItems())
         selected.insert(item.path);
-    setSelectedSupportItems(std::move(selected));
-}
-
-void AppModel::toggleSupportItem(const std::string& path)
-{
-    auto selected = selectedSupportItems_;
-    if (!selected.erase(path))
-        selected.insert(path);
-    setSelectedSupportItems(std::move(selected));
-}
-
-std::vector<SupportItem> AppModel::selectedSupportItems(const InstalledApp& app) const
-{
-    return corvalinth::selectedSupportItems(app, selectedSupportItems_);
-}
-
-qint64 AppModel::selectedSupportBytes(const InstalledApp& app) const
-{
-    return corvalinth::selectedSupportBytes(app, selectedSupportItems_);
-}
-
-bool AppModel::selectionIsAllSafe(const InstalledApp& app) const
-{
-    return corvalinth::selectionIsAllSafe(app, selectedSupportItems_);
-}
-
-std::vector<std::string> AppModel::selectedLeftoverLicences() const
-{
-    return selectedLicences(leftovers_, selectedLeftovers_, true);
-}
-
-std::vector<std::string> AppModel::selectedUnclaimedLicences() const
-{
-    return selectedLicences(unclaimed_, selectedUnclaimed_, false);
-}
-
-qint64 AppModel::selectedLeftoverBytes() const
-{
-    return corvalinth::selectedLeftoverBytes(leftovers_, selectedLeftovers_, true);
-}
-qint64 AppModel::selectedUnclaimedBytes() const
-{
-    return corvalinth::selectedLeftoverBytes(unclaimed_, selectedUnclaimed_, false);
-}
-
-QStringList AppModel::qmlSelectedLeftoverLicences() const
-{
-    return shownTexts(selectedLeftoverLicences());
-}
-QStringList AppModel::qmlSelectedUnclaimedLicences() const
-{
-    return shownTexts(selectedUnclaimedLicences());
+    apps_->setSelectedSupportItems(std::move(selected));
 }
 
 void AppModel::preselectSafeSupportItems(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(desktopID))
+    if (const InstalledApp* app = apps_->findApp(desktopID))
         preselectSafeSupportItems(*app);
 }
 
@@ -248,21 +186,17 @@ void AppModel::wireCleanupSignals()
     };
     const DuplicatesState* duplicates = duplicates_;
     const JunkState* junk = junk_;
+    const AppsState* apps = apps_;
     connect(junk, &JunkState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
-    wire({&AppModel::appsStateChanged}, &AppModel::isMeasuringAnythingChanged);
     connect(duplicates, &DuplicatesState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
+    connect(apps, &AppsState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
     wire({&AppModel::rootChanged}, &AppModel::canFindDuplicatesChanged);
     connect(duplicates, &DuplicatesState::stateChanged, this, &AppModel::canFindDuplicatesChanged);
-    wire({&AppModel::appsChanged}, &AppModel::safeAppSupportBytesChanged);
-    for (auto target : {&AppModel::selectedLeftoverBytesChanged, &AppModel::selectedLeftoverLicencesChanged})
-        wire({&AppModel::leftoversChanged, &AppModel::selectedLeftoversChanged}, target);
-    for (auto target : {&AppModel::selectedUnclaimedBytesChanged, &AppModel::selectedUnclaimedLicencesChanged})
-        wire({&AppModel::unclaimedChanged, &AppModel::selectedUnclaimedChanged}, target);
     for (auto source : {&JunkState::resultsChanged, &JunkState::stateChanged, &JunkState::measuredOnceChanged})
         connect(junk, source, this, &AppModel::reclaimableChanged);
-    wire({&AppModel::leftoversChanged, &AppModel::appsStateChanged, &AppModel::appsMeasuredOnceChanged,
-          &AppModel::trashChanged},
-         &AppModel::reclaimableChanged);
+    for (auto source : {&AppsState::leftoversChanged, &AppsState::stateChanged, &AppsState::measuredOnceChanged})
+        connect(apps, source, this, &AppModel::reclaimableChanged);
+    wire({&AppModel::trashChanged}, &AppModel::reclaimableChanged);
     for (auto source : {&DuplicatesState::groupsChanged, &DuplicatesState::stateChanged})
         connect(duplicates, source, this, &AppModel::reclaimableChanged);
     wire({&AppModel::reclaimableChanged, &AppModel::diskChanged}, &AppModel::diskBandsChanged);

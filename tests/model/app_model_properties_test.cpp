@@ -123,19 +123,18 @@ std::vector<Row> rows()
         PART_CHANGE(junk, generation, Generation, 2),
         PART_CHANGE(junk, measuredOnce, MeasuredOnce, true),
         PART_CHANGE(junk, scanIsDeep, ScanIsDeep, true),
-        ALWAYS(apps, Apps, std::vector<InstalledApp>{InstalledApp{}}),
-        ALWAYS(leftovers, Leftovers, std::vector<Leftover>{Leftover{}}),
-        ALWAYS(unclaimed, Unclaimed, std::vector<Leftover>{Leftover{}}),
-        CHANGE(appSearchWasComplete, AppSearchWasComplete, false),
-        CHANGE(appIcons, AppIcons, (std::map<std::string, std::string>{{"/app", "icon"}})),
-        CHANGE(appsState, AppsState, ScanState::scanning()),
-        CHANGE(appsProgress, AppsProgress, (AppScanProgress{"Measuring", 1, 2, 3})),
-        CHANGE(selectedLeftovers, SelectedLeftovers, Set{"/l"}),
-        CHANGE(selectedUnclaimed, SelectedUnclaimed, Set{"/u"}),
-        CHANGE(selectedSupportItems, SelectedSupportItems, Set{"/s"}),
-        ALWAYS(appInventory, AppInventory, std::shared_ptr<AppInventory>(AppInventory::makeDefault())),
-        CHANGE(appsGeneration, AppsGeneration, 2),
-        CHANGE(appsMeasuredOnce, AppsMeasuredOnce, true),
+        PART_ALWAYS(apps, installed, Installed, std::vector<InstalledApp>{InstalledApp{}}),
+        PART_ALWAYS(apps, leftovers, Leftovers, std::vector<Leftover>{Leftover{}}),
+        PART_ALWAYS(apps, unclaimed, Unclaimed, std::vector<Leftover>{Leftover{}}),
+        PART_CHANGE(apps, searchWasComplete, SearchWasComplete, false),
+        PART_CHANGE(apps, icons, Icons, (std::map<std::string, std::string>{{"/app", "icon"}})),
+        PART_CHANGE(apps, state, State, ScanState::scanning()),
+        PART_CHANGE(apps, progress, Progress, (AppScanProgress{"Measuring", 1, 2, 3})),
+        PART_CHANGE(apps, selectedLeftovers, SelectedLeftovers, Set{"/l"}),
+        PART_CHANGE(apps, selectedUnclaimed, SelectedUnclaimed, Set{"/u"}),
+        PART_CHANGE(apps, selectedSupportItems, SelectedSupportItems, Set{"/s"}),
+        PART_CHANGE(apps, generation, Generation, 2),
+        PART_CHANGE(apps, measuredOnce, MeasuredOnce, true),
         ALWAYS(lastOutcome, LastOutcome, Trash::Outcome{}),
         CHANGE(removingAppID, RemovingAppID, std::string("/opt/app")),
         ALWAYS(removalProgress, RemovalProgress, (RemovalProgress{1, 2, "a", "b"})),
@@ -150,14 +149,14 @@ const std::set<std::string> kDerived = {
     "arrivalFilesChanged",
     // The measuring jobs', summary's and clean-up selections' figures.
     "isMeasuringAnythingChanged", "junk.canRescanChanged", "canFindDuplicatesChanged", "junk.selectedBytesChanged",
-    "duplicates.reclaimableBytesChanged", "duplicates.safeBytesChanged", "safeAppSupportBytesChanged",
-    "selectedLeftoverBytesChanged", "selectedUnclaimedBytesChanged", "selectedLeftoverLicencesChanged",
-    "selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
+    "duplicates.reclaimableBytesChanged", "duplicates.safeBytesChanged", "apps.safeSupportBytesChanged",
+    "apps.selectedLeftoverBytesChanged", "apps.selectedUnclaimedBytesChanged", "apps.selectedLeftoverLicencesChanged",
+    "apps.selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
 
 // The model and each of its parts, with the prefix their rows carry.
 std::vector<std::pair<std::string, QObject*>> owners(AppModel& model)
 {
-    return {{"", &model}, {"duplicates.", &model.duplicates()}, {"junk.", &model.junk()}};
+    return {{"", &model}, {"duplicates.", &model.duplicates()}, {"junk.", &model.junk()}, {"apps.", &model.apps()}};
 }
 
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
@@ -244,8 +243,8 @@ TEST_F(AppModelPropertyTest, GenerationCountersGrowByOneAndNotifyEachTime)
          [&] { return m.duplicates().generation(); }},
         {SIGNAL(generationChanged()), &m.junk(), [&] { return m.junk().advanceGeneration(); },
          [&] { return m.junk().generation(); }},
-        {SIGNAL(appsGenerationChanged()), &m, [&] { return m.advanceAppsGeneration(); },
-         [&] { return m.appsGeneration(); }},
+        {SIGNAL(generationChanged()), &m.apps(), [&] { return m.apps().advanceGeneration(); },
+         [&] { return m.apps().generation(); }},
         {SIGNAL(removalGenerationChanged()), &m, [&] { return m.advanceRemovalGeneration(); },
          [&] { return m.removalGeneration(); }},
     };
@@ -271,7 +270,7 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
     ASSERT_TRUE(model->searchCancel());
     EXPECT_FALSE(model->searchCancel()->isSet());
     // Before anything was measured both completeness flags read true.
-    EXPECT_TRUE(model->appSearchWasComplete());
+    EXPECT_TRUE(model->apps().searchWasComplete());
     EXPECT_TRUE(model->junk().results().nodeModulesSearchWasComplete);
     EXPECT_TRUE(model->hasFullDiskAccess());
     EXPECT_FALSE(model->isRemoving());

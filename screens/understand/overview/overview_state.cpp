@@ -83,7 +83,7 @@ ReclaimFacts reclaimFacts(const AppModel& m)
     f.measuringAnything = m.isMeasuringAnything();
     f.canRescanJunk = m.junk().canRescan();
     f.canFindDuplicates = m.canFindDuplicates();
-    f.appsScanningOrDone = m.appsState().isScanning() || m.appsState().isDone();
+    f.appsScanningOrDone = m.apps().state().isScanning() || m.apps().state().isDone();
     return f;
 }
 
@@ -134,14 +134,16 @@ void OverviewState::follow()
         &AppModel::growthCoverageDiffersChanged,
         &AppModel::reclaimableChanged,
         &AppModel::diskBandsChanged,
-        &AppModel::appsStateChanged,
-        &AppModel::appsProgressChanged,
-        &AppModel::leftoversChanged,
         &AppModel::isMeasuringAnythingChanged,
         &AppModel::canFindDuplicatesChanged,
     };
     for (auto signal : pageSignals)
         connect(m, signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal : {&AppsState::stateChanged, &AppsState::progressChanged, &AppsState::leftoversChanged})
+        connect(&m->apps(), signal, this, [this] {
             refreshPage();
             emit changed();
         });
@@ -266,9 +268,9 @@ void OverviewState::refreshPage()
     tileFacts.duplicateProgress = m.duplicates().progress();
     tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicates().groups().size());
     tileFacts.duplicateMinimumSize = m.settings().duplicateMinimumSize();
-    tileFacts.appsScanning = m.appsState().isScanning();
-    tileFacts.appsProgress = m.appsProgress();
-    tileFacts.leftoverCount = static_cast<std::int64_t>(m.leftovers().size());
+    tileFacts.appsScanning = m.apps().state().isScanning();
+    tileFacts.appsProgress = m.apps().progress();
+    tileFacts.leftoverCount = static_cast<std::int64_t>(m.apps().leftovers().size());
     tileFacts.hasTree = facts.hasTree;
     tileFacts.scanning = facts.scanning;
     tileFacts.trash = m.trash();
@@ -438,7 +440,7 @@ void OverviewState::measureRest()
         model_->measureJunk(true);
     if (model_->canFindDuplicates())
         model_->findDuplicates();
-    if (!model_->appsState().isScanning() && !model_->appsState().isDone())
+    if (!model_->apps().state().isScanning() && !model_->apps().state().isDone())
         model_->scanApps();
 }
 

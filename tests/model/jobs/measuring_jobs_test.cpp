@@ -155,18 +155,18 @@ TEST_F(MeasuringJobsTest, AnAppMeasurementCancelledWhileItRunsNeverApplies)
 {
     writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", "/bin/true"));
     writeFile(configHome() / "org.gone.Thing/state", 5000, 1);
-    QSignalSpy appsSpy(model.get(), &AppModel::appsChanged);
+    QSignalSpy appsSpy(&model->apps(), &AppsState::installedChanged);
     model->scanApps();
     // Its answer can only reach the model through the event loop, which has
     // not run yet: whatever it holds arrives after the cancel.
     model->cancelAppScan();
     ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
     spinFor(std::chrono::milliseconds(300));
-    EXPECT_TRUE(model->appsState().isIdle());
-    EXPECT_TRUE(model->apps().empty());
-    EXPECT_TRUE(model->leftovers().empty());
-    EXPECT_FALSE(model->appsMeasuredOnce());
-    EXPECT_EQ(model->appsProgress(), AppScanProgress{});
+    EXPECT_TRUE(model->apps().state().isIdle());
+    EXPECT_TRUE(model->apps().installed().empty());
+    EXPECT_TRUE(model->apps().leftovers().empty());
+    EXPECT_FALSE(model->apps().measuredOnce());
+    EXPECT_EQ(model->apps().progress(), AppScanProgress{});
     EXPECT_EQ(appsSpy.count(), 0);
 }
 
@@ -175,15 +175,15 @@ TEST_F(MeasuringJobsTest, AppsCancelledAfterTheyFinishedKeepTheirLists)
     writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", "/bin/true"));
     writeFile(configHome() / "org.gone.Thing/state", 5000, 1);
     model->scanApps();
-    EXPECT_TRUE(model->appsState().isScanning());
-    ASSERT_TRUE(waitUntil([&] { return model->appsState().isDone(); }));
-    EXPECT_TRUE(model->appsMeasuredOnce());
-    const auto apps = model->apps().size();
+    EXPECT_TRUE(model->apps().state().isScanning());
+    ASSERT_TRUE(waitUntil([&] { return model->apps().state().isDone(); }));
+    EXPECT_TRUE(model->apps().measuredOnce());
+    const auto apps = model->apps().installed().size();
     EXPECT_GE(apps, 1u);
     model->cancelAppScan();
-    EXPECT_TRUE(model->appsState().isIdle());
-    EXPECT_EQ(model->apps().size(), apps);
-    EXPECT_EQ(model->appsProgress(), AppScanProgress{});
+    EXPECT_TRUE(model->apps().state().isIdle());
+    EXPECT_EQ(model->apps().installed().size(), apps);
+    EXPECT_EQ(model->apps().progress(), AppScanProgress{});
 }
 
 } // namespace

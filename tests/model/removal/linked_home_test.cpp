@@ -66,8 +66,8 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
 
     // A folder no app claims, straight in the home.
     std::vector<Leftover> unclaimed = {measuredFolder(linkedHome() / "OldStuff", "OldStuff")};
-    model->setUnclaimed(unclaimed);
-    model->setSelectedUnclaimed({unclaimed[0].path});
+    model->apps().setUnclaimed(unclaimed);
+    model->apps().setSelectedUnclaimed({unclaimed[0].path});
     model->trashSelectedUnclaimed();
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{unclaimed[0].path}))
@@ -86,8 +86,8 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     item.size = 4096;
     item.tier = JunkTier::safe;
     app.supportItems.push_back(item);
-    model->setApps({app});
-    model->toggleSupportItem(item.path);
+    model->apps().setInstalled({app});
+    model->apps().toggleSupportItem(item.path);
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{item.path}))

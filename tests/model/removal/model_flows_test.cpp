@@ -92,8 +92,8 @@ TEST_F(ModelFlowsTest, ASecondRemovalWhileOneRunsChangesNothing)
     leftovers[0].path = plainPath(configHome() / "org.gone.App");
     leftovers[0].bundleID = "org.gone.App";
     leftovers[0].identity = FileIdentity::of(leftovers[0].path);
-    model->setLeftovers(leftovers);
-    model->setSelectedLeftovers({leftovers[0].path});
+    model->apps().setLeftovers(leftovers);
+    model->apps().setSelectedLeftovers({leftovers[0].path});
     model->trashSelectedJunk();
     model->trashSelectedLeftovers();
     model->emptyTrash();
@@ -118,12 +118,12 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramM
     writeFile(configHome() / "editor/settings", 3000, 3);
     model->scanApps();
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(waitUntil([&] { return model->appsState().isDone(); }));
-    const InstalledApp* found = model->findApp("editor.desktop");
+    ASSERT_TRUE(waitUntil([&] { return model->apps().state().isDone(); }));
+    const InstalledApp* found = model->apps().findApp("editor.desktop");
     ASSERT_TRUE(found);
     InstalledApp editor = *found;
     ASSERT_EQ(editor.bundlePath, plainPath(program));
-    ASSERT_EQ(model->appIcons().count("editor.desktop"), 1u);
+    ASSERT_EQ(model->apps().icons().count("editor.desktop"), 1u);
     ASSERT_EQ(editor.removableSupportItems().size(), 2u);
 
     // Package-managed: refused, nothing moves, the app stays.
@@ -133,13 +133,13 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramM
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(model->lastOutcome()->failed.at(0).reason, kSystemAppNotMoved);
     EXPECT_TRUE(fs::exists(program));
-    EXPECT_TRUE(model->findApp(editor.desktopID));
+    EXPECT_TRUE(model->apps().findApp(editor.desktopID));
 
     // Ticked data of the app, and a tick nothing moves.
     model->preselectSafeSupportItems(editor.desktopID);
-    model->toggleSupportItem(plainPath(configHome() / "editor"));
-    model->toggleSupportItem("/elsewhere/kept");
-    ASSERT_EQ(model->selectedSupportItems().size(), 3u);
+    model->apps().toggleSupportItem(plainPath(configHome() / "editor"));
+    model->apps().toggleSupportItem("/elsewhere/kept");
+    ASSERT_EQ(model->apps().selectedSupportItems().size(), 3u);
 
     std::vector<std::optional<std::string>> removing;
     std::vector<std::pair<int, int>> progress;
@@ -154,9 +154,9 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramM
     ASSERT_EQ(model->lastOutcome()->moved.size(), 4u); // program, entry, cache, settings
     EXPECT_EQ(model->lastOutcome()->moved.front(), editor.bundlePath);
     EXPECT_FALSE(fs::exists(cacheHome() / "editor"));
-    EXPECT_FALSE(model->findApp(editor.desktopID));
-    EXPECT_FALSE(model->appIcons().count(editor.desktopID));
-    EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{"/elsewhere/kept"}));
+    EXPECT_FALSE(model->apps().findApp(editor.desktopID));
+    EXPECT_FALSE(model->apps().icons().count(editor.desktopID));
+    EXPECT_EQ(model->apps().selectedSupportItems(), (std::set<std::string>{"/elsewhere/kept"}));
     EXPECT_EQ(removing, (std::vector<std::optional<std::string>>{editor.desktopID, std::nullopt}));
     // The banner counts every item, up to the last.
     ASSERT_FALSE(progress.empty());
@@ -181,21 +181,21 @@ TEST_F(ModelFlowsTest, SupportDataTicksArePreselectedPerTheSettingAndPrunedAfter
         item.tier = std::string(folder) == "a" ? JunkTier::safe : JunkTier::review;
         app.supportItems.push_back(item);
     }
-    model->setApps({app});
-    EXPECT_EQ(model->safeAppSupportBytes(), 4096);
+    model->apps().setInstalled({app});
+    EXPECT_EQ(model->apps().safeSupportBytes(), 4096);
     model->preselectSafeSupportItems(app.desktopID);
-    EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{app.supportItems[0].path}));
-    EXPECT_TRUE(model->selectionIsAllSafe(app));
-    model->toggleSupportItem(app.supportItems[1].path);
-    EXPECT_FALSE(model->selectionIsAllSafe(app));
-    EXPECT_EQ(model->selectedSupportBytes(app), 8192);
+    EXPECT_EQ(model->apps().selectedSupportItems(), (std::set<std::string>{app.supportItems[0].path}));
+    EXPECT_TRUE(model->apps().selectionIsAllSafe(app));
+    model->apps().toggleSupportItem(app.supportItems[1].path);
+    EXPECT_FALSE(model->apps().selectionIsAllSafe(app));
+    EXPECT_EQ(model->apps().selectedSupportBytes(app), 8192);
 
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(model->lastOutcome()->subject, "Viewer data");
     EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
-    EXPECT_TRUE(model->apps().at(0).supportItems.empty());
-    EXPECT_TRUE(model->selectedSupportItems().empty());
+    EXPECT_TRUE(model->apps().installed().at(0).supportItems.empty());
+    EXPECT_TRUE(model->apps().selectedSupportItems().empty());
 }
 
 TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
@@ -207,8 +207,8 @@ TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
     model->junk().setSelected({"pip-cache"}); // ticked, but it can never move
     std::vector<Leftover> leftovers(1);
     leftovers[0].path = "/nowhere";
-    model->setLeftovers(leftovers);
-    model->setUnclaimed(leftovers);
+    model->apps().setLeftovers(leftovers);
+    model->apps().setUnclaimed(leftovers);
     InstalledApp app;
     app.bundlePath = "/nowhere/app";
 
