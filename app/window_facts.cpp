@@ -96,7 +96,7 @@ WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, Q
     for (const QObject* source :
          {static_cast<const QObject*>(&model), static_cast<const QObject*>(&model.settings()),
           static_cast<const QObject*>(&model.duplicates()), static_cast<const QObject*>(&model.junk()),
-          static_cast<const QObject*>(&model.apps())}) {
+          static_cast<const QObject*>(&model.apps()), static_cast<const QObject*>(&model.removals())}) {
         const QMetaObject* meta = source->metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);

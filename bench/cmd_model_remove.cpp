@@ -82,7 +82,7 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     auto model = AppModel::make();
-    model->removalRunner().playSound = [] {};
+    model->removals().runner().playSound = [] {};
     model->duplicates().setGroups(std::move(groups));
     model->duplicates().setSelected(std::move(selection));
 
@@ -108,7 +108,7 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     const double seconds = clock.nsecsElapsed() / 1e9;
     ticker.stop();
 
-    const auto& outcome = model->lastOutcome();
+    const auto& outcome = model->removals().lastOutcome();
     nlohmann::json out;
     out["items"] = count;
     out["moved"] = outcome ? outcome->moved.size() : 0;

@@ -60,7 +60,7 @@ AppModel::AppModel()
     restoredArrivalCutoffs_ = ArrivalCutoffs::current();
     searchCancel_ = std::make_shared<CancelFlag>();
     runningApplications_ = systemRunningApps();
-    removals_ = std::make_unique<RemovalRunner>(*this);
+    removals_ = new RemovalsState(*this);
     wireDerivedSignals();
     measureDisk();
     wireCleanupSignals();
@@ -72,7 +72,6 @@ AppModel::~AppModel()
     if (searchCancel_)
         searchCancel_->cancel();
     scanRun_.reset();
-    removals_.reset();
     if (theModel == this)
         theModel = nullptr;
 }
@@ -91,14 +90,16 @@ void AppModel::wireDerivedSignals()
     }
     // The removal's progress notifies once per item moved; the flag itself
     // only when it turns.
-    for (auto source : {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged,
-                        &AppModel::isEmptyingTrashChanged, &AppModel::removalIsPreparingChanged})
-        connect(this, source, this, [this] {
-            if (isRemoving() == isRemovingShown_)
-                return;
-            isRemovingShown_ = isRemoving();
-            emit isRemovingChanged();
-        });
+    auto announceRemoving = [this] {
+        if (isRemoving() == isRemovingShown_)
+            return;
+        isRemovingShown_ = isRemoving();
+        emit isRemovingChanged();
+    };
+    for (auto source : {&RemovalsState::progressChanged, &RemovalsState::removingDesktopIDChanged})
+        connect(removals_, source, this, announceRemoving);
+    connect(this, &AppModel::isEmptyingTrashChanged, this, announceRemoving);
+    connect(removals_, &RemovalsState::isPreparingChanged, this, announceRemoving);
     for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
                         &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
         connect(this, source, this, &AppModel::arrivalFilesChanged);
@@ -166,10 +167,6 @@ quint64 AppModel::advanceScanGeneration()
 {
     return advance(scanGeneration_, &AppModel::scanGenerationChanged);
 }
-quint64 AppModel::advanceRemovalGeneration()
-{
-    return advance(removalGeneration_, &AppModel::removalGenerationChanged);
-}
 
 // ---- Derived values ------------------------------------------------------------
 
@@ -189,7 +186,8 @@ QString AppModel::restoredScanNotice() const
 
 bool AppModel::isRemoving() const
 {
-    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_ || removalIsPreparing_;
+    return removals_->progress().has_value() || removals_->removingDesktopID().has_value() || isEmptyingTrash_
+           || removals_->isPreparing();
 }
 
 // ---- Small operations ------------------------------------------------------------
@@ -197,11 +195,6 @@ bool AppModel::isRemoving() const
 void AppModel::requestSearchFocus()
 {
     setSearchFocusRequests(searchFocusRequests_ + 1);
-}
-
-void AppModel::clearLastOutcome()
-{
-    setLastOutcome(std::nullopt);
 }
 
 } // namespace corvalinth

@@ -9,6 +9,7 @@
 #include "model/arrival_records.h"
 #include "model/job_records.h"
 #include "model/reclaim/reclaim_records.h"
+#include "model/removal/removals_state.h"
 #include "model/removal/running_apps.h"
 #include "model/scan_records.h"
 #include "model/search_records.h"
@@ -50,7 +51,6 @@ struct ScanAnalysis;
 struct ScanCache;
 struct SearchTask;
 class ScanRun;
-class RemovalRunner;
 
 // The one model of the application: all state the screens read, the
 // settings it owns, and the long jobs that fill it. It lives on the GUI
@@ -113,10 +113,7 @@ class AppModel : public QObject {
     Q_PROPERTY(corvalinth::DuplicatesState* duplicates READ qmlDuplicates CONSTANT)
     Q_PROPERTY(corvalinth::JunkState* junk READ qmlJunk CONSTANT)
     Q_PROPERTY(corvalinth::AppsState* apps READ qmlApps CONSTANT)
-    Q_PROPERTY(QVariant lastOutcome READ qmlLastOutcome NOTIFY lastOutcomeChanged)
-    Q_PROPERTY(QString removingAppID READ qmlRemovingAppID NOTIFY removingAppIDChanged)
-    Q_PROPERTY(QVariant removalProgress READ qmlRemovalProgress NOTIFY removalProgressChanged)
-    Q_PROPERTY(double removalGeneration READ qmlRemovalGeneration NOTIFY removalGenerationChanged)
+    Q_PROPERTY(corvalinth::RemovalsState* removals READ qmlRemovals CONSTANT)
 
     // Derived values, each updated with the properties it is made from.
     Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder NOTIFY currentFolderChanged)
@@ -254,15 +251,8 @@ public:
     // The installed applications, their leftovers and the ticked items.
     AppsState& apps() const { return *apps_; }
 
-    // Removal
-    const std::optional<Trash::Outcome>& lastOutcome() const { return lastOutcome_; }
-    void setLastOutcome(std::optional<Trash::Outcome> value);
-    const std::optional<std::string>& removingAppID() const { return removingAppID_; }
-    void setRemovingAppID(std::optional<std::string> value);
-    const std::optional<RemovalProgress>& removalProgress() const { return removalProgress_; }
-    void setRemovalProgress(std::optional<RemovalProgress> value);
-    quint64 removalGeneration() const { return removalGeneration_; }
-    void setRemovalGeneration(quint64 value);
+    // The removals (receipt, progress, the runner).
+    RemovalsState& removals() const { return *removals_; }
 
     // Running-application providers, called afresh by every removal check.
     using RunningApplicationsProvider = RunningAppsProvider;
@@ -275,7 +265,6 @@ public:
     // counter still holds it. Each returns the new value.
     quint64 advanceTrashGeneration();
     quint64 advanceScanGeneration();
-    quint64 advanceRemovalGeneration();
 
     // ---- Derived values ------------------------------------------------------
     // The folder the storage map shows: the last drilled folder, else the root.
@@ -327,9 +316,6 @@ public:
     Q_INVOKABLE void toggleMapFilter(const QString& rawValue);
     Q_INVOKABLE void refreshArrivalFolders();
 
-    // Receipts: a screen dismisses the receipt.
-    Q_INVOKABLE void clearLastOutcome();
-
     // ---- Measuring jobs (model/jobs) ------------------------------------------
     Q_INVOKABLE void measureJunk(bool deep);
     Q_INVOKABLE void findDuplicates();
@@ -355,7 +341,7 @@ public:
 
     // ---- Removals (model/removal) ----------------------------------------------------
     // Each does nothing while another removal or the emptying of the Trash
-    // runs; the receipt arrives in lastOutcome.
+    // runs; the receipt arrives in removals().lastOutcome().
     Q_INVOKABLE void trashSelectedDuplicates();
     Q_INVOKABLE void trashSelectedJunk();
     Q_INVOKABLE void trashSelectedLeftovers();
@@ -365,11 +351,6 @@ public:
     void clearSupportData(const std::string& desktopID);
     void uninstall(const std::string& desktopID);
     Q_INVOKABLE void emptyTrash();
-    // A flow's preparation (its file checks, the running programs) is on
-    // its way on a worker; counts as removing.
-    bool removalIsPreparing() const { return removalIsPreparing_; }
-    void setRemovalIsPreparing(bool value);
-    RemovalRunner& removalRunner() { return *removals_; }
 
     // QML's converted reads and writes of the stored properties.
     corvalinth::Settings* qmlSettings() const { return settings_; }
@@ -418,10 +399,7 @@ public:
     corvalinth::DuplicatesState* qmlDuplicates() const { return duplicates_; }
     corvalinth::JunkState* qmlJunk() const { return junk_; }
     corvalinth::AppsState* qmlApps() const { return apps_; }
-    QVariant qmlLastOutcome() const;
-    QString qmlRemovingAppID() const;
-    QVariant qmlRemovalProgress() const;
-    double qmlRemovalGeneration() const;
+    corvalinth::RemovalsState* qmlRemovals() const { return removals_; }
 
 signals:
     void diskChanged();
@@ -468,16 +446,11 @@ signals:
     void searchTaskChanged();
     void searchCancelChanged();
     void searchFocusRequestsChanged();
-    void lastOutcomeChanged();
-    void removingAppIDChanged();
-    void removalProgressChanged();
-    void removalGenerationChanged();
     void currentFolderChanged();
     void restoredItemCountChanged();
     void restoredScanNoticeChanged();
     void isRemovingChanged();
     void arrivalFilesChanged();
-    void removalIsPreparingChanged();
     void isMeasuringAnythingChanged();
     void canFindDuplicatesChanged();
     void reclaimableChanged();
@@ -579,10 +552,6 @@ private:
     DuplicatesState* duplicates_ = nullptr; // a child, made in the constructor
     JunkState* junk_ = nullptr;             // a child, made in the constructor
     AppsState* apps_ = nullptr;             // a child, made in the constructor
-    std::optional<Trash::Outcome> lastOutcome_;
-    std::optional<std::string> removingAppID_;
-    std::optional<RemovalProgress> removalProgress_;
-    quint64 removalGeneration_ = 0;
 
     RunningApplicationsProvider runningApplications_;
     bool isRemovingShown_ = false; // the value isRemovingChanged last announced
@@ -594,8 +563,7 @@ private:
     // The scan generation as workers may read it (the history write checks
     // it right before each file it writes).
     std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);
-    bool removalIsPreparing_ = false;
-    std::unique_ptr<RemovalRunner> removals_;
+    RemovalsState* removals_ = nullptr; // a child, made in the constructor
     std::optional<bool> activeOverride_;
     quint64 diskRefreshes_ = 0;
     bool watchMeasuring_ = false;

@@ -216,26 +216,6 @@ void AppModel::setSearchFocusRequests(int value)
     storeOnChange(searchFocusRequests_, std::move(value), &AppModel::searchFocusRequestsChanged);
 }
 
-void AppModel::setLastOutcome(std::optional<Trash::Outcome> value)
-{
-    storeAlways(lastOutcome_, std::move(value), &AppModel::lastOutcomeChanged);
-}
-
-void AppModel::setRemovingAppID(std::optional<std::string> value)
-{
-    storeOnChange(removingAppID_, std::move(value), &AppModel::removingAppIDChanged);
-}
-
-void AppModel::setRemovalProgress(std::optional<RemovalProgress> value)
-{
-    storeAlways(removalProgress_, std::move(value), &AppModel::removalProgressChanged);
-}
-
-void AppModel::setRemovalGeneration(quint64 value)
-{
-    storeOnChange(removalGeneration_, std::move(value), &AppModel::removalGenerationChanged);
-}
-
 // ---- QML ----------------------------------------------------------------
 
 corvalinth::DiskInfo AppModel::qmlDisk() const
@@ -443,26 +423,6 @@ int AppModel::qmlSearchFocusRequests() const
 void AppModel::qmlSetSearchFocusRequests(int v)
 {
     setSearchFocusRequests(v);
-}
-
-QVariant AppModel::qmlLastOutcome() const
-{
-    return optionalRecord<TrashOutcomeRecord>(lastOutcome_);
-}
-
-QString AppModel::qmlRemovingAppID() const
-{
-    return removingAppID_ ? shownText(*removingAppID_) : QString();
-}
-
-QVariant AppModel::qmlRemovalProgress() const
-{
-    return removalProgress_ ? QVariant::fromValue(*removalProgress_) : QVariant();
-}
-
-double AppModel::qmlRemovalGeneration() const
-{
-    return removalGeneration_;
 }
 
 } // namespace corvalinth

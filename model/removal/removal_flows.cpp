@@ -29,15 +29,17 @@ void AppModel::trashSelectedDuplicates()
 {
     if (isRemoving() || duplicates_->selected().empty())
         return;
-    removals_->submit([groups = duplicates_->groups(),
-                       selection = duplicates_->selected()] { return prepareDuplicateRemoval(groups, selection); },
-                      [this](const MovedPaths& moved) {
-                          auto groups = duplicates_->groups();
-                          auto selection = duplicates_->selected();
-                          pruneDuplicateGroups(groups, selection, moved);
-                          duplicates_->setGroups(std::move(groups));
-                          duplicates_->setSelected(std::move(selection));
-                      });
+    removals_->runner().submit(
+        [groups = duplicates_->groups(), selection = duplicates_->selected()] {
+            return prepareDuplicateRemoval(groups, selection);
+        },
+        [this](const MovedPaths& moved) {
+            auto groups = duplicates_->groups();
+            auto selection = duplicates_->selected();
+            pruneDuplicateGroups(groups, selection, moved);
+            duplicates_->setGroups(std::move(groups));
+            duplicates_->setSelected(std::move(selection));
+        });
 }
 
 void AppModel::trashSelectedJunk()
@@ -52,16 +54,16 @@ void AppModel::trashSelectedJunk()
         return;
     JunkRemovalRequest request{results, ticked, junk_->selectedNodeModules(), platform::homeFolder(),
                                runningApplications_};
-    removals_->submit([request = std::move(request)] { return prepareJunkRemoval(request); },
-                      [this](const MovedPaths& moved) {
-                          auto results = junk_->results();
-                          auto ids = junk_->selected();
-                          auto folders = junk_->selectedNodeModules();
-                          pruneJunk(results, ids, folders, moved);
-                          junk_->setResults(std::move(results));
-                          junk_->setSelected(std::move(ids));
-                          junk_->setSelectedNodeModules(std::move(folders));
-                      });
+    removals_->runner().submit([request = std::move(request)] { return prepareJunkRemoval(request); },
+                               [this](const MovedPaths& moved) {
+                                   auto results = junk_->results();
+                                   auto ids = junk_->selected();
+                                   auto folders = junk_->selectedNodeModules();
+                                   pruneJunk(results, ids, folders, moved);
+                                   junk_->setResults(std::move(results));
+                                   junk_->setSelected(std::move(ids));
+                                   junk_->setSelectedNodeModules(std::move(folders));
+                               });
 }
 
 void AppModel::trashSelectedLeftovers()
@@ -69,7 +71,7 @@ void AppModel::trashSelectedLeftovers()
     if (isRemoving()
         || !anyTicked(apps_->leftovers(), apps_->selectedLeftovers(), [](const Leftover& l) { return l.path; }))
         return;
-    removals_->submit(
+    removals_->runner().submit(
         [items = apps_->leftovers(), selected = apps_->selectedLeftovers(), home = platform::homeFolder()] {
             return prepareLeftoverRemoval(items, selected, home, AppInventory::defaultResolver);
         },
@@ -87,22 +89,24 @@ void AppModel::trashSelectedUnclaimed()
     if (isRemoving()
         || !anyTicked(apps_->unclaimed(), apps_->selectedUnclaimed(), [](const Leftover& l) { return l.path; }))
         return;
-    removals_->submit([items = apps_->unclaimed(), selected = apps_->selectedUnclaimed(),
-                       home = platform::homeFolder()] { return prepareUnclaimedRemoval(items, selected, home); },
-                      [this](const MovedPaths& moved) {
-                          auto items = apps_->unclaimed();
-                          auto selected = apps_->selectedUnclaimed();
-                          pruneLeftovers(items, selected, moved);
-                          apps_->setUnclaimed(std::move(items));
-                          apps_->setSelectedUnclaimed(std::move(selected));
-                      });
+    removals_->runner().submit(
+        [items = apps_->unclaimed(), selected = apps_->selectedUnclaimed(), home = platform::homeFolder()] {
+            return prepareUnclaimedRemoval(items, selected, home);
+        },
+        [this](const MovedPaths& moved) {
+            auto items = apps_->unclaimed();
+            auto selected = apps_->selectedUnclaimed();
+            pruneLeftovers(items, selected, moved);
+            apps_->setUnclaimed(std::move(items));
+            apps_->setSelectedUnclaimed(std::move(selected));
+        });
 }
 
 void AppModel::clearSupportData(const InstalledApp& app)
 {
     if (isRemoving() || app.isSelf || apps_->selectedSupportItems(app).empty())
         return;
-    removals_->submit(
+    removals_->runner().submit(
         [app, selected = apps_->selectedSupportItems(), home = platform::homeFolder(), running = runningApplications_] {
             return prepareSupportDataRemoval(app, selected, home, running);
         },
@@ -119,21 +123,21 @@ void AppModel::uninstall(const InstalledApp& app)
 {
     if (isRemoving())
         return;
-    removals_->submit([app, home = platform::homeFolder(),
-                       entries = platform::joinPath(platform::dataHome(), "applications"),
-                       running = runningApplications_] { return prepareUninstall(app, home, entries, running); },
-                      [this, app](const MovedPaths& moved) {
-                          auto apps = apps_->installed();
-                          auto selected = apps_->selectedSupportItems();
-                          const bool gone = pruneUninstalled(apps, app, selected, moved);
-                          apps_->setSelectedSupportItems(std::move(selected));
-                          if (!gone)
-                              return;
-                          apps_->setInstalled(std::move(apps));
-                          auto icons = apps_->icons();
-                          icons.erase(app.desktopID);
-                          apps_->setIcons(std::move(icons));
-                      });
+    removals_->runner().submit(
+        [app, home = platform::homeFolder(), entries = platform::joinPath(platform::dataHome(), "applications"),
+         running = runningApplications_] { return prepareUninstall(app, home, entries, running); },
+        [this, app](const MovedPaths& moved) {
+            auto apps = apps_->installed();
+            auto selected = apps_->selectedSupportItems();
+            const bool gone = pruneUninstalled(apps, app, selected, moved);
+            apps_->setSelectedSupportItems(std::move(selected));
+            if (!gone)
+                return;
+            apps_->setInstalled(std::move(apps));
+            auto icons = apps_->icons();
+            icons.erase(app.desktopID);
+            apps_->setIcons(std::move(icons));
+        });
 }
 
 void AppModel::clearSupportData(const std::string& desktopID)
@@ -150,12 +154,7 @@ void AppModel::uninstall(const std::string& desktopID)
 
 void AppModel::emptyTrash()
 {
-    removals_->emptyTrash();
-}
-
-void AppModel::setRemovalIsPreparing(bool value)
-{
-    storeOnChange(removalIsPreparing_, value, &AppModel::removalIsPreparingChanged);
+    removals_->runner().emptyTrash();
 }
 
 // ---- Application selections --------------------------------------------------------

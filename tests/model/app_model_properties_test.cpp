@@ -135,11 +135,11 @@ std::vector<Row> rows()
         PART_CHANGE(apps, selectedSupportItems, SelectedSupportItems, Set{"/s"}),
         PART_CHANGE(apps, generation, Generation, 2),
         PART_CHANGE(apps, measuredOnce, MeasuredOnce, true),
-        ALWAYS(lastOutcome, LastOutcome, Trash::Outcome{}),
-        CHANGE(removingAppID, RemovingAppID, std::string("/opt/app")),
-        ALWAYS(removalProgress, RemovalProgress, (RemovalProgress{1, 2, "a", "b"})),
-        CHANGE(removalGeneration, RemovalGeneration, 1),
-        CHANGE(removalIsPreparing, RemovalIsPreparing, true),
+        PART_ALWAYS(removals, lastOutcome, LastOutcome, Trash::Outcome{}),
+        PART_CHANGE(removals, removingDesktopID, RemovingDesktopID, std::string("editor.desktop")),
+        PART_ALWAYS(removals, progress, Progress, (RemovalProgress{1, 2, "a", "b"})),
+        PART_CHANGE(removals, generation, Generation, 1),
+        PART_CHANGE(removals, isPreparing, IsPreparing, true),
     };
 }
 
@@ -156,7 +156,11 @@ const std::set<std::string> kDerived = {
 // The model and each of its parts, with the prefix their rows carry.
 std::vector<std::pair<std::string, QObject*>> owners(AppModel& model)
 {
-    return {{"", &model}, {"duplicates.", &model.duplicates()}, {"junk.", &model.junk()}, {"apps.", &model.apps()}};
+    return {{"", &model},
+            {"duplicates.", &model.duplicates()},
+            {"junk.", &model.junk()},
+            {"apps.", &model.apps()},
+            {"removals.", &model.removals()}};
 }
 
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
@@ -245,11 +249,11 @@ TEST_F(AppModelPropertyTest, GenerationCountersGrowByOneAndNotifyEachTime)
          [&] { return m.junk().generation(); }},
         {SIGNAL(generationChanged()), &m.apps(), [&] { return m.apps().advanceGeneration(); },
          [&] { return m.apps().generation(); }},
-        {SIGNAL(removalGenerationChanged()), &m, [&] { return m.advanceRemovalGeneration(); },
-         [&] { return m.removalGeneration(); }},
+        {SIGNAL(generationChanged()), &m.removals(), [&] { return m.removals().advanceGeneration(); },
+         [&] { return m.removals().generation(); }},
     };
     for (const auto& c : counters) {
-        SCOPED_TRACE(c.signal);
+        SCOPED_TRACE(std::string(c.owner->metaObject()->className()) + c.signal);
         EXPECT_EQ(c.read(), 0u);
         QSignalSpy spy(c.owner, c.signal);
         EXPECT_EQ(c.advance(), 1u);
@@ -282,12 +286,12 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
 TEST_F(AppModelPropertyTest, IsRemovingFollowsEachOfItsThreeSources)
 {
     QSignalSpy spy(model.get(), &AppModel::isRemovingChanged);
-    model->setRemovalProgress(RemovalProgress{0, 2, "a", "b"});
+    model->removals().setProgress(RemovalProgress{0, 2, "a", "b"});
     EXPECT_TRUE(model->isRemoving());
-    model->setRemovalProgress(std::nullopt);
-    model->setRemovingAppID(std::string("/opt/x"));
+    model->removals().setProgress(std::nullopt);
+    model->removals().setRemovingDesktopID(std::string("editor.desktop"));
     EXPECT_TRUE(model->isRemoving());
-    model->setRemovingAppID(std::nullopt);
+    model->removals().setRemovingDesktopID(std::nullopt);
     model->setIsEmptyingTrash(true);
     EXPECT_TRUE(model->isRemoving());
     model->setIsEmptyingTrash(false);

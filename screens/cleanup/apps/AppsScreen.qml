@@ -149,10 +149,10 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
-                        active: (AppModel.removalProgress ?? null) !== null
+                        active: (AppModel.removals.progress ?? null) !== null
                         visible: active
                         sourceComponent: RemovalProgressBanner {
-                            progress: AppModel.removalProgress
+                            progress: AppModel.removals.progress
                         }
                     }
                     RemovalReceipt {
@@ -160,10 +160,10 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
-                        visible: (AppModel.removalProgress ?? null) === null && view.showsReceipt
-                        outcome: AppModel.lastOutcome
+                        visible: (AppModel.removals.progress ?? null) === null && view.showsReceipt
+                        outcome: AppModel.removals.lastOutcome
                         movedLines: view.movedLines
-                        onDismissed: AppModel.clearLastOutcome()
+                        onDismissed: AppModel.removals.clearLastOutcome()
                     }
 
                     Notice {

@@ -65,6 +65,7 @@ void AppsScreenState::setModel(AppModel* model)
     if (model_) {
         disconnect(model_, nullptr, this, nullptr);
         disconnect(&model_->apps(), nullptr, this, nullptr);
+        disconnect(&model_->removals(), nullptr, this, nullptr);
     }
     model_ = model;
     if (!model_)
@@ -75,11 +76,11 @@ void AppsScreenState::setModel(AppModel* model)
           &AppsState::searchWasCompleteChanged, &AppsState::iconsChanged, &AppsState::selectedLeftoversChanged,
           &AppsState::selectedUnclaimedChanged, &AppsState::selectedSupportItemsChanged, &AppsState::progressChanged})
         connect(apps, signal, this, &AppsScreenState::changed);
-    connect(model_, &AppModel::lastOutcomeChanged, this, &AppsScreenState::changed);
+    connect(&model_->removals(), &RemovalsState::lastOutcomeChanged, this, &AppsScreenState::changed);
     for (auto signal :
          {&AppsState::installedChanged, &AppsState::iconsChanged, &AppsState::selectedSupportItemsChanged})
         connect(apps, signal, this, &AppsScreenState::refreshApps);
-    connect(model_, &AppModel::removingAppIDChanged, this, &AppsScreenState::refreshApps);
+    connect(&model_->removals(), &RemovalsState::removingDesktopIDChanged, this, &AppsScreenState::refreshApps);
     for (auto signal : {&AppsState::leftoversChanged, &AppsState::unclaimedChanged,
                         &AppsState::selectedLeftoversChanged, &AppsState::selectedUnclaimedChanged})
         connect(apps, signal, this, &AppsScreenState::refreshLeftovers);
@@ -215,7 +216,7 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
              !app.supportItems.empty(),
              expanded_.count(key) > 0 && !app.supportItems.empty(),
              hovered_ == key,
-             model_->removingAppID() == app.desktopID,
+             model_->removals().removingDesktopID() == app.desktopID,
              note.text,
              note.tone,
              clearButtonTitle(selectedBytes),
@@ -391,7 +392,7 @@ QString AppsScreenState::rebuildableTitle() const
 
 bool AppsScreenState::showsReceipt() const
 {
-    return model_ && cleanup_screens::showsReceipt(model_->lastOutcome());
+    return model_ && cleanup_screens::showsReceipt(model_->removals().lastOutcome());
 }
 
 QStringList AppsScreenState::movedLines() const

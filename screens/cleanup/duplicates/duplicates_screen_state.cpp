@@ -42,8 +42,8 @@ DuplicatesScreenState::DuplicatesScreenState(QObject* parent) : QObject(parent),
         connect(model_, signal, this, &DuplicatesScreenState::resultsChanged);
     for (auto signal : {&DuplicatesState::safeBytesChanged, &DuplicatesState::reclaimableBytesChanged})
         connect(duplicates, signal, this, &DuplicatesScreenState::resultsChanged);
-    for (auto signal : {&AppModel::lastOutcomeChanged, &AppModel::removalProgressChanged})
-        connect(model_, signal, this, &DuplicatesScreenState::receiptChanged);
+    for (auto signal : {&RemovalsState::lastOutcomeChanged, &RemovalsState::progressChanged})
+        connect(&model_->removals(), signal, this, &DuplicatesScreenState::receiptChanged);
     reloadGroups();
 }
 

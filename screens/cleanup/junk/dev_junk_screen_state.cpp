@@ -30,8 +30,8 @@ DevJunkScreenState::DevJunkScreenState(QObject* parent) : QObject(parent), model
         });
     connect(model_, &AppModel::reclaimableChanged, this, &DevJunkScreenState::shownChanged);
     connect(junk, &JunkState::selectedBytesChanged, this, &DevJunkScreenState::shownChanged);
-    for (auto signal : {&AppModel::lastOutcomeChanged, &AppModel::removalProgressChanged})
-        connect(model_, signal, this, &DevJunkScreenState::shownChanged);
+    for (auto signal : {&RemovalsState::lastOutcomeChanged, &RemovalsState::progressChanged})
+        connect(&model_->removals(), signal, this, &DevJunkScreenState::shownChanged);
     rebuildRows();
     refreshCards();
 }

@@ -133,9 +133,9 @@ TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
     EXPECT_EQ(model->duplicates().selected().size(), 2u);
     model->trashSelectedDuplicates();
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->subject, "2 duplicates");
-    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "2 duplicates");
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 2u);
     EXPECT_TRUE(model->duplicates().groups().empty());
     EXPECT_TRUE(model->duplicates().selected().empty());
     EXPECT_EQ(model->duplicates().safeBytes(), 0);

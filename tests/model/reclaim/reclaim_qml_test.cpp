@@ -59,9 +59,9 @@ QtObject {
 
     model->junk().setState(ScanState::scanning());
     EXPECT_TRUE(object->property("measuring").toBool());
-    model->setRemovalIsPreparing(true);
+    model->removals().setIsPreparing(true);
     EXPECT_TRUE(object->property("busy").toBool());
-    model->setRemovalIsPreparing(false);
+    model->removals().setIsPreparing(false);
     EXPECT_FALSE(object->property("busy").toBool());
 }
 

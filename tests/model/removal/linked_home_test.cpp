@@ -60,9 +60,9 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     model->junk().setSelected({"pip-cache"});
     model->trashSelectedJunk();
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{pipPath}))
-        << (model->lastOutcome()->failed.empty() ? "" : model->lastOutcome()->failed[0].reason);
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->moved, (std::vector<std::string>{pipPath}))
+        << (model->removals().lastOutcome()->failed.empty() ? "" : model->removals().lastOutcome()->failed[0].reason);
 
     // A folder no app claims, straight in the home.
     std::vector<Leftover> unclaimed = {measuredFolder(linkedHome() / "OldStuff", "OldStuff")};
@@ -70,8 +70,8 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     model->apps().setSelectedUnclaimed({unclaimed[0].path});
     model->trashSelectedUnclaimed();
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{unclaimed[0].path}))
-        << (model->lastOutcome()->failed.empty() ? "" : model->lastOutcome()->failed[0].reason);
+    EXPECT_EQ(model->removals().lastOutcome()->moved, (std::vector<std::string>{unclaimed[0].path}))
+        << (model->removals().lastOutcome()->failed.empty() ? "" : model->removals().lastOutcome()->failed[0].reason);
 
     // Support data an app keeps in a dot folder of the home.
     InstalledApp app;
@@ -90,8 +90,8 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     model->apps().toggleSupportItem(item.path);
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{item.path}))
-        << (model->lastOutcome()->failed.empty() ? "" : model->lastOutcome()->failed[0].reason);
+    EXPECT_EQ(model->removals().lastOutcome()->moved, (std::vector<std::string>{item.path}))
+        << (model->removals().lastOutcome()->failed.empty() ? "" : model->removals().lastOutcome()->failed[0].reason);
 
     const auto listed = trashList();
     for (const char* gone : {".cache/pip", "OldStuff", ".tool-linked-home"}) {

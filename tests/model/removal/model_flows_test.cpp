@@ -34,28 +34,28 @@ TEST_F(ModelFlowsTest, JunkIsRefusedWhileAnOwnerRunsAndMovesOnceItStopped)
     // Only the stand-in started below counts: a chat program of this
     // machine's own user running meanwhile changes nothing.
     model->setRunningApplicationsForTesting(runningFrom(home() / "bin"));
-    const auto generation = model->removalGeneration();
+    const auto generation = model->removals().generation();
     {
         RunningProgram discord(home() / "bin", "discord");
         ASSERT_TRUE(discord.isRunning());
         model->trashSelectedJunk();
         ASSERT_TRUE(waitUntilIdle());
-        ASSERT_TRUE(model->lastOutcome());
-        EXPECT_EQ(model->lastOutcome()->subject, "discord");
-        ASSERT_EQ(model->lastOutcome()->failed.size(), 1u);
-        EXPECT_EQ(model->lastOutcome()->failed[0].reason,
+        ASSERT_TRUE(model->removals().lastOutcome());
+        EXPECT_EQ(model->removals().lastOutcome()->subject, "discord");
+        ASSERT_EQ(model->removals().lastOutcome()->failed.size(), 1u);
+        EXPECT_EQ(model->removals().lastOutcome()->failed[0].reason,
                   "discord is running. Quit it first \u2014 moving its cache now would corrupt whatever it "
                   "writes on the way out.");
-        EXPECT_EQ(model->removalGeneration(), generation);
+        EXPECT_EQ(model->removals().generation(), generation);
         EXPECT_EQ(model->junk().results().findings.size(), 2u);
         EXPECT_EQ(model->junk().selected().size(), 2u);
         EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
     }
     model->trashSelectedJunk();
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->subject, "2 items");
-    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
-    EXPECT_EQ(model->removalGeneration(), generation + 1);
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "2 items");
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 2u);
+    EXPECT_EQ(model->removals().generation(), generation + 1);
     EXPECT_TRUE(model->junk().results().findings.empty());
     EXPECT_TRUE(model->junk().selected().empty());
     EXPECT_EQ(soundsPlayed, 1);
@@ -100,8 +100,8 @@ TEST_F(ModelFlowsTest, ASecondRemovalWhileOneRunsChangesNothing)
     EXPECT_FALSE(model->isEmptyingTrash());
 
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->subject, "399 duplicates");
-    EXPECT_EQ(model->removalGeneration(), 1u);
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "399 duplicates");
+    EXPECT_EQ(model->removals().generation(), 1u);
     EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
     EXPECT_TRUE(fs::exists(configHome() / "org.gone.App/x"));
     EXPECT_EQ(trashList().size(), 399u);
@@ -131,7 +131,7 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramM
     packaged.isSystemApp = true;
     model->uninstall(packaged);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->failed.at(0).reason, kSystemAppNotMoved);
+    EXPECT_EQ(model->removals().lastOutcome()->failed.at(0).reason, kSystemAppNotMoved);
     EXPECT_TRUE(fs::exists(program));
     EXPECT_TRUE(model->apps().findApp(editor.desktopID));
 
@@ -143,16 +143,17 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramM
 
     std::vector<std::optional<std::string>> removing;
     std::vector<std::pair<int, int>> progress;
-    QObject::connect(model.get(), &AppModel::removingAppIDChanged, [&] { removing.push_back(model->removingAppID()); });
-    QObject::connect(model.get(), &AppModel::removalProgressChanged, [&] {
-        if (model->removalProgress())
-            progress.emplace_back(model->removalProgress()->done, model->removalProgress()->total);
+    QObject::connect(&model->removals(), &RemovalsState::removingDesktopIDChanged,
+                     [&] { removing.push_back(model->removals().removingDesktopID()); });
+    QObject::connect(&model->removals(), &RemovalsState::progressChanged, [&] {
+        if (model->removals().progress())
+            progress.emplace_back(model->removals().progress()->done, model->removals().progress()->total);
     });
     model->uninstall(editor.desktopID);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->subject, "Editor");
-    ASSERT_EQ(model->lastOutcome()->moved.size(), 4u); // program, entry, cache, settings
-    EXPECT_EQ(model->lastOutcome()->moved.front(), editor.bundlePath);
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "Editor");
+    ASSERT_EQ(model->removals().lastOutcome()->moved.size(), 4u); // program, entry, cache, settings
+    EXPECT_EQ(model->removals().lastOutcome()->moved.front(), editor.bundlePath);
     EXPECT_FALSE(fs::exists(cacheHome() / "editor"));
     EXPECT_FALSE(model->apps().findApp(editor.desktopID));
     EXPECT_FALSE(model->apps().icons().count(editor.desktopID));
@@ -192,8 +193,8 @@ TEST_F(ModelFlowsTest, SupportDataTicksArePreselectedPerTheSettingAndPrunedAfter
 
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->subject, "Viewer data");
-    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "Viewer data");
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 2u);
     EXPECT_TRUE(model->apps().installed().at(0).supportItems.empty());
     EXPECT_TRUE(model->apps().selectedSupportItems().empty());
 }
@@ -214,7 +215,7 @@ TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
 
     int busy = 0;
     QObject::connect(model.get(), &AppModel::isRemovingChanged, [&] { ++busy; });
-    model->setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
+    model->removals().setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
     model->trashSelectedDuplicates();
     model->trashSelectedJunk();
     model->trashSelectedLeftovers();
@@ -222,7 +223,7 @@ TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(busy, 0);
-    EXPECT_EQ(model->lastOutcome()->subject, "older");
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "older");
     EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
 }
 

@@ -200,13 +200,13 @@ TEST_F(DevJunkScreenTest, ReceiptShowsWhenTheOutcomeSaysAnything)
 {
     load("DevJunkScreen");
     showResults(busyHome());
-    model->setLastOutcome(Trash::Outcome{});
+    model->removals().setLastOutcome(Trash::Outcome{});
     settle();
     EXPECT_EQ(named("removalReceipt"), nullptr);
 
     Trash::Outcome listingFailed;
     listingFailed.enumerationError = "The Trash could not be listed.";
-    model->setLastOutcome(listingFailed);
+    model->removals().setLastOutcome(listingFailed);
     settle();
     EXPECT_NE(named("removalReceipt"), nullptr);
 
@@ -214,11 +214,11 @@ TEST_F(DevJunkScreenTest, ReceiptShowsWhenTheOutcomeSaysAnything)
     moved.moved = {"/home/u/.npm/_cacache"};
     moved.subject = "1 item";
     moved.reclaimed = 800'000'000;
-    model->setLastOutcome(moved);
+    model->removals().setLastOutcome(moved);
     settle();
     ASSERT_NE(named("removalReceipt"), nullptr);
     click(showing([](QQuickItem* i) { return i->property("help").toString() == "Dismiss"; }).front());
-    EXPECT_FALSE(model->lastOutcome().has_value());
+    EXPECT_FALSE(model->removals().lastOutcome().has_value());
     EXPECT_EQ(named("removalReceipt"), nullptr);
 }
 
@@ -261,7 +261,7 @@ TEST_F(DevJunkScreenTest, ReceiptSaysWhatMovedAndWhatStayedUnderTheirOwnHeadings
     refused.subject = "npm cache";
     refused.failed = {{"/home/u/.cache/npm", "npm is running. Quit it first \u2014 moving its cache now would corrupt "
                                              "whatever it writes on the way out."}};
-    model->setLastOutcome(refused);
+    model->removals().setLastOutcome(refused);
     settle();
     ASSERT_NE(named("removalReceipt"), nullptr);
     EXPECT_TRUE(showsText("Nothing was moved: npm is running.")) << texts().join('|').toStdString();
@@ -274,7 +274,7 @@ TEST_F(DevJunkScreenTest, ReceiptSaysWhatMovedAndWhatStayedUnderTheirOwnHeadings
     some.moved = {"/home/u/.cache/gradle"};
     some.reclaimed = 1'200'000'000;
     some.failed = {{"/home/u/.cache/npm", "This is no longer there. Nothing was moved."}};
-    model->setLastOutcome(some);
+    model->removals().setLastOutcome(some);
     settle();
     EXPECT_TRUE(showsText("Moved to Trash: 1 of 2 items \u00b7 1.2 GB")) << texts().join('|').toStdString();
     auto top = [this](const QString& text) {

@@ -165,14 +165,15 @@ TEST_F(DuplicatesScreenTest, ConfirmationCancelsOrRunsTheRemoval)
     click(windowButton("Cancel"));
     EXPECT_EQ(windowButton("Cancel"), nullptr);
     EXPECT_EQ(model->duplicates().selected(), ticked);
-    EXPECT_FALSE(model->lastOutcome().has_value());
+    EXPECT_FALSE(model->removals().lastOutcome().has_value());
 
     click(button("Move to Trash"));
     click(windowButton("Move to Trash", 1)); // the dialog's, after the bar's
-    ASSERT_TRUE(testing::waitUntil([&] { return model->lastOutcome().has_value() && !model->isRemoving(); }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return model->removals().lastOutcome().has_value() && !model->isRemoving(); }));
     settle();
-    EXPECT_TRUE(model->lastOutcome()->moved.empty());
-    EXPECT_FALSE(model->lastOutcome()->failed.empty());
+    EXPECT_TRUE(model->removals().lastOutcome()->moved.empty());
+    EXPECT_FALSE(model->removals().lastOutcome()->failed.empty());
     EXPECT_NE(named("removalReceipt"), nullptr);
     EXPECT_EQ(model->duplicates().selected(), ticked); // nothing moved, nothing unticked
 }
@@ -240,7 +241,7 @@ TEST_F(DuplicatesScreenTest, NoticesScrollWithTheList)
     some.subject = "2 duplicates";
     some.moved = {"/home/u/a.jpg"};
     some.failed = {{"/home/u/b.jpg", "changed before it could be moved"}};
-    model->setLastOutcome(some);
+    model->removals().setLastOutcome(some);
     settle();
     QQuickItem* receipt = named("removalReceipt");
     ASSERT_NE(receipt, nullptr);

@@ -108,8 +108,8 @@ TEST_F(OddNamesTest, DuplicateCopiesAreTickedAndMovedByTheirBytes)
         EXPECT_EQ(model->duplicates().selected(), (std::set<std::string>{copy}));
         model->trashSelectedDuplicates();
         waitForRemoval();
-        ASSERT_TRUE(model->lastOutcome());
-        EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{copy}));
+        ASSERT_TRUE(model->removals().lastOutcome());
+        EXPECT_EQ(model->removals().lastOutcome()->moved, (std::vector<std::string>{copy}));
         EXPECT_FALSE(fs::exists(copy));
         EXPECT_TRUE(fs::exists(g.files[0].path));
         EXPECT_TRUE(trashedOriginals().count(copy));
@@ -153,8 +153,8 @@ TEST_F(OddNamesTest, DeveloperCachesAreTickedAndMovedByTheirBytes)
 
     model->trashSelectedJunk();
     waitForRemoval();
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->moved.size(), junk.candidates.size());
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), junk.candidates.size());
     const std::string listed = trashList();
     for (const auto& f : junk.candidates) {
         EXPECT_FALSE(fs::exists(f.path)) << f.path;

@@ -434,13 +434,13 @@ TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
 
     // A receipt that moved, failed and missed nothing stays in the model unseen.
     model->apps().setState(ScanState::done());
-    model->setLastOutcome(Trash::Outcome{});
+    model->removals().setLastOutcome(Trash::Outcome{});
     settle();
     EXPECT_FALSE(view->showsReceipt());
-    EXPECT_TRUE(model->lastOutcome().has_value());
+    EXPECT_TRUE(model->removals().lastOutcome().has_value());
     Trash::Outcome failed;
     failed.failed.push_back({"/home/u/.cache/x", "It is running."});
-    model->setLastOutcome(failed);
+    model->removals().setLastOutcome(failed);
     EXPECT_TRUE(view->showsReceipt());
 }
 
@@ -589,9 +589,9 @@ TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
             view->confirmUnclaimed();
         else
             view->confirmLeftovers();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isRemoving() && model->lastOutcome(); }, 30000));
-        EXPECT_EQ(model->lastOutcome()->moved.size(), 3u);
-        model->setLastOutcome(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isRemoving() && model->removals().lastOutcome(); }, 30000));
+        EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 3u);
+        model->removals().setLastOutcome(std::nullopt);
     }
     const std::string listed = testing::runCommand("trash-list 2>/dev/null");
     for (const auto& path : paths) {
