@@ -194,7 +194,7 @@ void Shell::startUp()
         });
     });
     model_.restoreLastScanIfNeeded();
-    if (model_.junkState().isIdle())
+    if (model_.junk().state().isIdle())
         model_.measureJunk(false);
     if (!openedFolder_.empty())
         model_.startScan(openedFolder_);

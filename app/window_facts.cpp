@@ -205,16 +205,16 @@ QString WindowFacts::subtitle() const
         f.memoryUsed = reading.memoryUsed;
         f.diskWritten = reading.diskWritten;
     }
-    f.duplicateState = measureState(model_.duplicateState());
-    f.duplicatesCompared = model_.duplicateProgress().total;
+    f.duplicateState = measureState(model_.duplicates().state());
+    f.duplicatesCompared = model_.duplicates().progress().total;
     f.duplicateMinimumSize = model_.settings().duplicateMinimumSize();
-    f.junkState = measureState(model_.junkState());
-    f.junkFindings = std::int64_t(model_.junk().findings.size());
-    f.junkNodeModules = std::int64_t(model_.junk().nodeModules.size());
-    f.junkCandidates = std::int64_t(model_.junk().candidates.size());
-    f.appsState = measureState(model_.appsState());
-    f.appCount = std::int64_t(model_.apps().size());
-    for (const InstalledApp& app : model_.apps())
+    f.junkState = measureState(model_.junk().state());
+    f.junkFindings = std::int64_t(model_.junk().results().findings.size());
+    f.junkNodeModules = std::int64_t(model_.junk().results().nodeModules.size());
+    f.junkCandidates = std::int64_t(model_.junk().results().candidates.size());
+    f.appsState = measureState(model_.apps().state());
+    f.appCount = std::int64_t(model_.apps().installed().size());
+    for (const InstalledApp& app : model_.apps().installed())
         f.appsTotalBytes += app.totalBytes();
     return text(paneSubtitle(f));
 }
@@ -222,11 +222,11 @@ QString WindowFacts::subtitle() const
 QVariantMap WindowFacts::badges() const
 {
     BadgeFacts facts;
-    facts.duplicateState = measureState(model_.duplicateState());
-    facts.duplicateGroups = std::int64_t(model_.duplicateGroups().size());
-    facts.appsState = measureState(model_.appsState());
-    facts.leftovers = std::int64_t(model_.leftovers().size());
-    facts.junkPreselectedBytes = model_.junk().preselectedBytes();
+    facts.duplicateState = measureState(model_.duplicates().state());
+    facts.duplicateGroups = std::int64_t(model_.duplicates().groups().size());
+    facts.appsState = measureState(model_.apps().state());
+    facts.leftovers = std::int64_t(model_.apps().leftovers().size());
+    facts.junkPreselectedBytes = model_.junk().results().preselectedBytes();
     QVariantMap map;
     for (const PaneEntry& entry : kPanes)
         if (auto badge = paneBadge(std::string(entry.raw), facts))
@@ -291,8 +291,8 @@ QString WindowFacts::scanningStatus() const
 namespace {
 ToolbarAction actionOf(const AppModel& model)
 {
-    return toolbarAction(std::string(Pane::rawValue(model.pane())), measureState(model.duplicateState()),
-                         measureState(model.appsState()), measureState(model.junkState()));
+    return toolbarAction(std::string(Pane::rawValue(model.pane())), measureState(model.duplicates().state()),
+                         measureState(model.apps().state()), measureState(model.junk().state()));
 }
 
 const char* kindName(ToolbarActionKind kind)

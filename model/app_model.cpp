@@ -53,8 +53,11 @@ AppModel::AppModel()
     settings_ = new Settings(this);
     search_ = new SearchState([this](bool inCurrentFolder) { return inCurrentFolder ? currentFolder() : root_; }, this);
     history_ = new HistoryState([this] { return root_; }, this);
+    duplicates_ = new DuplicatesState(this);
+    junk_ = new JunkState(this);
+    apps_ = new AppsState(this);
     runningApplications_ = systemRunningApps();
-    removals_ = std::make_unique<RemovalRunner>(*this);
+    removals_ = new RemovalsState(*this);
     wireDerivedSignals();
     wireCleanupSignals();
     connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
@@ -63,7 +66,6 @@ AppModel::AppModel()
 AppModel::~AppModel()
 {
     scanRun_.reset();
-    removals_.reset();
     if (theModel == this)
         theModel = nullptr;
 }
@@ -88,9 +90,9 @@ void AppModel::wireDerivedSignals()
         isRemovingShown_ = isRemoving();
         emit isRemovingChanged();
     };
-    for (auto source :
-         {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged, &AppModel::removalIsPreparingChanged})
-        connect(this, source, this, followRemoving);
+    for (auto source : {&RemovalsState::progressChanged, &RemovalsState::removingDesktopIDChanged,
+                        &RemovalsState::isPreparingChanged})
+        connect(removals_, source, this, followRemoving);
     connect(disk_, &DiskState::isEmptyingTrashChanged, this, followRemoving);
 }
 
@@ -104,8 +106,6 @@ void AppModel::releaseEngine(std::shared_ptr<const void> engine)
     releaseInBackground(std::move(engine));
 }
 
-// ---- Effectful setters ------------------------------------------------------
-
 // ---- Generation counters -----------------------------------------------------
 
 quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
@@ -118,22 +118,6 @@ quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
 quint64 AppModel::advanceScanGeneration()
 {
     return advance(scanGeneration_, &AppModel::scanGenerationChanged);
-}
-quint64 AppModel::advanceDuplicateGeneration()
-{
-    return advance(duplicateGeneration_, &AppModel::duplicateGenerationChanged);
-}
-quint64 AppModel::advanceJunkGeneration()
-{
-    return advance(junkGeneration_, &AppModel::junkGenerationChanged);
-}
-quint64 AppModel::advanceAppsGeneration()
-{
-    return advance(appsGeneration_, &AppModel::appsGenerationChanged);
-}
-quint64 AppModel::advanceRemovalGeneration()
-{
-    return advance(removalGeneration_, &AppModel::removalGenerationChanged);
 }
 
 // ---- Derived values ------------------------------------------------------------
@@ -154,15 +138,8 @@ QString AppModel::restoredScanNotice() const
 
 bool AppModel::isRemoving() const
 {
-    return removalProgress_.has_value() || removingAppID_.has_value() || disk_->isEmptyingTrash()
-           || removalIsPreparing_;
-}
-
-// ---- Small operations ------------------------------------------------------------
-
-void AppModel::clearLastOutcome()
-{
-    setLastOutcome(std::nullopt);
+    return removals_->progress().has_value() || removals_->removingDesktopID().has_value() || disk_->isEmptyingTrash()
+           || removals_->isPreparing();
 }
 
 } // namespace corvalinth

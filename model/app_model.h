@@ -1,17 +1,16 @@
 #pragma once
 
-#include "cleanup/apps/app_inventory.h"
-#include "cleanup/apps/app_records.h"
-#include "cleanup/junk/dev_junk_scanner.h"
-#include "cleanup/duplicates/duplicate_finder.h"
-#include "cleanup/duplicates/duplicate_group.h"
+#include "model/apps/apps_state.h"
 #include "model/disk/disk_state.h"
+#include "model/duplicates/duplicates_state.h"
 #include "model/history/history_state.h"
+#include "model/junk/junk_state.h"
 #include "model/node_ref.h"
 #include "model/pane.h"
 #include "model/arrival_records.h"
 #include "model/job_records.h"
 #include "model/reclaim/reclaim_records.h"
+#include "model/removal/removals_state.h"
 #include "model/removal/running_apps.h"
 #include "model/scan_records.h"
 #include "model/search/search_state.h"
@@ -49,7 +48,6 @@ namespace corvalinth {
 struct ScanAnalysis;
 struct ScanCache;
 class ScanRun;
-class RemovalRunner;
 
 // The one model of the application: all state the screens read, the
 // settings it owns, and the long jobs that fill it. It lives on the GUI
@@ -89,36 +87,10 @@ class AppModel : public QObject {
     Q_PROPERTY(
         corvalinth::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY selectedNodeChanged)
     Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
-    Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
-    Q_PROPERTY(
-        corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
-    Q_PROPERTY(QStringList selectedDuplicates READ qmlSelectedDuplicates WRITE qmlSetSelectedDuplicates NOTIFY
-                   selectedDuplicatesChanged)
-    Q_PROPERTY(double duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
-    Q_PROPERTY(corvalinth::ScanState junkState READ qmlJunkState NOTIFY junkStateChanged)
-    Q_PROPERTY(QString junkStatus READ qmlJunkStatus NOTIFY junkStatusChanged)
-    Q_PROPERTY(QStringList selectedJunk READ qmlSelectedJunk WRITE qmlSetSelectedJunk NOTIFY selectedJunkChanged)
-    Q_PROPERTY(QStringList selectedNodeModules READ qmlSelectedNodeModules WRITE qmlSetSelectedNodeModules NOTIFY
-                   selectedNodeModulesChanged)
-    Q_PROPERTY(double junkGeneration READ qmlJunkGeneration NOTIFY junkGenerationChanged)
-    Q_PROPERTY(bool junkMeasuredOnce READ qmlJunkMeasuredOnce NOTIFY junkMeasuredOnceChanged)
-    Q_PROPERTY(bool junkScanIsDeep READ qmlJunkScanIsDeep NOTIFY junkScanIsDeepChanged)
-    Q_PROPERTY(bool appSearchWasComplete READ qmlAppSearchWasComplete NOTIFY appSearchWasCompleteChanged)
-    Q_PROPERTY(QVariantMap appIcons READ qmlAppIcons NOTIFY appIconsChanged)
-    Q_PROPERTY(corvalinth::ScanState appsState READ qmlAppsState NOTIFY appsStateChanged)
-    Q_PROPERTY(corvalinth::AppScanProgressRecord appsProgress READ qmlAppsProgress NOTIFY appsProgressChanged)
-    Q_PROPERTY(QStringList selectedLeftovers READ qmlSelectedLeftovers WRITE qmlSetSelectedLeftovers NOTIFY
-                   selectedLeftoversChanged)
-    Q_PROPERTY(QStringList selectedUnclaimed READ qmlSelectedUnclaimed WRITE qmlSetSelectedUnclaimed NOTIFY
-                   selectedUnclaimedChanged)
-    Q_PROPERTY(QStringList selectedSupportItems READ qmlSelectedSupportItems WRITE qmlSetSelectedSupportItems NOTIFY
-                   selectedSupportItemsChanged)
-    Q_PROPERTY(double appsGeneration READ qmlAppsGeneration NOTIFY appsGenerationChanged)
-    Q_PROPERTY(bool appsMeasuredOnce READ qmlAppsMeasuredOnce NOTIFY appsMeasuredOnceChanged)
-    Q_PROPERTY(QVariant lastOutcome READ qmlLastOutcome NOTIFY lastOutcomeChanged)
-    Q_PROPERTY(QString removingAppID READ qmlRemovingAppID NOTIFY removingAppIDChanged)
-    Q_PROPERTY(QVariant removalProgress READ qmlRemovalProgress NOTIFY removalProgressChanged)
-    Q_PROPERTY(double removalGeneration READ qmlRemovalGeneration NOTIFY removalGenerationChanged)
+    Q_PROPERTY(corvalinth::DuplicatesState* duplicates READ qmlDuplicates CONSTANT)
+    Q_PROPERTY(corvalinth::JunkState* junk READ qmlJunk CONSTANT)
+    Q_PROPERTY(corvalinth::AppsState* apps READ qmlApps CONSTANT)
+    Q_PROPERTY(corvalinth::RemovalsState* removals READ qmlRemovals CONSTANT)
 
     // Derived values, each updated with the properties it is made from.
     Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder NOTIFY currentFolderChanged)
@@ -128,18 +100,7 @@ class AppModel : public QObject {
 
     // Measuring jobs, the reclaimable summary and the clean-up selections.
     Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
-    Q_PROPERTY(bool canRescanJunk READ canRescanJunk NOTIFY canRescanJunkChanged)
     Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
-    Q_PROPERTY(double selectedJunkBytes READ selectedJunkBytes NOTIFY selectedJunkBytesChanged)
-    Q_PROPERTY(double duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateReclaimableBytesChanged)
-    Q_PROPERTY(double duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSafeBytesChanged)
-    Q_PROPERTY(double safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
-    Q_PROPERTY(double selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
-    Q_PROPERTY(double selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
-    Q_PROPERTY(
-        QStringList selectedLeftoverLicences READ qmlSelectedLeftoverLicences NOTIFY selectedLeftoverLicencesChanged)
-    Q_PROPERTY(
-        QStringList selectedUnclaimedLicences READ qmlSelectedUnclaimedLicences NOTIFY selectedUnclaimedLicencesChanged)
     Q_PROPERTY(corvalinth::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
     Q_PROPERTY(corvalinth::DiskBandsRecord diskBands READ qmlDiskBands NOTIFY diskBandsChanged)
 
@@ -199,77 +160,17 @@ public:
     const MapFilterSet& mapFilters() const { return mapFilters_; }
     void setMapFilters(MapFilterSet value);
 
-    // Duplicates
-    const std::vector<DuplicateGroup>& duplicateGroups() const { return duplicateGroups_; }
-    void setDuplicateGroups(std::vector<DuplicateGroup> value);
-    const ScanState& duplicateState() const { return duplicateState_; }
-    void setDuplicateState(ScanState value);
-    const DuplicateProgress& duplicateProgress() const { return duplicateProgress_; }
-    void setDuplicateProgress(DuplicateProgress value);
-    const std::set<std::string>& selectedDuplicates() const { return selectedDuplicates_; }
-    void setSelectedDuplicates(std::set<std::string> value);
-    const std::shared_ptr<DuplicateFinder>& duplicateFinder() const { return duplicateFinder_; }
-    void setDuplicateFinder(std::shared_ptr<DuplicateFinder> value);
-    quint64 duplicateGeneration() const { return duplicateGeneration_; }
-    void setDuplicateGeneration(quint64 value);
+    // The duplicate comparison (groups, state, progress, ticked copies).
+    DuplicatesState& duplicates() const { return *duplicates_; }
 
-    // Developer junk
-    const DevJunkScanner::Results& junk() const { return junk_; }
-    void setJunk(DevJunkScanner::Results value);
-    const ScanState& junkState() const { return junkState_; }
-    void setJunkState(ScanState value);
-    const std::string& junkStatus() const { return junkStatus_; }
-    void setJunkStatus(std::string value);
-    const std::set<std::string>& selectedJunk() const { return selectedJunk_; }
-    void setSelectedJunk(std::set<std::string> value);
-    const std::set<std::string>& selectedNodeModules() const { return selectedNodeModules_; }
-    void setSelectedNodeModules(std::set<std::string> value);
-    const std::shared_ptr<DevJunkScanner>& junkScanner() const { return junkScanner_; }
-    void setJunkScanner(std::shared_ptr<DevJunkScanner> value);
-    quint64 junkGeneration() const { return junkGeneration_; }
-    void setJunkGeneration(quint64 value);
-    bool junkMeasuredOnce() const { return junkMeasuredOnce_; }
-    void setJunkMeasuredOnce(bool value);
-    bool junkScanIsDeep() const { return junkScanIsDeep_; }
-    void setJunkScanIsDeep(bool value);
+    // The developer caches and build folders (findings, state, ticks).
+    JunkState& junk() const { return *junk_; }
 
-    // Applications
-    const std::vector<InstalledApp>& apps() const { return apps_; }
-    void setApps(std::vector<InstalledApp> value);
-    const std::vector<Leftover>& leftovers() const { return leftovers_; }
-    void setLeftovers(std::vector<Leftover> value);
-    const std::vector<Leftover>& unclaimed() const { return unclaimed_; }
-    void setUnclaimed(std::vector<Leftover> value);
-    bool appSearchWasComplete() const { return appSearchWasComplete_; }
-    void setAppSearchWasComplete(bool value);
-    const std::map<std::string, std::string>& appIcons() const { return appIcons_; }
-    void setAppIcons(std::map<std::string, std::string> value);
-    const ScanState& appsState() const { return appsState_; }
-    void setAppsState(ScanState value);
-    const AppScanProgress& appsProgress() const { return appsProgress_; }
-    void setAppsProgress(AppScanProgress value);
-    const std::set<std::string>& selectedLeftovers() const { return selectedLeftovers_; }
-    void setSelectedLeftovers(std::set<std::string> value);
-    const std::set<std::string>& selectedUnclaimed() const { return selectedUnclaimed_; }
-    void setSelectedUnclaimed(std::set<std::string> value);
-    const std::set<std::string>& selectedSupportItems() const { return selectedSupportItems_; }
-    void setSelectedSupportItems(std::set<std::string> value);
-    const std::shared_ptr<AppInventory>& appInventory() const { return appInventory_; }
-    void setAppInventory(std::shared_ptr<AppInventory> value);
-    quint64 appsGeneration() const { return appsGeneration_; }
-    void setAppsGeneration(quint64 value);
-    bool appsMeasuredOnce() const { return appsMeasuredOnce_; }
-    void setAppsMeasuredOnce(bool value);
+    // The installed applications, their leftovers and the ticked items.
+    AppsState& apps() const { return *apps_; }
 
-    // Removal
-    const std::optional<Trash::Outcome>& lastOutcome() const { return lastOutcome_; }
-    void setLastOutcome(std::optional<Trash::Outcome> value);
-    const std::optional<std::string>& removingAppID() const { return removingAppID_; }
-    void setRemovingAppID(std::optional<std::string> value);
-    const std::optional<RemovalProgress>& removalProgress() const { return removalProgress_; }
-    void setRemovalProgress(std::optional<RemovalProgress> value);
-    quint64 removalGeneration() const { return removalGeneration_; }
-    void setRemovalGeneration(quint64 value);
+    // The removals (receipt, progress, the runner).
+    RemovalsState& removals() const { return *removals_; }
 
     // Running-application providers, called afresh by every removal check.
     using RunningApplicationsProvider = RunningAppsProvider;
@@ -281,10 +182,6 @@ public:
     // value it was started under and applies its result only while the
     // counter still holds it. Each returns the new value.
     quint64 advanceScanGeneration();
-    quint64 advanceDuplicateGeneration();
-    quint64 advanceJunkGeneration();
-    quint64 advanceAppsGeneration();
-    quint64 advanceRemovalGeneration();
 
     // ---- Derived values ------------------------------------------------------
     // The folder the storage map shows: the last drilled folder, else the root.
@@ -318,9 +215,6 @@ public:
     void toggleMapFilter(MapFilter filter);
     Q_INVOKABLE void toggleMapFilter(const QString& rawValue);
 
-    // Receipts: a screen dismisses the receipt.
-    Q_INVOKABLE void clearLastOutcome();
-
     // ---- Measuring jobs (model/jobs) ------------------------------------------
     Q_INVOKABLE void measureJunk(bool deep);
     Q_INVOKABLE void findDuplicates();
@@ -328,43 +222,25 @@ public:
     Q_INVOKABLE void cancelJunkScan();
     Q_INVOKABLE void cancelDuplicates();
     Q_INVOKABLE void cancelAppScan();
-    // "Select All but Keepers": every copy but the keeper in groups without a risk.
-    Q_INVOKABLE void selectSafeDuplicates();
     bool isMeasuringAnything() const;
-    bool canRescanJunk() const;
     bool canFindDuplicates() const;
-    // The ticked caches and folders a removal would really move.
-    qint64 selectedJunkBytes() const;
 
     // ---- Reclaimable summary (model/reclaim) -------------------------------------
     Reclaimable reclaimable() const;
     DiskBands diskBands() const;
-    qint64 duplicateReclaimableBytes() const;
-    qint64 duplicateSafeBytes() const;
     corvalinth::ReclaimableRecord qmlReclaimable() const;
     corvalinth::DiskBandsRecord qmlDiskBands() const;
 
     // ---- Application selections (model/removal) ------------------------------------
-    qint64 safeAppSupportBytes() const;
+    // Ticks an application's safe support items when the setting asks for it.
     void preselectSafeSupportItems(const InstalledApp& app);
-    void toggleSupportItem(const std::string& path);
-    std::vector<SupportItem> selectedSupportItems(const InstalledApp& app) const;
-    qint64 selectedSupportBytes(const InstalledApp& app) const;
-    bool selectionIsAllSafe(const InstalledApp& app) const;
-    std::vector<std::string> selectedLeftoverLicences() const;
-    std::vector<std::string> selectedUnclaimedLicences() const;
-    qint64 selectedLeftoverBytes() const;
-    qint64 selectedUnclaimedBytes() const;
-    QStringList qmlSelectedLeftoverLicences() const;
-    QStringList qmlSelectedUnclaimedLicences() const;
     // The screens name an application by its desktop id (two entries may
-    // run one program) and a support item by its path's bytes.
+    // run one program).
     void preselectSafeSupportItems(const std::string& desktopID);
-    const InstalledApp* findApp(const std::string& desktopID) const;
 
     // ---- Removals (model/removal) ----------------------------------------------------
     // Each does nothing while another removal or the emptying of the Trash
-    // runs; the receipt arrives in lastOutcome.
+    // runs; the receipt arrives in removals().lastOutcome().
     Q_INVOKABLE void trashSelectedDuplicates();
     Q_INVOKABLE void trashSelectedJunk();
     Q_INVOKABLE void trashSelectedLeftovers();
@@ -374,11 +250,6 @@ public:
     void clearSupportData(const std::string& desktopID);
     void uninstall(const std::string& desktopID);
     Q_INVOKABLE void emptyTrash();
-    // A flow's preparation (its file checks, the running programs) is on
-    // its way on a worker; counts as removing.
-    bool removalIsPreparing() const { return removalIsPreparing_; }
-    void setRemovalIsPreparing(bool value);
-    RemovalRunner& removalRunner() { return *removals_; }
 
     // QML's converted reads and writes of the stored properties.
     corvalinth::Settings* qmlSettings() const { return settings_; }
@@ -401,36 +272,10 @@ public:
     corvalinth::NodeRef qmlSelectedNode() const;
     void qmlSetSelectedNode(const corvalinth::NodeRef& v);
     QStringList qmlMapFilters() const;
-    corvalinth::ScanState qmlDuplicateState() const;
-    corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
-    QStringList qmlSelectedDuplicates() const;
-    void qmlSetSelectedDuplicates(const QStringList& v);
-    double qmlDuplicateGeneration() const;
-    corvalinth::ScanState qmlJunkState() const;
-    QString qmlJunkStatus() const;
-    QStringList qmlSelectedJunk() const;
-    void qmlSetSelectedJunk(const QStringList& v);
-    QStringList qmlSelectedNodeModules() const;
-    void qmlSetSelectedNodeModules(const QStringList& v);
-    double qmlJunkGeneration() const;
-    bool qmlJunkMeasuredOnce() const;
-    bool qmlJunkScanIsDeep() const;
-    bool qmlAppSearchWasComplete() const;
-    QVariantMap qmlAppIcons() const;
-    corvalinth::ScanState qmlAppsState() const;
-    corvalinth::AppScanProgressRecord qmlAppsProgress() const;
-    QStringList qmlSelectedLeftovers() const;
-    void qmlSetSelectedLeftovers(const QStringList& v);
-    QStringList qmlSelectedUnclaimed() const;
-    void qmlSetSelectedUnclaimed(const QStringList& v);
-    QStringList qmlSelectedSupportItems() const;
-    void qmlSetSelectedSupportItems(const QStringList& v);
-    double qmlAppsGeneration() const;
-    bool qmlAppsMeasuredOnce() const;
-    QVariant qmlLastOutcome() const;
-    QString qmlRemovingAppID() const;
-    QVariant qmlRemovalProgress() const;
-    double qmlRemovalGeneration() const;
+    corvalinth::DuplicatesState* qmlDuplicates() const { return duplicates_; }
+    corvalinth::JunkState* qmlJunk() const { return junk_; }
+    corvalinth::AppsState* qmlApps() const { return apps_; }
+    corvalinth::RemovalsState* qmlRemovals() const { return removals_; }
 
 signals:
     void paneChanged();
@@ -448,54 +293,12 @@ signals:
     void drillPathChanged();
     void selectedNodeChanged();
     void mapFiltersChanged();
-    void duplicateGroupsChanged();
-    void duplicateStateChanged();
-    void duplicateProgressChanged();
-    void selectedDuplicatesChanged();
-    void duplicateFinderChanged();
-    void duplicateGenerationChanged();
-    void junkChanged();
-    void junkStateChanged();
-    void junkStatusChanged();
-    void selectedJunkChanged();
-    void selectedNodeModulesChanged();
-    void junkScannerChanged();
-    void junkGenerationChanged();
-    void junkMeasuredOnceChanged();
-    void junkScanIsDeepChanged();
-    void appsChanged();
-    void leftoversChanged();
-    void unclaimedChanged();
-    void appSearchWasCompleteChanged();
-    void appIconsChanged();
-    void appsStateChanged();
-    void appsProgressChanged();
-    void selectedLeftoversChanged();
-    void selectedUnclaimedChanged();
-    void selectedSupportItemsChanged();
-    void appInventoryChanged();
-    void appsGenerationChanged();
-    void appsMeasuredOnceChanged();
-    void lastOutcomeChanged();
-    void removingAppIDChanged();
-    void removalProgressChanged();
-    void removalGenerationChanged();
     void currentFolderChanged();
     void restoredItemCountChanged();
     void restoredScanNoticeChanged();
     void isRemovingChanged();
-    void removalIsPreparingChanged();
     void isMeasuringAnythingChanged();
-    void canRescanJunkChanged();
     void canFindDuplicatesChanged();
-    void selectedJunkBytesChanged();
-    void duplicateReclaimableBytesChanged();
-    void duplicateSafeBytesChanged();
-    void safeAppSupportBytesChanged();
-    void selectedLeftoverBytesChanged();
-    void selectedUnclaimedBytesChanged();
-    void selectedLeftoverLicencesChanged();
-    void selectedUnclaimedLicencesChanged();
     void reclaimableChanged();
     void diskBandsChanged();
 
@@ -557,42 +360,13 @@ private:
     std::vector<NodeRef> drillPath_;
     NodeRef selectedNode_;
     MapFilterSet mapFilters_;
-    Settings* settings_ = nullptr;    // a child, made in the constructor
-    SearchState* search_ = nullptr;   // a child, made in the constructor
-    DiskState* disk_ = nullptr;       // a child, made in the constructor
-    HistoryState* history_ = nullptr; // a child, made in the constructor
-    std::vector<DuplicateGroup> duplicateGroups_;
-    ScanState duplicateState_;
-    DuplicateProgress duplicateProgress_;
-    std::set<std::string> selectedDuplicates_;
-    std::shared_ptr<DuplicateFinder> duplicateFinder_;
-    quint64 duplicateGeneration_ = 0;
-    DevJunkScanner::Results junk_;
-    ScanState junkState_;
-    std::string junkStatus_;
-    std::set<std::string> selectedJunk_;
-    std::set<std::string> selectedNodeModules_;
-    std::shared_ptr<DevJunkScanner> junkScanner_;
-    quint64 junkGeneration_ = 0;
-    bool junkMeasuredOnce_ = false;
-    bool junkScanIsDeep_ = false;
-    std::vector<InstalledApp> apps_;
-    std::vector<Leftover> leftovers_;
-    std::vector<Leftover> unclaimed_;
-    bool appSearchWasComplete_ = true;
-    std::map<std::string, std::string> appIcons_;
-    ScanState appsState_;
-    AppScanProgress appsProgress_;
-    std::set<std::string> selectedLeftovers_;
-    std::set<std::string> selectedUnclaimed_;
-    std::set<std::string> selectedSupportItems_;
-    std::shared_ptr<AppInventory> appInventory_;
-    quint64 appsGeneration_ = 0;
-    bool appsMeasuredOnce_ = false;
-    std::optional<Trash::Outcome> lastOutcome_;
-    std::optional<std::string> removingAppID_;
-    std::optional<RemovalProgress> removalProgress_;
-    quint64 removalGeneration_ = 0;
+    Settings* settings_ = nullptr;          // a child, made in the constructor
+    SearchState* search_ = nullptr;         // a child, made in the constructor
+    DiskState* disk_ = nullptr;             // a child, made in the constructor
+    HistoryState* history_ = nullptr;       // a child, made in the constructor
+    DuplicatesState* duplicates_ = nullptr; // a child, made in the constructor
+    JunkState* junk_ = nullptr;             // a child, made in the constructor
+    AppsState* apps_ = nullptr;             // a child, made in the constructor
 
     RunningApplicationsProvider runningApplications_;
     bool isRemovingShown_ = false; // the value isRemovingChanged last announced
@@ -604,8 +378,7 @@ private:
     // The scan generation as workers may read it (the history write checks
     // it right before each file it writes).
     std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);
-    bool removalIsPreparing_ = false;
-    std::unique_ptr<RemovalRunner> removals_;
+    RemovalsState* removals_ = nullptr; // a child, made in the constructor
 };
 
 } // namespace corvalinth

@@ -173,13 +173,13 @@ void AppModel::beginScan(std::optional<std::string> path)
     const quint64 generation = advanceScanGeneration();
     scanRun_.reset();
 
-    if (duplicateFinder_)
-        duplicateFinder_->cancel();
-    advanceDuplicateGeneration();
-    setDuplicateGroups({});
-    setSelectedDuplicates({});
-    setDuplicateState(ScanState::idle());
-    setDuplicateProgress(DuplicateProgress{});
+    if (duplicates_->finder())
+        duplicates_->finder()->cancel();
+    duplicates_->advanceGeneration();
+    duplicates_->setGroups({});
+    duplicates_->setSelected({});
+    duplicates_->setState(ScanState::idle());
+    duplicates_->setProgress(DuplicateProgress{});
 
     search_->retire();
 

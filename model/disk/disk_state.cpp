@@ -1,5 +1,7 @@
 #include "model/disk/disk_state.h"
 
+#include "model/property_store.h"
+
 #include "platform/xdg_paths.h"
 #include "storage/trash/owner_check.h"
 
@@ -16,38 +18,37 @@ DiskState::DiskState(VolumePath volumePath, QObject* parent)
 
 void DiskState::setVolume(DiskInfo value)
 {
-    storeOnChange(volume_, std::move(value), &DiskState::volumeChanged);
+    storeOnChange(this, volume_, std::move(value), &DiskState::volumeChanged);
 }
 
 void DiskState::setHasFullDiskAccess(bool value)
 {
-    storeOnChange(hasFullDiskAccess_, value, &DiskState::hasFullDiskAccessChanged);
+    storeOnChange(this, hasFullDiskAccess_, value, &DiskState::hasFullDiskAccessChanged);
 }
 
 void DiskState::setBlockedLocations(std::vector<std::string> value)
 {
-    storeOnChange(blockedLocations_, std::move(value), &DiskState::blockedLocationsChanged);
+    storeOnChange(this, blockedLocations_, std::move(value), &DiskState::blockedLocationsChanged);
 }
 
 void DiskState::setUnmeasuredVolumes(std::vector<std::string> value)
 {
-    storeOnChange(unmeasuredVolumes_, std::move(value), &DiskState::unmeasuredVolumesChanged);
+    storeOnChange(this, unmeasuredVolumes_, std::move(value), &DiskState::unmeasuredVolumesChanged);
 }
 
 void DiskState::setTrash(Trash::Contents value)
 {
-    trash_ = std::move(value);
-    emit trashChanged();
+    storeAlways(this, trash_, std::move(value), &DiskState::trashChanged);
 }
 
 void DiskState::setTrashStamp(std::optional<Trash::Stamp> value)
 {
-    storeOnChange(trashStamp_, std::move(value), &DiskState::trashStampChanged);
+    storeOnChange(this, trashStamp_, std::move(value), &DiskState::trashStampChanged);
 }
 
 void DiskState::setTrashGeneration(quint64 value)
 {
-    storeOnChange(trashGeneration_, value, &DiskState::trashGenerationChanged);
+    storeOnChange(this, trashGeneration_, value, &DiskState::trashGenerationChanged);
 }
 
 quint64 DiskState::advanceTrashGeneration()
@@ -59,7 +60,7 @@ quint64 DiskState::advanceTrashGeneration()
 
 void DiskState::setIsEmptyingTrash(bool value)
 {
-    storeOnChange(isEmptyingTrash_, value, &DiskState::isEmptyingTrashChanged);
+    storeOnChange(this, isEmptyingTrash_, value, &DiskState::isEmptyingTrashChanged);
 }
 
 } // namespace corvalinth

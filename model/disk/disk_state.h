@@ -85,14 +85,6 @@ signals:
     void isEmptyingTrashChanged();
 
 private:
-    template <class T, class Signal>
-    void storeOnChange(T& field, T value, Signal signal)
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        emit(this->*signal)();
-    }
     bool isApplicationActive() const;
     void measureVolume();
     void watchVolume();

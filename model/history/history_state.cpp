@@ -1,6 +1,7 @@
 #include "model/history/history_state.h"
 
 #include "model/background.h"
+#include "model/property_store.h"
 #include "model/record_text.h"
 
 #include <memory>
@@ -24,18 +25,17 @@ HistoryState::HistoryState(Tree tree, QObject* parent) : QObject(parent), tree_(
 
 void HistoryState::setGrowth(std::vector<GrowthEntry> value)
 {
-    growth_ = std::move(value);
-    emit growthChanged();
+    storeAlways(this, growth_, std::move(value), &HistoryState::growthChanged);
 }
 
 void HistoryState::setGrowthSince(QDateTime value)
 {
-    storeOnChange(growthSince_, std::move(value), &HistoryState::growthSinceChanged);
+    storeOnChange(this, growthSince_, std::move(value), &HistoryState::growthSinceChanged);
 }
 
 void HistoryState::setGrowthCoverageDiffers(bool value)
 {
-    storeOnChange(growthCoverageDiffers_, value, &HistoryState::growthCoverageDiffersChanged);
+    storeOnChange(this, growthCoverageDiffers_, value, &HistoryState::growthCoverageDiffersChanged);
 }
 
 void HistoryState::setArrivals(ArrivalReport value)
@@ -48,13 +48,12 @@ void HistoryState::setArrivals(ArrivalReport value)
 
 void HistoryState::setArrivalTotals(Arrivals value)
 {
-    storeOnChange(arrivalTotals_, std::move(value), &HistoryState::arrivalTotalsChanged);
+    storeOnChange(this, arrivalTotals_, std::move(value), &HistoryState::arrivalTotalsChanged);
 }
 
 void HistoryState::setArrivalFolders(std::vector<ArrivalRollup::Entry> value)
 {
-    arrivalFolders_ = std::move(value);
-    emit arrivalFoldersChanged();
+    storeAlways(this, arrivalFolders_, std::move(value), &HistoryState::arrivalFoldersChanged);
 }
 
 void HistoryState::setArrivalWindow(ArrivalWindow value)
@@ -68,18 +67,17 @@ void HistoryState::setArrivalWindow(ArrivalWindow value)
 
 void HistoryState::setArrivalsAsOf(QDateTime value)
 {
-    storeOnChange(arrivalsAsOf_, std::move(value), &HistoryState::arrivalsAsOfChanged);
+    storeOnChange(this, arrivalsAsOf_, std::move(value), &HistoryState::arrivalsAsOfChanged);
 }
 
 void HistoryState::setRestoredArrivalFiles(std::vector<ArrivalListing> value)
 {
-    restoredArrivalFiles_ = std::move(value);
-    emit restoredArrivalFilesChanged();
+    storeAlways(this, restoredArrivalFiles_, std::move(value), &HistoryState::restoredArrivalFilesChanged);
 }
 
 void HistoryState::setRestoredArrivalCutoffs(ArrivalCutoffs value)
 {
-    storeOnChange(restoredArrivalCutoffs_, std::move(value), &HistoryState::restoredArrivalCutoffsChanged);
+    storeOnChange(this, restoredArrivalCutoffs_, std::move(value), &HistoryState::restoredArrivalCutoffsChanged);
 }
 
 std::vector<ArrivalListing> HistoryState::arrivalFiles() const

@@ -82,15 +82,6 @@ signals:
     void arrivalFilesChanged();
 
 private:
-    template <class T, class Signal>
-    void storeOnChange(T& field, T value, Signal signal)
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        emit(this->*signal)();
-    }
-
     Tree tree_;
     std::vector<GrowthEntry> growth_;
     QDateTime growthSince_;

@@ -1,5 +1,6 @@
 #include "model/search/search_state.h"
 
+#include "model/property_store.h"
 #include "model/search/search_task.h"
 
 namespace corvalinth {
@@ -31,28 +32,27 @@ void SearchState::setInCurrentFolder(bool value)
 
 void SearchState::setResults(std::vector<SearchHit> value)
 {
-    results_ = std::move(value);
-    emit resultsChanged();
+    storeAlways(this, results_, std::move(value), &SearchState::resultsChanged);
 }
 
 void SearchState::setMatchCount(qint64 value)
 {
-    storeOnChange(matchCount_, value, &SearchState::matchCountChanged);
+    storeOnChange(this, matchCount_, value, &SearchState::matchCountChanged);
 }
 
 void SearchState::setMatchBytes(qint64 value)
 {
-    storeOnChange(matchBytes_, value, &SearchState::matchBytesChanged);
+    storeOnChange(this, matchBytes_, value, &SearchState::matchBytesChanged);
 }
 
 void SearchState::setIsSearching(bool value)
 {
-    storeOnChange(isSearching_, value, &SearchState::isSearchingChanged);
+    storeOnChange(this, isSearching_, value, &SearchState::isSearchingChanged);
 }
 
 void SearchState::setFocusRequests(int value)
 {
-    storeOnChange(focusRequests_, value, &SearchState::focusRequestsChanged);
+    storeOnChange(this, focusRequests_, value, &SearchState::focusRequestsChanged);
 }
 
 void SearchState::requestFocus()

@@ -72,14 +72,6 @@ signals:
     void focusRequestsChanged();
 
 private:
-    template <class T, class Signal>
-    void storeOnChange(T& field, T value, Signal signal)
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        emit(this->*signal)();
-    }
     void stopRequest();
 
     Scope scope_;

@@ -95,7 +95,6 @@ QtObject {
         AppModel.settings.mapDepth = 1
         AppModel.history.arrivalWindow = "week"
         AppModel.search.query.text = "invoice"
-        AppModel.selectedJunk = ["pip", "npm"]
         AppModel.toggleMapFilter("media")
     }
     function strayPane() { AppModel.pane = 42 }
@@ -107,7 +106,6 @@ QtObject {
     EXPECT_EQ(model->settings().mapDepth(), 1);
     EXPECT_EQ(model->history().arrivalWindow(), ArrivalWindow::week);
     EXPECT_EQ(model->search().query().text, "invoice");
-    EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm", "pip"}));
     EXPECT_TRUE(model->mapFilters().contains(MapFilter::media));
     QMetaObject::invokeMethod(object.get(), "strayPane");
     EXPECT_EQ(model->pane(), Pane::Search);

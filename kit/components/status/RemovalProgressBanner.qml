@@ -6,7 +6,7 @@ import Corvalinth.Kit
 Notice {
     id: banner
 
-    // the model's removalProgress (null before the view goes)
+    // the model's removals.progress (null before the view goes)
     required property var progress
     readonly property string current: StatusText.removalBannerDetail(progress)
 

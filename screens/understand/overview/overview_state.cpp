@@ -81,9 +81,9 @@ ReclaimFacts reclaimFacts(const AppModel& m)
         f.folderName = trimmed.substr(trimmed.rfind('/') + 1);
     }
     f.measuringAnything = m.isMeasuringAnything();
-    f.canRescanJunk = m.canRescanJunk();
+    f.canRescanJunk = m.junk().canRescan();
     f.canFindDuplicates = m.canFindDuplicates();
-    f.appsScanningOrDone = m.appsState().isScanning() || m.appsState().isDone();
+    f.appsScanningOrDone = m.apps().state().isScanning() || m.apps().state().isDone();
     return f;
 }
 
@@ -129,16 +129,7 @@ void OverviewState::follow()
         &AppModel::lastScanWasPartialChanged,
         &AppModel::reclaimableChanged,
         &AppModel::diskBandsChanged,
-        &AppModel::junkStateChanged,
-        &AppModel::junkStatusChanged,
-        &AppModel::duplicateStateChanged,
-        &AppModel::duplicateProgressChanged,
-        &AppModel::duplicateGroupsChanged,
-        &AppModel::appsStateChanged,
-        &AppModel::appsProgressChanged,
-        &AppModel::leftoversChanged,
         &AppModel::isMeasuringAnythingChanged,
-        &AppModel::canRescanJunkChanged,
         &AppModel::canFindDuplicatesChanged,
     };
     for (auto signal : pageSignals)
@@ -156,6 +147,22 @@ void OverviewState::follow()
         refreshPage();
         emit changed();
     });
+    for (auto signal : {&AppsState::stateChanged, &AppsState::progressChanged, &AppsState::leftoversChanged})
+        connect(&m->apps(), signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal : {&JunkState::stateChanged, &JunkState::statusChanged, &JunkState::canRescanChanged})
+        connect(&m->junk(), signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal :
+         {&DuplicatesState::stateChanged, &DuplicatesState::progressChanged, &DuplicatesState::groupsChanged})
+        connect(&m->duplicates(), signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
     connect(&m->settings(), &Settings::duplicateMinimumSizeChanged, this, [this] {
         refreshPage();
         emit changed();
@@ -260,15 +267,15 @@ void OverviewState::refreshPage()
     // The source tiles.
     TileFacts tileFacts;
     tileFacts.summary = facts.summary;
-    tileFacts.junkScanning = m.junkState().isScanning();
-    tileFacts.junkStatus = m.junkStatus();
-    tileFacts.duplicatesScanning = m.duplicateState().isScanning();
-    tileFacts.duplicateProgress = m.duplicateProgress();
-    tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicateGroups().size());
+    tileFacts.junkScanning = m.junk().state().isScanning();
+    tileFacts.junkStatus = m.junk().status();
+    tileFacts.duplicatesScanning = m.duplicates().state().isScanning();
+    tileFacts.duplicateProgress = m.duplicates().progress();
+    tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicates().groups().size());
     tileFacts.duplicateMinimumSize = m.settings().duplicateMinimumSize();
-    tileFacts.appsScanning = m.appsState().isScanning();
-    tileFacts.appsProgress = m.appsProgress();
-    tileFacts.leftoverCount = static_cast<std::int64_t>(m.leftovers().size());
+    tileFacts.appsScanning = m.apps().state().isScanning();
+    tileFacts.appsProgress = m.apps().progress();
+    tileFacts.leftoverCount = static_cast<std::int64_t>(m.apps().leftovers().size());
     tileFacts.hasTree = facts.hasTree;
     tileFacts.scanning = facts.scanning;
     tileFacts.trash = m.disk().trash();
@@ -437,11 +444,11 @@ void OverviewState::measureRest()
     if (!model_)
         return;
     // Each test is made on the state as it is at that moment.
-    if (model_->canRescanJunk())
+    if (model_->junk().canRescan())
         model_->measureJunk(true);
     if (model_->canFindDuplicates())
         model_->findDuplicates();
-    if (!model_->appsState().isScanning() && !model_->appsState().isDone())
+    if (!model_->apps().state().isScanning() && !model_->apps().state().isDone())
         model_->scanApps();
 }
 

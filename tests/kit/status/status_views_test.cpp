@@ -82,10 +82,10 @@ Item {
     property int dismissals: 0
     Loader {
         width: parent.width
-        active: AppModel.lastOutcome !== null
+        active: AppModel.removals.lastOutcome !== null
         sourceComponent: RemovalReceipt {
-            outcome: AppModel.lastOutcome
-            onDismissed: AppModel.clearLastOutcome()
+            outcome: AppModel.removals.lastOutcome
+            onDismissed: AppModel.removals.clearLastOutcome()
         }
     }
 }
@@ -95,7 +95,7 @@ Item {
 
 TEST_F(StatusViewsTest, ReceiptOffersTheTrashOnlyWhenSomethingMovedAndListsFourFailures)
 {
-    model_->setLastOutcome(outcomeWith(3, 0));
+    model_->removals().setLastOutcome(outcomeWith(3, 0));
     KitScene scene(kReceiptScene, {560, 200});
     ASSERT_TRUE(scene.loaded());
     QStringList texts = visibleTexts(scene.root());
@@ -104,14 +104,14 @@ TEST_F(StatusViewsTest, ReceiptOffersTheTrashOnlyWhenSomethingMovedAndListsFourF
     EXPECT_TRUE(texts.contains(QStringLiteral("Freed when the Trash is emptied.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Open Trash")));
 
-    model_->setLastOutcome(outcomeWith(0, 6));
+    model_->removals().setLastOutcome(outcomeWith(0, 6));
     scene.settle();
     texts = visibleTexts(scene.root());
     EXPECT_FALSE(texts.contains(QStringLiteral("Open Trash")));
     EXPECT_TRUE(texts.contains(QStringLiteral("6 items could not be moved:")));
     EXPECT_EQ(texts.filter(QStringLiteral(" \u2014 it changed after comparing")).size(), 4);
 
-    model_->setLastOutcome(std::nullopt);
+    model_->removals().setLastOutcome(std::nullopt);
     scene.settle();
     EXPECT_FALSE(visibleTexts(scene.root()).contains(QStringLiteral("6 items could not be moved:")));
 }
@@ -184,8 +184,8 @@ Item {
 TEST_F(StatusViewsTest, GalleryOfStatusViewsInBothLooks)
 {
     Trash::Outcome refused = outcomeWith(1, 2);
-    model_->setLastOutcome(refused);
-    model_->setRemovalProgress(
+    model_->removals().setLastOutcome(refused);
+    model_->removals().setProgress(
         RemovalProgress{1, 3, QStringLiteral("/home/u/Pictures/copy of beach.jpg"), QStringLiteral("3 duplicates")});
     ScanProgress progress;
     progress.filesSeen = 152'340;
@@ -209,8 +209,8 @@ Rectangle {
         anchors.fill: parent; anchors.margins: 20; spacing: 20
         ColumnLayout {
             Layout.preferredWidth: 560; Layout.alignment: Qt.AlignTop; spacing: 14
-            RemovalReceipt { Layout.fillWidth: true; outcome: AppModel.lastOutcome }
-            RemovalProgressBanner { Layout.fillWidth: true; progress: AppModel.removalProgress }
+            RemovalReceipt { Layout.fillWidth: true; outcome: AppModel.removals.lastOutcome }
+            RemovalProgressBanner { Layout.fillWidth: true; progress: AppModel.removals.progress }
             ScanProgressCard { Layout.fillWidth: true; progress: AppModel.progress; stalled: AppModel.stalledPaths }
             Row { spacing: 16
                 BrandLockup {}

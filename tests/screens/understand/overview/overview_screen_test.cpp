@@ -173,7 +173,7 @@ protected:
         testing::writeFile(cacheHome() / "pip/http/wheel", 3'000'000, 4);
         testing::writeFile(cacheHome() / "thumbnails/large/a.png", 1'000'000, 2);
         model->measureJunk(true);
-        ASSERT_TRUE(waitUntil([&] { return model->junkState().isDone(); }));
+        ASSERT_TRUE(waitUntil([&] { return model->junk().state().isDone(); }));
         settle();
     }
     // Recent files as a restored scan holds them, and growth since the last scan.
@@ -541,9 +541,9 @@ TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStar
 
     // The caches tile's "Measure" runs the deep measurement.
     state.tileAction("caches", "measure");
-    EXPECT_TRUE(model->junkState().isScanning());
-    EXPECT_TRUE(model->junkScanIsDeep());
-    ASSERT_TRUE(waitUntil([&] { return model->junkState().isDone(); }));
+    EXPECT_TRUE(model->junk().state().isScanning());
+    EXPECT_TRUE(model->junk().scanIsDeep());
+    ASSERT_TRUE(waitUntil([&] { return model->junk().state().isDone(); }));
     // "Review" opens the source's screen.
     state.tileAction("leftovers", "review");
     EXPECT_EQ(model->pane(), Pane::Apps);
