@@ -125,7 +125,7 @@ MenuBar {
         Action {
             text: qsTr("Find…")
             shortcut: "Ctrl+F"
-            onTriggered: AppModel.requestSearchFocus()
+            onTriggered: AppModel.search.requestFocus()
         }
         Action {
             text: qsTr("Open Trash in File Manager")

@@ -194,17 +194,17 @@ void Shell::startUp()
     if (startedUp_)
         return;
     startedUp_ = true;
-    model_.refreshDisk();
-    model_.startDiskMonitor();
+    model_.disk().refresh();
+    model_.disk().startMonitor();
     // Opening protected folders may wait on the disk: never on this thread.
     QPointer<AppModel> model(&model_);
     runInBackground([model] {
         applyOnGuiThread(model, [blocked = OwnerCheck::unreadableProtectedFolders()](AppModel& m) mutable {
-            m.setBlockedLocations(std::move(blocked));
+            m.disk().setBlockedLocations(std::move(blocked));
         });
     });
     model_.restoreLastScanIfNeeded();
-    if (model_.junkState().isIdle())
+    if (model_.junk().state().isIdle())
         model_.measureJunk(false);
     if (!openedFolder_.empty())
         model_.startScan(openedFolder_);

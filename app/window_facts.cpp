@@ -16,6 +16,9 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QMetaMethod>
+#include <QMetaProperty>
+
+#include <vector>
 
 namespace corvalinth::app {
 
@@ -90,11 +93,19 @@ WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, Q
         connect(monitor_, &model::SystemMonitor::readingChanged, this, &WindowFacts::changed);
         connect(monitor_, &model::SystemMonitor::samplesTakenChanged, this, &WindowFacts::changed);
     }
-    // Every change signal of the model and its settings can move a text
-    // here; recomputing is cheap next to drawing the frame.
+    // Every change signal of the model and of the objects it owns (the
+    // settings, each concern) can move a text here; recomputing is cheap next
+    // to drawing the frame.
     const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("changed()"));
-    for (const QObject* source :
-         {static_cast<const QObject*>(&model), static_cast<const QObject*>(&model.settings())}) {
+    std::vector<const QObject*> sources{&model};
+    const QMetaObject* modelMeta = model.metaObject();
+    for (int i = modelMeta->propertyOffset(); i < modelMeta->propertyCount(); ++i) {
+        const QMetaProperty property = modelMeta->property(i);
+        if (property.isConstant() && (property.metaType().flags() & QMetaType::PointerToQObject))
+            if (const QObject* owned = property.read(&model).value<QObject*>())
+                sources.push_back(owned);
+    }
+    for (const QObject* source : sources) {
         const QMetaObject* meta = source->metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
@@ -194,16 +205,16 @@ QString WindowFacts::subtitle() const
         f.memoryUsed = reading.memoryUsed;
         f.diskWritten = reading.diskWritten;
     }
-    f.duplicateState = measureState(model_.duplicateState());
-    f.duplicatesCompared = model_.duplicateProgress().total;
+    f.duplicateState = measureState(model_.duplicates().state());
+    f.duplicatesCompared = model_.duplicates().progress().total;
     f.duplicateMinimumSize = model_.settings().duplicateMinimumSize();
-    f.junkState = measureState(model_.junkState());
-    f.junkFindings = std::int64_t(model_.junk().findings.size());
-    f.junkNodeModules = std::int64_t(model_.junk().nodeModules.size());
-    f.junkCandidates = std::int64_t(model_.junk().candidates.size());
-    f.appsState = measureState(model_.appsState());
-    f.appCount = std::int64_t(model_.apps().size());
-    for (const InstalledApp& app : model_.apps())
+    f.junkState = measureState(model_.junk().state());
+    f.junkFindings = std::int64_t(model_.junk().results().findings.size());
+    f.junkNodeModules = std::int64_t(model_.junk().results().nodeModules.size());
+    f.junkCandidates = std::int64_t(model_.junk().results().candidates.size());
+    f.appsState = measureState(model_.apps().state());
+    f.appCount = std::int64_t(model_.apps().installed().size());
+    for (const InstalledApp& app : model_.apps().installed())
         f.appsTotalBytes += app.totalBytes();
     return text(paneSubtitle(f));
 }
@@ -211,11 +222,11 @@ QString WindowFacts::subtitle() const
 QVariantMap WindowFacts::badges() const
 {
     BadgeFacts facts;
-    facts.duplicateState = measureState(model_.duplicateState());
-    facts.duplicateGroups = std::int64_t(model_.duplicateGroups().size());
-    facts.appsState = measureState(model_.appsState());
-    facts.leftovers = std::int64_t(model_.leftovers().size());
-    facts.junkPreselectedBytes = model_.junk().preselectedBytes();
+    facts.duplicateState = measureState(model_.duplicates().state());
+    facts.duplicateGroups = std::int64_t(model_.duplicates().groups().size());
+    facts.appsState = measureState(model_.apps().state());
+    facts.leftovers = std::int64_t(model_.apps().leftovers().size());
+    facts.junkPreselectedBytes = model_.junk().results().preselectedBytes();
     QVariantMap map;
     for (const PaneEntry& entry : kPanes)
         if (auto badge = paneBadge(std::string(entry.raw), facts))
@@ -225,48 +236,51 @@ QVariantMap WindowFacts::badges() const
 
 bool WindowFacts::lowOnSpace() const
 {
-    return isLowOnSpace(model_.disk().available());
+    return isLowOnSpace(model_.disk().volume().available());
 }
 
 QString WindowFacts::volumeTitle() const
 {
-    return text(app::volumeTitle(model_.disk().volumeName().toStdString()));
+    return text(app::volumeTitle(model_.disk().volume().volumeName().toStdString()));
 }
 
 QString WindowFacts::freeText() const
 {
-    return text(formatBytesPrecise(model_.disk().available()));
+    return text(formatBytesPrecise(model_.disk().volume().available()));
 }
 
 double WindowFacts::diskTotal() const
 {
-    return double(model_.disk().total());
+    return double(model_.disk().volume().total());
 }
 
 double WindowFacts::diskUsed() const
 {
-    return double(diskBarParts(model_.disk().total(), model_.disk().available(), model_.reclaimable().total()).used);
+    return double(
+        diskBarParts(model_.disk().volume().total(), model_.disk().volume().available(), model_.reclaimable().total())
+            .used);
 }
 
 double WindowFacts::diskFreeable() const
 {
     return double(
-        diskBarParts(model_.disk().total(), model_.disk().available(), model_.reclaimable().total()).freeable);
+        diskBarParts(model_.disk().volume().total(), model_.disk().volume().available(), model_.reclaimable().total())
+            .freeable);
 }
 
 double WindowFacts::diskFree() const
 {
-    return double(model_.disk().available());
+    return double(model_.disk().volume().available());
 }
 
 int WindowFacts::usedPercent() const
 {
-    return app::usedPercent(model_.disk().total(), model_.disk().available());
+    return app::usedPercent(model_.disk().volume().total(), model_.disk().volume().available());
 }
 
 QString WindowFacts::shareHelp() const
 {
-    return text(railShareHelp(model_.disk().total(), model_.disk().available()));
+    return text(railShareHelp(model_.disk().volume().total(), model_.disk().volume().available()));
 }
 
 QString WindowFacts::scanningStatus() const
@@ -277,8 +291,8 @@ QString WindowFacts::scanningStatus() const
 namespace {
 ToolbarAction actionOf(const AppModel& model)
 {
-    return toolbarAction(std::string(Pane::rawValue(model.pane())), measureState(model.duplicateState()),
-                         measureState(model.appsState()), measureState(model.junkState()));
+    return toolbarAction(std::string(Pane::rawValue(model.pane())), measureState(model.duplicates().state()),
+                         measureState(model.apps().state()), measureState(model.junk().state()));
 }
 
 const char* kindName(ToolbarActionKind kind)
@@ -295,23 +309,23 @@ const char* kindName(ToolbarActionKind kind)
 
 QString WindowFacts::trashDetail() const
 {
-    return text(trashRowDetail(model_.trash()));
+    return text(trashRowDetail(model_.disk().trash()));
 }
 QString WindowFacts::trashHelp() const
 {
-    return text(trashRowHelp(model_.trash()));
+    return text(trashRowHelp(model_.disk().trash()));
 }
 QString WindowFacts::trashAccessibleName() const
 {
-    return text(trashRowAccessibleName(model_.trash()));
+    return text(trashRowAccessibleName(model_.disk().trash()));
 }
 bool WindowFacts::trashFull() const
 {
-    return trashRowLooksFull(model_.trash());
+    return trashRowLooksFull(model_.disk().trash());
 }
 bool WindowFacts::trashUnreadable() const
 {
-    return model_.trash().isUnreadable;
+    return model_.disk().trash().isUnreadable;
 }
 
 QString WindowFacts::actionKind() const

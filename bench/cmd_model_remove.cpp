@@ -82,9 +82,9 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     auto model = AppModel::make();
-    model->removalRunner().playSound = [] {};
-    model->setDuplicateGroups(std::move(groups));
-    model->setSelectedDuplicates(std::move(selection));
+    model->removals().runner().playSound = [] {};
+    model->duplicates().setGroups(std::move(groups));
+    model->duplicates().setSelected(std::move(selection));
 
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
@@ -108,12 +108,12 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     const double seconds = clock.nsecsElapsed() / 1e9;
     ticker.stop();
 
-    const auto& outcome = model->lastOutcome();
+    const auto& outcome = model->removals().lastOutcome();
     nlohmann::json out;
     out["items"] = count;
     out["moved"] = outcome ? outcome->moved.size() : 0;
     out["failed"] = outcome ? outcome->failed.size() : 0;
-    out["groupsLeft"] = model->duplicateGroups().size();
+    out["groupsLeft"] = model->duplicates().groups().size();
     if (outcome && !outcome->failed.empty())
         out["firstFailure"] = outcome->failed.front().reason;
     out["seconds"] = seconds;

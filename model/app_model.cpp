@@ -48,28 +48,24 @@ AppModel* AppModel::instance()
 
 AppModel::AppModel()
 {
-    // The home volume is measured on a worker (a hung mount must not hold
-    // the window); until it answers the disk reads as unknown, zero bytes.
-    disk_ = DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()));
-    hasFullDiskAccess_ = OwnerCheck::hasFullDiskAccess();
     scanRootPath_ = platform::homeFolder();
+    disk_ = new DiskState([this] { return scanRootPath_; }, this);
     settings_ = new Settings(this);
-    restoredArrivalCutoffs_ = ArrivalCutoffs::current();
-    searchCancel_ = std::make_shared<CancelFlag>();
+    search_ = new SearchState([this](bool inCurrentFolder) { return inCurrentFolder ? currentFolder() : root_; }, this);
+    history_ = new HistoryState([this] { return root_; }, this);
+    duplicates_ = new DuplicatesState(this);
+    junk_ = new JunkState(this);
+    apps_ = new AppsState(this);
     runningApplications_ = systemRunningApps();
-    removals_ = std::make_unique<RemovalRunner>(*this);
+    removals_ = new RemovalsState(*this);
     wireDerivedSignals();
-    measureDisk();
     wireCleanupSignals();
     connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
 }
 
 AppModel::~AppModel()
 {
-    if (searchCancel_)
-        searchCancel_->cancel();
     scanRun_.reset();
-    removals_.reset();
     if (theModel == this)
         theModel = nullptr;
 }
@@ -88,17 +84,16 @@ void AppModel::wireDerivedSignals()
     }
     // The removal's progress notifies once per item moved; the flag itself
     // only when it turns.
-    for (auto source : {&AppModel::removalProgressChanged, &AppModel::removingAppIDChanged,
-                        &AppModel::isEmptyingTrashChanged, &AppModel::removalIsPreparingChanged})
-        connect(this, source, this, [this] {
-            if (isRemoving() == isRemovingShown_)
-                return;
-            isRemovingShown_ = isRemoving();
-            emit isRemovingChanged();
-        });
-    for (auto source : {&AppModel::arrivalsChanged, &AppModel::arrivalWindowChanged, &AppModel::arrivalsAsOfChanged,
-                        &AppModel::restoredArrivalFilesChanged, &AppModel::restoredArrivalCutoffsChanged})
-        connect(this, source, this, &AppModel::arrivalFilesChanged);
+    auto followRemoving = [this] {
+        if (isRemoving() == isRemovingShown_)
+            return;
+        isRemovingShown_ = isRemoving();
+        emit isRemovingChanged();
+    };
+    for (auto source : {&RemovalsState::progressChanged, &RemovalsState::removingDesktopIDChanged,
+                        &RemovalsState::isPreparingChanged})
+        connect(removals_, source, this, followRemoving);
+    connect(disk_, &DiskState::isEmptyingTrashChanged, this, followRemoving);
 }
 
 void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider provider)
@@ -111,41 +106,6 @@ void AppModel::releaseEngine(std::shared_ptr<const void> engine)
     releaseInBackground(std::move(engine));
 }
 
-// ---- Effectful setters ------------------------------------------------------
-
-void AppModel::setArrivalWindow(ArrivalWindow value)
-{
-    if (arrivalWindow_ == value)
-        return;
-    arrivalWindow_ = value;
-    emit arrivalWindowChanged();
-    refreshArrivalFolders();
-}
-
-void AppModel::qmlSetArrivalWindow(const QString& v)
-{
-    if (auto window = arrivalWindowFromRawValue(v.toStdString()))
-        setArrivalWindow(*window);
-}
-
-void AppModel::setSearchQuery(SearchQuery value)
-{
-    if (searchQuery_ == value)
-        return;
-    searchQuery_ = std::move(value);
-    emit searchQueryChanged();
-    runSearch();
-}
-
-void AppModel::setSearchInCurrentFolder(bool value)
-{
-    if (searchInCurrentFolder_ == value)
-        return;
-    searchInCurrentFolder_ = value;
-    emit searchInCurrentFolderChanged();
-    runSearch();
-}
-
 // ---- Generation counters -----------------------------------------------------
 
 quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
@@ -155,29 +115,9 @@ quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
     return counter;
 }
 
-quint64 AppModel::advanceTrashGeneration()
-{
-    return advance(trashGeneration_, &AppModel::trashGenerationChanged);
-}
 quint64 AppModel::advanceScanGeneration()
 {
     return advance(scanGeneration_, &AppModel::scanGenerationChanged);
-}
-quint64 AppModel::advanceDuplicateGeneration()
-{
-    return advance(duplicateGeneration_, &AppModel::duplicateGenerationChanged);
-}
-quint64 AppModel::advanceJunkGeneration()
-{
-    return advance(junkGeneration_, &AppModel::junkGenerationChanged);
-}
-quint64 AppModel::advanceAppsGeneration()
-{
-    return advance(appsGeneration_, &AppModel::appsGenerationChanged);
-}
-quint64 AppModel::advanceRemovalGeneration()
-{
-    return advance(removalGeneration_, &AppModel::removalGenerationChanged);
 }
 
 // ---- Derived values ------------------------------------------------------------
@@ -198,19 +138,8 @@ QString AppModel::restoredScanNotice() const
 
 bool AppModel::isRemoving() const
 {
-    return removalProgress_.has_value() || removingAppID_.has_value() || isEmptyingTrash_ || removalIsPreparing_;
-}
-
-// ---- Small operations ------------------------------------------------------------
-
-void AppModel::requestSearchFocus()
-{
-    setSearchFocusRequests(searchFocusRequests_ + 1);
-}
-
-void AppModel::clearLastOutcome()
-{
-    setLastOutcome(std::nullopt);
+    return removals_->progress().has_value() || removals_->removingDesktopID().has_value() || disk_->isEmptyingTrash()
+           || removals_->isPreparing();
 }
 
 } // namespace corvalinth

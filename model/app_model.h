@@ -1,29 +1,27 @@
 #pragma once
 
-#include "cleanup/apps/app_inventory.h"
-#include "cleanup/apps/app_records.h"
-#include "cleanup/junk/dev_junk_scanner.h"
-#include "cleanup/duplicates/duplicate_finder.h"
-#include "cleanup/duplicates/duplicate_group.h"
-#include "model/disk_info.h"
+#include "model/apps/apps_state.h"
+#include "model/disk/disk_state.h"
+#include "model/duplicates/duplicates_state.h"
+#include "model/history/history_state.h"
+#include "model/junk/junk_state.h"
 #include "model/node_ref.h"
 #include "model/pane.h"
 #include "model/arrival_records.h"
 #include "model/job_records.h"
 #include "model/reclaim/reclaim_records.h"
+#include "model/removal/removals_state.h"
 #include "model/removal/running_apps.h"
 #include "model/scan_records.h"
-#include "model/search_records.h"
+#include "model/search/search_state.h"
 #include "model/scan_state.h"
 #include "model/settings.h"
 #include "storage/history/arrival_report.h"
 #include "storage/history/arrival_report_rollup.h"
-#include "storage/search/cancel_flag.h"
 #include "storage/history/growth.h"
 #include "storage/tree/map_filter.h"
 #include "storage/trash/owner_check.h"
 #include "storage/scan/scanner.h"
-#include "storage/search/search_query.h"
 #include "storage/trash/trash.h"
 
 #include <QDateTime>
@@ -44,15 +42,12 @@
 
 class QJSEngine;
 class QQmlEngine;
-class QTimer;
 
 namespace corvalinth {
 
 struct ScanAnalysis;
 struct ScanCache;
-struct SearchTask;
 class ScanRun;
-class RemovalRunner;
 
 // The one model of the application: all state the screens read, the
 // settings it owns, and the long jobs that fill it. It lives on the GUI
@@ -65,20 +60,18 @@ class RemovalRunner;
 // the others (the tree, nodes, lists of records, progress records, receipts,
 // engine references) notify on every set. QML reads the same properties
 // through converted copies (records as value types, lists of records as
-// lists of value types).
+// lists of value types). A concern with state of its own (the search, the
+// disk facts, the history) is a child object the model owns, with its own
+// properties and signals, reached through a constant property.
 class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
     Q_PROPERTY(corvalinth::Settings* settings READ qmlSettings CONSTANT)
-    Q_PROPERTY(corvalinth::DiskInfo disk READ qmlDisk NOTIFY diskChanged)
-    Q_PROPERTY(bool hasFullDiskAccess READ qmlHasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
-    Q_PROPERTY(QStringList blockedLocations READ qmlBlockedLocations NOTIFY blockedLocationsChanged)
-    Q_PROPERTY(QStringList unmeasuredVolumes READ qmlUnmeasuredVolumes NOTIFY unmeasuredVolumesChanged)
-    Q_PROPERTY(corvalinth::TrashContentsRecord trash READ qmlTrash NOTIFY trashChanged)
-    Q_PROPERTY(double trashGeneration READ qmlTrashGeneration NOTIFY trashGenerationChanged)
-    Q_PROPERTY(bool isEmptyingTrash READ qmlIsEmptyingTrash NOTIFY isEmptyingTrashChanged)
+    Q_PROPERTY(corvalinth::SearchState* search READ qmlSearch CONSTANT)
+    Q_PROPERTY(corvalinth::DiskState* disk READ qmlDisk CONSTANT)
+    Q_PROPERTY(corvalinth::HistoryState* history READ qmlHistory CONSTANT)
     Q_PROPERTY(corvalinth::Pane::Value pane READ qmlPane WRITE qmlSetPane NOTIFY paneChanged)
     Q_PROPERTY(corvalinth::ScanState scanState READ qmlScanState NOTIFY scanStateChanged)
     Q_PROPERTY(corvalinth::ScanProgressRecord progress READ qmlProgress NOTIFY progressChanged)
@@ -94,76 +87,20 @@ class AppModel : public QObject {
     Q_PROPERTY(
         corvalinth::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY selectedNodeChanged)
     Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
-    Q_PROPERTY(QVariantList growth READ qmlGrowth NOTIFY growthChanged)
-    Q_PROPERTY(QDateTime growthSince READ qmlGrowthSince NOTIFY growthSinceChanged)
-    Q_PROPERTY(bool growthCoverageDiffers READ qmlGrowthCoverageDiffers NOTIFY growthCoverageDiffersChanged)
-    Q_PROPERTY(corvalinth::ArrivalsRecord arrivalTotals READ qmlArrivalTotals NOTIFY arrivalTotalsChanged)
-    Q_PROPERTY(QVariantList arrivalFolders READ qmlArrivalFolders NOTIFY arrivalFoldersChanged)
-    Q_PROPERTY(QString arrivalWindow READ qmlArrivalWindow WRITE qmlSetArrivalWindow NOTIFY arrivalWindowChanged)
-    Q_PROPERTY(QDateTime arrivalsAsOf READ qmlArrivalsAsOf NOTIFY arrivalsAsOfChanged)
-    Q_PROPERTY(QVariantList restoredArrivalFiles READ qmlRestoredArrivalFiles NOTIFY restoredArrivalFilesChanged)
-    Q_PROPERTY(
-        corvalinth::SearchQueryRecord searchQuery READ qmlSearchQuery WRITE qmlSetSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(bool searchInCurrentFolder READ qmlSearchInCurrentFolder WRITE qmlSetSearchInCurrentFolder NOTIFY
-                   searchInCurrentFolderChanged)
-    Q_PROPERTY(QVariantList searchResults READ qmlSearchResults NOTIFY searchResultsChanged)
-    Q_PROPERTY(double searchMatchCount READ qmlSearchMatchCount NOTIFY searchMatchCountChanged)
-    Q_PROPERTY(double searchMatchBytes READ qmlSearchMatchBytes NOTIFY searchMatchBytesChanged)
-    Q_PROPERTY(bool isSearching READ qmlIsSearching NOTIFY isSearchingChanged)
-    Q_PROPERTY(int searchFocusRequests READ qmlSearchFocusRequests WRITE qmlSetSearchFocusRequests NOTIFY
-                   searchFocusRequestsChanged)
-    Q_PROPERTY(corvalinth::ScanState duplicateState READ qmlDuplicateState NOTIFY duplicateStateChanged)
-    Q_PROPERTY(
-        corvalinth::DuplicateProgressRecord duplicateProgress READ qmlDuplicateProgress NOTIFY duplicateProgressChanged)
-    Q_PROPERTY(QStringList selectedDuplicates READ qmlSelectedDuplicates WRITE qmlSetSelectedDuplicates NOTIFY
-                   selectedDuplicatesChanged)
-    Q_PROPERTY(double duplicateGeneration READ qmlDuplicateGeneration NOTIFY duplicateGenerationChanged)
-    Q_PROPERTY(corvalinth::ScanState junkState READ qmlJunkState NOTIFY junkStateChanged)
-    Q_PROPERTY(QString junkStatus READ qmlJunkStatus NOTIFY junkStatusChanged)
-    Q_PROPERTY(QStringList selectedJunk READ qmlSelectedJunk WRITE qmlSetSelectedJunk NOTIFY selectedJunkChanged)
-    Q_PROPERTY(QStringList selectedNodeModules READ qmlSelectedNodeModules WRITE qmlSetSelectedNodeModules NOTIFY
-                   selectedNodeModulesChanged)
-    Q_PROPERTY(double junkGeneration READ qmlJunkGeneration NOTIFY junkGenerationChanged)
-    Q_PROPERTY(bool junkMeasuredOnce READ qmlJunkMeasuredOnce NOTIFY junkMeasuredOnceChanged)
-    Q_PROPERTY(bool junkScanIsDeep READ qmlJunkScanIsDeep NOTIFY junkScanIsDeepChanged)
-    Q_PROPERTY(bool appSearchWasComplete READ qmlAppSearchWasComplete NOTIFY appSearchWasCompleteChanged)
-    Q_PROPERTY(QVariantMap appIcons READ qmlAppIcons NOTIFY appIconsChanged)
-    Q_PROPERTY(corvalinth::ScanState appsState READ qmlAppsState NOTIFY appsStateChanged)
-    Q_PROPERTY(corvalinth::AppScanProgressRecord appsProgress READ qmlAppsProgress NOTIFY appsProgressChanged)
-    Q_PROPERTY(QStringList selectedLeftovers READ qmlSelectedLeftovers WRITE qmlSetSelectedLeftovers NOTIFY
-                   selectedLeftoversChanged)
-    Q_PROPERTY(QStringList selectedUnclaimed READ qmlSelectedUnclaimed WRITE qmlSetSelectedUnclaimed NOTIFY
-                   selectedUnclaimedChanged)
-    Q_PROPERTY(QStringList selectedSupportItems READ qmlSelectedSupportItems WRITE qmlSetSelectedSupportItems NOTIFY
-                   selectedSupportItemsChanged)
-    Q_PROPERTY(double appsGeneration READ qmlAppsGeneration NOTIFY appsGenerationChanged)
-    Q_PROPERTY(bool appsMeasuredOnce READ qmlAppsMeasuredOnce NOTIFY appsMeasuredOnceChanged)
-    Q_PROPERTY(QVariant lastOutcome READ qmlLastOutcome NOTIFY lastOutcomeChanged)
-    Q_PROPERTY(QString removingAppID READ qmlRemovingAppID NOTIFY removingAppIDChanged)
-    Q_PROPERTY(QVariant removalProgress READ qmlRemovalProgress NOTIFY removalProgressChanged)
-    Q_PROPERTY(double removalGeneration READ qmlRemovalGeneration NOTIFY removalGenerationChanged)
+    Q_PROPERTY(corvalinth::DuplicatesState* duplicates READ qmlDuplicates CONSTANT)
+    Q_PROPERTY(corvalinth::JunkState* junk READ qmlJunk CONSTANT)
+    Q_PROPERTY(corvalinth::AppsState* apps READ qmlApps CONSTANT)
+    Q_PROPERTY(corvalinth::RemovalsState* removals READ qmlRemovals CONSTANT)
 
     // Derived values, each updated with the properties it is made from.
     Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder NOTIFY currentFolderChanged)
     Q_PROPERTY(double restoredItemCount READ qmlRestoredItemCount NOTIFY restoredItemCountChanged)
     Q_PROPERTY(QString restoredScanNotice READ restoredScanNotice NOTIFY restoredScanNoticeChanged)
     Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
-    Q_PROPERTY(QVariantList arrivalFiles READ qmlArrivalFiles NOTIFY arrivalFilesChanged)
 
     // Measuring jobs, the reclaimable summary and the clean-up selections.
     Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
-    Q_PROPERTY(bool canRescanJunk READ canRescanJunk NOTIFY canRescanJunkChanged)
     Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
-    Q_PROPERTY(double selectedJunkBytes READ selectedJunkBytes NOTIFY selectedJunkBytesChanged)
-    Q_PROPERTY(double duplicateReclaimableBytes READ duplicateReclaimableBytes NOTIFY duplicateReclaimableBytesChanged)
-    Q_PROPERTY(double duplicateSafeBytes READ duplicateSafeBytes NOTIFY duplicateSafeBytesChanged)
-    Q_PROPERTY(double safeAppSupportBytes READ safeAppSupportBytes NOTIFY safeAppSupportBytesChanged)
-    Q_PROPERTY(double selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY selectedLeftoverBytesChanged)
-    Q_PROPERTY(double selectedUnclaimedBytes READ selectedUnclaimedBytes NOTIFY selectedUnclaimedBytesChanged)
-    Q_PROPERTY(
-        QStringList selectedLeftoverLicences READ qmlSelectedLeftoverLicences NOTIFY selectedLeftoverLicencesChanged)
-    Q_PROPERTY(
-        QStringList selectedUnclaimedLicences READ qmlSelectedUnclaimedLicences NOTIFY selectedUnclaimedLicencesChanged)
     Q_PROPERTY(corvalinth::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
     Q_PROPERTY(corvalinth::DiskBandsRecord diskBands READ qmlDiskBands NOTIFY diskBandsChanged)
 
@@ -182,28 +119,12 @@ public:
 
     // The user settings (the map depth, the comparison floor and the two choices).
     Settings& settings() const { return *settings_; }
-
-    // Disk, access and the Trash
-    const DiskInfo& disk() const { return disk_; }
-    void setDisk(DiskInfo value);
-    bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
-    void setHasFullDiskAccess(bool value);
-    const std::vector<std::string>& blockedLocations() const { return blockedLocations_; }
-    void setBlockedLocations(std::vector<std::string> value);
-    const std::vector<std::string>& unmeasuredVolumes() const { return unmeasuredVolumes_; }
-    void setUnmeasuredVolumes(std::vector<std::string> value);
-    const Trash::Contents& trash() const { return trash_; }
-    void setTrash(Trash::Contents value);
-    const std::optional<Trash::Stamp>& trashStamp() const { return trashStamp_; }
-    void setTrashStamp(std::optional<Trash::Stamp> value);
-    quint64 trashGeneration() const { return trashGeneration_; }
-    void setTrashGeneration(quint64 value);
-    bool isEmptyingTrash() const { return isEmptyingTrash_; }
-    void setIsEmptyingTrash(bool value);
-    QTimer* diskMonitor() const { return diskMonitor_; }
-    void setDiskMonitor(QTimer* value);
-    const QMetaObject::Connection& activationObserver() const { return activationObserver_; }
-    void setActivationObserver(QMetaObject::Connection value);
+    // The search: its query, scope, results and the request on its way.
+    SearchState& search() const { return *search_; }
+    // The volume, the access probes, the Trash and the watch over them.
+    DiskState& disk() const { return *disk_; }
+    // What grew since an earlier scan and what arrived lately.
+    HistoryState& history() const { return *history_; }
 
     // Scan and tree
     Pane::Value pane() const { return pane_; }
@@ -239,119 +160,17 @@ public:
     const MapFilterSet& mapFilters() const { return mapFilters_; }
     void setMapFilters(MapFilterSet value);
 
-    // Growth and arrivals
-    const std::vector<GrowthEntry>& growth() const { return growth_; }
-    void setGrowth(std::vector<GrowthEntry> value);
-    const QDateTime& growthSince() const { return growthSince_; }
-    void setGrowthSince(QDateTime value);
-    bool growthCoverageDiffers() const { return growthCoverageDiffers_; }
-    void setGrowthCoverageDiffers(bool value);
-    const ArrivalReport& arrivals() const { return arrivals_; }
-    void setArrivals(ArrivalReport value);
-    const Arrivals& arrivalTotals() const { return arrivalTotals_; }
-    void setArrivalTotals(Arrivals value);
-    const std::vector<ArrivalRollup::Entry>& arrivalFolders() const { return arrivalFolders_; }
-    void setArrivalFolders(std::vector<ArrivalRollup::Entry> value);
-    ArrivalWindow arrivalWindow() const { return arrivalWindow_; }
-    void setArrivalWindow(ArrivalWindow value);
-    const QDateTime& arrivalsAsOf() const { return arrivalsAsOf_; }
-    void setArrivalsAsOf(QDateTime value);
-    const std::vector<ArrivalListing>& restoredArrivalFiles() const { return restoredArrivalFiles_; }
-    void setRestoredArrivalFiles(std::vector<ArrivalListing> value);
-    const ArrivalCutoffs& restoredArrivalCutoffs() const { return restoredArrivalCutoffs_; }
-    void setRestoredArrivalCutoffs(ArrivalCutoffs value);
+    // The duplicate comparison (groups, state, progress, ticked copies).
+    DuplicatesState& duplicates() const { return *duplicates_; }
 
-    // Search
-    const SearchQuery& searchQuery() const { return searchQuery_; }
-    void setSearchQuery(SearchQuery value);
-    bool searchInCurrentFolder() const { return searchInCurrentFolder_; }
-    void setSearchInCurrentFolder(bool value);
-    const std::vector<SearchHit>& searchResults() const { return searchResults_; }
-    void setSearchResults(std::vector<SearchHit> value);
-    qint64 searchMatchCount() const { return searchMatchCount_; }
-    void setSearchMatchCount(qint64 value);
-    qint64 searchMatchBytes() const { return searchMatchBytes_; }
-    void setSearchMatchBytes(qint64 value);
-    bool isSearching() const { return isSearching_; }
-    void setIsSearching(bool value);
-    const std::shared_ptr<const SearchTask>& searchTask() const { return searchTask_; }
-    void setSearchTask(std::shared_ptr<const SearchTask> value);
-    const std::shared_ptr<CancelFlag>& searchCancel() const { return searchCancel_; }
-    void setSearchCancel(std::shared_ptr<CancelFlag> value);
-    int searchFocusRequests() const { return searchFocusRequests_; }
-    void setSearchFocusRequests(int value);
+    // The developer caches and build folders (findings, state, ticks).
+    JunkState& junk() const { return *junk_; }
 
-    // Duplicates
-    const std::vector<DuplicateGroup>& duplicateGroups() const { return duplicateGroups_; }
-    void setDuplicateGroups(std::vector<DuplicateGroup> value);
-    const ScanState& duplicateState() const { return duplicateState_; }
-    void setDuplicateState(ScanState value);
-    const DuplicateProgress& duplicateProgress() const { return duplicateProgress_; }
-    void setDuplicateProgress(DuplicateProgress value);
-    const std::set<std::string>& selectedDuplicates() const { return selectedDuplicates_; }
-    void setSelectedDuplicates(std::set<std::string> value);
-    const std::shared_ptr<DuplicateFinder>& duplicateFinder() const { return duplicateFinder_; }
-    void setDuplicateFinder(std::shared_ptr<DuplicateFinder> value);
-    quint64 duplicateGeneration() const { return duplicateGeneration_; }
-    void setDuplicateGeneration(quint64 value);
+    // The installed applications, their leftovers and the ticked items.
+    AppsState& apps() const { return *apps_; }
 
-    // Developer junk
-    const DevJunkScanner::Results& junk() const { return junk_; }
-    void setJunk(DevJunkScanner::Results value);
-    const ScanState& junkState() const { return junkState_; }
-    void setJunkState(ScanState value);
-    const std::string& junkStatus() const { return junkStatus_; }
-    void setJunkStatus(std::string value);
-    const std::set<std::string>& selectedJunk() const { return selectedJunk_; }
-    void setSelectedJunk(std::set<std::string> value);
-    const std::set<std::string>& selectedNodeModules() const { return selectedNodeModules_; }
-    void setSelectedNodeModules(std::set<std::string> value);
-    const std::shared_ptr<DevJunkScanner>& junkScanner() const { return junkScanner_; }
-    void setJunkScanner(std::shared_ptr<DevJunkScanner> value);
-    quint64 junkGeneration() const { return junkGeneration_; }
-    void setJunkGeneration(quint64 value);
-    bool junkMeasuredOnce() const { return junkMeasuredOnce_; }
-    void setJunkMeasuredOnce(bool value);
-    bool junkScanIsDeep() const { return junkScanIsDeep_; }
-    void setJunkScanIsDeep(bool value);
-
-    // Applications
-    const std::vector<InstalledApp>& apps() const { return apps_; }
-    void setApps(std::vector<InstalledApp> value);
-    const std::vector<Leftover>& leftovers() const { return leftovers_; }
-    void setLeftovers(std::vector<Leftover> value);
-    const std::vector<Leftover>& unclaimed() const { return unclaimed_; }
-    void setUnclaimed(std::vector<Leftover> value);
-    bool appSearchWasComplete() const { return appSearchWasComplete_; }
-    void setAppSearchWasComplete(bool value);
-    const std::map<std::string, std::string>& appIcons() const { return appIcons_; }
-    void setAppIcons(std::map<std::string, std::string> value);
-    const ScanState& appsState() const { return appsState_; }
-    void setAppsState(ScanState value);
-    const AppScanProgress& appsProgress() const { return appsProgress_; }
-    void setAppsProgress(AppScanProgress value);
-    const std::set<std::string>& selectedLeftovers() const { return selectedLeftovers_; }
-    void setSelectedLeftovers(std::set<std::string> value);
-    const std::set<std::string>& selectedUnclaimed() const { return selectedUnclaimed_; }
-    void setSelectedUnclaimed(std::set<std::string> value);
-    const std::set<std::string>& selectedSupportItems() const { return selectedSupportItems_; }
-    void setSelectedSupportItems(std::set<std::string> value);
-    const std::shared_ptr<AppInventory>& appInventory() const { return appInventory_; }
-    void setAppInventory(std::shared_ptr<AppInventory> value);
-    quint64 appsGeneration() const { return appsGeneration_; }
-    void setAppsGeneration(quint64 value);
-    bool appsMeasuredOnce() const { return appsMeasuredOnce_; }
-    void setAppsMeasuredOnce(bool value);
-
-    // Removal
-    const std::optional<Trash::Outcome>& lastOutcome() const { return lastOutcome_; }
-    void setLastOutcome(std::optional<Trash::Outcome> value);
-    const std::optional<std::string>& removingAppID() const { return removingAppID_; }
-    void setRemovingAppID(std::optional<std::string> value);
-    const std::optional<RemovalProgress>& removalProgress() const { return removalProgress_; }
-    void setRemovalProgress(std::optional<RemovalProgress> value);
-    quint64 removalGeneration() const { return removalGeneration_; }
-    void setRemovalGeneration(quint64 value);
+    // The removals (receipt, progress, the runner).
+    RemovalsState& removals() const { return *removals_; }
 
     // Running-application providers, called afresh by every removal check.
     using RunningApplicationsProvider = RunningAppsProvider;
@@ -362,12 +181,7 @@ public:
     // Generation counters: each only ever grows by one; a job captures the
     // value it was started under and applies its result only while the
     // counter still holds it. Each returns the new value.
-    quint64 advanceTrashGeneration();
     quint64 advanceScanGeneration();
-    quint64 advanceDuplicateGeneration();
-    quint64 advanceJunkGeneration();
-    quint64 advanceAppsGeneration();
-    quint64 advanceRemovalGeneration();
 
     // ---- Derived values ------------------------------------------------------
     // The folder the storage map shows: the last drilled folder, else the root.
@@ -379,10 +193,6 @@ public:
     // The notice shown over a restored tree that kept only its largest items.
     QString restoredScanNotice() const;
     bool isRemoving() const;
-    // The largest recent files of the chosen window: from the live report
-    // after a scan of this session, from the saved list after a restore.
-    std::vector<ArrivalListing> arrivalFiles() const;
-    QVariantList qmlArrivalFiles() const;
 
     // ---- Operations ------------------------------------------------------------
     // Scan run: starts a scan of the current scan root, or of `path` (which
@@ -397,20 +207,7 @@ public:
     // and no scan runs.
     Q_INVOKABLE void restoreLastScanIfNeeded();
 
-    // Disk facts.
-    Q_INVOKABLE void refreshDisk();
-    Q_INVOKABLE void refreshTrash();
-    Q_INVOKABLE void startDiskMonitor();
-    Q_INVOKABLE bool recheckAccess();
-    // Whether the application is active (has a focused window); the watch
-    // measures only then. Tests may decide it.
-    void setActiveOverride(std::optional<bool> active);
-
-    // Search.
-    Q_INVOKABLE void runSearch();
-    Q_INVOKABLE void requestSearchFocus();
-
-    // Map navigation and arrival views.
+    // Map navigation.
     Q_INVOKABLE void drill(const corvalinth::NodeRef& node);
     Q_INVOKABLE void drillBack(int index);
     bool showOnMap(const std::string& path);
@@ -418,10 +215,6 @@ public:
     Q_INVOKABLE bool showOnMap(const QByteArray& path);
     void toggleMapFilter(MapFilter filter);
     Q_INVOKABLE void toggleMapFilter(const QString& rawValue);
-    Q_INVOKABLE void refreshArrivalFolders();
-
-    // Receipts: a screen dismisses the receipt.
-    Q_INVOKABLE void clearLastOutcome();
 
     // ---- Measuring jobs (model/jobs) ------------------------------------------
     Q_INVOKABLE void measureJunk(bool deep);
@@ -430,43 +223,25 @@ public:
     Q_INVOKABLE void cancelJunkScan();
     Q_INVOKABLE void cancelDuplicates();
     Q_INVOKABLE void cancelAppScan();
-    // "Select All but Keepers": every copy but the keeper in groups without a risk.
-    Q_INVOKABLE void selectSafeDuplicates();
     bool isMeasuringAnything() const;
-    bool canRescanJunk() const;
     bool canFindDuplicates() const;
-    // The ticked caches and folders a removal would really move.
-    qint64 selectedJunkBytes() const;
 
     // ---- Reclaimable summary (model/reclaim) -------------------------------------
     Reclaimable reclaimable() const;
     DiskBands diskBands() const;
-    qint64 duplicateReclaimableBytes() const;
-    qint64 duplicateSafeBytes() const;
     corvalinth::ReclaimableRecord qmlReclaimable() const;
     corvalinth::DiskBandsRecord qmlDiskBands() const;
 
     // ---- Application selections (model/removal) ------------------------------------
-    qint64 safeAppSupportBytes() const;
+    // Ticks an application's safe support items when the setting asks for it.
     void preselectSafeSupportItems(const InstalledApp& app);
-    void toggleSupportItem(const std::string& path);
-    std::vector<SupportItem> selectedSupportItems(const InstalledApp& app) const;
-    qint64 selectedSupportBytes(const InstalledApp& app) const;
-    bool selectionIsAllSafe(const InstalledApp& app) const;
-    std::vector<std::string> selectedLeftoverLicences() const;
-    std::vector<std::string> selectedUnclaimedLicences() const;
-    qint64 selectedLeftoverBytes() const;
-    qint64 selectedUnclaimedBytes() const;
-    QStringList qmlSelectedLeftoverLicences() const;
-    QStringList qmlSelectedUnclaimedLicences() const;
     // The screens name an application by its desktop id (two entries may
-    // run one program) and a support item by its path's bytes.
+    // run one program).
     void preselectSafeSupportItems(const std::string& desktopID);
-    const InstalledApp* findApp(const std::string& desktopID) const;
 
     // ---- Removals (model/removal) ----------------------------------------------------
     // Each does nothing while another removal or the emptying of the Trash
-    // runs; the receipt arrives in lastOutcome.
+    // runs; the receipt arrives in removals().lastOutcome().
     Q_INVOKABLE void trashSelectedDuplicates();
     Q_INVOKABLE void trashSelectedJunk();
     Q_INVOKABLE void trashSelectedLeftovers();
@@ -476,21 +251,12 @@ public:
     void clearSupportData(const std::string& desktopID);
     void uninstall(const std::string& desktopID);
     Q_INVOKABLE void emptyTrash();
-    // A flow's preparation (its file checks, the running programs) is on
-    // its way on a worker; counts as removing.
-    bool removalIsPreparing() const { return removalIsPreparing_; }
-    void setRemovalIsPreparing(bool value);
-    RemovalRunner& removalRunner() { return *removals_; }
 
     // QML's converted reads and writes of the stored properties.
     corvalinth::Settings* qmlSettings() const { return settings_; }
-    corvalinth::DiskInfo qmlDisk() const;
-    bool qmlHasFullDiskAccess() const;
-    QStringList qmlBlockedLocations() const;
-    QStringList qmlUnmeasuredVolumes() const;
-    corvalinth::TrashContentsRecord qmlTrash() const;
-    double qmlTrashGeneration() const;
-    bool qmlIsEmptyingTrash() const;
+    corvalinth::SearchState* qmlSearch() const { return search_; }
+    corvalinth::DiskState* qmlDisk() const { return disk_; }
+    corvalinth::HistoryState* qmlHistory() const { return history_; }
     corvalinth::Pane::Value qmlPane() const;
     void qmlSetPane(corvalinth::Pane::Value v);
     corvalinth::ScanState qmlScanState() const;
@@ -507,67 +273,12 @@ public:
     corvalinth::NodeRef qmlSelectedNode() const;
     void qmlSetSelectedNode(const corvalinth::NodeRef& v);
     QStringList qmlMapFilters() const;
-    QVariantList qmlGrowth() const;
-    QDateTime qmlGrowthSince() const;
-    bool qmlGrowthCoverageDiffers() const;
-    corvalinth::ArrivalsRecord qmlArrivalTotals() const;
-    QVariantList qmlArrivalFolders() const;
-    QString qmlArrivalWindow() const;
-    void qmlSetArrivalWindow(const QString& v);
-    QDateTime qmlArrivalsAsOf() const;
-    QVariantList qmlRestoredArrivalFiles() const;
-    corvalinth::SearchQueryRecord qmlSearchQuery() const;
-    void qmlSetSearchQuery(const corvalinth::SearchQueryRecord& v);
-    bool qmlSearchInCurrentFolder() const;
-    void qmlSetSearchInCurrentFolder(bool v);
-    QVariantList qmlSearchResults() const;
-    double qmlSearchMatchCount() const;
-    double qmlSearchMatchBytes() const;
-    bool qmlIsSearching() const;
-    int qmlSearchFocusRequests() const;
-    void qmlSetSearchFocusRequests(int v);
-    corvalinth::ScanState qmlDuplicateState() const;
-    corvalinth::DuplicateProgressRecord qmlDuplicateProgress() const;
-    QStringList qmlSelectedDuplicates() const;
-    void qmlSetSelectedDuplicates(const QStringList& v);
-    double qmlDuplicateGeneration() const;
-    corvalinth::ScanState qmlJunkState() const;
-    QString qmlJunkStatus() const;
-    QStringList qmlSelectedJunk() const;
-    void qmlSetSelectedJunk(const QStringList& v);
-    QStringList qmlSelectedNodeModules() const;
-    void qmlSetSelectedNodeModules(const QStringList& v);
-    double qmlJunkGeneration() const;
-    bool qmlJunkMeasuredOnce() const;
-    bool qmlJunkScanIsDeep() const;
-    bool qmlAppSearchWasComplete() const;
-    QVariantMap qmlAppIcons() const;
-    corvalinth::ScanState qmlAppsState() const;
-    corvalinth::AppScanProgressRecord qmlAppsProgress() const;
-    QStringList qmlSelectedLeftovers() const;
-    void qmlSetSelectedLeftovers(const QStringList& v);
-    QStringList qmlSelectedUnclaimed() const;
-    void qmlSetSelectedUnclaimed(const QStringList& v);
-    QStringList qmlSelectedSupportItems() const;
-    void qmlSetSelectedSupportItems(const QStringList& v);
-    double qmlAppsGeneration() const;
-    bool qmlAppsMeasuredOnce() const;
-    QVariant qmlLastOutcome() const;
-    QString qmlRemovingAppID() const;
-    QVariant qmlRemovalProgress() const;
-    double qmlRemovalGeneration() const;
+    corvalinth::DuplicatesState* qmlDuplicates() const { return duplicates_; }
+    corvalinth::JunkState* qmlJunk() const { return junk_; }
+    corvalinth::AppsState* qmlApps() const { return apps_; }
+    corvalinth::RemovalsState* qmlRemovals() const { return removals_; }
 
 signals:
-    void diskChanged();
-    void hasFullDiskAccessChanged();
-    void blockedLocationsChanged();
-    void unmeasuredVolumesChanged();
-    void trashChanged();
-    void trashStampChanged();
-    void trashGenerationChanged();
-    void isEmptyingTrashChanged();
-    void diskMonitorChanged();
-    void activationObserverChanged();
     void paneChanged();
     void scanStateChanged();
     void progressChanged();
@@ -583,74 +294,12 @@ signals:
     void drillPathChanged();
     void selectedNodeChanged();
     void mapFiltersChanged();
-    void growthChanged();
-    void growthSinceChanged();
-    void growthCoverageDiffersChanged();
-    void arrivalsChanged();
-    void arrivalTotalsChanged();
-    void arrivalFoldersChanged();
-    void arrivalWindowChanged();
-    void arrivalsAsOfChanged();
-    void restoredArrivalFilesChanged();
-    void restoredArrivalCutoffsChanged();
-    void searchQueryChanged();
-    void searchInCurrentFolderChanged();
-    void searchResultsChanged();
-    void searchMatchCountChanged();
-    void searchMatchBytesChanged();
-    void isSearchingChanged();
-    void searchTaskChanged();
-    void searchCancelChanged();
-    void searchFocusRequestsChanged();
-    void duplicateGroupsChanged();
-    void duplicateStateChanged();
-    void duplicateProgressChanged();
-    void selectedDuplicatesChanged();
-    void duplicateFinderChanged();
-    void duplicateGenerationChanged();
-    void junkChanged();
-    void junkStateChanged();
-    void junkStatusChanged();
-    void selectedJunkChanged();
-    void selectedNodeModulesChanged();
-    void junkScannerChanged();
-    void junkGenerationChanged();
-    void junkMeasuredOnceChanged();
-    void junkScanIsDeepChanged();
-    void appsChanged();
-    void leftoversChanged();
-    void unclaimedChanged();
-    void appSearchWasCompleteChanged();
-    void appIconsChanged();
-    void appsStateChanged();
-    void appsProgressChanged();
-    void selectedLeftoversChanged();
-    void selectedUnclaimedChanged();
-    void selectedSupportItemsChanged();
-    void appInventoryChanged();
-    void appsGenerationChanged();
-    void appsMeasuredOnceChanged();
-    void lastOutcomeChanged();
-    void removingAppIDChanged();
-    void removalProgressChanged();
-    void removalGenerationChanged();
     void currentFolderChanged();
     void restoredItemCountChanged();
     void restoredScanNoticeChanged();
     void isRemovingChanged();
-    void arrivalFilesChanged();
-    void removalIsPreparingChanged();
     void isMeasuringAnythingChanged();
-    void canRescanJunkChanged();
     void canFindDuplicatesChanged();
-    void selectedJunkBytesChanged();
-    void duplicateReclaimableBytesChanged();
-    void duplicateSafeBytesChanged();
-    void safeAppSupportBytesChanged();
-    void selectedLeftoverBytesChanged();
-    void selectedUnclaimedBytesChanged();
-    void selectedLeftoverLicencesChanged();
-    void selectedUnclaimedLicencesChanged();
     void reclaimableChanged();
     void diskBandsChanged();
 
@@ -697,21 +346,6 @@ private:
     void rescanStale(const std::string& rootPath);
     void applyRestoredScan(const std::shared_ptr<FileTree>& tree, const ScanCache& cache);
 
-    // Disk facts.
-    bool isApplicationActive() const;
-    void measureDisk();
-    void watchVolume();
-
-    DiskInfo disk_;
-    bool hasFullDiskAccess_ = true;
-    std::vector<std::string> blockedLocations_;
-    std::vector<std::string> unmeasuredVolumes_;
-    Trash::Contents trash_;
-    std::optional<Trash::Stamp> trashStamp_;
-    quint64 trashGeneration_ = 0;
-    bool isEmptyingTrash_ = false;
-    QTimer* diskMonitor_ = nullptr;
-    QMetaObject::Connection activationObserver_;
     Pane::Value pane_ = Pane::Overview;
     ScanState scanState_;
     ScanProgress progress_;
@@ -727,58 +361,13 @@ private:
     std::vector<NodeRef> drillPath_;
     NodeRef selectedNode_;
     MapFilterSet mapFilters_;
-    Settings* settings_ = nullptr; // a child, made in the constructor
-    std::vector<GrowthEntry> growth_;
-    QDateTime growthSince_;
-    bool growthCoverageDiffers_ = false;
-    ArrivalReport arrivals_;
-    Arrivals arrivalTotals_;
-    std::vector<ArrivalRollup::Entry> arrivalFolders_;
-    ArrivalWindow arrivalWindow_ = ArrivalWindow::day;
-    QDateTime arrivalsAsOf_;
-    std::vector<ArrivalListing> restoredArrivalFiles_;
-    ArrivalCutoffs restoredArrivalCutoffs_;
-    SearchQuery searchQuery_;
-    bool searchInCurrentFolder_ = false;
-    std::vector<SearchHit> searchResults_;
-    qint64 searchMatchCount_ = 0;
-    qint64 searchMatchBytes_ = 0;
-    bool isSearching_ = false;
-    std::shared_ptr<const SearchTask> searchTask_;
-    std::shared_ptr<CancelFlag> searchCancel_;
-    int searchFocusRequests_ = 0;
-    std::vector<DuplicateGroup> duplicateGroups_;
-    ScanState duplicateState_;
-    DuplicateProgress duplicateProgress_;
-    std::set<std::string> selectedDuplicates_;
-    std::shared_ptr<DuplicateFinder> duplicateFinder_;
-    quint64 duplicateGeneration_ = 0;
-    DevJunkScanner::Results junk_;
-    ScanState junkState_;
-    std::string junkStatus_;
-    std::set<std::string> selectedJunk_;
-    std::set<std::string> selectedNodeModules_;
-    std::shared_ptr<DevJunkScanner> junkScanner_;
-    quint64 junkGeneration_ = 0;
-    bool junkMeasuredOnce_ = false;
-    bool junkScanIsDeep_ = false;
-    std::vector<InstalledApp> apps_;
-    std::vector<Leftover> leftovers_;
-    std::vector<Leftover> unclaimed_;
-    bool appSearchWasComplete_ = true;
-    std::map<std::string, std::string> appIcons_;
-    ScanState appsState_;
-    AppScanProgress appsProgress_;
-    std::set<std::string> selectedLeftovers_;
-    std::set<std::string> selectedUnclaimed_;
-    std::set<std::string> selectedSupportItems_;
-    std::shared_ptr<AppInventory> appInventory_;
-    quint64 appsGeneration_ = 0;
-    bool appsMeasuredOnce_ = false;
-    std::optional<Trash::Outcome> lastOutcome_;
-    std::optional<std::string> removingAppID_;
-    std::optional<RemovalProgress> removalProgress_;
-    quint64 removalGeneration_ = 0;
+    Settings* settings_ = nullptr;          // a child, made in the constructor
+    SearchState* search_ = nullptr;         // a child, made in the constructor
+    DiskState* disk_ = nullptr;             // a child, made in the constructor
+    HistoryState* history_ = nullptr;       // a child, made in the constructor
+    DuplicatesState* duplicates_ = nullptr; // a child, made in the constructor
+    JunkState* junk_ = nullptr;             // a child, made in the constructor
+    AppsState* apps_ = nullptr;             // a child, made in the constructor
 
     RunningApplicationsProvider runningApplications_;
     bool isRemovingShown_ = false; // the value isRemovingChanged last announced
@@ -790,11 +379,7 @@ private:
     // The scan generation as workers may read it (the history write checks
     // it right before each file it writes).
     std::shared_ptr<std::atomic<quint64>> liveScanGeneration_ = std::make_shared<std::atomic<quint64>>(0);
-    bool removalIsPreparing_ = false;
-    std::unique_ptr<RemovalRunner> removals_;
-    std::optional<bool> activeOverride_;
-    quint64 diskRefreshes_ = 0;
-    bool watchMeasuring_ = false;
+    RemovalsState* removals_ = nullptr; // a child, made in the constructor
 };
 
 } // namespace corvalinth

@@ -31,39 +31,6 @@ private:
     Trash::Contents value_;
 };
 
-// The counters of a running duplicate comparison.
-class DuplicateProgressRecord {
-    Q_GADGET
-    QML_VALUE_TYPE(duplicateProgress)
-    Q_PROPERTY(QString phase READ phase CONSTANT)
-    Q_PROPERTY(double hashed READ hashed CONSTANT)
-    Q_PROPERTY(double total READ total CONSTANT)
-    Q_PROPERTY(double bytesRead READ bytesRead CONSTANT)
-    Q_PROPERTY(double cloudOnlySkipped READ cloudOnlySkipped CONSTANT)
-    Q_PROPERTY(double appDataSkipped READ appDataSkipped CONSTANT)
-    Q_PROPERTY(double stalledSkipped READ stalledSkipped CONSTANT)
-    Q_PROPERTY(bool waitingOnSystem READ waitingOnSystem CONSTANT)
-    Q_PROPERTY(double bytesTotal READ bytesTotal CONSTANT)
-    Q_PROPERTY(double bytesSettled READ bytesSettled CONSTANT)
-
-public:
-    DuplicateProgressRecord() = default;
-    explicit DuplicateProgressRecord(DuplicateProgress value) : value_(std::move(value)) {}
-    QString phase() const { return shownText(value_.phase); }
-    double hashed() const { return value_.hashed; }
-    double total() const { return value_.total; }
-    double bytesRead() const { return value_.bytesRead; }
-    double cloudOnlySkipped() const { return value_.cloudOnlySkipped; }
-    double appDataSkipped() const { return value_.appDataSkipped; }
-    double stalledSkipped() const { return value_.stalledSkipped; }
-    bool waitingOnSystem() const { return value_.waitingOnSystem; }
-    double bytesTotal() const { return value_.bytesTotal; }
-    double bytesSettled() const { return value_.bytesSettled; }
-
-private:
-    DuplicateProgress value_;
-};
-
 // The counters of a running application measurement.
 class AppScanProgressRecord {
     Q_GADGET

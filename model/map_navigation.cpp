@@ -9,10 +9,6 @@
 namespace corvalinth {
 namespace {
 
-constexpr std::size_t kArrivalFolderLimit = 6;
-constexpr int kArrivalFolderDepth = 4;
-constexpr std::size_t kArrivalFileLimit = 100;
-
 // The folders from just below `top` down to `folder` (both ends given as
 // nodes of one tree), outermost first; empty when `folder` is `top` and
 // nothing when `folder` does not lie below `top`.
@@ -60,8 +56,8 @@ void AppModel::drill(const NodeRef& node)
         path.push_back(root_.sibling(folder));
     setDrillPath(std::move(path));
     setSelectedNode(NodeRef());
-    if (searchInCurrentFolder_ && !searchQuery_.isEmpty())
-        runSearch();
+    if (search_->inCurrentFolder() && !search_->query().isEmpty())
+        search_->run();
 }
 
 void AppModel::drillBack(int index)
@@ -72,8 +68,8 @@ void AppModel::drillBack(int index)
         std::vector<NodeRef> path(drillPath_.begin(), drillPath_.begin() + index + 1);
         setDrillPath(std::move(path));
     }
-    if (searchInCurrentFolder_ && !searchQuery_.isEmpty())
-        runSearch();
+    if (search_->inCurrentFolder() && !search_->query().isEmpty())
+        search_->run();
 }
 
 bool AppModel::showOnMap(const std::string& path)
@@ -110,32 +106,6 @@ void AppModel::toggleMapFilter(const QString& raw)
 {
     if (auto filter = mapFilterFromRawValue(raw.toStdString()))
         toggleMapFilter(*filter);
-}
-
-void AppModel::refreshArrivalFolders()
-{
-    if (!root_) {
-        setArrivalFolders({});
-        return;
-    }
-    setArrivalFolders(ArrivalRollup::entries(root_.node(), arrivalWindow_, kArrivalFolderLimit, kArrivalFolderDepth));
-}
-
-std::vector<ArrivalListing> AppModel::arrivalFiles() const
-{
-    if (!arrivalsAsOf_.isValid())
-        return arrivals_.listings(arrivalWindow_, kArrivalFileLimit);
-    const std::int64_t from = cutoff(restoredArrivalCutoffs_, arrivalWindow_);
-    std::vector<ArrivalListing> out;
-    for (const auto& file : restoredArrivalFiles_)
-        if (file.created.time_since_epoch().count() >= from)
-            out.push_back(file);
-    return out;
-}
-
-QVariantList AppModel::qmlArrivalFiles() const
-{
-    return recordList<ArrivalListingRecord>(arrivalFiles());
 }
 
 } // namespace corvalinth

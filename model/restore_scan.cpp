@@ -55,18 +55,19 @@ void AppModel::applyRestoredScan(const std::shared_ptr<FileTree>& tree, const Sc
     setUnreadableCount(cache.unreadableCount);
     setRestoredFrom(dateFromReferenceSeconds(cache.takenAt));
     setRestoredIsPartial(cache.isPartial);
-    setArrivalTotals(root->arrivals());
-    setUnmeasuredVolumes(cache.volumes.value_or(std::vector<std::string>{}));
+    history_->setArrivalTotals(root->arrivals());
+    disk_->setUnmeasuredVolumes(cache.volumes.value_or(std::vector<std::string>{}));
     if (cache.arrivalsAsOf) {
-        setArrivalsAsOf(dateFromReferenceSeconds(*cache.arrivalsAsOf));
-        setRestoredArrivalCutoffs(ArrivalCutoffs::at(std::floor(unixSecondsFromReference(*cache.arrivalsAsOf))));
+        history_->setArrivalsAsOf(dateFromReferenceSeconds(*cache.arrivalsAsOf));
+        history_->setRestoredArrivalCutoffs(
+            ArrivalCutoffs::at(std::floor(unixSecondsFromReference(*cache.arrivalsAsOf))));
         std::vector<ArrivalListing> files;
         for (const auto& a : cache.arrivals.value_or(std::vector<ScanCache::CachedArrival>{}))
             files.push_back(
                 ArrivalListing{lastPathComponent(a.p), a.p, a.s, std::chrono::sys_seconds(std::chrono::seconds(a.b))});
-        setRestoredArrivalFiles(std::move(files));
+        history_->setRestoredArrivalFiles(std::move(files));
     }
-    refreshArrivalFolders();
+    history_->refreshArrivalFolders();
 }
 
 } // namespace corvalinth

@@ -132,12 +132,13 @@ void ScanRun::finish(ScanEvent event)
     }
     const bool isComplete = event.isComplete;
     model_.setLastScanWasPartial(!isComplete);
-    releaseInBackground(std::make_shared<ArrivalReport>(std::move(model_.arrivals_)));
-    model_.setArrivals(ArrivalReport::fromScan(event.tree, scanner_->arrivalFiles(), scanner_->arrivalsCapped(),
-                                               scanner_->arrivalCutoffs()));
-    model_.setArrivalTotals(root->arrivals());
-    model_.setArrivalsAsOf(QDateTime());
-    model_.setRestoredArrivalFiles({});
+    // The report it replaces is let go on a worker.
+    HistoryState& history = model_.history();
+    history.setArrivals(ArrivalReport::fromScan(event.tree, scanner_->arrivalFiles(), scanner_->arrivalsCapped(),
+                                                scanner_->arrivalCutoffs()));
+    history.setArrivalTotals(root->arrivals());
+    history.setArrivalsAsOf(QDateTime());
+    history.setRestoredArrivalFiles({});
 
     QPointer<AppModel> model(&model_);
     const quint64 generation = generation_;
@@ -172,20 +173,15 @@ void AppModel::beginScan(std::optional<std::string> path)
     const quint64 generation = advanceScanGeneration();
     scanRun_.reset();
 
-    if (duplicateFinder_)
-        duplicateFinder_->cancel();
-    advanceDuplicateGeneration();
-    setDuplicateGroups({});
-    setSelectedDuplicates({});
-    setDuplicateState(ScanState::idle());
-    setDuplicateProgress(DuplicateProgress{});
+    if (duplicates_->finder())
+        duplicates_->finder()->cancel();
+    duplicates_->advanceGeneration();
+    duplicates_->setGroups({});
+    duplicates_->setSelected({});
+    duplicates_->setState(ScanState::idle());
+    duplicates_->setProgress(DuplicateProgress{});
 
-    setSearchResults({});
-    if (searchCancel_)
-        searchCancel_->cancel();
-    // The waiting or running search is retired: its result is never stored.
-    setSearchTask(nullptr);
-    setIsSearching(false);
+    search_->retire();
 
     // The old tree (millions of nodes, perhaps) is freed on a worker, once
     // the model's own handles on it are gone.
@@ -197,21 +193,11 @@ void AppModel::beginScan(std::optional<std::string> path)
     // What arrived, what grew and which volumes it held describe the tree
     // that is gone, and go with it: a cancelled re-scan must not leave them
     // standing for a tree nobody can see.
-    if (!arrivals_.files.empty() || !arrivals_.isComplete || arrivals_.tree) {
-        releaseInBackground(std::make_shared<ArrivalReport>(std::move(arrivals_)));
-        setArrivals(ArrivalReport{});
-    }
-    setArrivalTotals(Arrivals{});
-    setArrivalFolders({});
-    setArrivalsAsOf(QDateTime());
-    setRestoredArrivalFiles({});
-    setGrowth({});
-    setGrowthSince(QDateTime());
-    setUnmeasuredVolumes({});
+    history_->clear();
+    disk_->setUnmeasuredVolumes({});
     setStalledPaths({});
     setUnreadableCount(0);
     setLastScanWasPartial(false);
-    setGrowthCoverageDiffers(false);
     setProgress(ScanProgress{});
     setScanState(ScanState::scanning());
     // A reader of one of these changes started another scan meanwhile: that
@@ -257,17 +243,17 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
     const auto stale = [&] { return scanGeneration_ != generation; };
     if (stale())
         return;
-    setUnmeasuredVolumes(analysis.otherVolumePaths);
-    setGrowth(analysis.growth);
-    setGrowthSince(analysis.growthSince ? dateFromReferenceSeconds(*analysis.growthSince) : QDateTime());
-    setGrowthCoverageDiffers(analysis.coverageChanged);
+    disk_->setUnmeasuredVolumes(analysis.otherVolumePaths);
+    history_->setGrowth(analysis.growth);
+    history_->setGrowthSince(analysis.growthSince ? dateFromReferenceSeconds(*analysis.growthSince) : QDateTime());
+    history_->setGrowthCoverageDiffers(analysis.coverageChanged);
     if (stale())
         return;
     if (isComplete)
         writeScanHistory(generation, root, problems, analysis);
 
     setRoot(root);
-    refreshArrivalFolders();
+    history_->refreshArrivalFolders();
     setRestoredFrom(QDateTime());
     setRestoredIsPartial(false);
     setProgress(progress);
@@ -280,15 +266,15 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
     scanRun_.reset();
     if (pane_ == Pane::Overview)
         setPane(Pane::Treemap);
-    refreshDisk();
-    if (!searchQuery_.isEmpty())
-        runSearch();
+    disk_->refresh();
+    if (!search_->query().isEmpty())
+        search_->run();
 }
 
 void AppModel::writeScanHistory(quint64 generation, const NodeRef& root, int problems, const ScanAnalysis& analysis)
 {
     auto live = liveScanGeneration_;
-    auto arrivals = std::make_shared<ArrivalReport>(arrivals_);
+    auto arrivals = std::make_shared<ArrivalReport>(history_->arrivals());
     auto unreadable = analysis.unreadablePaths;
     auto volumes = analysis.otherVolumePaths;
     std::function<void()> hook;

@@ -101,8 +101,8 @@ int main(int argc, char** argv)
 
     QElapsedTimer load;
     load.start();
-    model->setDuplicateGroups(manyGroups(groupCount));
-    model->setDuplicateState(ScanState::done());
+    model->duplicates().setGroups(manyGroups(groupCount));
+    model->duplicates().setState(ScanState::done());
     QCoreApplication::processEvents();
     window.grabWindow();
     const double loadMs = static_cast<double>(load.nsecsElapsed()) / 1e6;
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
 
     Timing selectAll;
     selectAll.steps.push_back(step(window, [&] { state->selectAllButKeepers(); }));
-    const auto ticked = model->selectedDuplicates().size();
+    const auto ticked = model->duplicates().selected().size();
 
     Timing scroll;
     const double contentHeight = list->property("contentHeight").toDouble();

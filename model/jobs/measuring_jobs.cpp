@@ -28,154 +28,141 @@ void tellToStop(const std::shared_ptr<Engine>& engine)
 
 void AppModel::measureJunk(bool deep)
 {
-    tellToStop(junkScanner_);
-    setJunkScanIsDeep(deep);
-    setJunkState(ScanState::scanning());
-    setJunkStatus("");
+    tellToStop(junk_->scanner());
+    junk_->setScanIsDeep(deep);
+    junk_->setState(ScanState::scanning());
+    junk_->setStatus("");
     // The previous results stay on screen until the new ones arrive.
-    setSelectedJunk({});
-    setSelectedNodeModules({});
+    junk_->setSelected({});
+    junk_->setSelectedNodeModules({});
     auto engine = std::make_shared<DevJunkScanner>(platform::homeFolder(), kNodeModulesEntryBudget);
-    setJunkScanner(engine);
-    const quint64 generation = advanceJunkGeneration();
+    junk_->setScanner(engine);
+    const quint64 generation = junk_->advanceGeneration();
 
     QPointer<AppModel> self(this);
     auto future = engine->scan(deep, [self, generation](const std::string& status) {
         applyOnGuiThread(self, [generation, status](AppModel& m) {
-            if (m.junkGeneration_ == generation)
-                m.setJunkStatus(status);
+            if (m.junk().generation() == generation)
+                m.junk().setStatus(status);
         });
     });
     awaitEngineResult(self, engine, std::move(future), [generation](AppModel& m, DevJunkScanner::Results results) {
-        if (m.junkGeneration_ != generation)
+        JunkState& junk = m.junk();
+        if (junk.generation() != generation)
             return;
         const JunkPreselection ticks = junkPreselection(results, m.settings().preselectSafeJunk());
-        m.setJunk(std::move(results));
-        m.setJunkState(ScanState::done());
-        m.setJunkMeasuredOnce(true);
-        m.setJunkStatus("");
-        m.setSelectedJunk(ticks.findings);
-        m.setSelectedNodeModules(ticks.nodeModules);
+        junk.setResults(std::move(results));
+        junk.setState(ScanState::done());
+        junk.setMeasuredOnce(true);
+        junk.setStatus("");
+        junk.setSelected(ticks.findings);
+        junk.setSelectedNodeModules(ticks.nodeModules);
     });
 }
 
 void AppModel::findDuplicates()
 {
     if (!root_) {
-        setDuplicateState(ScanState::failed(QStringLiteral("Scan a folder first.")));
+        duplicates_->setState(ScanState::failed(QStringLiteral("Scan a folder first.")));
         return;
     }
-    tellToStop(duplicateFinder_);
-    setDuplicateState(ScanState::scanning());
-    setDuplicateGroups({});
-    setSelectedDuplicates({});
-    setDuplicateProgress(DuplicateProgress{});
+    tellToStop(duplicates_->finder());
+    duplicates_->setState(ScanState::scanning());
+    duplicates_->setGroups({});
+    duplicates_->setSelected({});
+    duplicates_->setProgress(DuplicateProgress{});
     auto engine = DuplicateFinder::create();
-    setDuplicateFinder(engine);
+    duplicates_->setFinder(engine);
     const std::int64_t minimumSize = settings_->duplicateMinimumSize();
-    const quint64 generation = advanceDuplicateGeneration();
+    const quint64 generation = duplicates_->advanceGeneration();
 
     // The comparison keeps the tree alive for as long as it reads it.
     auto tree = std::const_pointer_cast<FileTree>(root_.tree());
     QPointer<AppModel> self(this);
     auto future = engine->find(tree, root_.node(), minimumSize, [self, generation](const DuplicateProgress& p) {
         applyOnGuiThread(self, [generation, p](AppModel& m) {
-            if (m.duplicateGeneration_ == generation)
-                m.setDuplicateProgress(p);
+            if (m.duplicates().generation() == generation)
+                m.duplicates().setProgress(p);
         });
     });
     awaitEngineResult(self, engine, std::move(future), [generation](AppModel& m, std::vector<DuplicateGroup> groups) {
-        if (m.duplicateGeneration_ != generation)
+        if (m.duplicates().generation() != generation)
             return;
         // Nothing is ticked in advance.
-        m.setDuplicateGroups(std::move(groups));
-        m.setDuplicateState(ScanState::done());
+        m.duplicates().setGroups(std::move(groups));
+        m.duplicates().setState(ScanState::done());
     });
 }
 
 void AppModel::scanApps()
 {
-    tellToStop(appInventory_);
-    setAppsProgress(AppScanProgress{});
-    setAppsState(ScanState::scanning());
-    setSelectedLeftovers({});
-    setSelectedUnclaimed({});
+    tellToStop(apps_->inventory());
+    apps_->setProgress(AppScanProgress{});
+    apps_->setState(ScanState::scanning());
+    apps_->setSelectedLeftovers({});
+    apps_->setSelectedUnclaimed({});
     std::shared_ptr<AppInventory> engine(AppInventory::makeDefault().release());
-    setAppInventory(engine);
-    const quint64 generation = advanceAppsGeneration();
+    apps_->setInventory(engine);
+    const quint64 generation = apps_->advanceGeneration();
 
     QPointer<AppModel> self(this);
     auto future = engine->scan([self, generation](const AppScanProgress& p) {
         applyOnGuiThread(self, [generation, p](AppModel& m) {
-            if (m.appsGeneration_ == generation)
-                m.setAppsProgress(p);
+            if (m.apps().generation() == generation)
+                m.apps().setProgress(p);
         });
     });
     awaitEngineResult(self, engine, std::move(future), [generation](AppModel& m, AppInventory::Inventory inventory) {
-        if (m.appsGeneration_ != generation)
+        AppsState& apps = m.apps();
+        if (apps.generation() != generation)
             return;
         // Support items are ticked only when one application's detail opens.
-        m.setApps(std::move(inventory.apps));
-        m.setLeftovers(std::move(inventory.leftovers));
-        m.setUnclaimed(std::move(inventory.unclaimed));
-        m.setAppSearchWasComplete(inventory.searchedEverywhere);
-        m.setAppIcons(std::move(inventory.icons));
-        m.setAppsState(ScanState::done());
-        m.setAppsMeasuredOnce(true);
-        m.setAppsProgress(AppScanProgress{});
+        apps.setInstalled(std::move(inventory.apps));
+        apps.setLeftovers(std::move(inventory.leftovers));
+        apps.setUnclaimed(std::move(inventory.unclaimed));
+        apps.setSearchWasComplete(inventory.searchedEverywhere);
+        apps.setIcons(std::move(inventory.icons));
+        apps.setState(ScanState::done());
+        apps.setMeasuredOnce(true);
+        apps.setProgress(AppScanProgress{});
     });
 }
 
 void AppModel::cancelJunkScan()
 {
-    advanceJunkGeneration();
-    tellToStop(junkScanner_);
-    setJunkScanner(nullptr);
-    setJunkState(ScanState::idle());
-    setJunkStatus("");
+    junk_->advanceGeneration();
+    tellToStop(junk_->scanner());
+    junk_->setScanner(nullptr);
+    junk_->setState(ScanState::idle());
+    junk_->setStatus("");
 }
 
 void AppModel::cancelDuplicates()
 {
-    advanceDuplicateGeneration();
-    tellToStop(duplicateFinder_);
-    setDuplicateFinder(nullptr);
-    setDuplicateState(ScanState::idle());
-    setDuplicateProgress(DuplicateProgress{});
+    duplicates_->advanceGeneration();
+    tellToStop(duplicates_->finder());
+    duplicates_->setFinder(nullptr);
+    duplicates_->setState(ScanState::idle());
+    duplicates_->setProgress(DuplicateProgress{});
 }
 
 void AppModel::cancelAppScan()
 {
-    advanceAppsGeneration();
-    tellToStop(appInventory_);
-    setAppInventory(nullptr);
-    setAppsState(ScanState::idle());
-    setAppsProgress(AppScanProgress{});
-}
-
-void AppModel::selectSafeDuplicates()
-{
-    setSelectedDuplicates(safeDuplicateSelection(duplicateGroups_));
+    apps_->advanceGeneration();
+    tellToStop(apps_->inventory());
+    apps_->setInventory(nullptr);
+    apps_->setState(ScanState::idle());
+    apps_->setProgress(AppScanProgress{});
 }
 
 bool AppModel::isMeasuringAnything() const
 {
-    return junkState_.isScanning() || duplicateState_.isScanning() || appsState_.isScanning();
-}
-
-bool AppModel::canRescanJunk() const
-{
-    return corvalinth::canRescanJunk(junkState_.isScanning(), junkState_.isDone(), junk_);
+    return junk_->state().isScanning() || duplicates_->state().isScanning() || apps_->state().isScanning();
 }
 
 bool AppModel::canFindDuplicates() const
 {
-    return static_cast<bool>(root_) && !duplicateState_.isScanning() && !duplicateState_.isDone();
-}
-
-qint64 AppModel::selectedJunkBytes() const
-{
-    return corvalinth::selectedJunkBytes(junk_, selectedJunk_, selectedNodeModules_);
+    return static_cast<bool>(root_) && !duplicates_->state().isScanning() && !duplicates_->state().isDone();
 }
 
 } // namespace corvalinth

@@ -7,28 +7,19 @@ namespace corvalinth {
 Reclaimable AppModel::reclaimable() const
 {
     ReclaimInputs in;
-    in.junk = &junk_;
-    in.junkMeasured = showsMeasured(junkState_.isDone(), junkState_.isScanning(), junkMeasuredOnce_);
-    in.duplicateGroups = &duplicateGroups_;
-    in.duplicatesMeasured = duplicateState_.isDone();
-    in.leftovers = &leftovers_;
-    in.leftoversMeasured = showsMeasured(appsState_.isDone(), appsState_.isScanning(), appsMeasuredOnce_);
-    in.trash = trash_;
+    in.junk = &junk_->results();
+    in.junkMeasured = showsMeasured(junk_->state().isDone(), junk_->state().isScanning(), junk_->measuredOnce());
+    in.duplicateGroups = &duplicates_->groups();
+    in.duplicatesMeasured = duplicates_->state().isDone();
+    in.leftovers = &apps_->leftovers();
+    in.leftoversMeasured = showsMeasured(apps_->state().isDone(), apps_->state().isScanning(), apps_->measuredOnce());
+    in.trash = disk_->trash();
     return buildReclaimable(in);
 }
 
 DiskBands AppModel::diskBands() const
 {
-    return corvalinth::diskBands(reclaimable(), disk_.total(), disk_.available());
-}
-
-qint64 AppModel::duplicateReclaimableBytes() const
-{
-    return corvalinth::duplicateReclaimableBytes(duplicateGroups_);
-}
-qint64 AppModel::duplicateSafeBytes() const
-{
-    return corvalinth::duplicateSafeBytes(duplicateGroups_);
+    return corvalinth::diskBands(reclaimable(), disk_->volume().total(), disk_->volume().available());
 }
 
 ReclaimableRecord AppModel::qmlReclaimable() const

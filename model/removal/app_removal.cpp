@@ -217,7 +217,7 @@ RemovalDecision prepareSupportDataRemoval(const InstalledApp& app, const std::se
     RemovalRun run;
     run.subject = app.name + " data";
     run.total = static_cast<int>(items.size());
-    run.removingAppID = app.desktopID;
+    run.removingDesktopID = app.desktopID;
     run.work = [items = std::move(items), facts, app, running](const Trash::Progress& progress) {
         return Trash::move(items, progress, [&](const std::string& path) -> std::optional<std::string> {
             if (isRunning(app, running))
@@ -271,7 +271,7 @@ RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& hom
     RemovalRun run;
     run.subject = app.name;
     run.total = 1 + static_cast<int>(rest.size());
-    run.removingAppID = app.desktopID;
+    run.removingDesktopID = app.desktopID;
     const int total = run.total;
     run.work = [bundle, rest = std::move(rest), facts, app, running, total](const Trash::Progress& progress) {
         auto check = [&](const std::string& path) -> std::optional<std::string> {

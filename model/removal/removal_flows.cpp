@@ -27,86 +27,95 @@ bool anyTicked(const List& items, const std::set<std::string>& ticked, Key key)
 
 void AppModel::trashSelectedDuplicates()
 {
-    if (isRemoving() || selectedDuplicates_.empty())
+    if (isRemoving() || duplicates_->selected().empty())
         return;
-    removals_->submit([groups = duplicateGroups_,
-                       selection = selectedDuplicates_] { return prepareDuplicateRemoval(groups, selection); },
-                      [this](const MovedPaths& moved) {
-                          auto groups = duplicateGroups_;
-                          auto selection = selectedDuplicates_;
-                          pruneDuplicateGroups(groups, selection, moved);
-                          setDuplicateGroups(std::move(groups));
-                          setSelectedDuplicates(std::move(selection));
-                      });
+    removals_->runner().submit(
+        [groups = duplicates_->groups(), selection = duplicates_->selected()] {
+            return prepareDuplicateRemoval(groups, selection);
+        },
+        [this](const MovedPaths& moved) {
+            auto groups = duplicates_->groups();
+            auto selection = duplicates_->selected();
+            pruneDuplicateGroups(groups, selection, moved);
+            duplicates_->setGroups(std::move(groups));
+            duplicates_->setSelected(std::move(selection));
+        });
 }
 
 void AppModel::trashSelectedJunk()
 {
     auto id = [](const JunkFinding& f) { return f.removable ? f.id : std::string(); };
+    const auto& results = junk_->results();
+    const auto& ticked = junk_->selected();
     if (isRemoving()
-        || !(anyTicked(junk_.findings, selectedJunk_, id) || anyTicked(junk_.candidates, selectedJunk_, id)
-             || anyTicked(junk_.nodeModules, selectedNodeModules_, [](const NodeModulesFinding& n) { return n.path; })))
+        || !(anyTicked(results.findings, ticked, id) || anyTicked(results.candidates, ticked, id)
+             || anyTicked(results.nodeModules, junk_->selectedNodeModules(),
+                          [](const NodeModulesFinding& n) { return n.path; })))
         return;
-    JunkRemovalRequest request{junk_, selectedJunk_, selectedNodeModules_, platform::homeFolder(),
+    JunkRemovalRequest request{results, ticked, junk_->selectedNodeModules(), platform::homeFolder(),
                                runningApplications_};
-    removals_->submit([request = std::move(request)] { return prepareJunkRemoval(request); },
-                      [this](const MovedPaths& moved) {
-                          auto junk = junk_;
-                          auto ids = selectedJunk_;
-                          auto folders = selectedNodeModules_;
-                          pruneJunk(junk, ids, folders, moved);
-                          setJunk(std::move(junk));
-                          setSelectedJunk(std::move(ids));
-                          setSelectedNodeModules(std::move(folders));
-                      });
+    removals_->runner().submit([request = std::move(request)] { return prepareJunkRemoval(request); },
+                               [this](const MovedPaths& moved) {
+                                   auto results = junk_->results();
+                                   auto ids = junk_->selected();
+                                   auto folders = junk_->selectedNodeModules();
+                                   pruneJunk(results, ids, folders, moved);
+                                   junk_->setResults(std::move(results));
+                                   junk_->setSelected(std::move(ids));
+                                   junk_->setSelectedNodeModules(std::move(folders));
+                               });
 }
 
 void AppModel::trashSelectedLeftovers()
 {
-    if (isRemoving() || !anyTicked(leftovers_, selectedLeftovers_, [](const Leftover& l) { return l.path; }))
+    if (isRemoving()
+        || !anyTicked(apps_->leftovers(), apps_->selectedLeftovers(), [](const Leftover& l) { return l.path; }))
         return;
-    removals_->submit(
-        [items = leftovers_, selected = selectedLeftovers_, home = platform::homeFolder()] {
+    removals_->runner().submit(
+        [items = apps_->leftovers(), selected = apps_->selectedLeftovers(), home = platform::homeFolder()] {
             return prepareLeftoverRemoval(items, selected, home, AppInventory::defaultResolver);
         },
         [this](const MovedPaths& moved) {
-            auto items = leftovers_;
-            auto selected = selectedLeftovers_;
+            auto items = apps_->leftovers();
+            auto selected = apps_->selectedLeftovers();
             pruneLeftovers(items, selected, moved);
-            setLeftovers(std::move(items));
-            setSelectedLeftovers(std::move(selected));
+            apps_->setLeftovers(std::move(items));
+            apps_->setSelectedLeftovers(std::move(selected));
         });
 }
 
 void AppModel::trashSelectedUnclaimed()
 {
-    if (isRemoving() || !anyTicked(unclaimed_, selectedUnclaimed_, [](const Leftover& l) { return l.path; }))
+    if (isRemoving()
+        || !anyTicked(apps_->unclaimed(), apps_->selectedUnclaimed(), [](const Leftover& l) { return l.path; }))
         return;
-    removals_->submit([items = unclaimed_, selected = selectedUnclaimed_,
-                       home = platform::homeFolder()] { return prepareUnclaimedRemoval(items, selected, home); },
-                      [this](const MovedPaths& moved) {
-                          auto items = unclaimed_;
-                          auto selected = selectedUnclaimed_;
-                          pruneLeftovers(items, selected, moved);
-                          setUnclaimed(std::move(items));
-                          setSelectedUnclaimed(std::move(selected));
-                      });
+    removals_->runner().submit(
+        [items = apps_->unclaimed(), selected = apps_->selectedUnclaimed(), home = platform::homeFolder()] {
+            return prepareUnclaimedRemoval(items, selected, home);
+        },
+        [this](const MovedPaths& moved) {
+            auto items = apps_->unclaimed();
+            auto selected = apps_->selectedUnclaimed();
+            pruneLeftovers(items, selected, moved);
+            apps_->setUnclaimed(std::move(items));
+            apps_->setSelectedUnclaimed(std::move(selected));
+        });
 }
 
 void AppModel::clearSupportData(const InstalledApp& app)
 {
-    if (isRemoving() || app.isSelf || corvalinth::selectedSupportItems(app, selectedSupportItems_).empty())
+    if (isRemoving() || app.isSelf || apps_->selectedSupportItems(app).empty())
         return;
-    removals_->submit(
-        [app, selected = selectedSupportItems_, home = platform::homeFolder(), running = runningApplications_] {
+    removals_->runner().submit(
+        [app, selected = apps_->selectedSupportItems(), home = platform::homeFolder(), running = runningApplications_] {
             return prepareSupportDataRemoval(app, selected, home, running);
         },
         [this, desktopID = app.desktopID](const MovedPaths& moved) {
-            auto apps = apps_;
-            auto selected = selectedSupportItems_;
+            auto apps = apps_->installed();
+            auto selected = apps_->selectedSupportItems();
             pruneSupportItems(apps, desktopID, selected, moved);
-            setApps(std::move(apps));
-            setSelectedSupportItems(std::move(selected));
+            apps_->setInstalled(std::move(apps));
+            apps_->setSelectedSupportItems(std::move(selected));
         });
 }
 
@@ -114,124 +123,55 @@ void AppModel::uninstall(const InstalledApp& app)
 {
     if (isRemoving())
         return;
-    removals_->submit([app, home = platform::homeFolder(),
-                       entries = platform::joinPath(platform::dataHome(), "applications"),
-                       running = runningApplications_] { return prepareUninstall(app, home, entries, running); },
-                      [this, app](const MovedPaths& moved) {
-                          auto apps = apps_;
-                          auto selected = selectedSupportItems_;
-                          const bool gone = pruneUninstalled(apps, app, selected, moved);
-                          setSelectedSupportItems(std::move(selected));
-                          if (!gone)
-                              return;
-                          setApps(std::move(apps));
-                          auto icons = appIcons_;
-                          icons.erase(app.desktopID);
-                          setAppIcons(std::move(icons));
-                      });
+    removals_->runner().submit(
+        [app, home = platform::homeFolder(), entries = platform::joinPath(platform::dataHome(), "applications"),
+         running = runningApplications_] { return prepareUninstall(app, home, entries, running); },
+        [this, app](const MovedPaths& moved) {
+            auto apps = apps_->installed();
+            auto selected = apps_->selectedSupportItems();
+            const bool gone = pruneUninstalled(apps, app, selected, moved);
+            apps_->setSelectedSupportItems(std::move(selected));
+            if (!gone)
+                return;
+            apps_->setInstalled(std::move(apps));
+            auto icons = apps_->icons();
+            icons.erase(app.desktopID);
+            apps_->setIcons(std::move(icons));
+        });
 }
 
 void AppModel::clearSupportData(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(desktopID))
+    if (const InstalledApp* app = apps_->findApp(desktopID))
         clearSupportData(*app);
 }
 
 void AppModel::uninstall(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(desktopID))
+    if (const InstalledApp* app = apps_->findApp(desktopID))
         uninstall(*app);
 }
 
 void AppModel::emptyTrash()
 {
-    removals_->emptyTrash();
-}
-
-void AppModel::setRemovalIsPreparing(bool value)
-{
-    storeOnChange(removalIsPreparing_, value, &AppModel::removalIsPreparingChanged);
+    removals_->runner().emptyTrash();
 }
 
 // ---- Application selections --------------------------------------------------------
-
-const InstalledApp* AppModel::findApp(const std::string& desktopID) const
-{
-    for (const auto& app : apps_)
-        if (app.desktopID == desktopID)
-            return &app;
-    return nullptr;
-}
-
-qint64 AppModel::safeAppSupportBytes() const
-{
-    return corvalinth::safeAppSupportBytes(apps_);
-}
 
 void AppModel::preselectSafeSupportItems(const InstalledApp& app)
 {
     if (!settings_->preselectSafeJunk())
         return;
-    auto selected = selectedSupportItems_;
+    auto selected = apps_->selectedSupportItems();
     for (const auto& item : app.preselectedSupportItems())
         selected.insert(item.path);
-    setSelectedSupportItems(std::move(selected));
-}
-
-void AppModel::toggleSupportItem(const std::string& path)
-{
-    auto selected = selectedSupportItems_;
-    if (!selected.erase(path))
-        selected.insert(path);
-    setSelectedSupportItems(std::move(selected));
-}
-
-std::vector<SupportItem> AppModel::selectedSupportItems(const InstalledApp& app) const
-{
-    return corvalinth::selectedSupportItems(app, selectedSupportItems_);
-}
-
-qint64 AppModel::selectedSupportBytes(const InstalledApp& app) const
-{
-    return corvalinth::selectedSupportBytes(app, selectedSupportItems_);
-}
-
-bool AppModel::selectionIsAllSafe(const InstalledApp& app) const
-{
-    return corvalinth::selectionIsAllSafe(app, selectedSupportItems_);
-}
-
-std::vector<std::string> AppModel::selectedLeftoverLicences() const
-{
-    return selectedLicences(leftovers_, selectedLeftovers_, true);
-}
-
-std::vector<std::string> AppModel::selectedUnclaimedLicences() const
-{
-    return selectedLicences(unclaimed_, selectedUnclaimed_, false);
-}
-
-qint64 AppModel::selectedLeftoverBytes() const
-{
-    return corvalinth::selectedLeftoverBytes(leftovers_, selectedLeftovers_, true);
-}
-qint64 AppModel::selectedUnclaimedBytes() const
-{
-    return corvalinth::selectedLeftoverBytes(unclaimed_, selectedUnclaimed_, false);
-}
-
-QStringList AppModel::qmlSelectedLeftoverLicences() const
-{
-    return shownTexts(selectedLeftoverLicences());
-}
-QStringList AppModel::qmlSelectedUnclaimedLicences() const
-{
-    return shownTexts(selectedUnclaimedLicences());
+    apps_->setSelectedSupportItems(std::move(selected));
 }
 
 void AppModel::preselectSafeSupportItems(const std::string& desktopID)
 {
-    if (const InstalledApp* app = findApp(desktopID))
+    if (const InstalledApp* app = apps_->findApp(desktopID))
         preselectSafeSupportItems(*app);
 }
 
@@ -243,24 +183,23 @@ void AppModel::wireCleanupSignals()
         for (auto source : sources)
             connect(this, source, this, target);
     };
-    wire({&AppModel::junkStateChanged, &AppModel::duplicateStateChanged, &AppModel::appsStateChanged},
-         &AppModel::isMeasuringAnythingChanged);
-    wire({&AppModel::junkStateChanged, &AppModel::junkChanged}, &AppModel::canRescanJunkChanged);
-    wire({&AppModel::rootChanged, &AppModel::duplicateStateChanged}, &AppModel::canFindDuplicatesChanged);
-    wire({&AppModel::junkChanged, &AppModel::selectedJunkChanged, &AppModel::selectedNodeModulesChanged},
-         &AppModel::selectedJunkBytesChanged);
-    wire({&AppModel::duplicateGroupsChanged}, &AppModel::duplicateReclaimableBytesChanged);
-    wire({&AppModel::duplicateGroupsChanged}, &AppModel::duplicateSafeBytesChanged);
-    wire({&AppModel::appsChanged}, &AppModel::safeAppSupportBytesChanged);
-    for (auto target : {&AppModel::selectedLeftoverBytesChanged, &AppModel::selectedLeftoverLicencesChanged})
-        wire({&AppModel::leftoversChanged, &AppModel::selectedLeftoversChanged}, target);
-    for (auto target : {&AppModel::selectedUnclaimedBytesChanged, &AppModel::selectedUnclaimedLicencesChanged})
-        wire({&AppModel::unclaimedChanged, &AppModel::selectedUnclaimedChanged}, target);
-    wire({&AppModel::junkChanged, &AppModel::junkStateChanged, &AppModel::junkMeasuredOnceChanged,
-          &AppModel::duplicateGroupsChanged, &AppModel::duplicateStateChanged, &AppModel::leftoversChanged,
-          &AppModel::appsStateChanged, &AppModel::appsMeasuredOnceChanged, &AppModel::trashChanged},
-         &AppModel::reclaimableChanged);
-    wire({&AppModel::reclaimableChanged, &AppModel::diskChanged}, &AppModel::diskBandsChanged);
+    const DuplicatesState* duplicates = duplicates_;
+    const JunkState* junk = junk_;
+    const AppsState* apps = apps_;
+    connect(junk, &JunkState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
+    connect(duplicates, &DuplicatesState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
+    connect(apps, &AppsState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
+    wire({&AppModel::rootChanged}, &AppModel::canFindDuplicatesChanged);
+    connect(duplicates, &DuplicatesState::stateChanged, this, &AppModel::canFindDuplicatesChanged);
+    for (auto source : {&JunkState::resultsChanged, &JunkState::stateChanged, &JunkState::measuredOnceChanged})
+        connect(junk, source, this, &AppModel::reclaimableChanged);
+    for (auto source : {&AppsState::leftoversChanged, &AppsState::stateChanged, &AppsState::measuredOnceChanged})
+        connect(apps, source, this, &AppModel::reclaimableChanged);
+    connect(disk_, &DiskState::trashChanged, this, &AppModel::reclaimableChanged);
+    for (auto source : {&DuplicatesState::groupsChanged, &DuplicatesState::stateChanged})
+        connect(duplicates, source, this, &AppModel::reclaimableChanged);
+    wire({&AppModel::reclaimableChanged}, &AppModel::diskBandsChanged);
+    connect(disk_, &DiskState::volumeChanged, this, &AppModel::diskBandsChanged);
 }
 
 } // namespace corvalinth

@@ -15,8 +15,8 @@ using MovedPaths = std::set<std::string>;
 
 struct RemovalRun {
     std::string subject;
-    int total = 0;                            // items in the run
-    std::optional<std::string> removingAppID; // desktop id of the application whose data or uninstall this is
+    int total = 0;                                // items in the run
+    std::optional<std::string> removingDesktopID; // the application whose data or uninstall this is
     // Moves the items, reporting each through the progress callback; runs
     // on a worker thread and re-checks every item just before it moves.
     std::function<Trash::Outcome(const Trash::Progress&)> work;

@@ -19,7 +19,7 @@ bool RemovalRunner::submit(Prepare prepare, Prune onMoved)
 {
     if (model_.isRemoving())
         return false;
-    model_.setRemovalIsPreparing(true);
+    model_.removals().setIsPreparing(true);
     QPointer<AppModel> model(&model_);
     runInBackground([model, prepare = std::move(prepare), onMoved = std::move(onMoved)]() mutable {
         RemovalDecision decision = prepare();
@@ -27,8 +27,8 @@ bool RemovalRunner::submit(Prepare prepare, Prune onMoved)
         applyOnGuiThread(model, [decision = std::move(decision)](AppModel& m) mutable {
             // The run takes over before the preparation ends, so readers
             // never see an idle moment between the two.
-            m.removalRunner().apply(std::move(decision));
-            m.setRemovalIsPreparing(false);
+            m.removals().runner().apply(std::move(decision));
+            m.removals().setIsPreparing(false);
         });
     });
     return true;
@@ -48,7 +48,7 @@ void RemovalRunner::apply(RemovalDecision decision)
     case RemovalDecision::Kind::nothing: break;
     case RemovalDecision::Kind::refusal:
         // Nothing moves: no generation, no progress, no sound, no refresh.
-        model_.setLastOutcome(std::move(decision.refusal));
+        model_.removals().setLastOutcome(std::move(decision.refusal));
         break;
     case RemovalDecision::Kind::run: start(std::move(decision.run)); break;
     }
@@ -56,10 +56,10 @@ void RemovalRunner::apply(RemovalDecision decision)
 
 void RemovalRunner::start(RemovalRun run)
 {
-    const quint64 generation = model_.advanceRemovalGeneration();
-    model_.setRemovingAppID(run.removingAppID);
-    model_.setRemovalProgress(RemovalProgress{0, run.total, QString(), QString::fromStdString(run.subject)});
-    model_.setLastOutcome(std::nullopt);
+    const quint64 generation = model_.removals().advanceGeneration();
+    model_.removals().setRemovingDesktopID(run.removingDesktopID);
+    model_.removals().setProgress(RemovalProgress{0, run.total, QString(), QString::fromStdString(run.subject)});
+    model_.removals().setLastOutcome(std::nullopt);
 
     QPointer<AppModel> model(&model_);
     runInBackground(
@@ -69,32 +69,32 @@ void RemovalRunner::start(RemovalRun run)
             platform::ProcessActivity activity("Moving selected files to the Trash");
             Trash::Progress progress = [model, generation](int done, int total, const std::string& current) {
                 applyOnGuiThread(model, [generation, done, total, current](AppModel& m) {
-                    m.removalRunner().applyProgress(generation, done, total, current);
+                    m.removals().runner().applyProgress(generation, done, total, current);
                 });
             };
             Trash::Outcome outcome = work ? work(progress) : Trash::Outcome{};
             outcome.subject = subject;
             applyOnGuiThread(model, [outcome = std::move(outcome), onMoved](AppModel& m) mutable {
-                m.removalRunner().finish(std::move(outcome), onMoved);
+                m.removals().runner().finish(std::move(outcome), onMoved);
             });
         });
 }
 
 void RemovalRunner::applyProgress(quint64 generation, int done, int total, const std::string& current)
 {
-    const auto& progress = model_.removalProgress();
-    if (generation != model_.removalGeneration() || !progress)
+    const auto& progress = model_.removals().progress();
+    if (generation != model_.removals().generation() || !progress)
         return;
-    model_.setRemovalProgress(RemovalProgress{done, total, QString::fromStdString(current), progress->subject});
+    model_.removals().setProgress(RemovalProgress{done, total, QString::fromStdString(current), progress->subject});
 }
 
 void RemovalRunner::finish(Trash::Outcome outcome, const Prune& onMoved)
 {
-    model_.setRemovingAppID(std::nullopt);
-    model_.setRemovalProgress(std::nullopt);
+    model_.removals().setRemovingDesktopID(std::nullopt);
+    model_.removals().setProgress(std::nullopt);
     const bool movedAnything = !outcome.moved.empty();
     const MovedPaths moved(outcome.moved.begin(), outcome.moved.end());
-    model_.setLastOutcome(std::move(outcome));
+    model_.removals().setLastOutcome(std::move(outcome));
     if (movedAnything) {
         if (playSound)
             playSound();
@@ -102,20 +102,20 @@ void RemovalRunner::finish(Trash::Outcome outcome, const Prune& onMoved)
         if (onMoved)
             onMoved(moved);
     }
-    model_.refreshDisk();
+    model_.disk().refresh();
 }
 
 bool RemovalRunner::emptyTrash()
 {
     if (model_.isRemoving())
         return false;
-    model_.setIsEmptyingTrash(true);
+    model_.disk().setIsEmptyingTrash(true);
     QPointer<AppModel> model(&model_);
     runInBackground([model] {
         Trash::Outcome outcome = Trash::empty();
         outcome.subject = countedNoun(outcome.moved.size(), "item");
         applyOnGuiThread(model, [outcome = std::move(outcome)](AppModel& m) mutable {
-            m.removalRunner().finishEmptying(std::move(outcome));
+            m.removals().runner().finishEmptying(std::move(outcome));
         });
     });
     return true;
@@ -123,13 +123,13 @@ bool RemovalRunner::emptyTrash()
 
 void RemovalRunner::finishEmptying(Trash::Outcome outcome)
 {
-    model_.setIsEmptyingTrash(false);
+    model_.disk().setIsEmptyingTrash(false);
     // Emptying an empty Trash shows no receipt, and an older one goes away.
     if (!outcome.moved.empty() || !outcome.failed.empty() || outcome.enumerationError)
-        model_.setLastOutcome(std::move(outcome));
+        model_.removals().setLastOutcome(std::move(outcome));
     else
-        model_.setLastOutcome(std::nullopt);
-    model_.refreshDisk();
+        model_.removals().setLastOutcome(std::nullopt);
+    model_.disk().refresh();
 }
 
 } // namespace corvalinth

@@ -16,7 +16,7 @@ class AppModel;
 // update per item, the receipt, the move-to-Trash sound, the pruning of what
 // moved and the disk refresh; and the emptying of the Trash, which deletes
 // for good and never overlaps a run. It keeps no state of its own: what the
-// screens read lives in the model's removal properties.
+// screens read lives in the model's removals part.
 class RemovalRunner {
 public:
     explicit RemovalRunner(AppModel& model);

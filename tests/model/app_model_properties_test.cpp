@@ -1,8 +1,7 @@
-// Every stored property of the model notifies by its rule: "on change"
-// properties stay silent when set to the value they hold, the others notify
-// on every set; a different value notifies exactly once, and only its own
-// readers.
-#include "model/search_task.h"
+// Every stored property of the model and of the concerns it owns notifies by
+// its rule: "on change" properties stay silent when set to the value they
+// hold, the others notify on every set; a different value notifies exactly
+// once, and only its own readers.
 #include "tests/model/model_test_support.h"
 
 #include <QMetaMethod>
@@ -22,7 +21,7 @@ namespace {
 enum class Rule { onChange, always };
 
 struct Row {
-    const char* name;
+    std::string name; // "disk" on the model itself, "part.name" for a property of one of its parts
     Rule rule;
     std::function<void(AppModel&)> setSame;
     std::function<void(AppModel&)> setDifferent;
@@ -45,22 +44,33 @@ NodeRef smallTree()
     }
 #define CHANGE(name, Name, different, ...) ROW(Rule::onChange, name, Name, different, ##__VA_ARGS__)
 #define ALWAYS(name, Name, different, ...) ROW(Rule::always, name, Name, different, ##__VA_ARGS__)
+// A property of one of the model's parts (m.part().name()).
+#define PART_ROW(rule, part, name, Name, different, ...)                                                               \
+    Row                                                                                                                \
+    {                                                                                                                  \
+#part "." #name, rule,                                                                                         \
+            [](AppModel                                                                                                \
+               & m) { m.part().set##Name(m.part().name()); }, [](AppModel                                              \
+                                                                 & m) { m.part().set##Name(different); },              \
+                                                                                                       ##__VA_ARGS__   \
+    }
+#define PART_CHANGE(part, name, Name, different, ...)                                                                  \
+    PART_ROW(Rule::onChange, part, name, Name, different, ##__VA_ARGS__)
+#define PART_ALWAYS(part, name, Name, different, ...) PART_ROW(Rule::always, part, name, Name, different, ##__VA_ARGS__)
 
 std::vector<Row> rows()
 {
     using S = std::vector<std::string>;
     using Set = std::set<std::string>;
     return {
-        CHANGE(disk, Disk, DiskInfo(1, 2, "Data", "/data")),
-        CHANGE(hasFullDiskAccess, HasFullDiskAccess, !m.hasFullDiskAccess()),
-        CHANGE(blockedLocations, BlockedLocations, S{"/home/me/Documents"}),
-        CHANGE(unmeasuredVolumes, UnmeasuredVolumes, S{"/mnt/usb"}),
-        ALWAYS(trash, Trash, (Trash::Contents{3, 4096, false})),
-        CHANGE(trashStamp, TrashStamp, (Trash::Stamp{1, 2})),
-        CHANGE(trashGeneration, TrashGeneration, 7),
-        CHANGE(isEmptyingTrash, IsEmptyingTrash, true),
-        CHANGE(diskMonitor, DiskMonitor, new QTimer(&m)),
-        ALWAYS(activationObserver, ActivationObserver, QObject::connect(&m, &AppModel::paneChanged, [] {})),
+        PART_CHANGE(disk, volume, Volume, DiskInfo(1, 2, "Data", "/data")),
+        PART_CHANGE(disk, hasFullDiskAccess, HasFullDiskAccess, !m.disk().hasFullDiskAccess()),
+        PART_CHANGE(disk, blockedLocations, BlockedLocations, S{"/home/me/Documents"}),
+        PART_CHANGE(disk, unmeasuredVolumes, UnmeasuredVolumes, S{"/mnt/usb"}),
+        PART_ALWAYS(disk, trash, Trash, (Trash::Contents{3, 4096, false})),
+        PART_CHANGE(disk, trashStamp, TrashStamp, (Trash::Stamp{1, 2})),
+        PART_CHANGE(disk, trashGeneration, TrashGeneration, 7),
+        PART_CHANGE(disk, isEmptyingTrash, IsEmptyingTrash, true),
         CHANGE(pane, Pane, Pane::Treemap),
         CHANGE(scanState, ScanState, ScanState::failed("Can't read /x")),
         ALWAYS(progress, Progress, (ScanProgress{5, 6, "/a", "/a", 0, 1.5})),
@@ -76,84 +86,92 @@ std::vector<Row> rows()
         ALWAYS(drillPath, DrillPath, std::vector<NodeRef>{smallTree()}),
         ALWAYS(selectedNode, SelectedNode, smallTree()),
         CHANGE(mapFilters, MapFilters, (MapFilterSet{MapFilter::media})),
-        ALWAYS(growth, Growth, (std::vector<GrowthEntry>{GrowthEntry{"/a", "a", 1, 2, true}})),
-        CHANGE(growthSince, GrowthSince, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
-        CHANGE(growthCoverageDiffers, GrowthCoverageDiffers, true),
-        ALWAYS(arrivals, Arrivals, ArrivalReport()),
-        CHANGE(arrivalTotals, ArrivalTotals, (Arrivals{1, 2, 3, 1, 1, 1, 0})),
-        ALWAYS(arrivalFolders, ArrivalFolders, (std::vector<ArrivalRollup::Entry>{{"/a", "a", 1, 1}})),
-        CHANGE(arrivalWindow, ArrivalWindow, ArrivalWindow::week, {"arrivalFolders"}),
-        CHANGE(arrivalsAsOf, ArrivalsAsOf, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
-        ALWAYS(restoredArrivalFiles, RestoredArrivalFiles, std::vector<ArrivalListing>{ArrivalListing{}}),
-        CHANGE(restoredArrivalCutoffs, RestoredArrivalCutoffs, ArrivalCutoffs::at(1000)),
-        CHANGE(searchQuery, SearchQuery, (SearchQuery{"report", 0, {}, false, std::nullopt}),
-               {"isSearching", "searchTask", "searchCancel"}),
-        CHANGE(searchInCurrentFolder, SearchInCurrentFolder, true,
-               {"searchResults", "searchCancel", "searchTask", "isSearching"}),
-        ALWAYS(searchResults, SearchResults, std::vector<SearchHit>{SearchHit{}}),
-        CHANGE(searchMatchCount, SearchMatchCount, 4),
-        CHANGE(searchMatchBytes, SearchMatchBytes, 5),
-        CHANGE(isSearching, IsSearching, !m.isSearching()),
-        CHANGE(searchTask, SearchTask, std::make_shared<const SearchTask>()),
-        CHANGE(searchCancel, SearchCancel, std::make_shared<CancelFlag>()),
-        CHANGE(searchFocusRequests, SearchFocusRequests, 1),
-        ALWAYS(duplicateGroups, DuplicateGroups, std::vector<DuplicateGroup>{DuplicateGroup{}}),
-        CHANGE(duplicateState, DuplicateState, ScanState::scanning()),
-        ALWAYS(duplicateProgress, DuplicateProgress, DuplicateProgress{}),
-        CHANGE(selectedDuplicates, SelectedDuplicates, Set{"/a/copy"}),
-        ALWAYS(duplicateFinder, DuplicateFinder, DuplicateFinder::create()),
-        CHANGE(duplicateGeneration, DuplicateGeneration, 2),
-        ALWAYS(junk, Junk, DevJunkScanner::Results{}),
-        CHANGE(junkState, JunkState, ScanState::done()),
-        CHANGE(junkStatus, JunkStatus, std::string("Looking at caches")),
-        CHANGE(selectedJunk, SelectedJunk, Set{"pip"}),
-        CHANGE(selectedNodeModules, SelectedNodeModules, Set{"/p/node_modules"}),
-        ALWAYS(junkScanner, JunkScanner, std::make_shared<DevJunkScanner>("/tmp")),
-        CHANGE(junkGeneration, JunkGeneration, 2),
-        CHANGE(junkMeasuredOnce, JunkMeasuredOnce, true),
-        CHANGE(junkScanIsDeep, JunkScanIsDeep, true),
-        ALWAYS(apps, Apps, std::vector<InstalledApp>{InstalledApp{}}),
-        ALWAYS(leftovers, Leftovers, std::vector<Leftover>{Leftover{}}),
-        ALWAYS(unclaimed, Unclaimed, std::vector<Leftover>{Leftover{}}),
-        CHANGE(appSearchWasComplete, AppSearchWasComplete, false),
-        CHANGE(appIcons, AppIcons, (std::map<std::string, std::string>{{"/app", "icon"}})),
-        CHANGE(appsState, AppsState, ScanState::scanning()),
-        CHANGE(appsProgress, AppsProgress, (AppScanProgress{"Measuring", 1, 2, 3})),
-        CHANGE(selectedLeftovers, SelectedLeftovers, Set{"/l"}),
-        CHANGE(selectedUnclaimed, SelectedUnclaimed, Set{"/u"}),
-        CHANGE(selectedSupportItems, SelectedSupportItems, Set{"/s"}),
-        ALWAYS(appInventory, AppInventory, std::shared_ptr<AppInventory>(AppInventory::makeDefault())),
-        CHANGE(appsGeneration, AppsGeneration, 2),
-        CHANGE(appsMeasuredOnce, AppsMeasuredOnce, true),
-        ALWAYS(lastOutcome, LastOutcome, Trash::Outcome{}),
-        CHANGE(removingAppID, RemovingAppID, std::string("/opt/app")),
-        ALWAYS(removalProgress, RemovalProgress, (RemovalProgress{1, 2, "a", "b"})),
-        CHANGE(removalGeneration, RemovalGeneration, 1),
-        CHANGE(removalIsPreparing, RemovalIsPreparing, true),
+        PART_ALWAYS(history, growth, Growth, (std::vector<GrowthEntry>{GrowthEntry{"/a", "a", 1, 2, true}})),
+        PART_CHANGE(history, growthSince, GrowthSince, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
+        PART_CHANGE(history, growthCoverageDiffers, GrowthCoverageDiffers, true),
+        PART_ALWAYS(history, arrivals, Arrivals, ArrivalReport()),
+        PART_CHANGE(history, arrivalTotals, ArrivalTotals, (Arrivals{1, 2, 3, 1, 1, 1, 0})),
+        PART_ALWAYS(history, arrivalFolders, ArrivalFolders, (std::vector<ArrivalRollup::Entry>{{"/a", "a", 1, 1}})),
+        PART_CHANGE(history, arrivalWindow, ArrivalWindow, ArrivalWindow::week, {"history.arrivalFolders"}),
+        PART_CHANGE(history, arrivalsAsOf, ArrivalsAsOf, QDateTime::fromSecsSinceEpoch(1'700'000'000)),
+        PART_ALWAYS(history, restoredArrivalFiles, RestoredArrivalFiles, std::vector<ArrivalListing>{ArrivalListing{}}),
+        PART_CHANGE(history, restoredArrivalCutoffs, RestoredArrivalCutoffs, ArrivalCutoffs::at(1000)),
+        PART_CHANGE(search, query, Query, (SearchQuery{"report", 0, {}, false, std::nullopt}), {"search.isSearching"}),
+        PART_CHANGE(search, inCurrentFolder, InCurrentFolder, true, {"search.results", "search.isSearching"}),
+        PART_ALWAYS(search, results, Results, std::vector<SearchHit>{SearchHit{}}),
+        PART_CHANGE(search, matchCount, MatchCount, 4),
+        PART_CHANGE(search, matchBytes, MatchBytes, 5),
+        PART_CHANGE(search, isSearching, IsSearching, !m.search().isSearching()),
+        PART_CHANGE(search, focusRequests, FocusRequests, 1),
+        PART_ALWAYS(duplicates, groups, Groups, std::vector<DuplicateGroup>{DuplicateGroup{}}),
+        PART_CHANGE(duplicates, state, State, ScanState::scanning()),
+        PART_ALWAYS(duplicates, progress, Progress, DuplicateProgress{}),
+        PART_CHANGE(duplicates, selected, Selected, Set{"/a/copy"}),
+        PART_CHANGE(duplicates, generation, Generation, 2),
+        PART_ALWAYS(junk, results, Results, DevJunkScanner::Results{}),
+        PART_CHANGE(junk, state, State, ScanState::done()),
+        PART_CHANGE(junk, status, Status, std::string("Looking at caches")),
+        PART_CHANGE(junk, selected, Selected, Set{"pip"}),
+        PART_CHANGE(junk, selectedNodeModules, SelectedNodeModules, Set{"/p/node_modules"}),
+        PART_CHANGE(junk, generation, Generation, 2),
+        PART_CHANGE(junk, measuredOnce, MeasuredOnce, true),
+        PART_CHANGE(junk, scanIsDeep, ScanIsDeep, true),
+        PART_ALWAYS(apps, installed, Installed, std::vector<InstalledApp>{InstalledApp{}}),
+        PART_ALWAYS(apps, leftovers, Leftovers, std::vector<Leftover>{Leftover{}}),
+        PART_ALWAYS(apps, unclaimed, Unclaimed, std::vector<Leftover>{Leftover{}}),
+        PART_CHANGE(apps, searchWasComplete, SearchWasComplete, false),
+        PART_CHANGE(apps, icons, Icons, (std::map<std::string, std::string>{{"/app", "icon"}})),
+        PART_CHANGE(apps, state, State, ScanState::scanning()),
+        PART_CHANGE(apps, progress, Progress, (AppScanProgress{"Measuring", 1, 2, 3})),
+        PART_CHANGE(apps, selectedLeftovers, SelectedLeftovers, Set{"/l"}),
+        PART_CHANGE(apps, selectedUnclaimed, SelectedUnclaimed, Set{"/u"}),
+        PART_CHANGE(apps, selectedSupportItems, SelectedSupportItems, Set{"/s"}),
+        PART_CHANGE(apps, generation, Generation, 2),
+        PART_CHANGE(apps, measuredOnce, MeasuredOnce, true),
+        PART_ALWAYS(removals, lastOutcome, LastOutcome, Trash::Outcome{}),
+        PART_CHANGE(removals, removingDesktopID, RemovingDesktopID, std::string("editor.desktop")),
+        PART_ALWAYS(removals, progress, Progress, (RemovalProgress{1, 2, "a", "b"})),
+        PART_CHANGE(removals, generation, Generation, 1),
+        PART_CHANGE(removals, isPreparing, IsPreparing, true),
     };
 }
 
 // Signals of values derived from stored ones.
 const std::set<std::string> kDerived = {
     "currentFolderChanged", "restoredItemCountChanged", "restoredScanNoticeChanged", "isRemovingChanged",
-    "arrivalFilesChanged",
+    "history.arrivalFilesChanged",
     // The measuring jobs', summary's and clean-up selections' figures.
-    "isMeasuringAnythingChanged", "canRescanJunkChanged", "canFindDuplicatesChanged", "selectedJunkBytesChanged",
-    "duplicateReclaimableBytesChanged", "duplicateSafeBytesChanged", "safeAppSupportBytesChanged",
-    "selectedLeftoverBytesChanged", "selectedUnclaimedBytesChanged", "selectedLeftoverLicencesChanged",
-    "selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
+    "isMeasuringAnythingChanged", "junk.canRescanChanged", "canFindDuplicatesChanged", "junk.selectedBytesChanged",
+    "duplicates.reclaimableBytesChanged", "duplicates.safeBytesChanged", "apps.safeSupportBytesChanged",
+    "apps.selectedLeftoverBytesChanged", "apps.selectedUnclaimedBytesChanged", "apps.selectedLeftoverLicencesChanged",
+    "apps.selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
+
+// The model and each of its parts, with the prefix their rows carry.
+std::vector<std::pair<std::string, QObject*>> owners(AppModel& model)
+{
+    return {{"", &model},
+            {"search.", &model.search()},
+            {"disk.", &model.disk()},
+            {"history.", &model.history()},
+            {"duplicates.", &model.duplicates()},
+            {"junk.", &model.junk()},
+            {"apps.", &model.apps()},
+            {"removals.", &model.removals()}};
+}
 
 std::map<std::string, std::unique_ptr<QSignalSpy>> spiesOnStoredProperties(AppModel& model)
 {
     std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
-    const QMetaObject* meta = model.metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        const std::string name = method.name().toStdString();
-        if (method.methodType() != QMetaMethod::Signal || kDerived.count(name))
-            continue;
-        spies[name.substr(0, name.size() - std::string("Changed").size())] =
-            std::make_unique<QSignalSpy>(&model, method);
+    for (const auto& [prefix, owner] : owners(model)) {
+        const QMetaObject* meta = owner->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            const std::string name = prefix + method.name().toStdString();
+            if (method.methodType() != QMetaMethod::Signal || kDerived.count(name))
+                continue;
+            spies[name.substr(0, name.size() - std::string("Changed").size())] =
+                std::make_unique<QSignalSpy>(owner, method);
+        }
     }
     return spies;
 }
@@ -170,13 +188,16 @@ TEST_F(AppModelPropertyTest, TheTableCoversEveryStoredPropertyAndQmlReadsThemThr
         signalled.insert(name);
     EXPECT_EQ(inTable, signalled);
 
-    const QMetaObject* meta = model->metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.isConstant())
-            continue; // an owned object (the settings), with signals of its own
-        ASSERT_TRUE(property.hasNotifySignal()) << property.name();
-        EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed") << property.name();
+    for (const auto& [prefix, owner] : owners(*model)) {
+        const QMetaObject* meta = owner->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.isConstant())
+                continue; // an owned object (the settings, a part), with signals of its own
+            ASSERT_TRUE(property.hasNotifySignal()) << prefix << property.name();
+            EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed")
+                << prefix << property.name();
+        }
     }
 }
 
@@ -207,27 +228,33 @@ TEST_F(AppModelPropertyTest, EachSetNotifiesByItsRule)
 
 TEST_F(AppModelPropertyTest, GenerationCountersGrowByOneAndNotifyEachTime)
 {
-    using Advance = quint64 (AppModel::*)();
-    using Read = quint64 (AppModel::*)() const;
+    AppModel& m = *model;
     const struct {
         const char* signal;
-        Advance advance;
-        Read read;
+        QObject* owner;
+        std::function<quint64()> advance;
+        std::function<quint64()> read;
     } counters[] = {
-        {SIGNAL(trashGenerationChanged()), &AppModel::advanceTrashGeneration, &AppModel::trashGeneration},
-        {SIGNAL(scanGenerationChanged()), &AppModel::advanceScanGeneration, &AppModel::scanGeneration},
-        {SIGNAL(duplicateGenerationChanged()), &AppModel::advanceDuplicateGeneration, &AppModel::duplicateGeneration},
-        {SIGNAL(junkGenerationChanged()), &AppModel::advanceJunkGeneration, &AppModel::junkGeneration},
-        {SIGNAL(appsGenerationChanged()), &AppModel::advanceAppsGeneration, &AppModel::appsGeneration},
-        {SIGNAL(removalGenerationChanged()), &AppModel::advanceRemovalGeneration, &AppModel::removalGeneration},
+        {SIGNAL(trashGenerationChanged()), &m.disk(), [&] { return m.disk().advanceTrashGeneration(); },
+         [&] { return m.disk().trashGeneration(); }},
+        {SIGNAL(scanGenerationChanged()), &m, [&] { return m.advanceScanGeneration(); },
+         [&] { return m.scanGeneration(); }},
+        {SIGNAL(generationChanged()), &m.duplicates(), [&] { return m.duplicates().advanceGeneration(); },
+         [&] { return m.duplicates().generation(); }},
+        {SIGNAL(generationChanged()), &m.junk(), [&] { return m.junk().advanceGeneration(); },
+         [&] { return m.junk().generation(); }},
+        {SIGNAL(generationChanged()), &m.apps(), [&] { return m.apps().advanceGeneration(); },
+         [&] { return m.apps().generation(); }},
+        {SIGNAL(generationChanged()), &m.removals(), [&] { return m.removals().advanceGeneration(); },
+         [&] { return m.removals().generation(); }},
     };
     for (const auto& c : counters) {
-        SCOPED_TRACE(c.signal);
-        EXPECT_EQ(((*model).*c.read)(), 0u);
-        QSignalSpy spy(model.get(), c.signal);
-        EXPECT_EQ(((*model).*c.advance)(), 1u);
-        EXPECT_EQ(((*model).*c.advance)(), 2u);
-        EXPECT_EQ(((*model).*c.read)(), 2u);
+        SCOPED_TRACE(std::string(c.owner->metaObject()->className()) + c.signal);
+        EXPECT_EQ(c.read(), 0u);
+        QSignalSpy spy(c.owner, c.signal);
+        EXPECT_EQ(c.advance(), 1u);
+        EXPECT_EQ(c.advance(), 2u);
+        EXPECT_EQ(c.read(), 2u);
         EXPECT_EQ(spy.count(), 2);
     }
 }
@@ -238,16 +265,16 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
     EXPECT_TRUE(model->scanState().isIdle());
     EXPECT_FALSE(model->root());
     EXPECT_EQ(model->scanRootPath(), home().string());
-    EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::day);
-    EXPECT_TRUE(model->searchQuery().isEmpty());
-    ASSERT_TRUE(model->searchCancel());
-    EXPECT_FALSE(model->searchCancel()->isSet());
+    EXPECT_EQ(model->history().arrivalWindow(), ArrivalWindow::day);
+    EXPECT_TRUE(model->search().query().isEmpty());
+    EXPECT_FALSE(model->search().inCurrentFolder());
+    EXPECT_FALSE(model->search().isSearching());
     // Before anything was measured both completeness flags read true.
-    EXPECT_TRUE(model->appSearchWasComplete());
-    EXPECT_TRUE(model->junk().nodeModulesSearchWasComplete);
-    EXPECT_TRUE(model->hasFullDiskAccess());
+    EXPECT_TRUE(model->apps().searchWasComplete());
+    EXPECT_TRUE(model->junk().results().nodeModulesSearchWasComplete);
+    EXPECT_TRUE(model->disk().hasFullDiskAccess());
     EXPECT_FALSE(model->isRemoving());
-    EXPECT_FALSE(model->diskMonitor());
+    EXPECT_FALSE(model->disk().isMonitoring());
     EXPECT_EQ(model->restoredItemCount(), 0);
     EXPECT_EQ(model->restoredScanNotice(), QString());
 }
@@ -255,15 +282,15 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
 TEST_F(AppModelPropertyTest, IsRemovingFollowsEachOfItsThreeSources)
 {
     QSignalSpy spy(model.get(), &AppModel::isRemovingChanged);
-    model->setRemovalProgress(RemovalProgress{0, 2, "a", "b"});
+    model->removals().setProgress(RemovalProgress{0, 2, "a", "b"});
     EXPECT_TRUE(model->isRemoving());
-    model->setRemovalProgress(std::nullopt);
-    model->setRemovingAppID(std::string("/opt/x"));
+    model->removals().setProgress(std::nullopt);
+    model->removals().setRemovingDesktopID(std::string("editor.desktop"));
     EXPECT_TRUE(model->isRemoving());
-    model->setRemovingAppID(std::nullopt);
-    model->setIsEmptyingTrash(true);
+    model->removals().setRemovingDesktopID(std::nullopt);
+    model->disk().setIsEmptyingTrash(true);
     EXPECT_TRUE(model->isRemoving());
-    model->setIsEmptyingTrash(false);
+    model->disk().setIsEmptyingTrash(false);
     EXPECT_FALSE(model->isRemoving());
     EXPECT_GE(spy.count(), 6);
 }

@@ -65,23 +65,24 @@ TEST_F(DiskFactsTest, APathThatDoesNotExistMeasuresTheRootVolume)
 TEST_F(DiskFactsTest, TheNewModelMeasuresTheHomeVolumeOnAWorker)
 {
     const QString homePath = QString::fromStdString(home().string());
-    EXPECT_EQ(model->disk().measuredAt(), homePath);
-    ASSERT_TRUE(waitUntil([&] { return model->disk().total() > 0; }));
-    EXPECT_EQ(model->disk().measuredAt(), homePath);
-    EXPECT_EQ(model->disk().total(), DiskInfo::measure(home().string()).total());
+    EXPECT_EQ(model->disk().volume().measuredAt(), homePath);
+    ASSERT_TRUE(waitUntil([&] { return model->disk().volume().total() > 0; }));
+    EXPECT_EQ(model->disk().volume().measuredAt(), homePath);
+    EXPECT_EQ(model->disk().volume().total(), DiskInfo::measure(home().string()).total());
 }
 
 TEST_F(DiskFactsTest, RefreshMeasuresTheScanRootsVolume)
 {
     model->setScanRootPath((home() / "gone").string());
-    model->refreshDisk();
+    model->disk().refresh();
     model->setScanRootPath(home().string());
-    model->refreshDisk();
-    ASSERT_TRUE(waitUntil([&] { return model->disk().measuredAt() == QString::fromStdString(home().string()); }));
+    model->disk().refresh();
+    ASSERT_TRUE(
+        waitUntil([&] { return model->disk().volume().measuredAt() == QString::fromStdString(home().string()); }));
     spinFor(std::chrono::milliseconds(100));
     // The older refresh (of a missing folder, so of "/") never overwrote it.
-    EXPECT_EQ(model->disk().measuredAt(), QString::fromStdString(home().string()));
-    EXPECT_GT(model->disk().total(), 0);
+    EXPECT_EQ(model->disk().volume().measuredAt(), QString::fromStdString(home().string()));
+    EXPECT_GT(model->disk().volume().total(), 0);
 }
 
 TEST_F(DiskFactsTest, AnOlderSlowerMeasurementNeverOverwritesANewerOne)
@@ -105,80 +106,78 @@ TEST_F(DiskFactsTest, AnOlderSlowerMeasurementNeverOverwritesANewerOne)
     } unhook{gate};
 
     QStringList applied;
-    QObject::connect(model.get(), &AppModel::diskChanged, [&] { applied << model->disk().measuredAt(); });
+    QObject::connect(&model->disk(), &DiskState::volumeChanged,
+                     [&] { applied << model->disk().volume().measuredAt(); });
     model->setScanRootPath(first);
-    model->refreshDisk();
+    model->disk().refresh();
     ASSERT_TRUE(waitUntil([&] { return gate->waiting.load() == 1; }));
     model->setScanRootPath(second);
-    model->refreshDisk();
-    ASSERT_TRUE(waitUntil([&] { return model->disk().measuredAt() == QString::fromStdString(second); }));
+    model->disk().refresh();
+    ASSERT_TRUE(waitUntil([&] { return model->disk().volume().measuredAt() == QString::fromStdString(second); }));
     // The first measurement ends only now, after the second was shown.
     gate->release();
     ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
     spinFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(model->disk().measuredAt(), QString::fromStdString(second));
+    EXPECT_EQ(model->disk().volume().measuredAt(), QString::fromStdString(second));
     EXPECT_FALSE(applied.contains(QString::fromStdString(first))) << applied.join(", ").toStdString();
 }
 
-TEST_F(DiskFactsTest, StartingTheWatchTwiceMakesOneWatchAndOneObserver)
+TEST_F(DiskFactsTest, StartingTheWatchTwiceMakesOneWatch)
 {
-    QSignalSpy monitorSpy(model.get(), &AppModel::diskMonitorChanged);
-    QSignalSpy observerSpy(model.get(), &AppModel::activationObserverChanged);
-    model->startDiskMonitor();
-    QTimer* watch = model->diskMonitor();
-    ASSERT_TRUE(watch);
-    EXPECT_TRUE(watch->isActive());
-    EXPECT_EQ(watch->interval(), 5000);
-    model->startDiskMonitor();
-    EXPECT_EQ(model->diskMonitor(), watch);
-    EXPECT_EQ(monitorSpy.count(), 1);
-    EXPECT_EQ(observerSpy.count(), 1);
-    EXPECT_EQ(model->findChildren<QTimer*>().size(), 1);
+    EXPECT_FALSE(model->disk().isMonitoring());
+    model->disk().startMonitor();
+    EXPECT_TRUE(model->disk().isMonitoring());
+    const auto watches = model->findChildren<QTimer*>();
+    ASSERT_EQ(watches.size(), 1);
+    EXPECT_TRUE(watches[0]->isActive());
+    EXPECT_EQ(watches[0]->interval(), 5000);
+    model->disk().startMonitor();
+    EXPECT_EQ(model->findChildren<QTimer*>(), watches);
 }
 
 TEST_F(DiskFactsTest, TheTrashTileFollowsAFileMovedThereByTheEngine)
 {
-    model->refreshTrash();
-    ASSERT_TRUE(waitUntil([&] { return model->trashGeneration() == 1 && !model->trash().isUnreadable; }));
+    model->disk().refreshTrash();
+    ASSERT_TRUE(waitUntil([&] { return model->disk().trashGeneration() == 1 && !model->disk().trash().isUnreadable; }));
     spinFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(model->trash().items, 0);
+    EXPECT_EQ(model->disk().trash().items, 0);
 
     const auto file = home() / "Downloads/old.iso";
     writeFile(file, 300'000);
     const Trash::Outcome outcome = Trash::move(std::vector<std::string>{file.string()}, {});
     ASSERT_EQ(outcome.moved.size(), 1u);
 
-    QSignalSpy trashSpy(model.get(), &AppModel::trashChanged);
-    model->refreshTrash();
-    model->refreshTrash(); // back to back: only the second is applied
-    ASSERT_TRUE(waitUntil([&] { return model->trash().items == 1; }));
+    QSignalSpy trashSpy(&model->disk(), &DiskState::trashChanged);
+    model->disk().refreshTrash();
+    model->disk().refreshTrash(); // back to back: only the second is applied
+    ASSERT_TRUE(waitUntil([&] { return model->disk().trash().items == 1; }));
     spinFor(std::chrono::milliseconds(200));
     EXPECT_EQ(trashSpy.count(), 1);
-    EXPECT_GE(model->trash().bytes, 300'000);
-    ASSERT_TRUE(model->trashStamp().has_value());
+    EXPECT_GE(model->disk().trash().bytes, 300'000);
+    ASSERT_TRUE(model->disk().trashStamp().has_value());
 
     // Unchanged since: the next refresh measures nothing and stores nothing.
     trashSpy.clear();
-    model->refreshTrash();
+    model->disk().refreshTrash();
     spinFor(std::chrono::milliseconds(300));
     EXPECT_EQ(trashSpy.count(), 0);
 }
 
 TEST_F(DiskFactsTest, BecomingActiveRefreshesTheTrashAndRecheckAnswersAtOnce)
 {
-    model->setActiveOverride(false);
-    model->startDiskMonitor();
+    model->disk().setActiveOverride(false);
+    model->disk().startMonitor();
     writeFile(home() / "a.txt", 10);
     ASSERT_EQ(Trash::move(std::vector<std::string>{(home() / "a.txt").string()}, {}).moved.size(), 1u);
     spinFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(model->trash().items, 0);
-    model->setActiveOverride(true);
-    ASSERT_TRUE(waitUntil([&] { return model->trash().items == 1; }));
+    EXPECT_EQ(model->disk().trash().items, 0);
+    model->disk().setActiveOverride(true);
+    ASSERT_TRUE(waitUntil([&] { return model->disk().trash().items == 1; }));
 
-    EXPECT_TRUE(model->recheckAccess());
+    EXPECT_TRUE(model->disk().recheckAccess());
     ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
     spinFor(std::chrono::milliseconds(50));
-    EXPECT_TRUE(model->blockedLocations().empty());
+    EXPECT_TRUE(model->disk().blockedLocations().empty());
 }
 
 } // namespace

@@ -134,10 +134,10 @@ TEST_F(MapNavigationTest, TogglingALensTwiceRestoresTheSetAndNotifiesTwice)
 
 TEST_F(MapNavigationTest, WithoutATreeThereAreNoArrivalFolders)
 {
-    model->setArrivalFolders({{"/a", "a", 1, 1}});
+    model->history().setArrivalFolders({{"/a", "a", 1, 1}});
     model->setRoot(NodeRef());
-    model->refreshArrivalFolders();
-    EXPECT_TRUE(model->arrivalFolders().empty());
+    model->history().refreshArrivalFolders();
+    EXPECT_TRUE(model->history().arrivalFolders().empty());
 }
 
 } // namespace

@@ -44,9 +44,9 @@ QtObject {
     readonly property real files: AppModel.progress.filesSeen
     readonly property string root: AppModel.root.isNull ? "none" : AppModel.root.name
     readonly property int stalled: AppModel.stalledPaths.length
-    readonly property string window: AppModel.arrivalWindow
-    readonly property string query: AppModel.searchQuery.text
-    readonly property real total: AppModel.disk.total
+    readonly property string window: AppModel.history.arrivalWindow
+    readonly property string query: AppModel.search.query.text
+    readonly property real total: AppModel.disk.volume.total
 }
 )");
     ASSERT_TRUE(object);
@@ -60,9 +60,9 @@ QtObject {
     model->setScanState(ScanState::scanning());
     model->setProgress(ScanProgress{42, 0, {}, {}, 0, 0});
     model->setStalledPaths({"/a", "/b"});
-    model->setArrivalWindow(ArrivalWindow::month);
-    model->setSearchQuery(SearchQuery{"notes", 0, {}, false, std::nullopt});
-    model->setDisk(DiskInfo(1000, 10, "Data", "/"));
+    model->history().setArrivalWindow(ArrivalWindow::month);
+    model->search().setQuery(SearchQuery{"notes", 0, {}, false, std::nullopt});
+    model->disk().setVolume(DiskInfo(1000, 10, "Data", "/"));
     {
         auto tree = FileTree::create();
         NodeArena arena(tree);
@@ -93,9 +93,8 @@ QtObject {
     function change() {
         AppModel.pane = Pane.Search
         AppModel.settings.mapDepth = 1
-        AppModel.arrivalWindow = "week"
-        AppModel.searchQuery.text = "invoice"
-        AppModel.selectedJunk = ["pip", "npm"]
+        AppModel.history.arrivalWindow = "week"
+        AppModel.search.query.text = "invoice"
         AppModel.toggleMapFilter("media")
     }
     function strayPane() { AppModel.pane = 42 }
@@ -105,9 +104,8 @@ QtObject {
     QMetaObject::invokeMethod(object.get(), "change");
     EXPECT_EQ(model->pane(), Pane::Search);
     EXPECT_EQ(model->settings().mapDepth(), 1);
-    EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::week);
-    EXPECT_EQ(model->searchQuery().text, "invoice");
-    EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm", "pip"}));
+    EXPECT_EQ(model->history().arrivalWindow(), ArrivalWindow::week);
+    EXPECT_EQ(model->search().query().text, "invoice");
     EXPECT_TRUE(model->mapFilters().contains(MapFilter::media));
     QMetaObject::invokeMethod(object.get(), "strayPane");
     EXPECT_EQ(model->pane(), Pane::Search);

@@ -91,7 +91,8 @@ TEST_F(RestoreScanTest, TheSavedScansAgeDecidesBetweenRestoringAndMeasuringAgain
             EXPECT_EQ(model->root()->path(), root);
             EXPECT_EQ(model->scanRootPath(), root);
             EXPECT_EQ(model->unreadableCount(), 2);
-            EXPECT_EQ(model->unmeasuredVolumes(), std::vector<std::string>{c.wholeDisk ? "/media/usb" : root + "/usb"});
+            EXPECT_EQ(model->disk().unmeasuredVolumes(),
+                      std::vector<std::string>{c.wholeDisk ? "/media/usb" : root + "/usb"});
             EXPECT_NEAR(static_cast<double>(model->restoredFrom().toSecsSinceEpoch()),
                         referenceNow() + kReferenceEpoch - c.age, 2.0);
             EXPECT_EQ(model->pane(), Pane::Overview);
@@ -210,14 +211,14 @@ TEST_F(RestoreScanTest, RestoredArrivalsAreListedAgainstTheCutOffsOfTheirOwnTime
     save((home() / "saved").string(), 60, 3, false, 2 * kDay);
     model->restoreLastScanIfNeeded();
     ASSERT_TRUE(waitUntil([&] { return bool(model->root()); }));
-    ASSERT_TRUE(model->arrivalsAsOf().isValid());
-    EXPECT_EQ(model->restoredArrivalFiles().size(), 2u);
-    EXPECT_EQ(model->restoredArrivalFiles().front().name, "file0");
+    ASSERT_TRUE(model->history().arrivalsAsOf().isValid());
+    EXPECT_EQ(model->history().restoredArrivalFiles().size(), 2u);
+    EXPECT_EQ(model->history().restoredArrivalFiles().front().name, "file0");
 
-    ASSERT_EQ(model->arrivalFiles().size(), 1u);
-    EXPECT_EQ(model->arrivalFiles().front().bytes, 20'000'000);
-    model->setArrivalWindow(ArrivalWindow::week);
-    EXPECT_EQ(model->arrivalFiles().size(), 2u);
+    ASSERT_EQ(model->history().arrivalFiles().size(), 1u);
+    EXPECT_EQ(model->history().arrivalFiles().front().bytes, 20'000'000);
+    model->history().setArrivalWindow(ArrivalWindow::week);
+    EXPECT_EQ(model->history().arrivalFiles().size(), 2u);
 }
 
 TEST_F(RestoreScanTest, ARestoredNameThatIsNotUtf8StillFindsItsNode)

@@ -87,11 +87,11 @@ TEST_F(ScanRunTest, AScanFinishingOnAnotherPaneLeavesThePaneAndRerunsAPendingSea
     const fs::path root = makeTree("data");
     model->setPane(Pane::Search);
     model->startScan(root.string());
-    model->setSearchQuery(SearchQuery{"clip", 0, {}, false, std::nullopt});
+    model->search().setQuery(SearchQuery{"clip", 0, {}, false, std::nullopt});
     ASSERT_TRUE(waitForState(ScanState::Done));
     EXPECT_EQ(model->pane(), Pane::Search);
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching() && !model->searchResults().empty(); }));
-    EXPECT_EQ(model->searchResults().front().path, (root / "videos/clip.mp4").string());
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching() && !model->search().results().empty(); }));
+    EXPECT_EQ(model->search().results().front().path, (root / "videos/clip.mp4").string());
 }
 
 TEST_F(ScanRunTest, OfTwoQuickStartsOnlyTheSecondIsApplied)
@@ -184,10 +184,10 @@ TEST_F(ScanRunTest, AnAnalysisEndingAfterItsScanWasRetiredAppliesNothing)
              model = AppModel::make();
              return data.string();
          },
-         [](AppModel& m) { return !m.growth().empty(); }},
+         [](AppModel& m) { return !m.history().growth().empty(); }},
         // Every system mounts something below /dev (its terminals, its shared memory).
         {"a folder holding other volumes", [] { return std::string("/dev"); },
-         [](AppModel& m) { return !m.unmeasuredVolumes().empty(); }},
+         [](AppModel& m) { return !m.disk().unmeasuredVolumes().empty(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +195,7 @@ TEST_F(ScanRunTest, AnAnalysisEndingAfterItsScanWasRetiredAppliesNothing)
         model = AppModel::make();
         // The tree's arrivals are stored just before the analysis starts.
         bool cancelled = false;
-        QObject::connect(model.get(), &AppModel::arrivalsChanged, [&] {
+        QObject::connect(&model->history(), &HistoryState::arrivalsChanged, [&] {
             if (!cancelled) {
                 cancelled = true;
                 model->cancelScan();
@@ -206,9 +206,9 @@ TEST_F(ScanRunTest, AnAnalysisEndingAfterItsScanWasRetiredAppliesNothing)
         ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
         spinFor(std::chrono::milliseconds(200));
         EXPECT_FALSE(c.analysisFoundSomething(*model));
-        EXPECT_TRUE(model->growth().empty());
-        EXPECT_FALSE(model->growthSince().isValid());
-        EXPECT_TRUE(model->unmeasuredVolumes().empty());
+        EXPECT_TRUE(model->history().growth().empty());
+        EXPECT_FALSE(model->history().growthSince().isValid());
+        EXPECT_TRUE(model->disk().unmeasuredVolumes().empty());
         EXPECT_FALSE(model->root());
         EXPECT_TRUE(model->scanState().isIdle());
 
@@ -301,7 +301,7 @@ TEST_F(ScanRunTest, AStalledScanShowsItsPartialTreeButWritesNoHistory)
     ASSERT_TRUE(waitForState(ScanState::Done));
     EXPECT_TRUE(model->lastScanWasPartial());
     EXPECT_EQ(model->stalledPaths(), std::vector<std::string>{stuck});
-    EXPECT_TRUE(model->growth().empty());
+    EXPECT_TRUE(model->history().growth().empty());
     spinFor(std::chrono::milliseconds(500));
     gate->release();
     EXPECT_FALSE(historyWritten());
@@ -314,19 +314,19 @@ TEST_F(ScanRunTest, ASecondScanListsTheFolderThatGrew)
     model->startScan(root.string());
     ASSERT_TRUE(waitForState(ScanState::Done));
     ASSERT_TRUE(waitUntil([&] { return Snapshot::previous(root.string()).has_value(); }));
-    EXPECT_TRUE(model->growth().empty());
-    EXPECT_FALSE(model->growthSince().isValid());
+    EXPECT_TRUE(model->history().growth().empty());
+    EXPECT_FALSE(model->history().growthSince().isValid());
 
     // Rows start at 100,000,000 bytes of growth.
     allocateFile(root / "videos/new.mp4", 160'000'000);
     model->startScan(root.string());
     ASSERT_TRUE(waitForState(ScanState::Done));
-    ASSERT_EQ(model->growth().size(), 1u);
-    EXPECT_EQ(model->growth().front().path, (root / "videos").string());
-    EXPECT_TRUE(model->growth().front().previousKnown);
-    EXPECT_GE(model->growth().front().growth(), 160'000'000);
-    EXPECT_TRUE(model->growthSince().isValid());
-    EXPECT_FALSE(model->growthCoverageDiffers());
+    ASSERT_EQ(model->history().growth().size(), 1u);
+    EXPECT_EQ(model->history().growth().front().path, (root / "videos").string());
+    EXPECT_TRUE(model->history().growth().front().previousKnown);
+    EXPECT_GE(model->history().growth().front().growth(), 160'000'000);
+    EXPECT_TRUE(model->history().growthSince().isValid());
+    EXPECT_FALSE(model->history().growthCoverageDiffers());
 }
 
 TEST_F(ScanRunTest, AnUnreadableRootFailsWithTheScannersMessageAndKeepsNoTree)

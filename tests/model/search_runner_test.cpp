@@ -41,9 +41,9 @@ protected:
     std::vector<std::vector<std::string>> stored;
     void recordResults()
     {
-        QObject::connect(model.get(), &AppModel::searchResultsChanged, [this] {
+        QObject::connect(&model->search(), &SearchState::resultsChanged, [this] {
             std::vector<std::string> names;
-            for (const auto& hit : model->searchResults())
+            for (const auto& hit : model->search().results())
                 names.push_back(hit.name);
             stored.push_back(names);
         });
@@ -55,31 +55,31 @@ TEST_F(SearchRunnerTest, QueriesTypedInQuickSuccessionRunOneSearchWithTheLast)
     loadTree();
     recordResults();
     for (const char* q : {"alp", "bet", "gam"}) {
-        model->setSearchQuery(text(q));
-        EXPECT_TRUE(model->isSearching());
+        model->search().setQuery(text(q));
+        EXPECT_TRUE(model->search().isSearching());
         spinFor(std::chrono::milliseconds(50));
     }
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
     spinFor(std::chrono::milliseconds(300));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0], (std::vector<std::string>{"gamma.mp4", "gamma-cut.mp4"}));
-    EXPECT_EQ(model->searchMatchCount(), 2);
-    EXPECT_EQ(model->searchMatchBytes(), 12000);
+    EXPECT_EQ(model->search().matchCount(), 2);
+    EXPECT_EQ(model->search().matchBytes(), 12000);
 }
 
 TEST_F(SearchRunnerTest, ABlankQueryClearsAtOnceAndRunsNothing)
 {
     loadTree();
-    model->setSearchQuery(text("alpha"));
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
-    ASSERT_EQ(model->searchResults().size(), 1u);
+    model->search().setQuery(text("alpha"));
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
+    ASSERT_EQ(model->search().results().size(), 1u);
 
     recordResults();
-    model->setSearchQuery(text(" \t "));
-    EXPECT_TRUE(model->searchResults().empty());
-    EXPECT_FALSE(model->isSearching());
-    EXPECT_EQ(model->searchMatchCount(), 0);
-    EXPECT_EQ(model->searchMatchBytes(), 0);
+    model->search().setQuery(text(" \t "));
+    EXPECT_TRUE(model->search().results().empty());
+    EXPECT_FALSE(model->search().isSearching());
+    EXPECT_EQ(model->search().matchCount(), 0);
+    EXPECT_EQ(model->search().matchBytes(), 0);
     spinFor(std::chrono::milliseconds(400));
     EXPECT_EQ(stored.size(), 1u); // the clearing only
 }
@@ -89,40 +89,40 @@ TEST_F(SearchRunnerTest, FiltersAloneAreAQueryAndTheFolderScopeFollowsTheMap)
     loadTree();
     SearchQuery big;
     big.minimumSize = 4500;
-    model->setSearchQuery(big);
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
-    EXPECT_EQ(model->searchMatchCount(), 4); // beta.txt, gamma.mp4 and both folders
+    model->search().setQuery(big);
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
+    EXPECT_EQ(model->search().matchCount(), 4); // beta.txt, gamma.mp4 and both folders
 
     const NodeRef notes = model->root().sibling(model->root()->find("/srv/files/notes"));
     model->drill(notes);
-    model->setSearchInCurrentFolder(true);
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
-    ASSERT_EQ(model->searchResults().size(), 1u);
-    EXPECT_EQ(model->searchResults()[0].name, "beta.txt");
+    model->search().setInCurrentFolder(true);
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
+    ASSERT_EQ(model->search().results().size(), 1u);
+    EXPECT_EQ(model->search().results()[0].name, "beta.txt");
 
     model->drillBack(-1); // back at the root: the search follows
-    EXPECT_TRUE(model->isSearching());
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
-    EXPECT_EQ(model->searchMatchCount(), 4);
+    EXPECT_TRUE(model->search().isSearching());
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
+    EXPECT_EQ(model->search().matchCount(), 4);
 }
 
 TEST_F(SearchRunnerTest, WithoutATreeTheHomeFolderSearchAnswers)
 {
     writeFile(home() / "Documents/holiday-plan.txt", 3000);
     writeFile(home() / "Documents/other.txt", 3000);
-    model->setSearchQuery(text("holiday"));
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
-    ASSERT_EQ(model->searchResults().size(), 1u);
-    EXPECT_EQ(model->searchResults()[0].path, (home() / "Documents/holiday-plan.txt").string());
-    EXPECT_EQ(model->searchMatchCount(), 1);
-    EXPECT_EQ(model->searchMatchBytes(), model->searchResults()[0].size);
+    model->search().setQuery(text("holiday"));
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
+    ASSERT_EQ(model->search().results().size(), 1u);
+    EXPECT_EQ(model->search().results()[0].path, (home() / "Documents/holiday-plan.txt").string());
+    EXPECT_EQ(model->search().matchCount(), 1);
+    EXPECT_EQ(model->search().matchBytes(), model->search().results()[0].size);
 }
 
 TEST_F(SearchRunnerTest, ASupersededSearchStoresNothing)
 {
     loadTree();
     recordResults();
-    model->setSearchQuery(text("alpha"));
+    model->search().setQuery(text("alpha"));
     // Let the pause pass without delivering anything, then let the timer
     // start the search and give the worker time to answer; its answer now
     // waits in the GUI thread's queue.
@@ -130,8 +130,8 @@ TEST_F(SearchRunnerTest, ASupersededSearchStoresNothing)
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(stored.empty());
-    model->setSearchQuery(text("beta"));
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+    model->search().setQuery(text("beta"));
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
     spinFor(std::chrono::milliseconds(200));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0], std::vector<std::string>{"beta.txt"});
@@ -171,22 +171,22 @@ TEST_F(SearchRunnerTest, HomeFolderSearchesRunOncePerPauseAndStopWhenSuperseded)
     } restore{walks};
 
     for (const char* typed : {"h", "ho", "hol", "holi", "holid", "holiday"})
-        model->setSearchQuery(text(typed));
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
+        model->search().setQuery(text(typed));
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
     spinFor(std::chrono::milliseconds(300));
     EXPECT_EQ(walks->started.load(), 1);
-    ASSERT_EQ(model->searchResults().size(), 2u);
+    ASSERT_EQ(model->search().results().size(), 2u);
 
     // The next walk hangs in one folder; typing on supersedes it.
     walks->holdStuck = true;
-    model->setSearchQuery(text("holiday-"));
+    model->search().setQuery(text("holiday-"));
     ASSERT_TRUE(waitUntil([&] { return walks->stuckFolder.waiting.load() == 1; }));
     const int running = backgroundJobsRunning();
     EXPECT_GE(running, 1);
-    model->setSearchQuery(text("holiday-plan"));
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching(); }));
-    ASSERT_EQ(model->searchResults().size(), 1u);
-    EXPECT_EQ(model->searchResults()[0].name, "holiday-plan.txt");
+    model->search().setQuery(text("holiday-plan"));
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching(); }));
+    ASSERT_EQ(model->search().results().size(), 1u);
+    EXPECT_EQ(model->search().results()[0].name, "holiday-plan.txt");
     // The superseded walk gave up while its folder still hangs.
     EXPECT_TRUE(waitUntil([&] { return backgroundJobsRunning() == 0; }, std::chrono::milliseconds(20000)));
     EXPECT_EQ(walks->stuckFolder.waiting.load(), 1);
@@ -196,14 +196,14 @@ TEST_F(SearchRunnerTest, StartingAScanCancelsAWaitingSearch)
 {
     loadTree();
     writeFile(home() / "data/alpha-new.txt", 100);
-    model->setSearchQuery(text("alpha"));
+    model->search().setQuery(text("alpha"));
     model->startScan((home() / "data").string());
-    EXPECT_FALSE(model->isSearching());
-    EXPECT_TRUE(model->searchResults().empty());
+    EXPECT_FALSE(model->search().isSearching());
+    EXPECT_TRUE(model->search().results().empty());
     // When the scan ends the search runs over the new tree.
     ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
-    ASSERT_TRUE(waitUntil([&] { return !model->isSearching() && !model->searchResults().empty(); }));
-    EXPECT_EQ(model->searchResults()[0].name, "alpha-new.txt");
+    ASSERT_TRUE(waitUntil([&] { return !model->search().isSearching() && !model->search().results().empty(); }));
+    EXPECT_EQ(model->search().results()[0].name, "alpha-new.txt");
 }
 
 } // namespace

@@ -21,7 +21,7 @@ Rectangle {
 
     EmptyStateView {
         anchors.fill: parent
-        visible: AppModel.appsState.isIdle
+        visible: AppModel.apps.state.isIdle
         symbol: "square.stack.3d.up.fill"
         title: "See what each app really takes"
         message: "Measures every app with the containers and caches it keeps elsewhere, and finds what removed apps left behind. Takes about ten seconds. Nothing is removed."
@@ -33,10 +33,10 @@ Rectangle {
 
     WorkingState {
         anchors.fill: parent
-        visible: AppModel.appsState.isScanning
+        visible: AppModel.apps.state.isScanning
         symbol: "square.stack.3d.up.fill"
         title: "Measuring applications"
-        path: AppModel.appsProgress.status
+        path: AppModel.apps.progress.status
         fraction: view.progressFraction
         stoppable: true
         tint: Theme.orange
@@ -55,10 +55,10 @@ Rectangle {
 
     EmptyStateView {
         anchors.fill: parent
-        visible: AppModel.appsState.isFailed
+        visible: AppModel.apps.state.isFailed
         symbol: "exclamationmark.triangle"
         title: "Scan failed"
-        message: AppModel.appsState.message
+        message: AppModel.apps.state.message
         hasAction: false
         hasSecondaryAction: false
         tint: Theme.accent
@@ -66,7 +66,7 @@ Rectangle {
 
     ColumnLayout {
         anchors.fill: parent
-        visible: AppModel.appsState.isDone
+        visible: AppModel.apps.state.isDone
         spacing: 0
 
         PaneHeader {
@@ -149,10 +149,10 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
-                        active: (AppModel.removalProgress ?? null) !== null
+                        active: (AppModel.removals.progress ?? null) !== null
                         visible: active
                         sourceComponent: RemovalBanner {
-                            progress: AppModel.removalProgress
+                            progress: AppModel.removals.progress
                         }
                     }
                     OutcomeReceipt {
@@ -160,10 +160,10 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
-                        visible: (AppModel.removalProgress ?? null) === null && view.showsReceipt
-                        outcome: AppModel.lastOutcome
+                        visible: (AppModel.removals.progress ?? null) === null && view.showsReceipt
+                        outcome: AppModel.removals.lastOutcome
                         movedLines: view.movedLines
-                        onDismissed: AppModel.clearLastOutcome()
+                        onDismissed: AppModel.removals.clearLastOutcome()
                     }
 
                     Notice {

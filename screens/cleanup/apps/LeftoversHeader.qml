@@ -6,5 +6,5 @@ import Corvalinth.Cleanup
 // The leftovers card's header.
 TableHeader {
     title: "Owner not found"
-    detail: AppsText.leftoversHeaderDetail(AppModel.appSearchWasComplete)
+    detail: AppsText.leftoversHeaderDetail(AppModel.apps.searchWasComplete)
 }

@@ -62,23 +62,28 @@ AppsScreenState::AppsScreenState(QObject* parent)
 
 void AppsScreenState::setModel(AppModel* model)
 {
-    if (model_)
+    if (model_) {
         disconnect(model_, nullptr, this, nullptr);
+        disconnect(&model_->apps(), nullptr, this, nullptr);
+        disconnect(&model_->removals(), nullptr, this, nullptr);
+    }
     model_ = model;
     if (!model_)
         return;
+    const AppsState* apps = &model_->apps();
     for (auto signal :
-         {&AppModel::appsChanged, &AppModel::leftoversChanged, &AppModel::unclaimedChanged,
-          &AppModel::appSearchWasCompleteChanged, &AppModel::appIconsChanged, &AppModel::selectedLeftoversChanged,
-          &AppModel::selectedUnclaimedChanged, &AppModel::selectedSupportItemsChanged, &AppModel::lastOutcomeChanged,
-          &AppModel::appsProgressChanged})
-        connect(model_, signal, this, &AppsScreenState::changed);
-    for (auto signal : {&AppModel::appsChanged, &AppModel::appIconsChanged, &AppModel::selectedSupportItemsChanged,
-                        &AppModel::removingAppIDChanged})
-        connect(model_, signal, this, &AppsScreenState::refreshApps);
-    for (auto signal : {&AppModel::leftoversChanged, &AppModel::unclaimedChanged, &AppModel::selectedLeftoversChanged,
-                        &AppModel::selectedUnclaimedChanged})
-        connect(model_, signal, this, &AppsScreenState::refreshLeftovers);
+         {&AppsState::installedChanged, &AppsState::leftoversChanged, &AppsState::unclaimedChanged,
+          &AppsState::searchWasCompleteChanged, &AppsState::iconsChanged, &AppsState::selectedLeftoversChanged,
+          &AppsState::selectedUnclaimedChanged, &AppsState::selectedSupportItemsChanged, &AppsState::progressChanged})
+        connect(apps, signal, this, &AppsScreenState::changed);
+    connect(&model_->removals(), &RemovalsState::lastOutcomeChanged, this, &AppsScreenState::changed);
+    for (auto signal :
+         {&AppsState::installedChanged, &AppsState::iconsChanged, &AppsState::selectedSupportItemsChanged})
+        connect(apps, signal, this, &AppsScreenState::refreshApps);
+    connect(&model_->removals(), &RemovalsState::removingDesktopIDChanged, this, &AppsScreenState::refreshApps);
+    for (auto signal : {&AppsState::leftoversChanged, &AppsState::unclaimedChanged,
+                        &AppsState::selectedLeftoversChanged, &AppsState::selectedUnclaimedChanged})
+        connect(apps, signal, this, &AppsScreenState::refreshLeftovers);
     changed();
     refreshApps();
     refreshLeftovers();
@@ -108,7 +113,7 @@ void AppsScreenState::setTab(const QString& raw)
 
 static std::vector<Tab> offered(const AppModel* model)
 {
-    return model ? availableTabs(!model->leftovers().empty(), !model->unclaimed().empty())
+    return model ? availableTabs(!model->apps().leftovers().empty(), !model->apps().unclaimed().empty())
                  : std::vector<Tab>{Tab::apps};
 }
 
@@ -169,7 +174,7 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
                                       "sharedHelp", "hasLicence", "removable", "checkLabel", "checked"},
                                      this);
     std::vector<KeyedRowsModel::Row> items;
-    const auto& ticked = model_->selectedSupportItems();
+    const auto& ticked = model_->apps().selectedSupportItems();
     for (const auto& item : app.supportItems)
         items.push_back(
             {bytesOf(item.path),
@@ -179,16 +184,17 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
     support->setRows(std::move(items));
 
     std::string icon;
-    if (auto found = model_->appIcons().find(app.desktopID); found != model_->appIcons().end())
+    if (auto found = model_->apps().icons().find(app.desktopID); found != model_->apps().icons().end())
         icon = found->second;
     if (icon.empty())
         icon = app.icon;
     const auto data = dataBytes(app);
-    const auto selected = model_->selectedSupportItems(app);
+    const auto selected = model_->apps().selectedSupportItems(app);
     std::int64_t selectedBytes = 0;
     for (const auto& item : selected)
         selectedBytes += item.size;
-    const FooterNote note = footerNote(static_cast<int>(selected.size()), model_->selectionIsAllSafe(app), app.name);
+    const FooterNote note =
+        footerNote(static_cast<int>(selected.size()), model_->apps().selectionIsAllSafe(app), app.name);
     const QString cannot = cannotRemoveNote(app);
     return {key,
             {shownText(app.name),
@@ -210,7 +216,7 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
              !app.supportItems.empty(),
              expanded_.count(key) > 0 && !app.supportItems.empty(),
              hovered_ == key,
-             model_->removingAppID() == app.desktopID,
+             model_->removals().removingDesktopID() == app.desktopID,
              note.text,
              note.tone,
              clearButtonTitle(selectedBytes),
@@ -225,7 +231,7 @@ void AppsScreenState::refreshApps()
     std::vector<KeyedRowsModel::Row> rows;
     std::set<QByteArray> listed;
     if (model_) {
-        for (const InstalledApp* app : filteredApps(model_->apps(), showSystemApps_, query_)) {
+        for (const InstalledApp* app : filteredApps(model_->apps().installed(), showSystemApps_, query_)) {
             rows.push_back(appRow(*app));
             listed.insert(rows.back().key);
         }
@@ -261,10 +267,10 @@ void AppsScreenState::refreshLeftovers()
     std::vector<KeyedRowsModel::Row> leftovers;
     std::vector<KeyedRowsModel::Row> unclaimed;
     if (model_) {
-        for (const auto& item : model_->leftovers())
-            leftovers.push_back(leftoverRow(item, false, model_->selectedLeftovers()));
-        for (const auto& item : model_->unclaimed())
-            unclaimed.push_back(leftoverRow(item, true, model_->selectedUnclaimed()));
+        for (const auto& item : model_->apps().leftovers())
+            leftovers.push_back(leftoverRow(item, false, model_->apps().selectedLeftovers()));
+        for (const auto& item : model_->apps().unclaimed())
+            unclaimed.push_back(leftoverRow(item, true, model_->apps().selectedUnclaimed()));
     }
     leftoverRows_->setRows(std::move(leftovers));
     unclaimedRows_->setRows(std::move(unclaimed));
@@ -278,12 +284,12 @@ QString AppsScreenState::countLine() const
     std::int64_t count = 0;
     std::int64_t bytes = 0;
     if (tab == Tab::apps) {
-        for (const InstalledApp* app : filteredApps(model_->apps(), showSystemApps_, query_)) {
+        for (const InstalledApp* app : filteredApps(model_->apps().installed(), showSystemApps_, query_)) {
             ++count;
             bytes += app->totalBytes();
         }
     } else {
-        const auto& list = tab == Tab::leftovers ? model_->leftovers() : model_->unclaimed();
+        const auto& list = tab == Tab::leftovers ? model_->apps().leftovers() : model_->apps().unclaimed();
         for (const auto& item : list) {
             ++count;
             bytes += item.size;
@@ -302,12 +308,12 @@ int AppsScreenState::selectionCount() const
     case Tab::apps: return 0;
     case Tab::leftovers: {
         int n = 0;
-        for (const auto& item : model_->leftovers())
-            if (model_->selectedLeftovers().count(item.path) && !isGroupContainer(item))
+        for (const auto& item : model_->apps().leftovers())
+            if (model_->apps().selectedLeftovers().count(item.path) && !isGroupContainer(item))
                 ++n;
         return n;
     }
-    case Tab::unclaimed: return int(model_->selectedUnclaimed().size());
+    case Tab::unclaimed: return int(model_->apps().selectedUnclaimed().size());
     }
     return 0;
 }
@@ -318,8 +324,8 @@ double AppsScreenState::selectionBytes() const
         return 0;
     switch (apps::currentTab(tab_, offered(model_))) {
     case Tab::apps: return 0;
-    case Tab::leftovers: return double(model_->selectedLeftoverBytes());
-    case Tab::unclaimed: return double(model_->selectedUnclaimedBytes());
+    case Tab::leftovers: return double(model_->apps().selectedLeftoverBytes());
+    case Tab::unclaimed: return double(model_->apps().selectedUnclaimedBytes());
     }
     return 0;
 }
@@ -330,8 +336,8 @@ QString AppsScreenState::selectionNote() const
         return {};
     switch (apps::currentTab(tab_, offered(model_))) {
     case Tab::apps: return {};
-    case Tab::leftovers: return licenceLikeNote(model_->selectedLeftoverLicences());
-    case Tab::unclaimed: return licenceLikeNote(model_->selectedUnclaimedLicences());
+    case Tab::leftovers: return licenceLikeNote(model_->apps().selectedLeftoverLicences());
+    case Tab::unclaimed: return licenceLikeNote(model_->apps().selectedUnclaimedLicences());
     }
     return {};
 }
@@ -342,8 +348,8 @@ void AppsScreenState::deselectAll()
         return;
     switch (apps::currentTab(tab_, offered(model_))) {
     case Tab::apps: break;
-    case Tab::leftovers: model_->setSelectedLeftovers({}); break;
-    case Tab::unclaimed: model_->setSelectedUnclaimed({}); break;
+    case Tab::leftovers: model_->apps().setSelectedLeftovers({}); break;
+    case Tab::unclaimed: model_->apps().setSelectedUnclaimed({}); break;
     }
 }
 
@@ -361,32 +367,32 @@ void AppsScreenState::toggleLeftover(const QByteArray& path, bool unclaimed)
     if (!model_)
         return;
     const std::string raw = rawOf(path);
-    auto set = unclaimed ? model_->selectedUnclaimed() : model_->selectedLeftovers();
+    auto set = unclaimed ? model_->apps().selectedUnclaimed() : model_->apps().selectedLeftovers();
     if (!set.erase(raw))
         set.insert(raw);
     if (unclaimed)
-        model_->setSelectedUnclaimed(std::move(set));
+        model_->apps().setSelectedUnclaimed(std::move(set));
     else
-        model_->setSelectedLeftovers(std::move(set));
+        model_->apps().setSelectedLeftovers(std::move(set));
 }
 
 void AppsScreenState::toggleSupportItem(const QByteArray& path)
 {
     if (model_)
-        model_->toggleSupportItem(rawOf(path));
+        model_->apps().toggleSupportItem(rawOf(path));
 }
 
 // ---- Notices -------------------------------------------------------------------------
 
 QString AppsScreenState::rebuildableTitle() const
 {
-    const std::int64_t bytes = model_ ? model_->safeAppSupportBytes() : 0;
+    const std::int64_t bytes = model_ ? model_->apps().safeSupportBytes() : 0;
     return bytes >= 1 ? bytesText(bytes) + QStringLiteral(" of this is cache these apps rebuild") : QString();
 }
 
 bool AppsScreenState::showsReceipt() const
 {
-    return model_ && cleanup_screens::showsReceipt(model_->lastOutcome());
+    return model_ && cleanup_screens::showsReceipt(model_->removals().lastOutcome());
 }
 
 QStringList AppsScreenState::movedLines() const
@@ -399,12 +405,12 @@ void AppsScreenState::rememberNames()
     if (!model_)
         return;
     // Kept after the rows leave: the receipt names what moved by them.
-    for (const auto& app : model_->apps()) {
+    for (const auto& app : model_->apps().installed()) {
         names_[app.bundlePath] = app.name;
         for (const auto& item : app.supportItems)
             names_[item.path] = app.name + " \u00b7 " + item.category;
     }
-    for (const auto* list : {&model_->leftovers(), &model_->unclaimed()})
+    for (const auto* list : {&model_->apps().leftovers(), &model_->apps().unclaimed()})
         for (const auto& item : *list)
             names_[item.path] = item.bundleID;
 }
@@ -413,7 +419,7 @@ QVariantList AppsScreenState::progressReadout() const
 {
     QVariantList out;
     if (model_)
-        for (const auto& figure : apps::progressReadout(model_->appsProgress()))
+        for (const auto& figure : apps::progressReadout(model_->apps().progress()))
             out.push_back(
                 QVariantMap{{QStringLiteral("value"), figure.value}, {QStringLiteral("label"), figure.label}});
     return out;
@@ -421,9 +427,9 @@ QVariantList AppsScreenState::progressReadout() const
 
 QVariant AppsScreenState::progressFraction() const
 {
-    if (!model_ || model_->appsProgress().total < 1)
+    if (!model_ || model_->apps().progress().total < 1)
         return {};
-    return double(model_->appsProgress().done) / double(model_->appsProgress().total);
+    return double(model_->apps().progress().done) / double(model_->apps().progress().total);
 }
 
 // ---- Open rows and hover --------------------------------------------------------------
@@ -464,7 +470,7 @@ void AppsScreenState::leaveRow(const QByteArray& key)
 
 const InstalledApp* AppsScreenState::app(const QByteArray& desktopID) const
 {
-    return model_ ? model_->findApp(rawOf(desktopID)) : nullptr;
+    return model_ ? model_->apps().findApp(rawOf(desktopID)) : nullptr;
 }
 
 void AppsScreenState::requestClear(const QByteArray& desktopID)
@@ -570,15 +576,15 @@ QString AppsScreenState::clearTitle() const
 {
     if (!confirmingClear_ || !model_)
         return {};
-    return clearDataTitle(model_->selectedSupportBytes(*confirmingClear_), confirmingClear_->name);
+    return clearDataTitle(model_->apps().selectedSupportBytes(*confirmingClear_), confirmingClear_->name);
 }
 
 QString AppsScreenState::clearMessage() const
 {
     if (!confirmingClear_ || !model_)
         return {};
-    return clearDataMessage(model_->selectedSupportItems(*confirmingClear_),
-                            model_->selectionIsAllSafe(*confirmingClear_), confirmingClear_->name);
+    return clearDataMessage(model_->apps().selectedSupportItems(*confirmingClear_),
+                            model_->apps().selectionIsAllSafe(*confirmingClear_), confirmingClear_->name);
 }
 
 QString AppsScreenState::uninstallTitle() const
@@ -598,22 +604,22 @@ QString AppsScreenState::uninstallButton() const
 
 QString AppsScreenState::leftoversTitle() const
 {
-    return model_ ? apps::leftoversTitle(model_->selectedLeftoverBytes()) : QString();
+    return model_ ? apps::leftoversTitle(model_->apps().selectedLeftoverBytes()) : QString();
 }
 
 QString AppsScreenState::leftoversMessage() const
 {
-    return model_ ? apps::leftoversMessage(model_->selectedLeftoverLicences()) : QString();
+    return model_ ? apps::leftoversMessage(model_->apps().selectedLeftoverLicences()) : QString();
 }
 
 QString AppsScreenState::unclaimedTitle() const
 {
-    return model_ ? apps::unclaimedTitle(model_->selectedUnclaimedBytes()) : QString();
+    return model_ ? apps::unclaimedTitle(model_->apps().selectedUnclaimedBytes()) : QString();
 }
 
 QString AppsScreenState::unclaimedMessage() const
 {
-    return model_ ? apps::unclaimedMessage(model_->selectedUnclaimedLicences()) : QString();
+    return model_ ? apps::unclaimedMessage(model_->apps().selectedUnclaimedLicences()) : QString();
 }
 
 QString AppsScreenState::iconSource(const QString& iconName, const QColor& fallbackTint)

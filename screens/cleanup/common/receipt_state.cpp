@@ -8,40 +8,40 @@ namespace corvalinth::cleanup_screens {
 
 bool receiptShown(const AppModel* model)
 {
-    return model && !model->removalProgress() && showsReceipt(model->lastOutcome());
+    return model && !model->removals().progress() && showsReceipt(model->removals().lastOutcome());
 }
 
 QStringList receiptMovedLines(const AppModel* model, const std::map<std::string, std::string>& namesByPath)
 {
-    if (!model || !model->lastOutcome())
+    if (!model || !model->removals().lastOutcome())
         return {};
     QStringList out;
-    for (const auto& line : movedLines(model->lastOutcome()->moved, namesByPath, platform::homeFolder()))
+    for (const auto& line : movedLines(model->removals().lastOutcome()->moved, namesByPath, platform::homeFolder()))
         out.push_back(shownText(line));
     return out;
 }
 
 TrashOutcomeRecord receiptOutcome(const AppModel* model)
 {
-    if (!model || !model->lastOutcome())
+    if (!model || !model->removals().lastOutcome())
         return {};
-    return TrashOutcomeRecord(*model->lastOutcome());
+    return TrashOutcomeRecord(*model->removals().lastOutcome());
 }
 
 bool removalRunning(const AppModel* model)
 {
-    return model && model->removalProgress().has_value();
+    return model && model->removals().progress().has_value();
 }
 
 RemovalProgress removalProgressOf(const AppModel* model)
 {
-    return model && model->removalProgress() ? *model->removalProgress() : RemovalProgress{};
+    return model && model->removals().progress() ? *model->removals().progress() : RemovalProgress{};
 }
 
 void dismissReceipt(AppModel* model)
 {
     if (model)
-        model->clearLastOutcome();
+        model->removals().clearLastOutcome();
 }
 
 } // namespace corvalinth::cleanup_screens

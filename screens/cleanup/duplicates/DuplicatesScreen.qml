@@ -31,7 +31,7 @@ Item {
     EmptyStateView {
         objectName: "duplicatesNoScan"
         anchors.fill: parent
-        visible: AppModel.duplicateState.isIdle && !dupState.hasScan
+        visible: AppModel.duplicates.state.isIdle && !dupState.hasScan
         symbol: "doc.on.doc.fill"
         title: "No scan to compare"
         message: "Duplicates are found in the last scan rather than by re-reading the disk."
@@ -42,14 +42,14 @@ Item {
 
     DuplicatesIntro {
         anchors.fill: parent
-        visible: AppModel.duplicateState.isIdle && dupState.hasScan
+        visible: AppModel.duplicates.state.isIdle && dupState.hasScan
         screenState: dupState
     }
 
     WorkingState {
         objectName: "duplicatesProgress"
         anchors.fill: parent
-        visible: AppModel.duplicateState.isScanning
+        visible: AppModel.duplicates.state.isScanning
         symbol: "doc.on.doc.fill"
         title: dupState.progressTitle
         fraction: dupState.progressFraction
@@ -73,10 +73,10 @@ Item {
 
     EmptyStateView {
         anchors.fill: parent
-        visible: AppModel.duplicateState.isFailed
+        visible: AppModel.duplicates.state.isFailed
         symbol: "exclamationmark.triangle"
         title: "Can't compare yet"
-        message: AppModel.duplicateState.message
+        message: AppModel.duplicates.state.message
         actionTitle: "Scan Home Folder"
         tint: Theme.accent
         onAction: dupState.scanHomeFolder()
@@ -86,7 +86,7 @@ Item {
         id: results
         objectName: "duplicatesResults"
         anchors.fill: parent
-        visible: AppModel.duplicateState.isDone
+        visible: AppModel.duplicates.state.isDone
 
         ColumnLayout {
             anchors.fill: parent

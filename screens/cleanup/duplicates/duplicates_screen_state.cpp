@@ -29,19 +29,21 @@ DuplicatesScreenState::DuplicatesScreenState(QObject* parent) : QObject(parent),
 {
     if (!model_)
         return;
-    connect(model_, &AppModel::duplicateGroupsChanged, this, &DuplicatesScreenState::reloadGroups);
-    connect(model_, &AppModel::selectedDuplicatesChanged, this, &DuplicatesScreenState::refreshSelection);
-    connect(model_, &AppModel::duplicateProgressChanged, this, [this] {
+    const DuplicatesState* duplicates = &model_->duplicates();
+    connect(duplicates, &DuplicatesState::groupsChanged, this, &DuplicatesScreenState::reloadGroups);
+    connect(duplicates, &DuplicatesState::selectedChanged, this, &DuplicatesScreenState::refreshSelection);
+    connect(duplicates, &DuplicatesState::progressChanged, this, [this] {
         emit progressChanged();
         emit resultsChanged();
     });
     connect(&model_->settings(), &Settings::duplicateMinimumSizeChanged, this, &DuplicatesScreenState::resultsChanged);
     for (auto signal : {&AppModel::rootChanged, &AppModel::restoredIsPartialChanged,
-                        &AppModel::restoredScanNoticeChanged, &AppModel::restoredItemCountChanged,
-                        &AppModel::duplicateSafeBytesChanged, &AppModel::duplicateReclaimableBytesChanged})
+                        &AppModel::restoredScanNoticeChanged, &AppModel::restoredItemCountChanged})
         connect(model_, signal, this, &DuplicatesScreenState::resultsChanged);
-    for (auto signal : {&AppModel::lastOutcomeChanged, &AppModel::removalProgressChanged})
-        connect(model_, signal, this, &DuplicatesScreenState::receiptChanged);
+    for (auto signal : {&DuplicatesState::safeBytesChanged, &DuplicatesState::reclaimableBytesChanged})
+        connect(duplicates, signal, this, &DuplicatesScreenState::resultsChanged);
+    for (auto signal : {&RemovalsState::lastOutcomeChanged, &RemovalsState::progressChanged})
+        connect(&model_->removals(), signal, this, &DuplicatesScreenState::receiptChanged);
     reloadGroups();
 }
 
@@ -70,44 +72,44 @@ QVariantList DuplicatesScreenState::floorChips() const
 
 QString DuplicatesScreenState::progressTitle() const
 {
-    return model_ ? shownText(duplicates_screen::progressTitle(model_->duplicateProgress())) : QString();
+    return model_ ? shownText(duplicates_screen::progressTitle(model_->duplicates().progress())) : QString();
 }
 
 QVariant DuplicatesScreenState::progressFraction() const
 {
     if (!model_)
         return {};
-    const auto fraction = duplicates_screen::progressFraction(model_->duplicateProgress());
+    const auto fraction = duplicates_screen::progressFraction(model_->duplicates().progress());
     return fraction ? QVariant(*fraction) : QVariant();
 }
 
 bool DuplicatesScreenState::showsReadout() const
 {
-    return model_ && duplicates_screen::showsReadout(model_->duplicateProgress());
+    return model_ && duplicates_screen::showsReadout(model_->duplicates().progress());
 }
 
 QString DuplicatesScreenState::comparedText() const
 {
-    return model_ ? shownText(comparedReadout(model_->duplicateProgress())) : QString();
+    return model_ ? shownText(comparedReadout(model_->duplicates().progress())) : QString();
 }
 
 QString DuplicatesScreenState::readText() const
 {
-    return model_ ? shownText(cleanup_screens::sizeText(model_->duplicateProgress().bytesRead)) : QString();
+    return model_ ? shownText(cleanup_screens::sizeText(model_->duplicates().progress().bytesRead)) : QString();
 }
 
 QString DuplicatesScreenState::safeText() const
 {
-    return shownText(cleanup_screens::sizeText(model_ ? model_->duplicateSafeBytes() : 0));
+    return shownText(cleanup_screens::sizeText(model_ ? model_->duplicates().safeBytes() : 0));
 }
 
 QString DuplicatesScreenState::headerLine() const
 {
     if (!model_)
         return {};
-    const std::int64_t heldBack = model_->duplicateReclaimableBytes() - model_->duplicateSafeBytes();
+    const std::int64_t heldBack = model_->duplicates().reclaimableBytes() - model_->duplicates().safeBytes();
     return shownText(
-        duplicates_screen::headerLine(heldBack, groups_.rowCount(), model_->duplicateProgress().bytesRead));
+        duplicates_screen::headerLine(heldBack, groups_.rowCount(), model_->duplicates().progress().bytesRead));
 }
 
 QString DuplicatesScreenState::selectAllHelp() const
@@ -125,7 +127,7 @@ QString DuplicatesScreenState::emptyMessage() const
     if (!model_)
         return {};
     return shownText(duplicates_screen::emptyMessage(restoredNotice(*model_), model_->settings().duplicateMinimumSize(),
-                                                     model_->duplicateProgress().cloudOnlySkipped));
+                                                     model_->duplicates().progress().cloudOnlySkipped));
 }
 
 QVariantList DuplicatesScreenState::notices() const
@@ -136,7 +138,7 @@ QVariantList DuplicatesScreenState::notices() const
     std::vector<NoticeText> all;
     if (auto held = heldBackNotice(heldBackGroupCount(groups_.groups())))
         all.push_back(*held);
-    for (auto& n : skippedNotices(model_->duplicateProgress()))
+    for (auto& n : skippedNotices(model_->duplicates().progress()))
         all.push_back(std::move(n));
     for (const auto& n : all)
         out.push_back(QVariantMap{{"symbol", shownText(n.symbol)},
@@ -148,7 +150,7 @@ QVariantList DuplicatesScreenState::notices() const
 
 int DuplicatesScreenState::selectedCount() const
 {
-    return model_ ? static_cast<int>(model_->selectedDuplicates().size()) : 0;
+    return model_ ? static_cast<int>(model_->duplicates().selected().size()) : 0;
 }
 
 QString DuplicatesScreenState::selectedLine() const
@@ -220,7 +222,7 @@ void DuplicatesScreenState::scanHomeFolder()
 void DuplicatesScreenState::selectAllButKeepers()
 {
     if (model_)
-        model_->selectSafeDuplicates();
+        model_->duplicates().selectSafe();
 }
 
 void DuplicatesScreenState::toggleFile(int groupRow, int fileIndex)
@@ -231,10 +233,10 @@ void DuplicatesScreenState::toggleFile(int groupRow, int fileIndex)
     if (fileIndex < 0 || fileIndex >= static_cast<int>(files.size()))
         return;
     const std::string& path = files[static_cast<std::size_t>(fileIndex)].path;
-    auto selected = model_->selectedDuplicates();
+    auto selected = model_->duplicates().selected();
     if (!selected.erase(path))
         selected.insert(path);
-    model_->setSelectedDuplicates(std::move(selected));
+    model_->duplicates().setSelected(std::move(selected));
 }
 
 void DuplicatesScreenState::toggleExpanded(int groupRow)
@@ -245,7 +247,7 @@ void DuplicatesScreenState::toggleExpanded(int groupRow)
 void DuplicatesScreenState::deselect()
 {
     if (model_)
-        model_->setSelectedDuplicates({});
+        model_->duplicates().setSelected({});
 }
 
 void DuplicatesScreenState::moveSelectionToTrash()
@@ -263,7 +265,7 @@ void DuplicatesScreenState::reloadGroups()
 {
     if (!model_)
         return;
-    groups_.setGroups(model_->duplicateGroups(), model_->selectedDuplicates(), platform::homeFolder());
+    groups_.setGroups(model_->duplicates().groups(), model_->duplicates().selected(), platform::homeFolder());
     refreshSelection();
     emit resultsChanged();
 }
@@ -272,7 +274,7 @@ void DuplicatesScreenState::refreshSelection()
 {
     if (!model_)
         return;
-    const auto& selected = model_->selectedDuplicates();
+    const auto& selected = model_->duplicates().selected();
     groups_.setSelected(selected);
     selectedBytes_ = duplicates_screen::selectedBytes(groups_.groups(), selected);
     selectionNote_ = shownText(heldBackSelectionNote(groups_.groups(), selected).value_or(""));

@@ -30,7 +30,7 @@ Item {
 
     EmptyStateView {
         anchors.fill: parent
-        visible: AppModel.junkState.isIdle
+        visible: AppModel.junk.state.isIdle
         symbol: "hammer.fill"
         title: junkState.idleTitle
         message: junkState.idleMessage
@@ -41,10 +41,10 @@ Item {
 
     WorkingState {
         anchors.fill: parent
-        visible: AppModel.junkState.isScanning
+        visible: AppModel.junk.state.isScanning
         symbol: "hammer.fill"
         title: "Measuring developer caches"
-        path: AppModel.junkStatus
+        path: AppModel.junk.status
         stoppable: true
         tint: Theme.teal
         onStop: junkState.stopMeasuring()
@@ -52,10 +52,10 @@ Item {
 
     EmptyStateView {
         anchors.fill: parent
-        visible: AppModel.junkState.isFailed
+        visible: AppModel.junk.state.isFailed
         symbol: "exclamationmark.triangle"
         title: "Scan failed"
-        message: AppModel.junkState.message
+        message: AppModel.junk.state.message
         tint: Theme.accent
     }
 
@@ -63,7 +63,7 @@ Item {
         id: results
         objectName: "junkResults"
         anchors.fill: parent
-        visible: AppModel.junkState.isDone
+        visible: AppModel.junk.state.isDone
 
         ColumnLayout {
             anchors.fill: parent

@@ -18,18 +18,20 @@ DevJunkScreenState::DevJunkScreenState(QObject* parent) : QObject(parent), model
         connect(card, &JunkCard::toggleRequested, this, [this, card](int row) { toggleRow(*card, row); });
     if (!model_)
         return;
-    connect(model_, &AppModel::junkChanged, this, [this] {
+    const JunkState* junk = &model_->junk();
+    connect(junk, &JunkState::resultsChanged, this, [this] {
         rebuildRows();
         refreshCards();
     });
-    for (auto signal : {&AppModel::selectedJunkChanged, &AppModel::selectedNodeModulesChanged})
-        connect(model_, signal, this, [this] {
+    for (auto signal : {&JunkState::selectedChanged, &JunkState::selectedNodeModulesChanged})
+        connect(junk, signal, this, [this] {
             refreshTicks();
             emit shownChanged();
         });
-    for (auto signal : {&AppModel::reclaimableChanged, &AppModel::selectedJunkBytesChanged,
-                        &AppModel::lastOutcomeChanged, &AppModel::removalProgressChanged})
-        connect(model_, signal, this, &DevJunkScreenState::shownChanged);
+    connect(model_, &AppModel::reclaimableChanged, this, &DevJunkScreenState::shownChanged);
+    connect(junk, &JunkState::selectedBytesChanged, this, &DevJunkScreenState::shownChanged);
+    for (auto signal : {&RemovalsState::lastOutcomeChanged, &RemovalsState::progressChanged})
+        connect(&model_->removals(), signal, this, &DevJunkScreenState::shownChanged);
     rebuildRows();
     refreshCards();
 }
@@ -79,49 +81,51 @@ QVariantList DevJunkScreenState::legend() const
 
 QString DevJunkScreenState::selectedText() const
 {
-    return shownText(cleanup_screens::sizeText(model_ ? model_->selectedJunkBytes() : 0));
+    return shownText(cleanup_screens::sizeText(model_ ? model_->junk().selectedBytes() : 0));
 }
 
 QString DevJunkScreenState::totalText() const
 {
-    return shownText(junk_screen::totalLine(model_ ? model_->junk().totalBytes() : 0));
+    return shownText(junk_screen::totalLine(model_ ? model_->junk().results().totalBytes() : 0));
 }
 
 bool DevJunkScreenState::nothingFound() const
 {
-    return model_ && junk_screen::nothingFound(model_->junk());
+    return model_ && junk_screen::nothingFound(model_->junk().results());
 }
 
 QString DevJunkScreenState::nothingFoundMessage() const
 {
-    return shownText(junk_screen::nothingFoundMessage(model_ && model_->junk().searchedByConvention));
+    return shownText(junk_screen::nothingFoundMessage(model_ && model_->junk().results().searchedByConvention));
 }
 
 bool DevJunkScreenState::showsIncompleteNotice() const
 {
-    return model_ && nodeModulesBlock(filter_, model_->junk()) == NodeModulesBlock::incompleteNotice;
+    return model_ && nodeModulesBlock(filter_, model_->junk().results()) == NodeModulesBlock::incompleteNotice;
 }
 
 int DevJunkScreenState::selectedCount() const
 {
-    return model_ ? junk_screen::selectedCount(model_->junk(), model_->selectedJunk(), model_->selectedNodeModules())
+    return model_ ? junk_screen::selectedCount(model_->junk().results(), model_->junk().selected(),
+                                               model_->junk().selectedNodeModules())
                   : 0;
 }
 
 double DevJunkScreenState::selectedBytes() const
 {
-    return model_ ? static_cast<double>(model_->selectedJunkBytes()) : 0;
+    return model_ ? static_cast<double>(model_->junk().selectedBytes()) : 0;
 }
 
 QString DevJunkScreenState::licenceNote() const
 {
-    return model_ ? shownText(junk_screen::licenceNote(model_->junk(), model_->selectedJunk()).value_or(""))
-                  : QString();
+    return model_
+               ? shownText(junk_screen::licenceNote(model_->junk().results(), model_->junk().selected()).value_or(""))
+               : QString();
 }
 
 QString DevJunkScreenState::confirmTitle() const
 {
-    return shownText(junk_screen::confirmTitle(model_ ? model_->selectedJunkBytes() : 0));
+    return shownText(junk_screen::confirmTitle(model_ ? model_->junk().selectedBytes() : 0));
 }
 
 bool DevJunkScreenState::showsReceipt() const
@@ -138,8 +142,8 @@ void DevJunkScreenState::deselect()
 {
     if (!model_)
         return;
-    model_->setSelectedJunk({});
-    model_->setSelectedNodeModules({});
+    model_->junk().setSelected({});
+    model_->junk().setSelectedNodeModules({});
 }
 
 void DevJunkScreenState::moveSelectionToTrash()
@@ -168,7 +172,7 @@ void DevJunkScreenState::stopMeasuring()
 void DevJunkScreenState::rebuildRows()
 {
     const DevJunkScanner::Results empty;
-    const DevJunkScanner::Results& junk = model_ ? model_->junk() : empty;
+    const DevJunkScanner::Results& junk = model_ ? model_->junk().results() : empty;
     const auto groups = tierGroups(junk.findings);
     for (JunkTier tier : {JunkTier::safe, JunkTier::caution, JunkTier::review}) {
         std::vector<JunkRowsModel::Row> rows;
@@ -194,13 +198,13 @@ void DevJunkScreenState::refreshTicks()
     if (!model_)
         return;
     for (JunkCard* card : {&safe_, &caution_, &review_, &nodeModules_, &candidates_})
-        card->rows().setTicks(model_->selectedJunk(), model_->selectedNodeModules());
+        card->rows().setTicks(model_->junk().selected(), model_->junk().selectedNodeModules());
 }
 
 void DevJunkScreenState::refreshCards()
 {
     const DevJunkScanner::Results empty;
-    const DevJunkScanner::Results& junk = model_ ? model_->junk() : empty;
+    const DevJunkScanner::Results& junk = model_ ? model_->junk().results() : empty;
     const auto groups = tierGroups(junk.findings);
     for (JunkTier tier : {JunkTier::safe, JunkTier::caution, JunkTier::review}) {
         JunkCard& card = tier == JunkTier::safe ? safe_ : tier == JunkTier::caution ? caution_ : review_;
@@ -237,17 +241,17 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
     if (const auto* f = std::get_if<JunkFinding>(&item)) {
         if (!f->removable)
             return; // a finding that cannot be moved is never ticked
-        auto ids = model_->selectedJunk();
+        auto ids = model_->junk().selected();
         if (!ids.erase(f->id))
             ids.insert(f->id);
-        model_->setSelectedJunk(std::move(ids));
+        model_->junk().setSelected(std::move(ids));
         return;
     }
     const auto& folder = std::get<NodeModulesFinding>(item);
-    auto paths = model_->selectedNodeModules();
+    auto paths = model_->junk().selectedNodeModules();
     if (!paths.erase(folder.path))
         paths.insert(folder.path);
-    model_->setSelectedNodeModules(std::move(paths));
+    model_->junk().setSelectedNodeModules(std::move(paths));
 }
 
 TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const

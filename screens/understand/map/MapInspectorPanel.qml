@@ -25,8 +25,8 @@ ScrollView {
         path: AppModel.scanRootPath === "/" ? "/" : ""
     }
     Connections {
-        target: AppModel
-        function onDiskChanged() { used.refresh() }
+        target: AppModel.disk
+        function onVolumeChanged() { used.refresh() }
     }
 
     MapInspection {

@@ -81,9 +81,9 @@ ReclaimFacts reclaimFacts(const AppModel& m)
         f.folderName = trimmed.substr(trimmed.rfind('/') + 1);
     }
     f.measuringAnything = m.isMeasuringAnything();
-    f.canRescanJunk = m.canRescanJunk();
+    f.canRescanJunk = m.junk().canRescan();
     f.canFindDuplicates = m.canFindDuplicates();
-    f.appsScanningOrDone = m.appsState().isScanning() || m.appsState().isDone();
+    f.appsScanningOrDone = m.apps().state().isScanning() || m.apps().state().isDone();
     return f;
 }
 
@@ -123,33 +123,45 @@ void OverviewState::follow()
     // The page's figures follow these; the arrival lists are worked out
     // only when the arrivals or growth change, never on scan progress.
     const auto pageSignals = {
-        &AppModel::diskChanged,
-        &AppModel::trashChanged,
-        &AppModel::isEmptyingTrashChanged,
         &AppModel::scanStateChanged,
         &AppModel::progressChanged,
         &AppModel::rootChanged,
         &AppModel::scanRootPathChanged,
         &AppModel::stalledPathsChanged,
         &AppModel::lastScanWasPartialChanged,
-        &AppModel::unmeasuredVolumesChanged,
-        &AppModel::growthCoverageDiffersChanged,
         &AppModel::reclaimableChanged,
         &AppModel::diskBandsChanged,
-        &AppModel::junkStateChanged,
-        &AppModel::junkStatusChanged,
-        &AppModel::duplicateStateChanged,
-        &AppModel::duplicateProgressChanged,
-        &AppModel::duplicateGroupsChanged,
-        &AppModel::appsStateChanged,
-        &AppModel::appsProgressChanged,
-        &AppModel::leftoversChanged,
         &AppModel::isMeasuringAnythingChanged,
-        &AppModel::canRescanJunkChanged,
         &AppModel::canFindDuplicatesChanged,
     };
     for (auto signal : pageSignals)
         connect(m, signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal : {&DiskState::volumeChanged, &DiskState::trashChanged, &DiskState::isEmptyingTrashChanged,
+                        &DiskState::unmeasuredVolumesChanged})
+        connect(&m->disk(), signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    connect(&m->history(), &HistoryState::growthCoverageDiffersChanged, this, [this] {
+        refreshPage();
+        emit changed();
+    });
+    for (auto signal : {&AppsState::stateChanged, &AppsState::progressChanged, &AppsState::leftoversChanged})
+        connect(&m->apps(), signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal : {&JunkState::stateChanged, &JunkState::statusChanged, &JunkState::canRescanChanged})
+        connect(&m->junk(), signal, this, [this] {
+            refreshPage();
+            emit changed();
+        });
+    for (auto signal :
+         {&DuplicatesState::stateChanged, &DuplicatesState::progressChanged, &DuplicatesState::groupsChanged})
+        connect(&m->duplicates(), signal, this, [this] {
             refreshPage();
             emit changed();
         });
@@ -158,12 +170,12 @@ void OverviewState::follow()
         emit changed();
     });
     const auto changeSignals = {
-        &AppModel::growthChanged,        &AppModel::growthSinceChanged,    &AppModel::arrivalsChanged,
-        &AppModel::arrivalTotalsChanged, &AppModel::arrivalFoldersChanged, &AppModel::arrivalWindowChanged,
-        &AppModel::arrivalsAsOfChanged,  &AppModel::arrivalFilesChanged,
+        &HistoryState::growthChanged,        &HistoryState::growthSinceChanged,    &HistoryState::arrivalsChanged,
+        &HistoryState::arrivalTotalsChanged, &HistoryState::arrivalFoldersChanged, &HistoryState::arrivalWindowChanged,
+        &HistoryState::arrivalsAsOfChanged,  &HistoryState::arrivalFilesChanged,
     };
     for (auto signal : changeSignals)
-        connect(m, signal, this, [this] {
+        connect(&m->history(), signal, this, [this] {
             refreshChanges();
             emit changed();
         });
@@ -202,7 +214,7 @@ void OverviewState::refreshPage()
 
     // The ring and the texts around it.
     const ReclaimFacts facts = reclaimFacts(m);
-    const DiskInfo& disk = m.disk();
+    const DiskInfo& disk = m.disk().volume();
     const DiskBands bands = m.diskBands();
     RingValues ring{overview::ringUsed(disk.total(), disk.available(), facts.summary.total()),
                     bands.safe,
@@ -251,25 +263,25 @@ void OverviewState::refreshPage()
                                      {"figure", qs(entry.figure)},
                                      {"help", qs(entry.help)}});
     storeList(legend_, std::move(legend), &OverviewState::legendChanged);
-    emptyTrashTitle_ = qs(overview::emptyTrashTitle(m.trash().bytes));
-    emptyTrashMessage_ = qs(overview::emptyTrashMessage(m.trash().items));
+    emptyTrashTitle_ = qs(overview::emptyTrashTitle(m.disk().trash().bytes));
+    emptyTrashMessage_ = qs(overview::emptyTrashMessage(m.disk().trash().items));
 
     // The source tiles.
     TileFacts tileFacts;
     tileFacts.summary = facts.summary;
-    tileFacts.junkScanning = m.junkState().isScanning();
-    tileFacts.junkStatus = m.junkStatus();
-    tileFacts.duplicatesScanning = m.duplicateState().isScanning();
-    tileFacts.duplicateProgress = m.duplicateProgress();
-    tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicateGroups().size());
+    tileFacts.junkScanning = m.junk().state().isScanning();
+    tileFacts.junkStatus = m.junk().status();
+    tileFacts.duplicatesScanning = m.duplicates().state().isScanning();
+    tileFacts.duplicateProgress = m.duplicates().progress();
+    tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicates().groups().size());
     tileFacts.duplicateMinimumSize = m.settings().duplicateMinimumSize();
-    tileFacts.appsScanning = m.appsState().isScanning();
-    tileFacts.appsProgress = m.appsProgress();
-    tileFacts.leftoverCount = static_cast<std::int64_t>(m.leftovers().size());
+    tileFacts.appsScanning = m.apps().state().isScanning();
+    tileFacts.appsProgress = m.apps().progress();
+    tileFacts.leftoverCount = static_cast<std::int64_t>(m.apps().leftovers().size());
     tileFacts.hasTree = facts.hasTree;
     tileFacts.scanning = facts.scanning;
-    tileFacts.trash = m.trash();
-    tileFacts.emptyingTrash = m.isEmptyingTrash();
+    tileFacts.trash = m.disk().trash();
+    tileFacts.emptyingTrash = m.disk().isEmptyingTrash();
     QVariantList tiles;
     for (const TileView& tile : overview::tiles(tileFacts)) {
         QVariantList buttons;
@@ -296,8 +308,8 @@ void OverviewState::refreshPage()
     failureMessage_ = m.scanState().message();
     showsPartialBanner_ = m.lastScanWasPartial();
     partialScanText_ = qs(overview::partialScanText(m.stalledPaths().size()));
-    otherVolumesNote_ = qs(overview::otherVolumesNote(m.unmeasuredVolumes()));
-    growthNote_ = m.growthCoverageDiffers() ? qs(growthSkippedNote()) : QString();
+    otherVolumesNote_ = qs(overview::otherVolumesNote(m.disk().unmeasuredVolumes()));
+    growthNote_ = m.history().growthCoverageDiffers() ? qs(growthSkippedNote()) : QString();
 
     // The biggest items: only the root's first children are read.
     const NodeRef& root = m.root();
@@ -331,9 +343,9 @@ void OverviewState::refreshChanges()
     if (!model_)
         return;
     const AppModel& m = *model_;
-    const Arrivals& totals = m.arrivalTotals();
-    const auto& growth = m.growth();
-    const std::string window(rawValue(m.arrivalWindow()));
+    const Arrivals& totals = m.history().arrivalTotals();
+    const auto& growth = m.history().growth();
+    const std::string window(rawValue(m.history().arrivalWindow()));
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     showsChanges_ = overview::showsChanges(totals, growth.size());
     showsGrowthChip_ = !growth.empty();
@@ -362,9 +374,10 @@ void OverviewState::refreshChanges()
     } store{this, folderRows, fileRows, growthRows};
     undatedNote_ = totals.undated >= 1 ? qs(overview::undatedNote(totals.undated)) : QString();
     if (showingGrowth_) {
-        changeDetail_ = qs(growthDetail(
-            m.growthSince().isValid() ? std::optional<std::int64_t>(m.growthSince().toSecsSinceEpoch()) : std::nullopt,
-            now));
+        changeDetail_ = qs(growthDetail(m.history().growthSince().isValid()
+                                            ? std::optional<std::int64_t>(m.history().growthSince().toSecsSinceEpoch())
+                                            : std::nullopt,
+                                        now));
         const int shown = shownGrowth(static_cast<int>(growth.size()), changeExpanded_);
         for (int i = 0; i < shown; ++i) {
             const GrowthEntry& e = growth[i];
@@ -375,9 +388,11 @@ void OverviewState::refreshChanges()
         return;
     }
 
-    changeDetail_ = qs(arrivalsDetail(
-        m.arrivalsAsOf().isValid() ? std::optional<std::int64_t>(m.arrivalsAsOf().toSecsSinceEpoch()) : std::nullopt,
-        m.arrivals().isComplete, static_cast<std::int64_t>(m.arrivals().files.size()), now));
+    changeDetail_ = qs(arrivalsDetail(m.history().arrivalsAsOf().isValid()
+                                          ? std::optional<std::int64_t>(m.history().arrivalsAsOf().toSecsSinceEpoch())
+                                          : std::nullopt,
+                                      m.history().arrivals().isComplete,
+                                      static_cast<std::int64_t>(m.history().arrivals().files.size()), now));
     const std::int64_t bytes = windowBytes(totals, window);
     showsArrivalLists_ = bytes != 0;
     nothingNewText_ = qs(overview::nothingNewText(window));
@@ -387,8 +402,8 @@ void OverviewState::refreshChanges()
         moreLabel_.clear();
         return;
     }
-    const auto& folders = m.arrivalFolders();
-    const auto files = m.arrivalFiles();
+    const auto& folders = m.history().arrivalFolders();
+    const auto files = m.history().arrivalFiles();
     const int folderCount = static_cast<int>(folders.size());
     const int fileCount = static_cast<int>(files.size());
     for (int i = 0; i < shownFolders(folderCount, changeExpanded_); ++i) {
@@ -430,11 +445,11 @@ void OverviewState::measureRest()
     if (!model_)
         return;
     // Each test is made on the state as it is at that moment.
-    if (model_->canRescanJunk())
+    if (model_->junk().canRescan())
         model_->measureJunk(true);
     if (model_->canFindDuplicates())
         model_->findDuplicates();
-    if (!model_->appsState().isScanning() && !model_->appsState().isDone())
+    if (!model_->apps().state().isScanning() && !model_->apps().state().isDone())
         model_->scanApps();
 }
 
@@ -493,7 +508,7 @@ void OverviewState::chooseWindow(const QString& window)
     if (!model_)
         return;
     if (auto w = arrivalWindowFromRawValue(window.toStdString()))
-        model_->setArrivalWindow(*w);
+        model_->history().setArrivalWindow(*w);
     if (showingGrowth_) {
         showingGrowth_ = false;
         emit viewChanged();

@@ -1,7 +1,7 @@
 #include "screens/understand/search/search_screen_state.h"
 
 #include "model/app_model.h"
-#include "model/search_records.h"
+#include "model/search/search_records.h"
 #include "platform/xdg_paths.h"
 #include "screens/understand/map/largest_files.h"
 #include "screens/understand/search/search_rules.h"
@@ -33,10 +33,11 @@ SearchScreenState::SearchScreenState(QObject* parent) : QObject(parent), model_(
     if (!model_)
         return;
     for (auto signal :
-         {&AppModel::searchQueryChanged, &AppModel::searchResultsChanged, &AppModel::isSearchingChanged,
-          &AppModel::searchMatchCountChanged, &AppModel::searchMatchBytesChanged,
-          &AppModel::searchInCurrentFolderChanged, &AppModel::drillPathChanged, &AppModel::restoredIsPartialChanged,
-          &AppModel::restoredScanNoticeChanged, &AppModel::restoredItemCountChanged})
+         {&SearchState::queryChanged, &SearchState::resultsChanged, &SearchState::isSearchingChanged,
+          &SearchState::matchCountChanged, &SearchState::matchBytesChanged, &SearchState::inCurrentFolderChanged})
+        connect(&model_->search(), signal, this, &SearchScreenState::refresh);
+    for (auto signal : {&AppModel::drillPathChanged, &AppModel::restoredIsPartialChanged,
+                        &AppModel::restoredScanNoticeChanged, &AppModel::restoredItemCountChanged})
         connect(model_, signal, this, &SearchScreenState::refresh);
     connect(model_, &AppModel::rootChanged, this, &SearchScreenState::walkLargest);
     walkLargest();
@@ -56,7 +57,7 @@ bool SearchScreenState::hasTree() const
 
 QString SearchScreenState::queryText() const
 {
-    return model_ ? q(model_->searchQuery().text) : QString();
+    return model_ ? q(model_->search().query().text) : QString();
 }
 
 QString SearchScreenState::statusText() const
@@ -64,13 +65,13 @@ QString SearchScreenState::statusText() const
     if (!model_)
         return {};
     StatusFacts facts;
-    facts.isSearching = model_->isSearching();
-    facts.queryIsEmpty = model_->searchQuery().isEmpty();
-    facts.shown = static_cast<std::int64_t>(model_->searchResults().size());
-    facts.matchCount = model_->searchMatchCount();
-    facts.matchBytes = model_->searchMatchBytes();
+    facts.isSearching = model_->search().isSearching();
+    facts.queryIsEmpty = model_->search().query().isEmpty();
+    facts.shown = static_cast<std::int64_t>(model_->search().results().size());
+    facts.matchCount = model_->search().matchCount();
+    facts.matchBytes = model_->search().matchBytes();
     facts.hasTree = hasTree();
-    facts.searchInCurrentFolder = model_->searchInCurrentFolder();
+    facts.searchInCurrentFolder = model_->search().inCurrentFolder();
     facts.drilledFolder = drilledFolder();
     return q(searchStatusText(facts));
 }
@@ -87,7 +88,7 @@ QVariantList SearchScreenState::hits() const
     if (content_.kind == QLatin1String("largest"))
         return hitList(largest_);
     if (content_.kind == QLatin1String("results"))
-        return hitList(model_->searchResults());
+        return hitList(model_->search().results());
     return {};
 }
 
@@ -96,9 +97,9 @@ void SearchScreenState::refresh()
     if (!model_)
         return;
     ContentFacts facts;
-    facts.queryIsEmpty = model_->searchQuery().isEmpty();
+    facts.queryIsEmpty = model_->search().query().isEmpty();
     facts.hasLargest = !largest_.empty();
-    facts.hasResults = !model_->searchResults().empty();
+    facts.hasResults = !model_->search().results().empty();
     facts.hasTree = hasTree();
     facts.restoredIsPartial = model_->restoredIsPartial();
     const QString notice = model_->restoredScanNotice();
@@ -113,7 +114,7 @@ void SearchScreenState::refresh()
     content_.symbol = q(content.symbol);
     content_.message = q(content.message);
     content_.action = q(content.action);
-    chips_.setChips(searchChips(model_->searchQuery(), model_->searchInCurrentFolder(), drilledFolder()));
+    chips_.setChips(searchChips(model_->search().query(), model_->search().inCurrentFolder(), drilledFolder()));
     emit changed();
 }
 
@@ -154,20 +155,20 @@ void SearchScreenState::clickChip(int id, bool wasOn)
         return;
     const auto chip = static_cast<ChipId>(id);
     if (chip == ChipId::inFolder) {
-        model_->setSearchInCurrentFolder(!model_->searchInCurrentFolder());
-        model_->runSearch();
+        model_->search().setInCurrentFolder(!model_->search().inCurrentFolder());
+        model_->search().run();
         return;
     }
-    model_->setSearchQuery(applyChip(model_->searchQuery(), chip, wasOn));
+    model_->search().setQuery(applyChip(model_->search().query(), chip, wasOn));
 }
 
 void SearchScreenState::setQueryText(const QString& text)
 {
     if (!model_)
         return;
-    SearchQuery next = model_->searchQuery();
+    SearchQuery next = model_->search().query();
     next.text = text.toStdString();
-    model_->setSearchQuery(next);
+    model_->search().setQuery(next);
 }
 
 void SearchScreenState::scanHomeFolder()

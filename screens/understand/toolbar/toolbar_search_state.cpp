@@ -1,7 +1,7 @@
 #include "screens/understand/toolbar/toolbar_search_state.h"
 
 #include "model/app_model.h"
-#include "model/search_records.h"
+#include "model/search/search_records.h"
 #include "screens/understand/toolbar/toolbar_search_rules.h"
 
 namespace corvalinth {
@@ -12,13 +12,16 @@ ToolbarSearchState::ToolbarSearchState(QObject* parent) : QObject(parent), model
 {
     if (!model_)
         return;
-    lastText_ = model_->searchQuery().text;
+    lastText_ = model_->search().query().text;
     AppModel* m = model_.data();
-    connect(m, &AppModel::searchQueryChanged, this, &ToolbarSearchState::followQuery);
+    SearchState* search = &m->search();
+    connect(search, &SearchState::queryChanged, this, &ToolbarSearchState::followQuery);
     connect(m, &AppModel::paneChanged, this, &ToolbarSearchState::followPane);
-    connect(m, &AppModel::searchFocusRequestsChanged, this, &ToolbarSearchState::followFocusRequest);
-    for (auto signal : {&AppModel::searchResultsChanged, &AppModel::isSearchingChanged, &AppModel::rootChanged,
-                        &AppModel::drillPathChanged, &AppModel::searchInCurrentFolderChanged})
+    connect(search, &SearchState::focusRequestsChanged, this, &ToolbarSearchState::followFocusRequest);
+    for (auto signal :
+         {&SearchState::resultsChanged, &SearchState::isSearchingChanged, &SearchState::inCurrentFolderChanged})
+        connect(search, signal, this, &ToolbarSearchState::contentChanged);
+    for (auto signal : {&AppModel::rootChanged, &AppModel::drillPathChanged})
         connect(m, signal, this, &ToolbarSearchState::contentChanged);
 }
 
@@ -35,7 +38,7 @@ void ToolbarSearchState::setShowingResults(bool on)
 void ToolbarSearchState::followQuery()
 {
     emit contentChanged();
-    const std::string& text = model_->searchQuery().text;
+    const std::string& text = model_->search().query().text;
     if (text == lastText_)
         return;
     lastText_ = text;
@@ -52,19 +55,19 @@ void ToolbarSearchState::followPane()
 void ToolbarSearchState::followFocusRequest()
 {
     emit focusRequested();
-    setShowingResults(ts::showsResults(model_->searchQuery().text, model_->pane()));
+    setShowingResults(ts::showsResults(model_->search().query().text, model_->pane()));
 }
 
 QString ToolbarSearchState::text() const
 {
-    return model_ ? SearchQueryRecord(model_->searchQuery()).text() : QString();
+    return model_ ? SearchQueryRecord(model_->search().query()).text() : QString();
 }
 
 QString ToolbarSearchState::content() const
 {
     if (!model_)
         return QStringLiteral("noMatch");
-    switch (ts::popoverContent(model_->isSearching(), model_->searchResults().size())) {
+    switch (ts::popoverContent(model_->search().isSearching(), model_->search().results().size())) {
     case ts::PopoverContent::Searching: return QStringLiteral("searching");
     case ts::PopoverContent::Results: return QStringLiteral("results");
     case ts::PopoverContent::NoMatch: break;
@@ -77,7 +80,7 @@ QVariantList ToolbarSearchState::listedHits() const
     QVariantList hits;
     if (!model_)
         return hits;
-    const auto& results = model_->searchResults();
+    const auto& results = model_->search().results();
     const std::size_t count = ts::listedHitCount(results.size());
     for (std::size_t i = 0; i < count; ++i)
         hits.append(QVariant::fromValue(SearchHitRecord(results[i])));
@@ -86,7 +89,7 @@ QVariantList ToolbarSearchState::listedHits() const
 
 QString ToolbarSearchState::footerTitle() const
 {
-    return QString::fromStdString(ts::footerTitle(model_ ? model_->searchResults().size() : 0));
+    return QString::fromStdString(ts::footerTitle(model_ ? model_->search().results().size() : 0));
 }
 
 QString ToolbarSearchState::filterNote() const
@@ -97,7 +100,7 @@ QString ToolbarSearchState::filterNote() const
     if (!model_->drillPath().empty())
         folder = model_->drillPath().back().name().toStdString();
     return QString::fromStdString(
-        ts::filterNote(model_->searchQuery(), model_->searchInCurrentFolder(), folder).value_or(std::string()));
+        ts::filterNote(model_->search().query(), model_->search().inCurrentFolder(), folder).value_or(std::string()));
 }
 
 QString ToolbarSearchState::noMatchText() const
@@ -114,9 +117,9 @@ void ToolbarSearchState::writeText(const QString& text)
 {
     if (!model_)
         return;
-    SearchQuery query = model_->searchQuery();
+    SearchQuery query = model_->search().query();
     query.text = text.toStdString();
-    model_->setSearchQuery(std::move(query));
+    model_->search().setQuery(std::move(query));
 }
 
 void ToolbarSearchState::clearText()
@@ -132,17 +135,17 @@ void ToolbarSearchState::clearFilters()
 {
     if (!model_)
         return;
-    model_->setSearchInCurrentFolder(false);
-    model_->setSearchQuery(ts::withoutFilters(model_->searchQuery()));
+    model_->search().setInCurrentFolder(false);
+    model_->search().setQuery(ts::withoutFilters(model_->search().query()));
 }
 
 bool ToolbarSearchState::openHit(int index)
 {
     setShowingResults(false);
-    if (!model_ || index < 0 || static_cast<std::size_t>(index) >= model_->searchResults().size())
+    if (!model_ || index < 0 || static_cast<std::size_t>(index) >= model_->search().results().size())
         return false;
     // The raw path: a name that is not valid UTF-8 still finds its node.
-    const std::string path = model_->searchResults()[static_cast<std::size_t>(index)].path;
+    const std::string path = model_->search().results()[static_cast<std::size_t>(index)].path;
     return model_->root() && model_->showOnMap(path);
 }
 

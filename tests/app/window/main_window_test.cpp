@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, QuitWaitsForARunningRemoval)
     // Built when first needed, not at start.
     EXPECT_EQ(named("quitGuard"), nullptr);
 
-    model().setIsEmptyingTrash(true);
+    model().disk().setIsEmptyingTrash(true);
     // Quit (what Ctrl+Q and File › Quit run), then the window's close button.
     QMetaObject::invokeMethod(window(), "requestQuit");
     waitUntil([] { return false; }, 100);
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, QuitWaitsForARunningRemoval)
 
     // The guard is asked afresh: once the removal is over, closing quits.
     QMetaObject::invokeMethod(guard, "close");
-    model().setIsEmptyingTrash(false);
+    model().disk().setIsEmptyingTrash(false);
     window()->close();
     EXPECT_EQ(quitting.count(), 1);
 }

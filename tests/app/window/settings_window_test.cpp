@@ -125,5 +125,5 @@ TEST_F(MainWindowTest, FreshHomeReadsTheRegisteredDefaultsWithoutWritingThem)
     settings.setDuplicateMinimumSize(1'000'000);
     EXPECT_EQ(settings.duplicateMinimumSize(), 1'000'000);
     EXPECT_EQ(SettingsStore::value(SettingsStore::kDuplicateMinimumSize).toLongLong(), 1'000'000);
-    EXPECT_TRUE(model().duplicateState().isIdle());
+    EXPECT_TRUE(model().duplicates().state().isIdle());
 }

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     run.work = [items](const corvalinth::Trash::Progress& progress) {
         return corvalinth::Trash::move(items, progress);
     };
-    if (!model->removalRunner().decide(corvalinth::RemovalDecision::start(std::move(run))))
+    if (!model->removals().runner().decide(corvalinth::RemovalDecision::start(std::move(run))))
         return 4;
     return app.exec();
 }

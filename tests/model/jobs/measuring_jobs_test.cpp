@@ -28,7 +28,7 @@ protected:
     }
     bool waitForJunk()
     {
-        return waitUntil([&] { return model->junkState().isDone(); });
+        return waitUntil([&] { return model->junk().state().isDone(); });
     }
     static std::set<std::string> idsOf(const std::vector<JunkFinding>& findings)
     {
@@ -45,21 +45,21 @@ TEST_F(MeasuringJobsTest, JunkMeasurementTicksSafeCachesWithoutLicencesPerTheSet
     for (bool setting : {true, false}) {
         SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, setting);
         model->measureJunk(false);
-        EXPECT_TRUE(model->junkState().isScanning());
+        EXPECT_TRUE(model->junk().state().isScanning());
         EXPECT_TRUE(model->isMeasuringAnything());
         ASSERT_TRUE(waitForJunk()) << setting;
-        EXPECT_EQ(idsOf(model->junk().findings),
+        EXPECT_EQ(idsOf(model->junk().results().findings),
                   (std::set<std::string>{"android-cache", "quicklook-thumbnails", "pip-cache"}));
-        EXPECT_TRUE(model->junkMeasuredOnce());
-        EXPECT_EQ(model->junkStatus(), "");
-        EXPECT_EQ(model->selectedJunk(), setting ? std::set<std::string>{"android-cache"} : std::set<std::string>{})
+        EXPECT_TRUE(model->junk().measuredOnce());
+        EXPECT_EQ(model->junk().status(), "");
+        EXPECT_EQ(model->junk().selected(), setting ? std::set<std::string>{"android-cache"} : std::set<std::string>{})
             << setting;
-        EXPECT_TRUE(model->canRescanJunk()); // a quick pass
+        EXPECT_TRUE(model->junk().canRescan()); // a quick pass
         // What the headline offers as safe is what the Clear action would tick.
         const auto* caches = model->reclaimable().source("caches");
         ASSERT_TRUE(caches && caches->measured);
         std::int64_t androidBytes = 0;
-        for (const auto& f : model->junk().findings)
+        for (const auto& f : model->junk().results().findings)
             if (f.id == "android-cache")
                 androidBytes = f.size;
         EXPECT_EQ(caches->safe, androidBytes);
@@ -71,44 +71,43 @@ TEST_F(MeasuringJobsTest, ARestartDropsTheEarlierRunAndCancelLeavesResults)
     makeCaches();
     model->measureJunk(false);
     ASSERT_TRUE(waitForJunk());
-    const auto first = model->junk();
+    const auto first = model->junk().results();
 
     // Two starts in a row: only the second may apply, and the old results
     // stay on screen meanwhile.
     model->measureJunk(true);
-    const quint64 firstRestart = model->junkGeneration();
+    const quint64 firstRestart = model->junk().generation();
     model->measureJunk(false);
-    EXPECT_EQ(model->junkGeneration(), firstRestart + 1);
-    EXPECT_EQ(model->junk().findings.size(), first.findings.size());
+    EXPECT_EQ(model->junk().generation(), firstRestart + 1);
+    EXPECT_EQ(model->junk().results().findings.size(), first.findings.size());
     EXPECT_TRUE(model->reclaimable().source("caches")->measured); // measured once, now measuring again
     ASSERT_TRUE(waitForJunk());
-    EXPECT_FALSE(model->junkScanIsDeep());
-    EXPECT_FALSE(model->junk().searchedByConvention);
+    EXPECT_FALSE(model->junk().scanIsDeep());
+    EXPECT_FALSE(model->junk().results().searchedByConvention);
 
     // Cancel after done: idle, results and ticks kept, and the source no
     // longer counts as measured.
-    const auto ticks = model->selectedJunk();
+    const auto ticks = model->junk().selected();
     model->cancelJunkScan();
-    EXPECT_TRUE(model->junkState().isIdle());
-    EXPECT_EQ(model->selectedJunk(), ticks);
-    EXPECT_FALSE(model->junk().findings.empty());
+    EXPECT_TRUE(model->junk().state().isIdle());
+    EXPECT_EQ(model->junk().selected(), ticks);
+    EXPECT_FALSE(model->junk().results().findings.empty());
     EXPECT_FALSE(model->reclaimable().source("caches")->measured);
 
     // A run cancelled while it measures never applies.
     model->measureJunk(false);
     model->cancelJunkScan();
     spinFor(std::chrono::milliseconds(500));
-    EXPECT_TRUE(model->junkState().isIdle());
-    EXPECT_TRUE(model->selectedJunk().empty());
-    EXPECT_EQ(model->junkStatus(), ""); // statuses sent before the cancel never show
-    EXPECT_FALSE(model->junkScanner());
+    EXPECT_TRUE(model->junk().state().isIdle());
+    EXPECT_TRUE(model->junk().selected().empty());
+    EXPECT_EQ(model->junk().status(), ""); // statuses sent before the cancel never show
 }
 
 TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
 {
-    QSignalSpy generation(model.get(), &AppModel::duplicateGenerationChanged);
+    QSignalSpy generation(&model->duplicates(), &DuplicatesState::generationChanged);
     model->findDuplicates();
-    EXPECT_EQ(model->duplicateState(), ScanState::failed(QStringLiteral("Scan a folder first.")));
+    EXPECT_EQ(model->duplicates().state(), ScanState::failed(QStringLiteral("Scan a folder first.")));
     EXPECT_EQ(generation.count(), 0);
     EXPECT_FALSE(model->canFindDuplicates());
 
@@ -124,50 +123,50 @@ TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
     model->settings().setDuplicateMinimumSize(1);
     EXPECT_TRUE(model->canFindDuplicates());
     model->findDuplicates();
-    ASSERT_TRUE(waitUntil([&] { return model->duplicateState().isDone(); }));
-    ASSERT_EQ(model->duplicateGroups().size(), 1u);
-    ASSERT_EQ(model->duplicateGroups()[0].files.size(), 3u);
-    EXPECT_TRUE(model->selectedDuplicates().empty()); // nothing ticked in advance
+    ASSERT_TRUE(waitUntil([&] { return model->duplicates().state().isDone(); }));
+    ASSERT_EQ(model->duplicates().groups().size(), 1u);
+    ASSERT_EQ(model->duplicates().groups()[0].files.size(), 3u);
+    EXPECT_TRUE(model->duplicates().selected().empty()); // nothing ticked in advance
     EXPECT_FALSE(model->canFindDuplicates());
 
-    model->selectSafeDuplicates();
-    EXPECT_EQ(model->selectedDuplicates().size(), 2u);
+    model->duplicates().selectSafe();
+    EXPECT_EQ(model->duplicates().selected().size(), 2u);
     model->trashSelectedDuplicates();
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->subject, "2 duplicates");
-    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
-    EXPECT_TRUE(model->duplicateGroups().empty());
-    EXPECT_TRUE(model->selectedDuplicates().empty());
-    EXPECT_EQ(model->duplicateSafeBytes(), 0);
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "2 duplicates");
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 2u);
+    EXPECT_TRUE(model->duplicates().groups().empty());
+    EXPECT_TRUE(model->duplicates().selected().empty());
+    EXPECT_EQ(model->duplicates().safeBytes(), 0);
 
     // A comparison cancelled at once: no group and no progress of it ever shows.
     writeFile(home() / "Pictures/d.jpg", 60'000, 7);
     model->findDuplicates();
     model->cancelDuplicates();
     spinFor(std::chrono::milliseconds(500));
-    EXPECT_TRUE(model->duplicateState().isIdle());
-    EXPECT_TRUE(model->duplicateGroups().empty());
-    EXPECT_EQ(model->duplicateProgress().phase, "");
-    EXPECT_EQ(model->duplicateProgress().hashed, 0);
+    EXPECT_TRUE(model->duplicates().state().isIdle());
+    EXPECT_TRUE(model->duplicates().groups().empty());
+    EXPECT_EQ(model->duplicates().progress().phase, "");
+    EXPECT_EQ(model->duplicates().progress().hashed, 0);
 }
 
 TEST_F(MeasuringJobsTest, AnAppMeasurementCancelledWhileItRunsNeverApplies)
 {
     writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", "/bin/true"));
     writeFile(configHome() / "org.gone.Thing/state", 5000, 1);
-    QSignalSpy appsSpy(model.get(), &AppModel::appsChanged);
+    QSignalSpy appsSpy(&model->apps(), &AppsState::installedChanged);
     model->scanApps();
     // Its answer can only reach the model through the event loop, which has
     // not run yet: whatever it holds arrives after the cancel.
     model->cancelAppScan();
     ASSERT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
     spinFor(std::chrono::milliseconds(300));
-    EXPECT_TRUE(model->appsState().isIdle());
-    EXPECT_TRUE(model->apps().empty());
-    EXPECT_TRUE(model->leftovers().empty());
-    EXPECT_FALSE(model->appsMeasuredOnce());
-    EXPECT_EQ(model->appsProgress(), AppScanProgress{});
+    EXPECT_TRUE(model->apps().state().isIdle());
+    EXPECT_TRUE(model->apps().installed().empty());
+    EXPECT_TRUE(model->apps().leftovers().empty());
+    EXPECT_FALSE(model->apps().measuredOnce());
+    EXPECT_EQ(model->apps().progress(), AppScanProgress{});
     EXPECT_EQ(appsSpy.count(), 0);
 }
 
@@ -176,15 +175,15 @@ TEST_F(MeasuringJobsTest, AppsCancelledAfterTheyFinishedKeepTheirLists)
     writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", "/bin/true"));
     writeFile(configHome() / "org.gone.Thing/state", 5000, 1);
     model->scanApps();
-    EXPECT_TRUE(model->appsState().isScanning());
-    ASSERT_TRUE(waitUntil([&] { return model->appsState().isDone(); }));
-    EXPECT_TRUE(model->appsMeasuredOnce());
-    const auto apps = model->apps().size();
+    EXPECT_TRUE(model->apps().state().isScanning());
+    ASSERT_TRUE(waitUntil([&] { return model->apps().state().isDone(); }));
+    EXPECT_TRUE(model->apps().measuredOnce());
+    const auto apps = model->apps().installed().size();
     EXPECT_GE(apps, 1u);
     model->cancelAppScan();
-    EXPECT_TRUE(model->appsState().isIdle());
-    EXPECT_EQ(model->apps().size(), apps);
-    EXPECT_EQ(model->appsProgress(), AppScanProgress{});
+    EXPECT_TRUE(model->apps().state().isIdle());
+    EXPECT_EQ(model->apps().installed().size(), apps);
+    EXPECT_EQ(model->apps().progress(), AppScanProgress{});
 }
 
 } // namespace

@@ -29,8 +29,6 @@ QtObject {
     readonly property string firstName: AppModel.reclaimable.sources[0].name
     readonly property int pending: AppModel.reclaimable.pending.length
     readonly property real safeBand: AppModel.diskBands.safe
-    readonly property real junkBytes: AppModel.selectedJunkBytes
-    readonly property real dupBytes: AppModel.duplicateSafeBytes
     readonly property bool measuring: AppModel.isMeasuringAnything
     readonly property bool busy: AppModel.isRemoving
 }
@@ -42,8 +40,8 @@ QtObject {
     EXPECT_EQ(object->property("firstName").toString(), "Caches & builds");
     EXPECT_EQ(object->property("pending").toInt(), 3);
 
-    model->setTrash(Trash::Contents{2, 5000, false});
-    model->setDisk(DiskInfo(1'000'000, 997'000, "Data", "/"));
+    model->disk().setTrash(Trash::Contents{2, 5000, false});
+    model->disk().setVolume(DiskInfo(1'000'000, 997'000, "Data", "/"));
     EXPECT_EQ(object->property("total").toDouble(), 5000);
     EXPECT_EQ(object->property("safeBand").toDouble(), 3000); // clamped to the used space
 
@@ -55,15 +53,15 @@ QtObject {
     f.removable = true;
     f.identity = FileIdentity{1, 2};
     junk.findings = {f};
-    model->setJunk(junk);
-    model->setSelectedJunk({"pip-cache"});
-    EXPECT_EQ(object->property("junkBytes").toDouble(), 700);
+    model->junk().setResults(junk);
+    model->junk().setSelected({"pip-cache"});
+    EXPECT_EQ(model->junk().selectedBytes(), 700);
 
-    model->setJunkState(ScanState::scanning());
+    model->junk().setState(ScanState::scanning());
     EXPECT_TRUE(object->property("measuring").toBool());
-    model->setRemovalIsPreparing(true);
+    model->removals().setIsPreparing(true);
     EXPECT_TRUE(object->property("busy").toBool());
-    model->setRemovalIsPreparing(false);
+    model->removals().setIsPreparing(false);
     EXPECT_FALSE(object->property("busy").toBool());
 }
 

@@ -140,15 +140,15 @@ TEST_F(AppRemovalTest, UninstallMovesTheProgramFirstThenItsEntryAndSupportData)
 
     std::vector<InstalledApp> apps = {tool};
     std::vector<std::optional<std::string>> removingDuring;
-    QObject::connect(model.get(), &AppModel::removalProgressChanged,
-                     [&] { removingDuring.push_back(model->removingAppID()); });
+    QObject::connect(&model->removals(), &RemovalsState::progressChanged,
+                     [&] { removingDuring.push_back(model->removals().removingDesktopID()); });
     const std::string folder = plainPath(applications());
     std::set<std::string> ticked;
     submitAndWait(
         [tool, this, folder] { return prepareUninstall(tool, plainPath(home()), folder, systemRunningApps()); },
         [&](const MovedPaths& moved) { pruneUninstalled(apps, tool, ticked, moved); });
 
-    const auto& receipt = *model->lastOutcome();
+    const auto& receipt = *model->removals().lastOutcome();
     EXPECT_EQ(receipt.subject, "Tool");
     std::vector<std::string> expected = {tool.bundlePath, plainPath(applications() / "tool.desktop")};
     for (const auto& item : support)
@@ -158,7 +158,7 @@ TEST_F(AppRemovalTest, UninstallMovesTheProgramFirstThenItsEntryAndSupportData)
     EXPECT_TRUE(apps.empty());
     ASSERT_FALSE(removingDuring.empty());
     EXPECT_EQ(removingDuring.front(), tool.desktopID);
-    EXPECT_FALSE(model->removingAppID());
+    EXPECT_FALSE(model->removals().removingDesktopID());
     const auto listed = trashList();
     for (const auto& path : expected)
         EXPECT_TRUE(listed.count(path)) << path;
@@ -243,7 +243,7 @@ TEST_F(AppRemovalTest, AnAppWithoutSupportDataMovesAloneOneOfOne)
     RemovalDecision d = prepareUninstall(app, plainPath(home()), plainPath(applications()), systemRunningApps());
     ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
     EXPECT_EQ(d.run.total, 1);
-    EXPECT_EQ(d.run.removingAppID, app.desktopID);
+    EXPECT_EQ(d.run.removingDesktopID, app.desktopID);
     std::vector<std::pair<int, int>> progress;
     Trash::Outcome o = d.run.work([&](int done, int total, const std::string&) { progress.emplace_back(done, total); });
     EXPECT_EQ(o.moved, (std::vector<std::string>{app.bundlePath}));
@@ -268,7 +268,7 @@ TEST_F(AppRemovalTest, ClearingSupportDataMovesOnlyTickedRemovableItems)
     submitAndWait([tool, ticked,
                    this] { return prepareSupportDataRemoval(tool, ticked, plainPath(home()), systemRunningApps()); },
                   [&](const MovedPaths& moved) { pruneSupportItems(apps, tool.desktopID, ticked, moved); });
-    const auto& receipt = *model->lastOutcome();
+    const auto& receipt = *model->removals().lastOutcome();
     EXPECT_EQ(receipt.subject, "Tool data");
     EXPECT_EQ(receipt.moved, (std::vector<std::string>{cache}));
     EXPECT_TRUE(fs::exists(shared.path));
@@ -496,7 +496,7 @@ TEST_F(AppRemovalTest, AProgramThatIsNotTheAppsAloneStaysAndTheOtherAppKeepsItsF
         std::vector<std::string> expected;
         for (const auto& path : c.moves)
             expected.push_back(plainPath(path));
-        EXPECT_EQ(model->lastOutcome()->moved, expected);
+        EXPECT_EQ(model->removals().lastOutcome()->moved, expected);
         for (const auto& path : c.stays)
             EXPECT_TRUE(fs::exists(path)) << path;
         EXPECT_TRUE(apps.empty());

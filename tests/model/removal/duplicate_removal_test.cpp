@@ -80,8 +80,8 @@ TEST_F(DuplicateRemovalTest, TickingEveryCopyMovesAllButOneAndTheGroupLeaves)
     submitAndWait([groups, selection] { return prepareDuplicateRemoval(groups, selection); },
                   [&](const MovedPaths& moved) { pruneDuplicateGroups(groups, selection, moved); });
 
-    ASSERT_TRUE(model->lastOutcome());
-    const Trash::Outcome& receipt = *model->lastOutcome();
+    ASSERT_TRUE(model->removals().lastOutcome());
+    const Trash::Outcome& receipt = *model->removals().lastOutcome();
     EXPECT_EQ(receipt.subject, "3 duplicates");
     EXPECT_EQ(receipt.moved, (std::vector<std::string>{first, third, music2}));
     EXPECT_EQ(receipt.reclaimed, 3 * 40'960);
@@ -167,18 +167,18 @@ TEST_F(DuplicateRemovalTest, APlanThatMovesNothingGivesAReceiptWithoutARun)
     const auto files = groups[0].files;
     for (const auto& f : files)
         rewrite(f.path); // every copy changed since the comparison
-    const auto generation = model->removalGeneration();
+    const auto generation = model->removals().generation();
     submitAndWait([groups, files] { return prepareDuplicateRemoval(groups, {files[1].path, files[2].path}); });
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->subject, "2 files");
-    EXPECT_TRUE(model->lastOutcome()->moved.empty());
-    EXPECT_EQ(model->lastOutcome()->failed.size(), 2u);
-    EXPECT_EQ(model->removalGeneration(), generation);
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "2 files");
+    EXPECT_TRUE(model->removals().lastOutcome()->moved.empty());
+    EXPECT_EQ(model->removals().lastOutcome()->failed.size(), 2u);
+    EXPECT_EQ(model->removals().generation(), generation);
     EXPECT_EQ(soundsPlayed, 0);
 
     // Nothing ticked at all: nothing happens, and the receipt stays.
     submitAndWait([groups] { return prepareDuplicateRemoval(groups, {}); });
-    EXPECT_EQ(model->lastOutcome()->subject, "2 files");
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "2 files");
 }
 
 TEST_F(DuplicateRemovalTest, PerCopyChecksInOrder)

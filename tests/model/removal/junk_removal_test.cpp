@@ -56,12 +56,12 @@ TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
     RunningProgram chrome(home() / "bin", kChromeProcess);
     ASSERT_TRUE(chrome.isRunning());
 
-    const auto generation = model->removalGeneration();
+    const auto generation = model->removals().generation();
     auto req = request(junk, {"pip", "chrome"}, {junk.nodeModules[0].path});
     submitAndWait([req] { return prepareJunkRemoval(req); });
 
-    ASSERT_TRUE(model->lastOutcome());
-    const auto& receipt = *model->lastOutcome();
+    ASSERT_TRUE(model->removals().lastOutcome());
+    const auto& receipt = *model->removals().lastOutcome();
     EXPECT_TRUE(receipt.moved.empty());
     ASSERT_EQ(receipt.failed.size(), 1u);
     EXPECT_EQ(receipt.failed[0].path, junk.findings[1].path);
@@ -74,8 +74,8 @@ TEST_F(JunkRemovalTest, ARunningOwnerRefusesTheWholeRequestNamingIt)
     // Nothing moved, not even what no running program owns.
     EXPECT_TRUE(fs::exists(junk.findings[0].path));
     EXPECT_TRUE(fs::exists(junk.nodeModules[0].path));
-    EXPECT_EQ(model->removalGeneration(), generation);
-    EXPECT_FALSE(model->removalProgress());
+    EXPECT_EQ(model->removals().generation(), generation);
+    EXPECT_FALSE(model->removals().progress());
     EXPECT_TRUE(trashList().empty());
 }
 
@@ -131,7 +131,7 @@ TEST_F(JunkRemovalTest, MovesTickedItemsAndClearsEveryTick)
     submitAndWait([req] { return prepareJunkRemoval(req); },
                   [&](const MovedPaths& moved) { pruneJunk(junk, ids, folders, moved); });
 
-    const auto& receipt = *model->lastOutcome();
+    const auto& receipt = *model->removals().lastOutcome();
     EXPECT_EQ(receipt.subject, "4 items"); // pip, yarn, tool, app's node_modules; never "linked" or "big"
     EXPECT_EQ(receipt.moved, (std::vector<std::string>{req.junk.findings[0].path, req.junk.candidates[0].path,
                                                        req.junk.nodeModules[1].path}));

@@ -56,22 +56,22 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     ASSERT_NE(pip, results.findings.end());
     ASSERT_TRUE(pip->removable) << pip->notRemovableReason;
     const std::string pipPath = pip->path;
-    model->setJunk(results);
-    model->setSelectedJunk({"pip-cache"});
+    model->junk().setResults(results);
+    model->junk().setSelected({"pip-cache"});
     model->trashSelectedJunk();
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{pipPath}))
-        << (model->lastOutcome()->failed.empty() ? "" : model->lastOutcome()->failed[0].reason);
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->moved, (std::vector<std::string>{pipPath}))
+        << (model->removals().lastOutcome()->failed.empty() ? "" : model->removals().lastOutcome()->failed[0].reason);
 
     // A folder no app claims, straight in the home.
     std::vector<Leftover> unclaimed = {measuredFolder(linkedHome() / "OldStuff", "OldStuff")};
-    model->setUnclaimed(unclaimed);
-    model->setSelectedUnclaimed({unclaimed[0].path});
+    model->apps().setUnclaimed(unclaimed);
+    model->apps().setSelectedUnclaimed({unclaimed[0].path});
     model->trashSelectedUnclaimed();
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{unclaimed[0].path}))
-        << (model->lastOutcome()->failed.empty() ? "" : model->lastOutcome()->failed[0].reason);
+    EXPECT_EQ(model->removals().lastOutcome()->moved, (std::vector<std::string>{unclaimed[0].path}))
+        << (model->removals().lastOutcome()->failed.empty() ? "" : model->removals().lastOutcome()->failed[0].reason);
 
     // Support data an app keeps in a dot folder of the home.
     InstalledApp app;
@@ -86,12 +86,12 @@ TEST_F(LinkedHomeTest, ACacheALeftoverAndSupportDataMove)
     item.size = 4096;
     item.tier = JunkTier::safe;
     app.supportItems.push_back(item);
-    model->setApps({app});
-    model->toggleSupportItem(item.path);
+    model->apps().setInstalled({app});
+    model->apps().toggleSupportItem(item.path);
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{item.path}))
-        << (model->lastOutcome()->failed.empty() ? "" : model->lastOutcome()->failed[0].reason);
+    EXPECT_EQ(model->removals().lastOutcome()->moved, (std::vector<std::string>{item.path}))
+        << (model->removals().lastOutcome()->failed.empty() ? "" : model->removals().lastOutcome()->failed[0].reason);
 
     const auto listed = trashList();
     for (const char* gone : {".cache/pip", "OldStuff", ".tool-linked-home"}) {

@@ -29,35 +29,35 @@ TEST_F(ModelFlowsTest, JunkIsRefusedWhileAnOwnerRunsAndMovesOnceItStopped)
     DevJunkScanner::Results junk;
     junk.findings = {cache("discord", cacheHome() / "discord", {"com.hnc.Discord"}),
                      cache("pip-cache", cacheHome() / "pip", {})};
-    model->setJunk(junk);
-    model->setSelectedJunk({"discord", "pip-cache"});
+    model->junk().setResults(junk);
+    model->junk().setSelected({"discord", "pip-cache"});
     // Only the stand-in started below counts: a chat program of this
     // machine's own user running meanwhile changes nothing.
     model->setRunningApplicationsForTesting(runningFrom(home() / "bin"));
-    const auto generation = model->removalGeneration();
+    const auto generation = model->removals().generation();
     {
         RunningProgram discord(home() / "bin", "discord");
         ASSERT_TRUE(discord.isRunning());
         model->trashSelectedJunk();
         ASSERT_TRUE(waitUntilIdle());
-        ASSERT_TRUE(model->lastOutcome());
-        EXPECT_EQ(model->lastOutcome()->subject, "discord");
-        ASSERT_EQ(model->lastOutcome()->failed.size(), 1u);
-        EXPECT_EQ(model->lastOutcome()->failed[0].reason,
+        ASSERT_TRUE(model->removals().lastOutcome());
+        EXPECT_EQ(model->removals().lastOutcome()->subject, "discord");
+        ASSERT_EQ(model->removals().lastOutcome()->failed.size(), 1u);
+        EXPECT_EQ(model->removals().lastOutcome()->failed[0].reason,
                   "discord is running. Quit it first \u2014 moving its cache now would corrupt whatever it "
                   "writes on the way out.");
-        EXPECT_EQ(model->removalGeneration(), generation);
-        EXPECT_EQ(model->junk().findings.size(), 2u);
-        EXPECT_EQ(model->selectedJunk().size(), 2u);
+        EXPECT_EQ(model->removals().generation(), generation);
+        EXPECT_EQ(model->junk().results().findings.size(), 2u);
+        EXPECT_EQ(model->junk().selected().size(), 2u);
         EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
     }
     model->trashSelectedJunk();
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->subject, "2 items");
-    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
-    EXPECT_EQ(model->removalGeneration(), generation + 1);
-    EXPECT_TRUE(model->junk().findings.empty());
-    EXPECT_TRUE(model->selectedJunk().empty());
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "2 items");
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 2u);
+    EXPECT_EQ(model->removals().generation(), generation + 1);
+    EXPECT_TRUE(model->junk().results().findings.empty());
+    EXPECT_TRUE(model->junk().selected().empty());
     EXPECT_EQ(soundsPlayed, 1);
 }
 
@@ -77,31 +77,31 @@ TEST_F(ModelFlowsTest, ASecondRemovalWhileOneRunsChangesNothing)
             ticked.insert(f.path);
         groups[0].files.push_back(f);
     }
-    model->setDuplicateGroups(groups);
-    model->setSelectedDuplicates(ticked);
+    model->duplicates().setGroups(groups);
+    model->duplicates().setSelected(ticked);
     model->trashSelectedDuplicates();
     ASSERT_TRUE(model->isRemoving());
 
     // …so every other request, and emptying the Trash, is ignored.
     DevJunkScanner::Results junk;
     junk.findings = {cache("pip-cache", cacheHome() / "pip", {})};
-    model->setJunk(junk);
-    model->setSelectedJunk({"pip-cache"});
+    model->junk().setResults(junk);
+    model->junk().setSelected({"pip-cache"});
     std::vector<Leftover> leftovers(1);
     writeFile(configHome() / "org.gone.App/x", 100, 1);
     leftovers[0].path = plainPath(configHome() / "org.gone.App");
     leftovers[0].bundleID = "org.gone.App";
     leftovers[0].identity = FileIdentity::of(leftovers[0].path);
-    model->setLeftovers(leftovers);
-    model->setSelectedLeftovers({leftovers[0].path});
+    model->apps().setLeftovers(leftovers);
+    model->apps().setSelectedLeftovers({leftovers[0].path});
     model->trashSelectedJunk();
     model->trashSelectedLeftovers();
     model->emptyTrash();
-    EXPECT_FALSE(model->isEmptyingTrash());
+    EXPECT_FALSE(model->disk().isEmptyingTrash());
 
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->subject, "399 duplicates");
-    EXPECT_EQ(model->removalGeneration(), 1u);
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "399 duplicates");
+    EXPECT_EQ(model->removals().generation(), 1u);
     EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
     EXPECT_TRUE(fs::exists(configHome() / "org.gone.App/x"));
     EXPECT_EQ(trashList().size(), 399u);
@@ -118,12 +118,12 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramM
     writeFile(configHome() / "editor/settings", 3000, 3);
     model->scanApps();
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(waitUntil([&] { return model->appsState().isDone(); }));
-    const InstalledApp* found = model->findApp("editor.desktop");
+    ASSERT_TRUE(waitUntil([&] { return model->apps().state().isDone(); }));
+    const InstalledApp* found = model->apps().findApp("editor.desktop");
     ASSERT_TRUE(found);
     InstalledApp editor = *found;
     ASSERT_EQ(editor.bundlePath, plainPath(program));
-    ASSERT_EQ(model->appIcons().count("editor.desktop"), 1u);
+    ASSERT_EQ(model->apps().icons().count("editor.desktop"), 1u);
     ASSERT_EQ(editor.removableSupportItems().size(), 2u);
 
     // Package-managed: refused, nothing moves, the app stays.
@@ -131,32 +131,33 @@ TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramM
     packaged.isSystemApp = true;
     model->uninstall(packaged);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->failed.at(0).reason, kSystemAppNotMoved);
+    EXPECT_EQ(model->removals().lastOutcome()->failed.at(0).reason, kSystemAppNotMoved);
     EXPECT_TRUE(fs::exists(program));
-    EXPECT_TRUE(model->findApp(editor.desktopID));
+    EXPECT_TRUE(model->apps().findApp(editor.desktopID));
 
     // Ticked data of the app, and a tick nothing moves.
     model->preselectSafeSupportItems(editor.desktopID);
-    model->toggleSupportItem(plainPath(configHome() / "editor"));
-    model->toggleSupportItem("/elsewhere/kept");
-    ASSERT_EQ(model->selectedSupportItems().size(), 3u);
+    model->apps().toggleSupportItem(plainPath(configHome() / "editor"));
+    model->apps().toggleSupportItem("/elsewhere/kept");
+    ASSERT_EQ(model->apps().selectedSupportItems().size(), 3u);
 
     std::vector<std::optional<std::string>> removing;
     std::vector<std::pair<int, int>> progress;
-    QObject::connect(model.get(), &AppModel::removingAppIDChanged, [&] { removing.push_back(model->removingAppID()); });
-    QObject::connect(model.get(), &AppModel::removalProgressChanged, [&] {
-        if (model->removalProgress())
-            progress.emplace_back(model->removalProgress()->done, model->removalProgress()->total);
+    QObject::connect(&model->removals(), &RemovalsState::removingDesktopIDChanged,
+                     [&] { removing.push_back(model->removals().removingDesktopID()); });
+    QObject::connect(&model->removals(), &RemovalsState::progressChanged, [&] {
+        if (model->removals().progress())
+            progress.emplace_back(model->removals().progress()->done, model->removals().progress()->total);
     });
     model->uninstall(editor.desktopID);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->subject, "Editor");
-    ASSERT_EQ(model->lastOutcome()->moved.size(), 4u); // program, entry, cache, settings
-    EXPECT_EQ(model->lastOutcome()->moved.front(), editor.bundlePath);
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "Editor");
+    ASSERT_EQ(model->removals().lastOutcome()->moved.size(), 4u); // program, entry, cache, settings
+    EXPECT_EQ(model->removals().lastOutcome()->moved.front(), editor.bundlePath);
     EXPECT_FALSE(fs::exists(cacheHome() / "editor"));
-    EXPECT_FALSE(model->findApp(editor.desktopID));
-    EXPECT_FALSE(model->appIcons().count(editor.desktopID));
-    EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{"/elsewhere/kept"}));
+    EXPECT_FALSE(model->apps().findApp(editor.desktopID));
+    EXPECT_FALSE(model->apps().icons().count(editor.desktopID));
+    EXPECT_EQ(model->apps().selectedSupportItems(), (std::set<std::string>{"/elsewhere/kept"}));
     EXPECT_EQ(removing, (std::vector<std::optional<std::string>>{editor.desktopID, std::nullopt}));
     // The banner counts every item, up to the last.
     ASSERT_FALSE(progress.empty());
@@ -181,21 +182,21 @@ TEST_F(ModelFlowsTest, SupportDataTicksArePreselectedPerTheSettingAndPrunedAfter
         item.tier = std::string(folder) == "a" ? JunkTier::safe : JunkTier::review;
         app.supportItems.push_back(item);
     }
-    model->setApps({app});
-    EXPECT_EQ(model->safeAppSupportBytes(), 4096);
+    model->apps().setInstalled({app});
+    EXPECT_EQ(model->apps().safeSupportBytes(), 4096);
     model->preselectSafeSupportItems(app.desktopID);
-    EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{app.supportItems[0].path}));
-    EXPECT_TRUE(model->selectionIsAllSafe(app));
-    model->toggleSupportItem(app.supportItems[1].path);
-    EXPECT_FALSE(model->selectionIsAllSafe(app));
-    EXPECT_EQ(model->selectedSupportBytes(app), 8192);
+    EXPECT_EQ(model->apps().selectedSupportItems(), (std::set<std::string>{app.supportItems[0].path}));
+    EXPECT_TRUE(model->apps().selectionIsAllSafe(app));
+    model->apps().toggleSupportItem(app.supportItems[1].path);
+    EXPECT_FALSE(model->apps().selectionIsAllSafe(app));
+    EXPECT_EQ(model->apps().selectedSupportBytes(app), 8192);
 
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(model->lastOutcome()->subject, "Viewer data");
-    EXPECT_EQ(model->lastOutcome()->moved.size(), 2u);
-    EXPECT_TRUE(model->apps().at(0).supportItems.empty());
-    EXPECT_TRUE(model->selectedSupportItems().empty());
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "Viewer data");
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 2u);
+    EXPECT_TRUE(model->apps().installed().at(0).supportItems.empty());
+    EXPECT_TRUE(model->apps().selectedSupportItems().empty());
 }
 
 TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
@@ -203,18 +204,18 @@ TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
     DevJunkScanner::Results junk;
     junk.findings = {cache("pip-cache", cacheHome() / "pip", {})};
     junk.findings[0].removable = false;
-    model->setJunk(junk);
-    model->setSelectedJunk({"pip-cache"}); // ticked, but it can never move
+    model->junk().setResults(junk);
+    model->junk().setSelected({"pip-cache"}); // ticked, but it can never move
     std::vector<Leftover> leftovers(1);
     leftovers[0].path = "/nowhere";
-    model->setLeftovers(leftovers);
-    model->setUnclaimed(leftovers);
+    model->apps().setLeftovers(leftovers);
+    model->apps().setUnclaimed(leftovers);
     InstalledApp app;
     app.bundlePath = "/nowhere/app";
 
     int busy = 0;
     QObject::connect(model.get(), &AppModel::isRemovingChanged, [&] { ++busy; });
-    model->setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
+    model->removals().setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
     model->trashSelectedDuplicates();
     model->trashSelectedJunk();
     model->trashSelectedLeftovers();
@@ -222,7 +223,7 @@ TEST_F(ModelFlowsTest, NothingTickedDoesNothingAtAll)
     model->clearSupportData(app);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(busy, 0);
-    EXPECT_EQ(model->lastOutcome()->subject, "older");
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "older");
     EXPECT_TRUE(fs::exists(cacheHome() / "pip/blob"));
 }
 

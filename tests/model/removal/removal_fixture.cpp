@@ -18,7 +18,7 @@ namespace corvalinth::testing {
 void RemovalTest::SetUp()
 {
     ModelTest::SetUp();
-    runner = &model->removalRunner();
+    runner = &model->removals().runner();
     runner->playSound = [this] { ++soundsPlayed; };
 }
 

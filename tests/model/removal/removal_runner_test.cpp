@@ -56,8 +56,8 @@ TEST_F(RemovalRunnerTest, ProgressReadsZeroToTotalAndClearsAtTheEnd)
     std::vector<int> done;
     std::vector<QString> subjects;
     bool clearedAtEnd = false;
-    QObject::connect(model.get(), &AppModel::removalProgressChanged, [&] {
-        if (auto p = model->removalProgress()) {
+    QObject::connect(&model->removals(), &RemovalsState::progressChanged, [&] {
+        if (auto p = model->removals().progress()) {
             done.push_back(p->done);
             subjects.push_back(p->subject);
             EXPECT_EQ(p->total, 5);
@@ -75,9 +75,9 @@ TEST_F(RemovalRunnerTest, ProgressReadsZeroToTotalAndClearsAtTheEnd)
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_TRUE(std::all_of(subjects.begin(), subjects.end(), [](const QString& s) { return s == "5 files"; }));
     EXPECT_TRUE(clearedAtEnd);
-    EXPECT_FALSE(model->removalProgress());
-    EXPECT_EQ(model->lastOutcome()->moved.size(), 5u);
-    EXPECT_EQ(model->lastOutcome()->subject, "5 files");
+    EXPECT_FALSE(model->removals().progress());
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 5u);
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "5 files");
     EXPECT_EQ(soundsPlayed, 1);
     // Busy from the request to the receipt, with no idle moment between
     // the preparation and the run.
@@ -119,18 +119,18 @@ TEST_F(RemovalRunnerTest, EveryRemovalIsIgnoredWhileAnotherIsOnItsWay)
     };
     for (const Phase& phase : phases) {
         gate->open = false;
-        model->setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
+        model->removals().setLastOutcome(Trash::Outcome{{}, {}, "older", 0, false, std::nullopt});
         ASSERT_TRUE(phase.begin()) << phase.name;
         ASSERT_TRUE(model->isRemoving()) << phase.name;
-        const auto generation = model->removalGeneration();
-        const auto receiptBefore = model->lastOutcome();
+        const auto generation = model->removals().generation();
+        const auto receiptBefore = model->removals().lastOutcome();
         EXPECT_FALSE(runner->submit([this, second] { return moveFiles(second, "second"); }, {})) << phase.name;
         EXPECT_FALSE(
             runner->decide(RemovalDecision::refuse(Trash::Outcome{{}, {{"/x", "no"}}, "refused", 0, false, {}})))
             << phase.name;
         EXPECT_FALSE(runner->emptyTrash()) << phase.name;
-        EXPECT_EQ(model->removalGeneration(), generation) << phase.name;
-        EXPECT_EQ(model->lastOutcome().has_value(), receiptBefore.has_value()) << phase.name;
+        EXPECT_EQ(model->removals().generation(), generation) << phase.name;
+        EXPECT_EQ(model->removals().lastOutcome().has_value(), receiptBefore.has_value()) << phase.name;
         gate->release();
         ASSERT_TRUE(waitUntilIdle()) << phase.name;
         // The second request never touched its files.
@@ -142,20 +142,20 @@ TEST_F(RemovalRunnerTest, EveryRemovalIsIgnoredWhileAnotherIsOnItsWay)
 
 TEST_F(RemovalRunnerTest, ARefusalLeavesAReceiptAndTouchesNothing)
 {
-    const auto generation = model->removalGeneration();
-    QSignalSpy progress(model.get(), &AppModel::removalProgressChanged);
-    QSignalSpy appID(model.get(), &AppModel::removingAppIDChanged);
+    const auto generation = model->removals().generation();
+    QSignalSpy progress(&model->removals(), &RemovalsState::progressChanged);
+    QSignalSpy appID(&model->removals(), &RemovalsState::removingDesktopIDChanged);
     submitAndWait([] {
         return RemovalDecision::refuse(
             refusalReceipt({{"/h/app", "Editor or one of its helpers is running."}}, "Editor"));
     });
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->subject, "Editor");
-    EXPECT_EQ(model->lastOutcome()->failed.size(), 1u);
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "Editor");
+    EXPECT_EQ(model->removals().lastOutcome()->failed.size(), 1u);
     // Nothing in the receipt claims a move.
-    EXPECT_TRUE(model->lastOutcome()->moved.empty());
-    EXPECT_EQ(model->lastOutcome()->reclaimed, 0);
-    EXPECT_EQ(model->removalGeneration(), generation);
+    EXPECT_TRUE(model->removals().lastOutcome()->moved.empty());
+    EXPECT_EQ(model->removals().lastOutcome()->reclaimed, 0);
+    EXPECT_EQ(model->removals().generation(), generation);
     EXPECT_EQ(progress.count(), 0);
     EXPECT_EQ(appID.count(), 0);
     EXPECT_EQ(soundsPlayed, 0);
@@ -168,19 +168,19 @@ TEST_F(RemovalRunnerTest, ARunWhereNothingMovesStillEndsWithAReceipt)
         fs::remove(p);
     bool pruned = false;
     submitAndWait([this, paths] { return moveFiles(paths, "2 files"); }, [&](const MovedPaths&) { pruned = true; });
-    EXPECT_TRUE(model->lastOutcome()->moved.empty());
-    EXPECT_EQ(model->lastOutcome()->failed.size(), 2u);
+    EXPECT_TRUE(model->removals().lastOutcome()->moved.empty());
+    EXPECT_EQ(model->removals().lastOutcome()->failed.size(), 2u);
     EXPECT_FALSE(pruned);
     EXPECT_EQ(soundsPlayed, 0);
 }
 
 TEST_F(RemovalRunnerTest, EmptyingAnEmptyTrashClearsAnOlderReceipt)
 {
-    model->setLastOutcome(Trash::Outcome{{"/old"}, {}, "1 duplicate", 10, false, std::nullopt});
+    model->removals().setLastOutcome(Trash::Outcome{{"/old"}, {}, "1 duplicate", 10, false, std::nullopt});
     ASSERT_TRUE(runner->emptyTrash());
-    EXPECT_TRUE(model->isEmptyingTrash());
+    EXPECT_TRUE(model->disk().isEmptyingTrash());
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_FALSE(model->lastOutcome());
+    EXPECT_FALSE(model->removals().lastOutcome());
     EXPECT_EQ(soundsPlayed, 0);
 }
 
@@ -197,16 +197,16 @@ TEST_F(RemovalRunnerTest, ANewRunClearsTheOlderReceiptWhileItsProgressShows)
         gate->wait();
         return Trash::move(paths, {}, progress);
     };
-    model->setLastOutcome(Trash::Outcome{{"/old"}, {}, "1 duplicate", 10, false, std::nullopt});
+    model->removals().setLastOutcome(Trash::Outcome{{"/old"}, {}, "1 duplicate", 10, false, std::nullopt});
     ASSERT_TRUE(runner->decide(RemovalDecision::start(std::move(held))));
-    ASSERT_TRUE(model->removalProgress());
-    EXPECT_FALSE(model->lastOutcome());
+    ASSERT_TRUE(model->removals().progress());
+    EXPECT_FALSE(model->removals().lastOutcome());
     QCoreApplication::processEvents();
-    EXPECT_FALSE(model->lastOutcome()) << "still gone while the run waits";
+    EXPECT_FALSE(model->removals().lastOutcome()) << "still gone while the run waits";
     gate->release();
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->subject, "2 files");
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "2 files");
 }
 
 // An emptying in which nothing could be deleted still ends with a receipt,
@@ -214,7 +214,7 @@ TEST_F(RemovalRunnerTest, ANewRunClearsTheOlderReceiptWhileItsProgressShows)
 TEST_F(RemovalRunnerTest, EmptyingWithOnlyFailuresEndsWithAReceipt)
 {
     trashEntry("kept", [&](const fs::path& p) { writeFile(p, 100, 1); });
-    model->setLastOutcome(std::nullopt);
+    model->removals().setLastOutcome(std::nullopt);
     {
         // Asked to quit before the emptying reaches the entry: it stays.
         platform::TerminationSignals caught;
@@ -223,8 +223,8 @@ TEST_F(RemovalRunnerTest, EmptyingWithOnlyFailuresEndsWithAReceipt)
         ASSERT_TRUE(runner->emptyTrash());
         ASSERT_TRUE(waitUntilIdle());
     }
-    ASSERT_TRUE(model->lastOutcome());
-    const auto& receipt = *model->lastOutcome();
+    ASSERT_TRUE(model->removals().lastOutcome());
+    const auto& receipt = *model->removals().lastOutcome();
     EXPECT_TRUE(receipt.isPermanent);
     EXPECT_TRUE(receipt.moved.empty());
     ASSERT_EQ(receipt.failed.size(), 1u);
@@ -242,8 +242,8 @@ TEST_F(RemovalRunnerTest, EmptyingRemovesALinkToAFolderOutsideAndItsTargetSurviv
 
     ASSERT_TRUE(runner->emptyTrash());
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(model->lastOutcome());
-    const auto& receipt = *model->lastOutcome();
+    ASSERT_TRUE(model->removals().lastOutcome());
+    const auto& receipt = *model->removals().lastOutcome();
     EXPECT_TRUE(receipt.isPermanent);
     EXPECT_EQ(receipt.subject, "2 items");
     EXPECT_TRUE(receipt.failed.empty());

@@ -52,8 +52,8 @@ class DevJunkScreenTest : public testing::ScreenTest {
 protected:
     void showResults(DevJunkScanner::Results junk)
     {
-        model->setJunk(std::move(junk));
-        model->setJunkState(ScanState::done());
+        model->junk().setResults(std::move(junk));
+        model->junk().setState(ScanState::done());
         settle();
     }
 };
@@ -66,14 +66,14 @@ TEST_F(DevJunkScreenTest, FollowsTheMeasurementStates)
                           "node_modules, and says what each one costs to remove."));
     ASSERT_NE(button("Scan for Junk"), nullptr);
 
-    model->setJunkState(ScanState::scanning());
-    model->setJunkStatus("/home/u/.npm");
+    model->junk().setState(ScanState::scanning());
+    model->junk().setStatus("/home/u/.npm");
     settle();
     EXPECT_TRUE(showsText("Measuring developer caches"));
     EXPECT_FALSE(showsText("Clear what your tools rebuild"));
     EXPECT_NE(button("Stop"), nullptr);
 
-    model->setJunkState(ScanState::failed("The home folder could not be read."));
+    model->junk().setState(ScanState::failed("The home folder could not be read."));
     settle();
     EXPECT_TRUE(showsText("Scan failed"));
     EXPECT_TRUE(showsText("The home folder could not be read."));
@@ -120,15 +120,15 @@ TEST_F(DevJunkScreenTest, TicksFollowTheModelAndTheBarNamesLicences)
 {
     load("DevJunkScreen", {1160, 1300});
     showResults(busyHome());
-    model->setSelectedJunk({});
-    model->setSelectedNodeModules({});
+    model->junk().setSelected({});
+    model->junk().setSelectedNodeModules({});
     settle();
     EXPECT_EQ(named("junkSelectionBar"), nullptr); // nothing ticked: no bar
 
     QQuickItem* npm = checkBox("Select npm cache, Rebuilds, 800 MB");
     ASSERT_NE(npm, nullptr);
     click(npm);
-    EXPECT_EQ(model->selectedJunk(), (std::set<std::string>{"npm"}));
+    EXPECT_EQ(model->junk().selected(), (std::set<std::string>{"npm"}));
     EXPECT_TRUE(npm->property("checked").toBool());
     EXPECT_TRUE(showsText("2 licence-like files inside"));
 
@@ -139,20 +139,20 @@ TEST_F(DevJunkScreenTest, TicksFollowTheModelAndTheBarNamesLicences)
 
     // A folder adds to the count but never to the note.
     click(checkBox("Select node_modules in blog, 90 MB"));
-    EXPECT_EQ(model->selectedNodeModules().size(), 1u);
+    EXPECT_EQ(model->junk().selectedNodeModules().size(), 1u);
     EXPECT_TRUE(showsText("3 items"));
     EXPECT_TRUE(showsText("3 licence-like files inside"));
 
     // The finding behind a link cannot be ticked and says why.
     EXPECT_EQ(checkBox("Select Linked Cache, Rebuilds, 60 MB"), nullptr);
     EXPECT_TRUE(showsText(DevJunkScanner::kLinkOnRouteReason));
-    model->setSelectedJunk({"linked"});
+    model->junk().setSelected({"linked"});
     settle();
     EXPECT_TRUE(showsText("1 item")); // the folder alone
 
     click(button("Deselect"));
-    EXPECT_TRUE(model->selectedJunk().empty());
-    EXPECT_TRUE(model->selectedNodeModules().empty());
+    EXPECT_TRUE(model->junk().selected().empty());
+    EXPECT_TRUE(model->junk().selectedNodeModules().empty());
     EXPECT_TRUE(showsText("0 B"));
 }
 
@@ -200,13 +200,13 @@ TEST_F(DevJunkScreenTest, ReceiptShowsWhenTheOutcomeSaysAnything)
 {
     load("DevJunkScreen");
     showResults(busyHome());
-    model->setLastOutcome(Trash::Outcome{});
+    model->removals().setLastOutcome(Trash::Outcome{});
     settle();
     EXPECT_EQ(named("removalReceipt"), nullptr);
 
     Trash::Outcome listingFailed;
     listingFailed.enumerationError = "The Trash could not be listed.";
-    model->setLastOutcome(listingFailed);
+    model->removals().setLastOutcome(listingFailed);
     settle();
     EXPECT_NE(named("removalReceipt"), nullptr);
 
@@ -214,11 +214,11 @@ TEST_F(DevJunkScreenTest, ReceiptShowsWhenTheOutcomeSaysAnything)
     moved.moved = {"/home/u/.npm/_cacache"};
     moved.subject = "1 item";
     moved.reclaimed = 800'000'000;
-    model->setLastOutcome(moved);
+    model->removals().setLastOutcome(moved);
     settle();
     ASSERT_NE(named("removalReceipt"), nullptr);
     click(showing([](QQuickItem* i) { return i->property("help").toString() == "Dismiss"; }).front());
-    EXPECT_FALSE(model->lastOutcome().has_value());
+    EXPECT_FALSE(model->removals().lastOutcome().has_value());
     EXPECT_EQ(named("removalReceipt"), nullptr);
 }
 
@@ -228,8 +228,8 @@ TEST_F(DevJunkScreenTest, RowsLeaveCleanlyWhenTheirItemsMove)
 {
     load("DevJunkScreen", {1160, 1300});
     showResults(busyHome());
-    model->setSelectedJunk({"npm", "gradle"});
-    model->setSelectedNodeModules({"/home/u/Projects/shop/node_modules"});
+    model->junk().setSelected({"npm", "gradle"});
+    model->junk().setSelectedNodeModules({"/home/u/Projects/shop/node_modules"});
     settle();
     ASSERT_NE(checkBox("Select npm cache, Rebuilds, 800 MB"), nullptr);
 
@@ -237,9 +237,9 @@ TEST_F(DevJunkScreenTest, RowsLeaveCleanlyWhenTheirItemsMove)
     std::erase_if(pruned.findings, [](const JunkFinding& f) { return f.id == "npm"; });
     std::erase_if(pruned.nodeModules, [](const NodeModulesFinding& n) { return n.projectName == "shop"; });
     pruned.reviewItems.clear();
-    model->setJunk(std::move(pruned));
-    model->setSelectedJunk({"gradle"});
-    model->setSelectedNodeModules({});
+    model->junk().setResults(std::move(pruned));
+    model->junk().setSelected({"gradle"});
+    model->junk().setSelectedNodeModules({});
     settle();
 
     EXPECT_EQ(checkBox("Select npm cache, Rebuilds, 800 MB"), nullptr);
@@ -261,7 +261,7 @@ TEST_F(DevJunkScreenTest, ReceiptSaysWhatMovedAndWhatStayedUnderTheirOwnHeadings
     refused.subject = "npm cache";
     refused.failed = {{"/home/u/.cache/npm", "npm is running. Quit it first \u2014 moving its cache now would corrupt "
                                              "whatever it writes on the way out."}};
-    model->setLastOutcome(refused);
+    model->removals().setLastOutcome(refused);
     settle();
     ASSERT_NE(named("removalReceipt"), nullptr);
     EXPECT_TRUE(showsText("Nothing was moved: npm is running.")) << texts().join('|').toStdString();
@@ -274,7 +274,7 @@ TEST_F(DevJunkScreenTest, ReceiptSaysWhatMovedAndWhatStayedUnderTheirOwnHeadings
     some.moved = {"/home/u/.cache/gradle"};
     some.reclaimed = 1'200'000'000;
     some.failed = {{"/home/u/.cache/npm", "This is no longer there. Nothing was moved."}};
-    model->setLastOutcome(some);
+    model->removals().setLastOutcome(some);
     settle();
     EXPECT_TRUE(showsText("Moved to Trash: 1 of 2 items \u00b7 1.2 GB")) << texts().join('|').toStdString();
     auto top = [this](const QString& text) {
@@ -324,7 +324,7 @@ TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
     kit::Theme::instance()->appearance().forceReduceMotion(true);
     load("DevJunkScreen", {1160, 900});
     showResults(busyHome());
-    model->setSelectedJunk({"npm", "disc"});
+    model->junk().setSelected({"npm", "disc"});
     settle(); // with reduced motion the selection bar is in place at once
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);

@@ -38,8 +38,8 @@ protected:
     void showGroups(std::vector<DuplicateGroup> groups)
     {
         giveTree();
-        model->setDuplicateGroups(std::move(groups));
-        model->setDuplicateState(ScanState::done());
+        model->duplicates().setGroups(std::move(groups));
+        model->duplicates().setState(ScanState::done());
         settle();
     }
     std::shared_ptr<FileTree> tree;
@@ -61,8 +61,8 @@ TEST_F(DuplicatesScreenTest, FollowsTheComparisonStates)
     DuplicateProgress progress;
     progress.total = 400;
     progress.hashed = 100;
-    model->setDuplicateProgress(progress);
-    model->setDuplicateState(ScanState::scanning());
+    model->duplicates().setProgress(progress);
+    model->duplicates().setState(ScanState::scanning());
     settle();
     EXPECT_TRUE(showsText("Comparing files"));
     QQuickItem* working = named("duplicatesProgress");
@@ -72,17 +72,17 @@ TEST_F(DuplicatesScreenTest, FollowsTheComparisonStates)
 
     progress.bytesTotal = 1000;
     progress.bytesSettled = 1200;
-    model->setDuplicateProgress(progress);
+    model->duplicates().setProgress(progress);
     settle();
     EXPECT_DOUBLE_EQ(working->property("fraction").toDouble(), 1.0);
 
     progress = DuplicateProgress{};
-    model->setDuplicateProgress(progress);
+    model->duplicates().setProgress(progress);
     settle();
     EXPECT_FALSE(working->property("fraction").isValid());
     EXPECT_FALSE(showsText("compared"));
 
-    model->setDuplicateState(ScanState::failed("Scan a folder first."));
+    model->duplicates().setState(ScanState::failed("Scan a folder first."));
     settle();
     EXPECT_TRUE(showsText("Can't compare yet"));
     EXPECT_TRUE(showsText("Scan a folder first."));
@@ -135,13 +135,13 @@ TEST_F(DuplicatesScreenTest, TickingAndSelectAllButKeepers)
 
     click(checkBox("Select libz.so.1.3 in lib, version chain, not selected automatically"));
     click(checkBox("Select a.jpg in Pictures"));
-    EXPECT_EQ(model->selectedDuplicates().size(), 2u);
+    EXPECT_EQ(model->duplicates().selected().size(), 2u);
     EXPECT_TRUE(showsText("2 copies"));
     EXPECT_TRUE(showsText("1 held-back group ticked"));
     EXPECT_TRUE(showsText("6.0 MB selected"));
 
     click(named("selectAllButKeepers"));
-    EXPECT_EQ(model->selectedDuplicates(),
+    EXPECT_EQ(model->duplicates().selected(),
               (std::set<std::string>{"/home/u/Old/db.sqlite", "/home/u/Older/db.sqlite", "/home/u/Oldest/db.sqlite",
                                      "/home/u/Pictures/a.jpg", "/home/u/Desktop/a copy.jpg"}));
     EXPECT_FALSE(showsText("1 held-back group ticked"));
@@ -157,24 +157,25 @@ TEST_F(DuplicatesScreenTest, ConfirmationCancelsOrRunsTheRemoval)
     load("DuplicatesScreen");
     showGroups(photoGroups());
     const std::set<std::string> ticked{"/home/u/Pictures/a.jpg"};
-    model->setSelectedDuplicates(ticked);
+    model->duplicates().setSelected(ticked);
     QTest::qWait(300);
 
     click(button("Move to Trash"));
     ASSERT_NE(windowButton("Cancel"), nullptr);
     click(windowButton("Cancel"));
     EXPECT_EQ(windowButton("Cancel"), nullptr);
-    EXPECT_EQ(model->selectedDuplicates(), ticked);
-    EXPECT_FALSE(model->lastOutcome().has_value());
+    EXPECT_EQ(model->duplicates().selected(), ticked);
+    EXPECT_FALSE(model->removals().lastOutcome().has_value());
 
     click(button("Move to Trash"));
     click(windowButton("Move to Trash", 1)); // the dialog's, after the bar's
-    ASSERT_TRUE(testing::waitUntil([&] { return model->lastOutcome().has_value() && !model->isRemoving(); }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return model->removals().lastOutcome().has_value() && !model->isRemoving(); }));
     settle();
-    EXPECT_TRUE(model->lastOutcome()->moved.empty());
-    EXPECT_FALSE(model->lastOutcome()->failed.empty());
+    EXPECT_TRUE(model->removals().lastOutcome()->moved.empty());
+    EXPECT_FALSE(model->removals().lastOutcome()->failed.empty());
     EXPECT_NE(named("removalReceipt"), nullptr);
-    EXPECT_EQ(model->selectedDuplicates(), ticked); // nothing moved, nothing unticked
+    EXPECT_EQ(model->duplicates().selected(), ticked); // nothing moved, nothing unticked
 }
 
 // A 200-character name gives way in its middle; the keeper badge, the date
@@ -240,7 +241,7 @@ TEST_F(DuplicatesScreenTest, NoticesScrollWithTheList)
     some.subject = "2 duplicates";
     some.moved = {"/home/u/a.jpg"};
     some.failed = {{"/home/u/b.jpg", "changed before it could be moved"}};
-    model->setLastOutcome(some);
+    model->removals().setLastOutcome(some);
     settle();
     QQuickItem* receipt = named("removalReceipt");
     ASSERT_NE(receipt, nullptr);
@@ -264,7 +265,7 @@ TEST_F(DuplicatesScreenTest, ScreenshotsLightAndDark)
     groups[1].files[2].privateAllocated = 1'000'000;
     groups[1].files[0].cloneID = groups[1].files[1].cloneID = groups[1].files[2].cloneID = 7;
     showGroups(std::move(groups));
-    model->setSelectedDuplicates({"/home/u/Pictures/a.jpg", "/home/u/Old/db.sqlite"});
+    model->duplicates().setSelected({"/home/u/Pictures/a.jpg", "/home/u/Old/db.sqlite"});
     settle(); // with reduced motion the selection bar is in place at once
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         SCOPED_TRACE(look == kit::Look::dark ? "dark" : "light");

@@ -117,16 +117,16 @@ TEST_F(OddNamesTest, DuplicateCopiesAreTickedAndMovedByTheirBytes)
         }
         const std::string copy = g.files[1].path;
         load("DuplicatesScreen", {1160, 900});
-        model->setDuplicateGroups({g});
-        model->setDuplicateState(ScanState::done());
+        model->duplicates().setGroups({g});
+        model->duplicates().setState(ScanState::done());
         settle();
 
         click(onlyBox([](const QString& n) { return n.startsWith("Select ") && !n.contains("suggested keeper"); }));
-        EXPECT_EQ(model->selectedDuplicates(), (std::set<std::string>{copy}));
+        EXPECT_EQ(model->duplicates().selected(), (std::set<std::string>{copy}));
         model->trashSelectedDuplicates();
         waitForRemoval();
-        ASSERT_TRUE(model->lastOutcome());
-        EXPECT_EQ(model->lastOutcome()->moved, (std::vector<std::string>{copy}));
+        ASSERT_TRUE(model->removals().lastOutcome());
+        EXPECT_EQ(model->removals().lastOutcome()->moved, (std::vector<std::string>{copy}));
         EXPECT_FALSE(fs::exists(copy));
         EXPECT_TRUE(fs::exists(g.files[0].path));
         EXPECT_TRUE(trashedOriginals().count(copy));
@@ -155,9 +155,9 @@ TEST_F(OddNamesTest, DeveloperCachesAreTickedAndMovedByTheirBytes)
         junk.candidates.push_back(f);
     }
     load("DevJunkScreen", {1160, 1300});
-    model->setJunk(junk);
-    model->setJunkState(ScanState::done());
-    model->setSelectedJunk({});
+    model->junk().setResults(junk);
+    model->junk().setState(ScanState::done());
+    model->junk().setSelected({});
     settle();
     for (const auto& f : junk.candidates) {
         SCOPED_TRACE(::testing::PrintToString(f.path));
@@ -167,12 +167,12 @@ TEST_F(OddNamesTest, DeveloperCachesAreTickedAndMovedByTheirBytes)
     std::set<std::string> every;
     for (const auto& f : junk.candidates)
         every.insert(f.id);
-    EXPECT_EQ(model->selectedJunk(), every);
+    EXPECT_EQ(model->junk().selected(), every);
 
     model->trashSelectedJunk();
     waitForRemoval();
-    ASSERT_TRUE(model->lastOutcome());
-    EXPECT_EQ(model->lastOutcome()->moved.size(), junk.candidates.size());
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), junk.candidates.size());
     const std::string listed = trashList();
     for (const auto& f : junk.candidates) {
         EXPECT_FALSE(fs::exists(f.path)) << f.path;
@@ -213,8 +213,8 @@ protected:
                 g.files.push_back(f);
             }
             load("DuplicatesScreen", {1160, 900});
-            model->setDuplicateGroups({g});
-            model->setDuplicateState(ScanState::done());
+            model->duplicates().setGroups({g});
+            model->duplicates().setState(ScanState::done());
             break;
         }
         case RowKind::junkFinding:
@@ -243,8 +243,8 @@ protected:
             }
             junk.searchedByConvention = true;
             load("DevJunkScreen", {1160, 1300});
-            model->setJunk(junk);
-            model->setJunkState(ScanState::done());
+            model->junk().setResults(junk);
+            model->junk().setState(ScanState::done());
             break;
         }
         case RowKind::leftover:
@@ -259,10 +259,10 @@ protected:
                 l.isUnclaimed = kind == RowKind::unclaimed;
                 rows.push_back(l);
             }
-            model->setLeftovers(kind == RowKind::leftover ? rows : std::vector<Leftover>{});
-            model->setUnclaimed(kind == RowKind::unclaimed ? rows : std::vector<Leftover>{});
-            model->setApps({});
-            model->setAppsState(ScanState::done());
+            model->apps().setLeftovers(kind == RowKind::leftover ? rows : std::vector<Leftover>{});
+            model->apps().setUnclaimed(kind == RowKind::unclaimed ? rows : std::vector<Leftover>{});
+            model->apps().setInstalled({});
+            model->apps().setState(ScanState::done());
             load("AppsScreen", {1160, 900});
             appsView()->setTab(kind == RowKind::unclaimed ? "unclaimed" : "leftovers");
             break;
@@ -287,10 +287,10 @@ protected:
                 item.claimants = 1;
                 a.supportItems.push_back(item);
             }
-            model->setLeftovers({});
-            model->setUnclaimed({});
-            model->setApps({a});
-            model->setAppsState(ScanState::done());
+            model->apps().setLeftovers({});
+            model->apps().setUnclaimed({});
+            model->apps().setInstalled({a});
+            model->apps().setState(ScanState::done());
             load("AppsScreen", {1160, 900});
             appsView()->setTab("apps");
             appsView()->toggleExpanded(QByteArray::fromStdString(a.desktopID));

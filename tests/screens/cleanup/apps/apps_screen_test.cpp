@@ -108,16 +108,17 @@ protected:
                                       {supportItem("/home/u/.cache/corvalinth", "Caches", 4'000'000, JunkTier::safe)});
         self.isSelf = true;
         apps.push_back(self);
-        model->setApps(std::move(apps));
+        model->apps().setInstalled(std::move(apps));
         if (withLeftovers)
-            model->setLeftovers({leftover("org.gone.Painter", "Configuration", 70'000'000, 45, {"/x/serial.lic"}),
-                                 leftover("org.gone.Shared", "Group Container", 9'000'000, 0)});
+            model->apps().setLeftovers(
+                {leftover("org.gone.Painter", "Configuration", 70'000'000, 45, {"/x/serial.lic"}),
+                 leftover("org.gone.Shared", "Group Container", 9'000'000, 0)});
         if (withUnclaimed) {
             Leftover big = leftover("OldGameSaves", "Application Support", 800'000'000, 400);
             big.isUnclaimed = true;
-            model->setUnclaimed({big});
+            model->apps().setUnclaimed({big});
         }
-        model->setAppsState(ScanState::done());
+        model->apps().setState(ScanState::done());
     }
 
     void load(int width = 1000, int height = 760)
@@ -227,8 +228,8 @@ TEST_F(AppsScreen, TabsFollowWhatTheMeasurementFound)
     fill(false, false);
     load();
     for (const auto& c : cases) {
-        model->setLeftovers({});
-        model->setUnclaimed({});
+        model->apps().setLeftovers({});
+        model->apps().setUnclaimed({});
         fill(c.leftovers, c.unclaimed);
         settle();
         QStringList raws;
@@ -247,7 +248,7 @@ TEST_F(AppsScreen, TabsFollowWhatTheMeasurementFound)
     EXPECT_EQ(view->currentTab(), "leftovers");
     EXPECT_TRUE(itemNamed("leftoversCard")->isVisible());
     EXPECT_EQ(view->countLine().toStdString(), "2 found \u00b7 79 MB");
-    model->setLeftovers({});
+    model->apps().setLeftovers({});
     settle();
     EXPECT_EQ(view->currentTab(), "apps");
     EXPECT_EQ(view->tab(), "leftovers");
@@ -336,7 +337,7 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
     view->toggleExpanded(appKey("Sketchbook"));
     settle();
     // The safe cache is ticked; the shared folder is dimmed and can't be.
-    EXPECT_EQ(model->selectedSupportItems(), (std::set<std::string>{"/home/u/.cache/Sketchbook"}));
+    EXPECT_EQ(model->apps().selectedSupportItems(), (std::set<std::string>{"/home/u/.cache/Sketchbook"}));
     QQuickItem* row = itemNamed("appRow:Sketchbook");
     auto checks = itemsNamed("supportCheck", row);
     ASSERT_EQ(checks.size(), 3);
@@ -352,7 +353,7 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
     EXPECT_EQ(view->clearMessage().toStdString(),
               "1 item. Sketchbook stays installed and keeps its settings. Everything ticked rebuilds on its own.");
     view->dismissClear();
-    EXPECT_EQ(model->selectedSupportItems().size(), 1u);
+    EXPECT_EQ(model->apps().selectedSupportItems().size(), 1u);
     shot("apps-applications-open-light");
 
     view->requestUninstall(appKey("Sketchbook"));
@@ -361,7 +362,7 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
 
     // Leftovers: the review-only row can't be ticked and never counts.
     view->setTab("leftovers");
-    model->setSelectedLeftovers({"/home/u/.config/org.gone.Painter", "/home/u/.config/org.gone.Shared"});
+    model->apps().setSelectedLeftovers({"/home/u/.config/org.gone.Painter", "/home/u/.config/org.gone.Shared"});
     settle();
     EXPECT_EQ(view->selectionCount(), 1);
     EXPECT_EQ(view->selectionNote().toStdString(), "1 licence-like file inside");
@@ -371,7 +372,7 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
     EXPECT_TRUE(leftoverChecks[0]->isEnabled());
     EXPECT_FALSE(leftoverChecks[1]->isEnabled());
     view->deselectAll();
-    EXPECT_TRUE(model->selectedLeftovers().empty());
+    EXPECT_TRUE(model->apps().selectedLeftovers().empty());
 }
 
 // The three tabs in both looks, each in the look's colours: the open row's
@@ -398,48 +399,48 @@ TEST_F(AppsScreen, Screenshots)
         ASSERT_NE(clear, nullptr);
         EXPECT_GT(pixelsOf(image, clear, accent), 200);
         view->setTab("leftovers");
-        model->setSelectedLeftovers({"/home/u/.config/org.gone.Painter"});
+        model->apps().setSelectedLeftovers({"/home/u/.config/org.gone.Painter"});
         image = shot("apps-leftovers-" + suffix);
         expectWholeWindowInItsLook(image);
         EXPECT_GT(pixelsOf(image, screen, accent), 200); // the Move button of the ticked leftover
-        model->setSelectedLeftovers({});
+        model->apps().setSelectedLeftovers({});
         view->setTab("unclaimed");
         expectWholeWindowInItsLook(shot("apps-unclaimed-" + suffix));
         view->setTab("apps");
     }
     kit::Theme::instance()->appearance().forceReduceMotion(std::nullopt);
     kit::Theme::instance()->appearance().forceLook(kit::Look::light);
-    model->setAppsState(ScanState::idle());
+    model->apps().setState(ScanState::idle());
     expectWholeWindowInItsLook(shot("apps-idle-light"));
-    model->setAppsState(ScanState::scanning());
-    model->setAppsProgress({"Sketchbook", 3, 40, 12'000'000});
+    model->apps().setState(ScanState::scanning());
+    model->apps().setProgress({"Sketchbook", 3, 40, 12'000'000});
     expectWholeWindowInItsLook(shot("apps-measuring-light"));
 }
 
 TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
 {
     fill(false, false);
-    model->setAppsState(ScanState::scanning());
+    model->apps().setState(ScanState::scanning());
     load();
     // No total yet: no fraction, and only the bytes counted so far.
-    model->setAppsProgress({"Sketchbook", 0, 0, 2'000'000});
+    model->apps().setProgress({"Sketchbook", 0, 0, 2'000'000});
     EXPECT_FALSE(view->progressFraction().isValid());
     ASSERT_EQ(view->progressReadout().size(), 1);
     EXPECT_EQ(view->progressReadout()[0].toMap()["label"].toString(), "counted in Sketchbook");
-    model->setAppsProgress({"Sketchbook", 1, 4, 0});
+    model->apps().setProgress({"Sketchbook", 1, 4, 0});
     EXPECT_DOUBLE_EQ(view->progressFraction().toDouble(), 0.25);
     ASSERT_EQ(view->progressReadout().size(), 1);
     EXPECT_EQ(view->progressReadout()[0].toMap()["value"].toString(), "1 / 4");
 
     // A receipt that moved, failed and missed nothing stays in the model unseen.
-    model->setAppsState(ScanState::done());
-    model->setLastOutcome(Trash::Outcome{});
+    model->apps().setState(ScanState::done());
+    model->removals().setLastOutcome(Trash::Outcome{});
     settle();
     EXPECT_FALSE(view->showsReceipt());
-    EXPECT_TRUE(model->lastOutcome().has_value());
+    EXPECT_TRUE(model->removals().lastOutcome().has_value());
     Trash::Outcome failed;
     failed.failed.push_back({"/home/u/.cache/x", "It is running."});
-    model->setLastOutcome(failed);
+    model->removals().setLastOutcome(failed);
     EXPECT_TRUE(view->showsReceipt());
 }
 
@@ -454,8 +455,8 @@ TEST_F(AppsScreen, TwoAppsOfOneProgramAreTwoRows)
     writer.bundlePath = calc.bundlePath = "/home/u/suite/program/soffice";
     calc.name = "Suite Calc";
     writer.name = "Suite Writer";
-    model->setApps({calc, writer});
-    model->setAppsState(ScanState::done());
+    model->apps().setInstalled({calc, writer});
+    model->apps().setState(ScanState::done());
     load();
     ASSERT_EQ(view->appRows()->count(), 2);
     view->toggleExpanded(appKey("Writer"));
@@ -467,7 +468,7 @@ TEST_F(AppsScreen, TwoAppsOfOneProgramAreTwoRows)
     view->requestUninstall(appKey("Writer"));
     EXPECT_EQ(view->uninstallTitle().toStdString(), "Uninstall Suite Writer?");
     view->dismissUninstall();
-    model->setSelectedSupportItems({"/home/u/.config/suite-writer"});
+    model->apps().setSelectedSupportItems({"/home/u/.config/suite-writer"});
     view->requestClear(appKey("Writer"));
     EXPECT_EQ(view->clearTitle().toStdString(), "Clear 4.1 KB of Suite Writer data?");
     view->dismissClear();
@@ -480,10 +481,10 @@ TEST_F(AppsScreen, TicksFooterAndClearButtonAgree)
     InstalledApp app = installed("Notes", "user", 5000,
                                  {supportItem("/home/u/.cache/notes-empty", "Caches", 0, JunkTier::review),
                                   supportItem("/home/u/.cache/notes", "Caches", 9000, JunkTier::review)});
-    model->setApps({app});
-    model->setLeftovers(
+    model->apps().setInstalled({app});
+    model->apps().setLeftovers(
         {leftover("org.gone.One", "Configuration", 100, 3), leftover("org.gone.Two", "Configuration", 100, 3)});
-    model->setAppsState(ScanState::done());
+    model->apps().setState(ScanState::done());
     load();
     view->toggleExpanded(appKey("Notes"));
     settle();
@@ -514,7 +515,7 @@ TEST_F(AppsScreen, ALongLeftoverNameKeepsEveryControlInPlace)
 {
     fill(false, false);
     const std::string longID = "org.example." + std::string(180, 'x') + ".Tail";
-    model->setLeftovers({leftover(longID, "Configuration", 70'000'000, 45)});
+    model->apps().setLeftovers({leftover(longID, "Configuration", 70'000'000, 45)});
     load(940, 620);
     view->setTab("leftovers");
     settle();
@@ -571,9 +572,9 @@ TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
             paths.push_back(l.path);
         }
     }
-    model->setLeftovers(leftovers);
-    model->setUnclaimed(unclaimed);
-    model->setAppsState(ScanState::done());
+    model->apps().setLeftovers(leftovers);
+    model->apps().setUnclaimed(unclaimed);
+    model->apps().setState(ScanState::done());
     load();
     for (bool isUnclaimed : {false, true}) {
         KeyedRowsModel* rows = isUnclaimed ? view->unclaimedRows() : view->leftoverRows();
@@ -590,7 +591,7 @@ TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
             QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
             settle();
         }
-        const auto& selected = isUnclaimed ? model->selectedUnclaimed() : model->selectedLeftovers();
+        const auto& selected = isUnclaimed ? model->apps().selectedUnclaimed() : model->apps().selectedLeftovers();
         EXPECT_EQ(selected.size(), 3u);
         for (const auto& l : isUnclaimed ? unclaimed : leftovers)
             EXPECT_TRUE(selected.count(l.path)) << l.path;
@@ -598,9 +599,9 @@ TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
             view->confirmUnclaimed();
         else
             view->confirmLeftovers();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isRemoving() && model->lastOutcome(); }, 30000));
-        EXPECT_EQ(model->lastOutcome()->moved.size(), 3u);
-        model->setLastOutcome(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isRemoving() && model->removals().lastOutcome(); }, 30000));
+        EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 3u);
+        model->removals().setLastOutcome(std::nullopt);
     }
     const std::string listed = testing::runCommand("trash-list 2>/dev/null");
     for (const auto& path : paths) {
@@ -618,8 +619,8 @@ TEST_F(AppsScreen, SplitBarShowsTheAppAndItsDataInTheirOwnColours)
 {
     InstalledApp app =
         installed("Half", "user", 1'000'000, {supportItem("/home/u/.cache/half", "Caches", 1'000'000, JunkTier::safe)});
-    model->setApps({app});
-    model->setAppsState(ScanState::done());
+    model->apps().setInstalled({app});
+    model->apps().setState(ScanState::done());
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);
         delete screen;

@@ -27,16 +27,16 @@ import Corvalinth.Cleanup
 ColumnLayout {
     Loader {
         Layout.fillWidth: true
-        active: (AppModel.removalProgress ?? null) !== null
+        active: (AppModel.removals.progress ?? null) !== null
         visible: active
-        sourceComponent: RemovalBanner { progress: AppModel.removalProgress }
+        sourceComponent: RemovalBanner { progress: AppModel.removals.progress }
     }
     Loader {
         Layout.fillWidth: true
-        active: AppModel.lastOutcome !== null
+        active: AppModel.removals.lastOutcome !== null
         sourceComponent: OutcomeReceipt {
-            outcome: AppModel.lastOutcome
-            onDismissed: AppModel.clearLastOutcome()
+            outcome: AppModel.removals.lastOutcome
+            onDismissed: AppModel.removals.clearLastOutcome()
         }
     }
 }
@@ -46,20 +46,20 @@ using RemovalViews = ScreenTest;
 
 TEST_F(RemovalViews, ReceiptOffersTheTrashOnlyWhenSomethingMovedAndListsFourFailures)
 {
-    model->setLastOutcome(outcomeWith(3, 0));
+    model->removals().setLastOutcome(outcomeWith(3, 0));
     loadDocument(kRemovalScene, {560, 300});
     EXPECT_TRUE(showsText(QStringLiteral("Moved to Trash: 3 duplicates \u00B7 1.2 GB")))
         << texts().join('|').toStdString();
     EXPECT_TRUE(showsText(QStringLiteral("Freed when the Trash is emptied.")));
     EXPECT_NE(button(QStringLiteral("Open Trash")), nullptr);
 
-    model->setLastOutcome(outcomeWith(0, 6));
+    model->removals().setLastOutcome(outcomeWith(0, 6));
     settle();
     EXPECT_EQ(button(QStringLiteral("Open Trash")), nullptr);
     EXPECT_TRUE(showsText(QStringLiteral("6 items could not be moved:")));
     EXPECT_EQ(texts().filter(QStringLiteral(" \u2014 it changed after comparing")).size(), 4);
 
-    model->setLastOutcome(std::nullopt);
+    model->removals().setLastOutcome(std::nullopt);
     settle();
     EXPECT_FALSE(showsText(QStringLiteral("6 items could not be moved:")));
 }
@@ -67,7 +67,7 @@ TEST_F(RemovalViews, ReceiptOffersTheTrashOnlyWhenSomethingMovedAndListsFourFail
 TEST_F(RemovalViews, BannerCountsTheRunAndNamesTheItemMovingNow)
 {
     loadDocument(kRemovalScene, {560, 300});
-    model->setRemovalProgress(RemovalProgress{1, 3, QDir::homePath() + QStringLiteral("/Pictures/copy of beach.jpg"),
+    model->removals().setProgress(RemovalProgress{1, 3, QDir::homePath() + QStringLiteral("/Pictures/copy of beach.jpg"),
                                               QStringLiteral("3 duplicates")});
     settle();
     EXPECT_TRUE(showsText(QStringLiteral("Moving 3 duplicates to the Trash \u00B7 1 of 3")))
@@ -75,7 +75,7 @@ TEST_F(RemovalViews, BannerCountsTheRunAndNamesTheItemMovingNow)
     EXPECT_TRUE(showsText(QStringLiteral("~/Pictures/copy of beach.jpg")));
 
     // Before the first item the bar counts from one, never from nothing.
-    model->setRemovalProgress(RemovalProgress{0, 0, QString(), QStringLiteral("Selection")});
+    model->removals().setProgress(RemovalProgress{0, 0, QString(), QStringLiteral("Selection")});
     settle();
     const auto bars =
         showing([](QQuickItem* i) { return i->property("total").isValid() && i->property("value").isValid(); });

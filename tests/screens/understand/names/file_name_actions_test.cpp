@@ -2,7 +2,7 @@
 // UTF-8, a line break, a leading dash. Each action must reach the very file.
 #include "kit/theme/theme.h"
 #include "model/app_model.h"
-#include "model/search_records.h"
+#include "model/search/search_records.h"
 #include "screens/understand/search/search_screen_state.h"
 #include "tests/model/model_test_support.h"
 #include "tests/qt_support/file_manager_stub.h"

@@ -125,8 +125,8 @@ protected:
     }
     void refreshDiskFacts()
     {
-        model->refreshDisk();
-        ASSERT_TRUE(waitUntil([&] { return model->disk().total() > 0; }));
+        model->disk().refresh();
+        ASSERT_TRUE(waitUntil([&] { return model->disk().volume().total() > 0; }));
         settle();
     }
 
@@ -162,8 +162,8 @@ protected:
     }
     void measureTrash()
     {
-        model->refreshTrash();
-        ASSERT_TRUE(waitUntil([&] { return model->trash().items > 0; }));
+        model->disk().refreshTrash();
+        ASSERT_TRUE(waitUntil([&] { return model->disk().trash().items > 0; }));
         settle();
     }
     // Caches in catalogue places, measured for real.
@@ -173,7 +173,7 @@ protected:
         testing::writeFile(cacheHome() / "pip/http/wheel", 3'000'000, 4);
         testing::writeFile(cacheHome() / "thumbnails/large/a.png", 1'000'000, 2);
         model->measureJunk(true);
-        ASSERT_TRUE(waitUntil([&] { return model->junkState().isDone(); }));
+        ASSERT_TRUE(waitUntil([&] { return model->junk().state().isDone(); }));
         settle();
     }
     // Recent files as a restored scan holds them, and growth since the last scan.
@@ -181,27 +181,27 @@ protected:
     {
         const std::int64_t now = QDateTime::currentSecsSinceEpoch();
         const std::string home = QDir::homePath().toStdString();
-        model->setRestoredArrivalCutoffs(ArrivalCutoffs::at(static_cast<double>(now)));
+        model->history().setRestoredArrivalCutoffs(ArrivalCutoffs::at(static_cast<double>(now)));
         std::vector<ArrivalListing> listings;
         for (int i = 0; i < files; ++i)
             listings.push_back({"clip" + std::to_string(i) + ".mp4", home + "/Videos/clip" + std::to_string(i) + ".mp4",
                                 (400 - i * 10) * 1'000'000LL,
                                 std::chrono::sys_seconds(std::chrono::seconds(now - 3600 * (i + 1)))});
-        model->setRestoredArrivalFiles(listings);
+        model->history().setRestoredArrivalFiles(listings);
         Arrivals totals;
         totals.dayBytes = totals.weekBytes = totals.monthBytes = 3 * GB;
         totals.dayCount = totals.weekCount = totals.monthCount = files;
         totals.undated = 2;
-        model->setArrivalTotals(totals);
+        model->history().setArrivalTotals(totals);
         std::vector<ArrivalRollup::Entry> rollup;
         for (int i = 0; i < folders; ++i)
             rollup.push_back(
                 {home + "/Folder" + std::to_string(i), "Folder" + std::to_string(i), (900 - i) * 1'000'000LL, 3});
-        model->setArrivalFolders(rollup);
-        model->setArrivalsAsOf(QDateTime::fromSecsSinceEpoch(now - 2 * 86'400));
-        model->setGrowth({{home + "/Videos", "Videos", 120'000'000, 13 * GB, true},
-                          {home + "/Downloads", "Downloads", GrowthEntry::kUnknownPrevious, 6 * GB, false}});
-        model->setGrowthSince(QDateTime::fromSecsSinceEpoch(now - 7 * 86'400));
+        model->history().setArrivalFolders(rollup);
+        model->history().setArrivalsAsOf(QDateTime::fromSecsSinceEpoch(now - 2 * 86'400));
+        model->history().setGrowth({{home + "/Videos", "Videos", 120'000'000, 13 * GB, true},
+                                    {home + "/Downloads", "Downloads", GrowthEntry::kUnknownPrevious, 6 * GB, false}});
+        model->history().setGrowthSince(QDateTime::fromSecsSinceEpoch(now - 7 * 86'400));
         settle();
     }
     QVariantMap tile(const QString& id) const
@@ -300,7 +300,7 @@ TEST_F(OverviewScreenTest, AfterAScanAndMeasurements)
     state->chooseWindow("week");
     settle();
     EXPECT_FALSE(state->showingGrowth());
-    EXPECT_EQ(model->arrivalWindow(), ArrivalWindow::week);
+    EXPECT_EQ(model->history().arrivalWindow(), ArrivalWindow::week);
 }
 
 TEST_F(OverviewScreenTest, LayoutSwitchesAt820Points)
@@ -376,13 +376,13 @@ TEST_F(OverviewScreenTest, EmptyTrashAsksFirstThenEmptiesTheHomeTrash)
     QMetaObject::invokeMethod(popup, "close");
     settle();
     EXPECT_FALSE(state->confirmingEmpty());
-    EXPECT_EQ(model->trash().items, 2);
+    EXPECT_EQ(model->disk().trash().items, 2);
     EXPECT_TRUE(fs::exists(dataHome() / "Trash/files/one.bin"));
 
     state->tileAction("trash", "emptyTrash");
     settle();
     state->emptyTrash();
-    ASSERT_TRUE(waitUntil([&] { return !model->isEmptyingTrash() && model->trash().items == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !model->disk().isEmptyingTrash() && model->disk().trash().items == 0; }));
     settle();
     EXPECT_FALSE(popup->property("visible").toBool());
     EXPECT_FALSE(fs::exists(dataHome() / "Trash/files/one.bin"));
@@ -396,8 +396,8 @@ TEST_F(OverviewScreenTest, PartialScanBannerAndFootNotes)
     EXPECT_FALSE(shows("partialScanBanner"));
     model->setLastScanWasPartial(true);
     model->setStalledPaths({"/mnt/a", "/mnt/b", "/mnt/c"});
-    model->setUnmeasuredVolumes({QDir::homePath().toStdString() + "/Backup"});
-    model->setGrowthCoverageDiffers(true);
+    model->disk().setUnmeasuredVolumes({QDir::homePath().toStdString() + "/Backup"});
+    model->history().setGrowthCoverageDiffers(true);
     settle();
     EXPECT_TRUE(shows("partialScanBanner"));
     EXPECT_EQ(state->partialScanText(),
@@ -492,7 +492,7 @@ TEST_F(OverviewActionsTest, NoTileCancelsARunningScanAndCancellingClearsWhatChan
     understand::OverviewState state(model.get());
     model->startScan(folder.string());
     ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
-    ASSERT_GT(model->arrivalTotals().weekCount + model->arrivalTotals().undated, 0);
+    ASSERT_GT(model->history().arrivalTotals().weekCount + model->history().arrivalTotals().undated, 0);
 
     // The re-scan of the whole disk is held at its first folder.
     auto gate = std::make_shared<testing::Gate>();
@@ -517,12 +517,12 @@ TEST_F(OverviewActionsTest, NoTileCancelsARunningScanAndCancellingClearsWhatChan
 
     // What changed described the tree that went with the re-scan.
     EXPECT_EQ(state.folderRows()->count() + state.fileRows()->count(), 0);
-    EXPECT_EQ(model->arrivalTotals().weekCount + model->arrivalTotals().undated, 0);
+    EXPECT_EQ(model->history().arrivalTotals().weekCount + model->history().arrivalTotals().undated, 0);
     model->cancelScan();
     gate->release();
     ScanRunTesting::reset();
     EXPECT_FALSE(model->root());
-    EXPECT_TRUE(model->growth().empty());
+    EXPECT_TRUE(model->history().growth().empty());
     EXPECT_FALSE(state.showsChanges());
 }
 
@@ -541,9 +541,9 @@ TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStar
 
     // The caches tile's "Measure" runs the deep measurement.
     state.tileAction("caches", "measure");
-    EXPECT_TRUE(model->junkState().isScanning());
-    EXPECT_TRUE(model->junkScanIsDeep());
-    ASSERT_TRUE(waitUntil([&] { return model->junkState().isDone(); }));
+    EXPECT_TRUE(model->junk().state().isScanning());
+    EXPECT_TRUE(model->junk().scanIsDeep());
+    ASSERT_TRUE(waitUntil([&] { return model->junk().state().isDone(); }));
     // "Review" opens the source's screen.
     state.tileAction("leftovers", "review");
     EXPECT_EQ(model->pane(), Pane::Apps);

@@ -104,11 +104,11 @@ TEST_F(SearchScreenTest, ChipsWriteTheModelsQueryAndTheFolderChipTogglesTheScope
     search::SearchScreenState state;
     state.setQueryText(QStringLiteral("beach"));
     state.clickChip(static_cast<int>(search::ChipId::over1GB), false);
-    EXPECT_EQ(model_->searchQuery().text, "beach");
-    EXPECT_EQ(model_->searchQuery().minimumSize, 1'000'000'000);
+    EXPECT_EQ(model_->search().query().text, "beach");
+    EXPECT_EQ(model_->search().query().minimumSize, 1'000'000'000);
     state.clickChip(static_cast<int>(search::ChipId::inFolder), false);
-    EXPECT_TRUE(model_->searchInCurrentFolder());
-    EXPECT_EQ(model_->searchQuery().minimumSize, 1'000'000'000);
+    EXPECT_TRUE(model_->search().inCurrentFolder());
+    EXPECT_EQ(model_->search().query().minimumSize, 1'000'000'000);
 }
 
 TEST_F(SearchScreenTest, AChipToggledFromTheKeyboardKeepsTheFocusAndItsRow)

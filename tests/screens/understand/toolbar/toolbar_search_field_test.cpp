@@ -120,7 +120,7 @@ protected:
     }
     void waitForResults()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->isSearching(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->search().isSearching(); }, 5000));
         settle();
     }
     void click(QQuickItem* item)
@@ -157,10 +157,10 @@ TEST_F(ToolbarSearchField, OpensOnTheFirstKeystrokeAndFollowsTheText)
     waitForResults();
     EXPECT_EQ(itemNamed("toolbarSearchSearching"), nullptr);
     type("eport 3");
-    EXPECT_TRUE(model->isSearching());
+    EXPECT_TRUE(model->search().isSearching());
     EXPECT_EQ(itemNamed("toolbarSearchSearching"), nullptr) << "held results stay while a search runs";
     EXPECT_FALSE(shownHits().isEmpty());
-    EXPECT_EQ(model->searchQuery().text, "report 3");
+    EXPECT_EQ(model->search().query().text, "report 3");
     erase(8);
     EXPECT_FALSE(popoverShown()) << "an empty field closes it";
 
@@ -187,7 +187,7 @@ TEST_F(ToolbarSearchField, FindSelectsTheQuerySoTypingReplacesIt)
     // Focus elsewhere, the caret at the end of the old query; Find comes back.
     input->setFocus(false);
     settle();
-    model->requestSearchFocus();
+    model->search().requestFocus();
     settle();
     EXPECT_TRUE(input->hasActiveFocus());
     EXPECT_EQ(input->property("selectedText").toString(), "trip");
@@ -213,7 +213,7 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
         {"Find on the Search pane",
          [&] {
              input->setFocus(false);
-             model->requestSearchFocus();
+             model->search().requestFocus();
              settle();
          },
          false, true},
@@ -226,7 +226,7 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
         {"Find elsewhere with text",
          [&] {
              input->setFocus(false);
-             model->requestSearchFocus();
+             model->search().requestFocus();
              settle();
          },
          true, true},
@@ -254,7 +254,7 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
         {"Find elsewhere with no text only focuses",
          [&] {
              input->setFocus(false);
-             model->requestSearchFocus();
+             model->search().requestFocus();
              settle();
          },
          false, true},
@@ -265,7 +265,7 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
         EXPECT_EQ(input->hasActiveFocus(), step.focused) << step.what;
     }
     EXPECT_EQ(model->pane(), Pane::Apps);
-    EXPECT_EQ(model->searchQuery().text, "");
+    EXPECT_EQ(model->search().query().text, "");
 }
 
 TEST_F(ToolbarSearchField, ListsSevenHitsAndOffersTheRest)
@@ -283,17 +283,17 @@ TEST_F(ToolbarSearchField, ListsSevenHitsAndOffersTheRest)
     for (const Case& c : cases) {
         type(c.typed);
         waitForResults();
-        ASSERT_EQ(static_cast<int>(model->searchResults().size()), c.results) << c.typed;
+        ASSERT_EQ(static_cast<int>(model->search().results().size()), c.results) << c.typed;
         EXPECT_EQ(shownHits().size(), std::min(c.results, 7)) << c.typed;
         EXPECT_EQ(footer(), c.footer) << c.typed;
     }
     // Seven results: all listed, and the footer only leads to Search.
     erase(2);
-    auto query = model->searchQuery();
+    auto query = model->search().query();
     query.minimumSize = 2'000'000;
-    model->setSearchQuery(query);
+    model->search().setQuery(query);
     waitForResults();
-    ASSERT_EQ(model->searchResults().size(), 7u);
+    ASSERT_EQ(model->search().results().size(), 7u);
     EXPECT_EQ(shownHits().size(), 7);
     EXPECT_EQ(footer(), "Open in Search");
     EXPECT_TRUE(popoverShown()) << "a filter change keeps the popover as it is";
@@ -327,27 +327,27 @@ TEST_F(ToolbarSearchField, NoteClearLiftsTheFiltersAndTheFolderScope)
 {
     model->setPane(Pane::Overview);
     ASSERT_TRUE(model->showOnMap("/home/u/Videos/Holiday/trip.mkv"));
-    model->setSearchInCurrentFolder(true);
+    model->search().setInCurrentFolder(true);
     model->setPane(Pane::Overview);
     type("trip");
     waitForResults();
     QQuickItem* note = itemNamed("toolbarSearchFilterNote");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->property("note").toString(), "Filtered: in Holiday");
-    EXPECT_EQ(model->searchResults().size(), 2u);
-    auto filtered = model->searchQuery();
+    EXPECT_EQ(model->search().results().size(), 2u);
+    auto filtered = model->search().query();
     filtered.kinds = {FileKind::video, FileKind::document};
     filtered.minimumSize = 1;
-    model->setSearchQuery(filtered);
+    model->search().setQuery(filtered);
     waitForResults();
 
-    QSignalSpy queryWrites(model.get(), &AppModel::searchQueryChanged);
+    QSignalSpy queryWrites(&model->search(), &SearchState::queryChanged);
     click(itemNamed("toolbarSearchClearFilters"));
     EXPECT_EQ(queryWrites.count(), 1) << "the filters are lifted in one write";
-    EXPECT_EQ(model->searchQuery(), SearchQuery{.text = "trip"});
+    EXPECT_EQ(model->search().query(), SearchQuery{.text = "trip"});
     waitForResults();
-    EXPECT_FALSE(model->searchInCurrentFolder());
-    EXPECT_EQ(model->searchQuery().text, "trip") << "the text stays";
+    EXPECT_FALSE(model->search().inCurrentFolder());
+    EXPECT_EQ(model->search().query().text, "trip") << "the text stays";
     EXPECT_EQ(itemNamed("toolbarSearchFilterNote"), nullptr);
     EXPECT_TRUE(popoverShown());
 }

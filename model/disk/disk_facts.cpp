@@ -1,10 +1,13 @@
 // Disk facts: the capacity of the scan root's volume, the access probes, what
 // the Trash holds, and the watch that keeps the capacity current. Every
 // file-system read runs on a worker; the GUI thread only stores results.
-#include "model/app_model.h"
+#include "model/disk/disk_state.h"
+
 #include "model/background.h"
+#include "storage/trash/owner_check.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace corvalinth {
@@ -14,7 +17,7 @@ constexpr int kWatchIntervalMs = 5000;
 
 } // namespace
 
-bool AppModel::isApplicationActive() const
+bool DiskState::isApplicationActive() const
 {
     if (activeOverride_)
         return *activeOverride_;
@@ -22,76 +25,73 @@ bool AppModel::isApplicationActive() const
            && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-void AppModel::setActiveOverride(std::optional<bool> active)
+void DiskState::setActiveOverride(std::optional<bool> active)
 {
     const bool was = isApplicationActive();
     activeOverride_ = active;
     if (!was && isApplicationActive() && activationObserver_)
-        refreshDisk();
+        refresh();
 }
 
-void AppModel::refreshDisk()
+void DiskState::refresh()
 {
-    measureDisk();
+    measureVolume();
     setHasFullDiskAccess(OwnerCheck::hasFullDiskAccess());
     refreshTrash();
 }
 
-void AppModel::measureDisk()
+void DiskState::measureVolume()
 {
     // A newer measurement wins over one still out.
-    const quint64 refresh = ++diskRefreshes_;
-    QPointer<AppModel> model(this);
-    runInBackground([model, refresh, path = scanRootPath_] {
+    const quint64 refresh = ++volumeRefreshes_;
+    QPointer<DiskState> disk(this);
+    runInBackground([disk, refresh, path = volumePath_()] {
         DiskInfo info = DiskInfo::measure(path);
-        applyOnGuiThread(model, [refresh, info](AppModel& m) {
-            if (m.diskRefreshes_ == refresh)
-                m.setDisk(info);
+        applyOnGuiThread(disk, [refresh, info](DiskState& d) {
+            if (d.volumeRefreshes_ == refresh)
+                d.setVolume(info);
         });
     });
 }
 
-void AppModel::refreshTrash()
+void DiskState::refreshTrash()
 {
     const quint64 generation = advanceTrashGeneration();
     const std::optional<Trash::Stamp> known = trashStamp_;
-    QPointer<AppModel> model(this);
-    runInBackground([model, generation, known] {
+    QPointer<DiskState> disk(this);
+    runInBackground([disk, generation, known] {
         const std::optional<Trash::Stamp> now = Trash::stamp();
         // Unchanged since the last applied measurement: nothing to do.
         if (now && known && *now == *known)
             return;
         const Trash::Contents contents = Trash::contents();
-        applyOnGuiThread(model, [generation, now, contents](AppModel& m) {
-            if (m.trashGeneration() != generation)
+        applyOnGuiThread(disk, [generation, now, contents](DiskState& d) {
+            if (d.trashGeneration() != generation)
                 return;
-            m.setTrash(contents);
-            m.setTrashStamp(contents.isUnreadable ? std::nullopt : now);
+            d.setTrash(contents);
+            d.setTrashStamp(contents.isUnreadable ? std::nullopt : now);
         });
     });
 }
 
-void AppModel::startDiskMonitor()
+void DiskState::startMonitor()
 {
-    if (diskMonitor_)
+    if (watch_)
         return;
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        setActivationObserver(
+        activationObserver_ =
             connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive && !activeOverride_)
-                    refreshDisk();
-            }));
-    else
-        setActivationObserver(QMetaObject::Connection());
-    auto* watch = new QTimer(this);
-    watch->setTimerType(Qt::PreciseTimer);
-    watch->setInterval(kWatchIntervalMs);
-    connect(watch, &QTimer::timeout, this, &AppModel::watchVolume);
-    watch->start();
-    setDiskMonitor(watch);
+                    refresh();
+            });
+    watch_ = new QTimer(this);
+    watch_->setTimerType(Qt::PreciseTimer);
+    watch_->setInterval(kWatchIntervalMs);
+    connect(watch_, &QTimer::timeout, this, &DiskState::watchVolume);
+    watch_->start();
 }
 
-void AppModel::watchVolume()
+void DiskState::watchVolume()
 {
     // Skipped while the application is in the background, and while the
     // previous measurement (a slow mount) is still out.
@@ -99,25 +99,25 @@ void AppModel::watchVolume()
         return;
     watchMeasuring_ = true;
     // Like a refresh, but it yields to any refresh started after it.
-    const quint64 refresh = diskRefreshes_;
-    QPointer<AppModel> model(this);
-    runInBackground([model, refresh, path = scanRootPath_] {
+    const quint64 refresh = volumeRefreshes_;
+    QPointer<DiskState> disk(this);
+    runInBackground([disk, refresh, path = volumePath_()] {
         DiskInfo info = DiskInfo::measure(path);
-        applyOnGuiThread(model, [refresh, info](AppModel& m) {
-            m.watchMeasuring_ = false;
-            if (m.diskRefreshes_ == refresh)
-                m.setDisk(info);
+        applyOnGuiThread(disk, [refresh, info](DiskState& d) {
+            d.watchMeasuring_ = false;
+            if (d.volumeRefreshes_ == refresh)
+                d.setVolume(info);
         });
     });
 }
 
-bool AppModel::recheckAccess()
+bool DiskState::recheckAccess()
 {
-    refreshDisk(); // which checks the access again
-    QPointer<AppModel> model(this);
-    runInBackground([model] {
+    refresh(); // which checks the access again
+    QPointer<DiskState> disk(this);
+    runInBackground([disk] {
         auto blocked = OwnerCheck::unreadableProtectedFolders();
-        applyOnGuiThread(model, [blocked = std::move(blocked)](AppModel& m) { m.setBlockedLocations(blocked); });
+        applyOnGuiThread(disk, [blocked = std::move(blocked)](DiskState& d) { d.setBlockedLocations(blocked); });
     });
     return hasFullDiskAccess_;
 }

@@ -13,8 +13,8 @@
 namespace corvalinth {
 
 // QML's view of the one search query. Each field can be written from QML
-// (`AppModel.searchQuery.text = "x"`); the write goes back through the
-// model's setter, which runs the search when the query changed.
+// (`AppModel.search.query.text = "x"`); the write goes back through the
+// search's setter, which runs the search when the query changed.
 // `olderThanDays` is undefined when no age filter is set.
 class SearchQueryRecord {
     Q_GADGET

@@ -1,12 +1,13 @@
 // The search runner: waits out a pause in typing, then searches the tree (or
 // the home folder when no tree is loaded) on a worker; only the newest
 // request ever stores its results.
-#include "model/search_task.h"
+#include "model/search/search_state.h"
 
-#include "model/app_model.h"
 #include "model/background.h"
+#include "model/search/search_task.h"
 #include "storage/search/search_engine.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace corvalinth {
@@ -24,31 +25,29 @@ struct SearchAnswer {
 
 } // namespace
 
-void AppModel::runSearch()
+void SearchState::run()
 {
     // Retire the waiting or running request: it stores nothing from now on.
-    setSearchTask(nullptr);
-    if (searchCancel_)
-        searchCancel_->cancel();
-    if (searchQuery_.isEmpty()) {
-        setSearchResults({});
-        setSearchMatchCount(0);
-        setSearchMatchBytes(0);
+    stopRequest();
+    if (query_.isEmpty()) {
+        setResults({});
+        setMatchCount(0);
+        setMatchBytes(0);
         setIsSearching(false);
         return;
     }
-    const NodeRef scope = searchInCurrentFolder_ ? currentFolder() : root_;
+    const NodeRef scope = scope_(inCurrentFolder_);
     auto flag = std::make_shared<CancelFlag>();
-    setSearchCancel(flag);
+    cancel_ = flag;
     setIsSearching(true);
     auto task = std::make_shared<const SearchTask>();
-    setSearchTask(task);
+    task_ = task;
 
-    QTimer::singleShot(kDebounceMs, Qt::PreciseTimer, this, [this, task, scope, flag, query = searchQuery_] {
-        if (searchTask_ != task)
+    QTimer::singleShot(kDebounceMs, Qt::PreciseTimer, this, [this, task, scope, flag, query = query_] {
+        if (task_ != task)
             return;
-        QPointer<AppModel> model(this);
-        runInBackground([model, task, scope, flag, query] {
+        QPointer<SearchState> search(this);
+        runInBackground([search, task, scope, flag, query] {
             auto answer = std::make_shared<SearchAnswer>();
             if (scope) {
                 SearchOutcome outcome = SearchEngine::search(query, scope.node(), kTreeLimit, *flag);
@@ -61,14 +60,14 @@ void AppModel::runSearch()
                 for (const auto& hit : answer->hits)
                     answer->bytes += hit.size;
             }
-            applyOnGuiThread(model, [task, flag, answer](AppModel& m) {
-                if (m.searchTask() != task || flag->isSet())
+            applyOnGuiThread(search, [task, flag, answer](SearchState& s) {
+                if (s.task_ != task || flag->isSet())
                     return;
-                m.setSearchResults(std::move(answer->hits));
-                m.setSearchMatchCount(answer->matches);
-                m.setSearchMatchBytes(answer->bytes);
-                m.setIsSearching(false);
-                m.setSearchTask(nullptr);
+                s.setResults(std::move(answer->hits));
+                s.setMatchCount(answer->matches);
+                s.setMatchBytes(answer->bytes);
+                s.setIsSearching(false);
+                s.task_.reset();
             });
         });
     });

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "cleanup/duplicates/duplicate_finder.h"
+#include "cleanup/duplicates/duplicate_group.h"
+#include "model/scan_state.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace corvalinth {
+
+class AppModel;
+
+// The duplicate comparison: its groups, state, progress and the ticked
+// copies, the generation its results are applied under and the running
+// finder. Owned by the model; the model's jobs fill it.
+class DuplicatesState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by AppModel")
+
+    Q_PROPERTY(corvalinth::ScanState state READ state NOTIFY stateChanged)
+
+public:
+    explicit DuplicatesState(QObject* parent = nullptr);
+
+    const std::vector<DuplicateGroup>& groups() const { return groups_; }
+    void setGroups(std::vector<DuplicateGroup> value);
+    const ScanState& state() const { return state_; }
+    void setState(ScanState value);
+    const DuplicateProgress& progress() const { return progress_; }
+    void setProgress(DuplicateProgress value);
+    // Paths of the ticked copies, as bytes.
+    const std::set<std::string>& selected() const { return selected_; }
+    void setSelected(std::set<std::string> value);
+    quint64 generation() const { return generation_; }
+    void setGeneration(quint64 value);
+    // Grows the generation by one and returns it: results of jobs started
+    // under an older one are dropped.
+    quint64 advanceGeneration();
+
+    // "Select All but Keepers": every copy but the keeper in groups without a risk.
+    void selectSafe();
+    // What the groups would free: every copy but one, and the part of it in
+    // groups without a risk.
+    qint64 reclaimableBytes() const;
+    qint64 safeBytes() const;
+
+signals:
+    void groupsChanged();
+    void stateChanged();
+    void progressChanged();
+    void selectedChanged();
+    void generationChanged();
+    void reclaimableBytesChanged();
+    void safeBytesChanged();
+
+private:
+    // The model's jobs start, stop and let go of the finder.
+    friend class AppModel;
+    const std::shared_ptr<DuplicateFinder>& finder() const { return finder_; }
+    void setFinder(std::shared_ptr<DuplicateFinder> value);
+
+    std::vector<DuplicateGroup> groups_;
+    ScanState state_;
+    DuplicateProgress progress_;
+    std::set<std::string> selected_;
+    quint64 generation_ = 0;
+    std::shared_ptr<DuplicateFinder> finder_;
+};
+
+} // namespace corvalinth

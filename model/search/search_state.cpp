@@ -1,0 +1,76 @@
+#include "model/search/search_state.h"
+
+#include "model/property_store.h"
+#include "model/search/search_task.h"
+
+namespace corvalinth {
+
+SearchState::SearchState(Scope scope, QObject* parent) : QObject(parent), scope_(std::move(scope)) {}
+
+SearchState::~SearchState()
+{
+    cancel_->cancel();
+}
+
+void SearchState::setQuery(SearchQuery value)
+{
+    if (query_ == value)
+        return;
+    query_ = std::move(value);
+    emit queryChanged();
+    run();
+}
+
+void SearchState::setInCurrentFolder(bool value)
+{
+    if (inCurrentFolder_ == value)
+        return;
+    inCurrentFolder_ = value;
+    emit inCurrentFolderChanged();
+    run();
+}
+
+void SearchState::setResults(std::vector<SearchHit> value)
+{
+    storeAlways(this, results_, std::move(value), &SearchState::resultsChanged);
+}
+
+void SearchState::setMatchCount(qint64 value)
+{
+    storeOnChange(this, matchCount_, value, &SearchState::matchCountChanged);
+}
+
+void SearchState::setMatchBytes(qint64 value)
+{
+    storeOnChange(this, matchBytes_, value, &SearchState::matchBytesChanged);
+}
+
+void SearchState::setIsSearching(bool value)
+{
+    storeOnChange(this, isSearching_, value, &SearchState::isSearchingChanged);
+}
+
+void SearchState::setFocusRequests(int value)
+{
+    storeOnChange(this, focusRequests_, value, &SearchState::focusRequestsChanged);
+}
+
+void SearchState::requestFocus()
+{
+    setFocusRequests(focusRequests_ + 1);
+}
+
+void SearchState::stopRequest()
+{
+    task_.reset();
+    cancel_->cancel();
+}
+
+void SearchState::retire()
+{
+    setResults({});
+    stopRequest();
+    setIsSearching(false);
+}
+
+} // namespace corvalinth
