@@ -2,6 +2,8 @@
 
 #include "model/background.h"
 
+#include <QtGlobal>
+
 #include <memory>
 #include <utility>
 
@@ -25,6 +27,15 @@ void storeAlways(Object* owner, T& field, T value, void (Object::*signal)())
 {
     field = std::move(value);
     emit(owner->*signal)();
+}
+
+// A generation counter only ever grows by one; returns the new value.
+template <class Object>
+quint64 advanceCounter(Object* owner, quint64& counter, void (Object::*signal)())
+{
+    ++counter;
+    emit(owner->*signal)();
+    return counter;
 }
 
 // An engine's destructor may wait for its threads: the one replaced is let

@@ -74,9 +74,7 @@ void AppsState::setGeneration(quint64 value)
 
 quint64 AppsState::advanceGeneration()
 {
-    ++generation_;
-    emit generationChanged();
-    return generation_;
+    return advanceCounter(this, generation_, &AppsState::generationChanged);
 }
 
 void AppsState::setMeasuredOnce(bool value)

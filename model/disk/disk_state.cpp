@@ -53,9 +53,7 @@ void DiskState::setTrashGeneration(quint64 value)
 
 quint64 DiskState::advanceTrashGeneration()
 {
-    ++trashGeneration_;
-    emit trashGenerationChanged();
-    return trashGeneration_;
+    return advanceCounter(this, trashGeneration_, &DiskState::trashGenerationChanged);
 }
 
 void DiskState::setIsEmptyingTrash(bool value)

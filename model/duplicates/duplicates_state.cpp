@@ -39,9 +39,7 @@ void DuplicatesState::setGeneration(quint64 value)
 
 quint64 DuplicatesState::advanceGeneration()
 {
-    ++generation_;
-    emit generationChanged();
-    return generation_;
+    return advanceCounter(this, generation_, &DuplicatesState::generationChanged);
 }
 
 void DuplicatesState::setFinder(std::shared_ptr<DuplicateFinder> value)

@@ -47,9 +47,7 @@ void JunkState::setGeneration(quint64 value)
 
 quint64 JunkState::advanceGeneration()
 {
-    ++generation_;
-    emit generationChanged();
-    return generation_;
+    return advanceCounter(this, generation_, &JunkState::generationChanged);
 }
 
 void JunkState::setMeasuredOnce(bool value)

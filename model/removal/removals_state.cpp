@@ -33,9 +33,7 @@ void RemovalsState::setGeneration(quint64 value)
 
 quint64 RemovalsState::advanceGeneration()
 {
-    ++generation_;
-    emit generationChanged();
-    return generation_;
+    return advanceCounter(this, generation_, &RemovalsState::generationChanged);
 }
 
 void RemovalsState::setIsPreparing(bool value)
