@@ -2,6 +2,7 @@
 #include "model/removal/running_apps.h"
 
 #include "model/background.h"
+#include "model/property_store.h"
 #include "model/removal/removal_runner.h"
 #include "model/scan_run.h"
 #include "platform/session_services.h"
@@ -101,23 +102,11 @@ void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider prov
     runningApplications_ = std::move(provider);
 }
 
-void AppModel::releaseEngine(std::shared_ptr<const void> engine)
-{
-    releaseInBackground(std::move(engine));
-}
-
 // ---- Generation counters -----------------------------------------------------
-
-quint64 AppModel::advance(quint64& counter, void (AppModel::*signal)())
-{
-    ++counter;
-    emit(this->*signal)();
-    return counter;
-}
 
 quint64 AppModel::advanceScanGeneration()
 {
-    return advance(scanGeneration_, &AppModel::scanGenerationChanged);
+    return advanceCounter(this, scanGeneration_, &AppModel::scanGenerationChanged);
 }
 
 // ---- Derived values ------------------------------------------------------------

@@ -306,32 +306,6 @@ signals:
 private:
     AppModel();
 
-    template <class T, class Signal>
-    void storeOnChange(T& field, T value, Signal signal)
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        emit(this->*signal)();
-    }
-    template <class T, class Signal>
-    void storeAlways(T& field, T value, Signal signal)
-    {
-        field = std::move(value);
-        emit(this->*signal)();
-    }
-    // An engine's destructor may wait for its threads: the one replaced is
-    // let go on a worker, never on the GUI thread.
-    template <class T, class Signal>
-    void storeEngine(std::shared_ptr<T>& field, std::shared_ptr<T> value, Signal signal)
-    {
-        std::shared_ptr<T> old = std::move(field);
-        field = std::move(value);
-        emit(this->*signal)();
-        releaseEngine(std::move(old));
-    }
-    static void releaseEngine(std::shared_ptr<const void> engine);
-    quint64 advance(quint64& counter, void (AppModel::*signal)());
 
     friend class ScanRun;
     void wireDerivedSignals();

@@ -3,6 +3,7 @@
 #include "model/app_model.h"
 
 #include "model/background.h"
+#include "model/property_store.h"
 #include "model/list_conversion.h"
 
 #include <algorithm>
@@ -11,77 +12,78 @@ namespace corvalinth {
 
 void AppModel::setPane(Pane::Value value)
 {
-    storeOnChange(pane_, std::move(value), &AppModel::paneChanged);
+    storeOnChange(this, pane_, std::move(value), &AppModel::paneChanged);
 }
 
 void AppModel::setScanState(ScanState value)
 {
-    storeOnChange(scanState_, std::move(value), &AppModel::scanStateChanged);
+    storeOnChange(this, scanState_, std::move(value), &AppModel::scanStateChanged);
 }
 
 void AppModel::setProgress(ScanProgress value)
 {
-    storeAlways(progress_, std::move(value), &AppModel::progressChanged);
+    storeAlways(this, progress_, std::move(value), &AppModel::progressChanged);
 }
 
 void AppModel::setRoot(NodeRef value)
 {
-    storeAlways(root_, std::move(value), &AppModel::rootChanged);
+    storeAlways(this, root_, std::move(value), &AppModel::rootChanged);
 }
 
 void AppModel::setScanRootPath(std::string value)
 {
-    storeOnChange(scanRootPath_, std::move(value), &AppModel::scanRootPathChanged);
+    storeOnChange(this, scanRootPath_, std::move(value), &AppModel::scanRootPathChanged);
 }
 
 void AppModel::setRestoredFrom(QDateTime value)
 {
-    storeOnChange(restoredFrom_, std::move(value), &AppModel::restoredFromChanged);
+    storeOnChange(this, restoredFrom_, std::move(value), &AppModel::restoredFromChanged);
 }
 
 void AppModel::setRestoredIsPartial(bool value)
 {
-    storeOnChange(restoredIsPartial_, std::move(value), &AppModel::restoredIsPartialChanged);
+    storeOnChange(this, restoredIsPartial_, std::move(value), &AppModel::restoredIsPartialChanged);
 }
 
 void AppModel::setStalledPaths(std::vector<std::string> value)
 {
-    storeOnChange(stalledPaths_, std::move(value), &AppModel::stalledPathsChanged);
+    storeOnChange(this, stalledPaths_, std::move(value), &AppModel::stalledPathsChanged);
 }
 
 void AppModel::setUnreadableCount(qint64 value)
 {
-    storeOnChange(unreadableCount_, std::move(value), &AppModel::unreadableCountChanged);
+    storeOnChange(this, unreadableCount_, std::move(value), &AppModel::unreadableCountChanged);
 }
 
 void AppModel::setLastScanWasPartial(bool value)
 {
-    storeOnChange(lastScanWasPartial_, std::move(value), &AppModel::lastScanWasPartialChanged);
+    storeOnChange(this, lastScanWasPartial_, std::move(value), &AppModel::lastScanWasPartialChanged);
 }
 
 void AppModel::setScanGeneration(quint64 value)
 {
-    storeOnChange(scanGeneration_, std::move(value), &AppModel::scanGenerationChanged);
+    storeOnChange(this, scanGeneration_, std::move(value), &AppModel::scanGenerationChanged);
 }
 
 void AppModel::setScanner(std::shared_ptr<Scanner> value)
 {
-    storeEngine(scanner_, std::move(value), &AppModel::scannerChanged);
+    replaceEngine(scanner_, std::move(value));
+    emit scannerChanged();
 }
 
 void AppModel::setDrillPath(std::vector<NodeRef> value)
 {
-    storeAlways(drillPath_, std::move(value), &AppModel::drillPathChanged);
+    storeAlways(this, drillPath_, std::move(value), &AppModel::drillPathChanged);
 }
 
 void AppModel::setSelectedNode(NodeRef value)
 {
-    storeAlways(selectedNode_, std::move(value), &AppModel::selectedNodeChanged);
+    storeAlways(this, selectedNode_, std::move(value), &AppModel::selectedNodeChanged);
 }
 
 void AppModel::setMapFilters(MapFilterSet value)
 {
-    storeOnChange(mapFilters_, std::move(value), &AppModel::mapFiltersChanged);
+    storeOnChange(this, mapFilters_, std::move(value), &AppModel::mapFiltersChanged);
 }
 
 // ---- QML ----------------------------------------------------------------
