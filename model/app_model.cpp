@@ -49,19 +49,20 @@ AppModel* AppModel::instance()
 
 AppModel::AppModel()
 {
-    scanRootPath_ = platform::homeFolder();
-    disk_ = new DiskState([this] { return scanRootPath_; }, this);
+    scanRootPath_.setValue(platform::homeFolder());
+    disk_ = new DiskState([this] { return scanRootPath_.value(); }, this);
     settings_ = new Settings(this);
-    search_ = new SearchState([this](bool inCurrentFolder) { return inCurrentFolder ? currentFolder() : root_; }, this);
-    history_ = new HistoryState([this] { return root_; }, this);
+    search_ = new SearchState(
+        [this](bool inCurrentFolder) { return inCurrentFolder ? currentFolder() : root_.value(); }, this);
+    history_ = new HistoryState([this] { return root_.value(); }, this);
     duplicates_ = new DuplicatesState(this);
     junk_ = new JunkState(this);
     apps_ = new AppsState(this);
     runningApplications_ = systemRunningApps();
     removals_ = new RemovalsState(*this);
-    wireDerivedSignals();
-    wireCleanupSignals();
-    connect(this, &AppModel::scanGenerationChanged, this, [this] { liveScanGeneration_->store(scanGeneration_); });
+    bindDerivedValues();
+    connect(this, &AppModel::scanGenerationChanged, this,
+            [this] { liveScanGeneration_->store(scanGeneration_.value()); });
 }
 
 AppModel::~AppModel()
@@ -71,30 +72,43 @@ AppModel::~AppModel()
         theModel = nullptr;
 }
 
-void AppModel::wireDerivedSignals()
+// Each derived value is a binding: Qt re-evaluates it when a stored value it
+// read changes, and it notifies only when its own value turns.
+void AppModel::bindDerivedValues()
 {
-    connect(this, &AppModel::rootChanged, this, &AppModel::currentFolderChanged);
-    connect(this, &AppModel::drillPathChanged, this, &AppModel::currentFolderChanged);
-    for (auto source : {&AppModel::rootChanged, &AppModel::restoredIsPartialChanged}) {
-        // Counted once per change: a partial tree is walked to count it.
-        connect(this, source, this, [this] {
-            restoredItemCount_ = !root_ ? 0 : restoredIsPartial_ ? root_->descendantCount() : root_->storedFileCount();
-            emit restoredItemCountChanged();
-        });
-        connect(this, source, this, &AppModel::restoredScanNoticeChanged);
-    }
-    // The removal's progress notifies once per item moved; the flag itself
-    // only when it turns.
-    auto followRemoving = [this] {
-        if (isRemoving() == isRemovingShown_)
-            return;
-        isRemovingShown_ = isRemoving();
-        emit isRemovingChanged();
-    };
-    for (auto source : {&RemovalsState::progressChanged, &RemovalsState::removingDesktopIDChanged,
-                        &RemovalsState::isPreparingChanged})
-        connect(removals_, source, this, followRemoving);
-    connect(disk_, &DiskState::isEmptyingTrashChanged, this, followRemoving);
+    currentFolder_.setBinding([this] {
+        const std::vector<NodeRef>& path = drillPath_.value();
+        return path.empty() ? root_.value() : path.back();
+    });
+    // Counted once per change of the tree: a partial tree is walked to count it.
+    restoredItemCount_.setBinding([this]() -> qint64 {
+        const NodeRef& root = root_.value();
+        if (!root)
+            return 0;
+        return restoredIsPartial_.value() ? root->descendantCount() : root->storedFileCount();
+    });
+    restoredScanNotice_.setBinding([this] {
+        if (!restoredIsPartial_.value())
+            return QString();
+        return QStringLiteral("This is a restored scan holding the largest %1 items, not the whole tree \u2014 measure "
+                              "again to include everything.")
+            .arg(shownText(formatCount(restoredItemCount_.value())));
+    });
+    isRemoving_.setBinding([this] {
+        return removals_->progress().has_value() || removals_->removingDesktopID().has_value()
+               || disk_->isEmptyingTrash() || removals_->isPreparing();
+    });
+    isMeasuringAnything_.setBinding([this] {
+        return junk_->state().isScanning() || duplicates_->state().isScanning() || apps_->state().isScanning();
+    });
+    canFindDuplicates_.setBinding([this] {
+        return static_cast<bool>(root_.value()) && !duplicates_->state().isScanning() && !duplicates_->state().isDone();
+    });
+    reclaimable_.setBinding([this] { return gatherReclaimable(); });
+    diskBands_.setBinding([this] {
+        const DiskInfo& volume = disk_->volume();
+        return corvalinth::diskBands(reclaimable_.value(), volume.total(), volume.available());
+    });
 }
 
 void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider provider)
@@ -106,29 +120,7 @@ void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider prov
 
 quint64 AppModel::advanceScanGeneration()
 {
-    return advanceCounter(this, scanGeneration_, &AppModel::scanGenerationChanged);
-}
-
-// ---- Derived values ------------------------------------------------------------
-
-NodeRef AppModel::currentFolder() const
-{
-    return drillPath_.empty() ? root_ : drillPath_.back();
-}
-
-QString AppModel::restoredScanNotice() const
-{
-    if (!restoredIsPartial_)
-        return {};
-    return QStringLiteral("This is a restored scan holding the largest %1 items, not the whole tree \u2014 measure "
-                          "again to include everything.")
-        .arg(shownText(formatCount(restoredItemCount())));
-}
-
-bool AppModel::isRemoving() const
-{
-    return removals_->progress().has_value() || removals_->removingDesktopID().has_value() || disk_->isEmptyingTrash()
-           || removals_->isPreparing();
+    return advanceCounter(scanGeneration_);
 }
 
 } // namespace corvalinth

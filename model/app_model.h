@@ -26,6 +26,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QProperty>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -185,14 +186,14 @@ public:
 
     // ---- Derived values ------------------------------------------------------
     // The folder the storage map shows: the last drilled folder, else the root.
-    NodeRef currentFolder() const;
+    const NodeRef& currentFolder() const { return currentFolder_; }
     // 0 without a tree; for a partial restored tree the nodes below the root,
     // else the root's file count.
     qint64 restoredItemCount() const { return restoredItemCount_; }
     double qmlRestoredItemCount() const { return static_cast<double>(restoredItemCount()); }
     // The notice shown over a restored tree that kept only its largest items.
-    QString restoredScanNotice() const;
-    bool isRemoving() const;
+    const QString& restoredScanNotice() const { return restoredScanNotice_; }
+    bool isRemoving() const { return isRemoving_; }
 
     // ---- Operations ------------------------------------------------------------
     // Scan run: starts a scan of the current scan root, or of `path` (which
@@ -223,12 +224,12 @@ public:
     Q_INVOKABLE void cancelJunkScan();
     Q_INVOKABLE void cancelDuplicates();
     Q_INVOKABLE void cancelAppScan();
-    bool isMeasuringAnything() const;
-    bool canFindDuplicates() const;
+    bool isMeasuringAnything() const { return isMeasuringAnything_; }
+    bool canFindDuplicates() const { return canFindDuplicates_; }
 
     // ---- Reclaimable summary (model/reclaim) -------------------------------------
-    Reclaimable reclaimable() const;
-    DiskBands diskBands() const;
+    const Reclaimable& reclaimable() const { return reclaimable_; }
+    const DiskBands& diskBands() const { return diskBands_; }
     corvalinth::ReclaimableRecord qmlReclaimable() const;
     corvalinth::DiskBandsRecord qmlDiskBands() const;
 
@@ -306,10 +307,9 @@ signals:
 private:
     AppModel();
 
-
     friend class ScanRun;
-    void wireDerivedSignals();
-    void wireCleanupSignals();
+    void bindDerivedValues();
+    Reclaimable gatherReclaimable() const;
 
     // Scan run and restore.
     void beginScan(std::optional<std::string> path);
@@ -320,21 +320,22 @@ private:
     void rescanStale(const std::string& rootPath);
     void applyRestoredScan(const std::shared_ptr<FileTree>& tree, const ScanCache& cache);
 
-    Pane::Value pane_ = Pane::Overview;
-    ScanState scanState_;
-    ScanProgress progress_;
-    NodeRef root_;
-    std::string scanRootPath_;
-    QDateTime restoredFrom_;
-    bool restoredIsPartial_ = false;
-    std::vector<std::string> stalledPaths_;
-    qint64 unreadableCount_ = 0;
-    bool lastScanWasPartial_ = false;
-    quint64 scanGeneration_ = 0;
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, Pane::Value, pane_, Pane::Overview, &AppModel::paneChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, ScanState, scanState_, &AppModel::scanStateChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, ScanProgress, progress_, &AppModel::progressChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, NodeRef, root_, &AppModel::rootChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::string, scanRootPath_, &AppModel::scanRootPathChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, QDateTime, restoredFrom_, &AppModel::restoredFromChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, restoredIsPartial_, false, &AppModel::restoredIsPartialChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<std::string>, stalledPaths_, &AppModel::stalledPathsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, qint64, unreadableCount_, 0, &AppModel::unreadableCountChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, lastScanWasPartial_, false,
+                                         &AppModel::lastScanWasPartialChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, quint64, scanGeneration_, 0, &AppModel::scanGenerationChanged)
     std::shared_ptr<Scanner> scanner_;
-    std::vector<NodeRef> drillPath_;
-    NodeRef selectedNode_;
-    MapFilterSet mapFilters_;
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<NodeRef>, drillPath_, &AppModel::drillPathChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, NodeRef, selectedNode_, &AppModel::selectedNodeChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, MapFilterSet, mapFilters_, &AppModel::mapFiltersChanged)
     Settings* settings_ = nullptr;          // a child, made in the constructor
     SearchState* search_ = nullptr;         // a child, made in the constructor
     DiskState* disk_ = nullptr;             // a child, made in the constructor
@@ -344,8 +345,16 @@ private:
     AppsState* apps_ = nullptr;             // a child, made in the constructor
 
     RunningApplicationsProvider runningApplications_;
-    bool isRemovingShown_ = false; // the value isRemovingChanged last announced
-    qint64 restoredItemCount_ = 0; // follows root_ and restoredIsPartial_
+
+    // Derived values, bound in bindDerivedValues().
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, NodeRef, currentFolder_, &AppModel::currentFolderChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, qint64, restoredItemCount_, &AppModel::restoredItemCountChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, QString, restoredScanNotice_, &AppModel::restoredScanNoticeChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, bool, isRemoving_, &AppModel::isRemovingChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, bool, isMeasuringAnything_, &AppModel::isMeasuringAnythingChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, bool, canFindDuplicates_, &AppModel::canFindDuplicatesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, Reclaimable, reclaimable_, &AppModel::reclaimableChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, DiskBands, diskBands_, &AppModel::diskBandsChanged)
 
     // Shared so that a drain in progress keeps its run alive even when a
     // handler of one of its events starts another scan.

@@ -12,57 +12,57 @@ namespace corvalinth {
 
 void AppModel::setPane(Pane::Value value)
 {
-    storeOnChange(this, pane_, std::move(value), &AppModel::paneChanged);
+    pane_.setValue(std::move(value));
 }
 
 void AppModel::setScanState(ScanState value)
 {
-    storeOnChange(this, scanState_, std::move(value), &AppModel::scanStateChanged);
+    scanState_.setValue(std::move(value));
 }
 
 void AppModel::setProgress(ScanProgress value)
 {
-    storeAlways(this, progress_, std::move(value), &AppModel::progressChanged);
+    storeAlways(progress_, std::move(value));
 }
 
 void AppModel::setRoot(NodeRef value)
 {
-    storeAlways(this, root_, std::move(value), &AppModel::rootChanged);
+    storeAlways(root_, std::move(value));
 }
 
 void AppModel::setScanRootPath(std::string value)
 {
-    storeOnChange(this, scanRootPath_, std::move(value), &AppModel::scanRootPathChanged);
+    scanRootPath_.setValue(std::move(value));
 }
 
 void AppModel::setRestoredFrom(QDateTime value)
 {
-    storeOnChange(this, restoredFrom_, std::move(value), &AppModel::restoredFromChanged);
+    restoredFrom_.setValue(std::move(value));
 }
 
 void AppModel::setRestoredIsPartial(bool value)
 {
-    storeOnChange(this, restoredIsPartial_, std::move(value), &AppModel::restoredIsPartialChanged);
+    restoredIsPartial_.setValue(std::move(value));
 }
 
 void AppModel::setStalledPaths(std::vector<std::string> value)
 {
-    storeOnChange(this, stalledPaths_, std::move(value), &AppModel::stalledPathsChanged);
+    stalledPaths_.setValue(std::move(value));
 }
 
 void AppModel::setUnreadableCount(qint64 value)
 {
-    storeOnChange(this, unreadableCount_, std::move(value), &AppModel::unreadableCountChanged);
+    unreadableCount_.setValue(std::move(value));
 }
 
 void AppModel::setLastScanWasPartial(bool value)
 {
-    storeOnChange(this, lastScanWasPartial_, std::move(value), &AppModel::lastScanWasPartialChanged);
+    lastScanWasPartial_.setValue(std::move(value));
 }
 
 void AppModel::setScanGeneration(quint64 value)
 {
-    storeOnChange(this, scanGeneration_, std::move(value), &AppModel::scanGenerationChanged);
+    scanGeneration_.setValue(std::move(value));
 }
 
 void AppModel::setScanner(std::shared_ptr<Scanner> value)
@@ -73,24 +73,24 @@ void AppModel::setScanner(std::shared_ptr<Scanner> value)
 
 void AppModel::setDrillPath(std::vector<NodeRef> value)
 {
-    storeAlways(this, drillPath_, std::move(value), &AppModel::drillPathChanged);
+    storeAlways(drillPath_, std::move(value));
 }
 
 void AppModel::setSelectedNode(NodeRef value)
 {
-    storeAlways(this, selectedNode_, std::move(value), &AppModel::selectedNodeChanged);
+    storeAlways(selectedNode_, std::move(value));
 }
 
 void AppModel::setMapFilters(MapFilterSet value)
 {
-    storeOnChange(this, mapFilters_, std::move(value), &AppModel::mapFiltersChanged);
+    mapFilters_.setValue(std::move(value));
 }
 
 // ---- QML ----------------------------------------------------------------
 
 corvalinth::Pane::Value AppModel::qmlPane() const
 {
-    return pane_;
+    return pane_.value();
 }
 
 void AppModel::qmlSetPane(corvalinth::Pane::Value v)
@@ -102,62 +102,62 @@ void AppModel::qmlSetPane(corvalinth::Pane::Value v)
 
 corvalinth::ScanState AppModel::qmlScanState() const
 {
-    return scanState_;
+    return scanState_.value();
 }
 
 corvalinth::ScanProgressRecord AppModel::qmlProgress() const
 {
-    return ScanProgressRecord(progress_);
+    return ScanProgressRecord(progress_.value());
 }
 
 corvalinth::NodeRef AppModel::qmlRoot() const
 {
-    return root_;
+    return root_.value();
 }
 
 QString AppModel::qmlScanRootPath() const
 {
-    return shownText(scanRootPath_);
+    return shownText(scanRootPath_.value());
 }
 
 QDateTime AppModel::qmlRestoredFrom() const
 {
-    return restoredFrom_;
+    return restoredFrom_.value();
 }
 
 bool AppModel::qmlRestoredIsPartial() const
 {
-    return restoredIsPartial_;
+    return restoredIsPartial_.value();
 }
 
 QStringList AppModel::qmlStalledPaths() const
 {
-    return shownTexts(stalledPaths_);
+    return shownTexts(stalledPaths_.value());
 }
 
 double AppModel::qmlUnreadableCount() const
 {
-    return unreadableCount_;
+    return unreadableCount_.value();
 }
 
 bool AppModel::qmlLastScanWasPartial() const
 {
-    return lastScanWasPartial_;
+    return lastScanWasPartial_.value();
 }
 
 double AppModel::qmlScanGeneration() const
 {
-    return scanGeneration_;
+    return scanGeneration_.value();
 }
 
 QVariantList AppModel::qmlDrillPath() const
 {
-    return variantList(drillPath_);
+    return variantList(drillPath_.value());
 }
 
 corvalinth::NodeRef AppModel::qmlSelectedNode() const
 {
-    return selectedNode_;
+    return selectedNode_.value();
 }
 
 void AppModel::qmlSetSelectedNode(const corvalinth::NodeRef& v)
@@ -167,7 +167,7 @@ void AppModel::qmlSetSelectedNode(const corvalinth::NodeRef& v)
 
 QStringList AppModel::qmlMapFilters() const
 {
-    return mapFilterNames(mapFilters_);
+    return mapFilterNames(mapFilters_.value());
 }
 
 } // namespace corvalinth

@@ -29,11 +29,11 @@ std::optional<std::vector<const FileNode*>> chainBelow(const FileNode* top, cons
 
 void AppModel::drill(const NodeRef& node)
 {
-    if (!node || !root_)
+    if (!node || !root_.value())
         return;
     // Only nodes of the loaded tree: a handle kept from an earlier scan names
     // nothing on this map.
-    if (!chainBelow(root_.node(), node.node()))
+    if (!chainBelow(root_.value().node(), node.node()))
         return;
     const bool opens = node->isDirectory() && !node->children().empty();
     if (!opens) {
@@ -46,14 +46,14 @@ void AppModel::drill(const NodeRef& node)
     // A node deeper than one level below the shown folder brings the folders
     // between them along, so the breadcrumb and Back stay true; a node
     // elsewhere in the tree gets its whole chain from the root.
-    std::vector<NodeRef> path = drillPath_;
+    std::vector<NodeRef> path = drillPath_.value();
     auto below = chainBelow(shown.node(), node.node());
     if (!below) {
         path.clear();
-        below = chainBelow(root_.node(), node.node());
+        below = chainBelow(root_.value().node(), node.node());
     }
     for (const FileNode* folder : *below)
-        path.push_back(root_.sibling(folder));
+        path.push_back(root_.value().sibling(folder));
     setDrillPath(std::move(path));
     setSelectedNode(NodeRef());
     if (search_->inCurrentFolder() && !search_->query().isEmpty())
@@ -64,8 +64,8 @@ void AppModel::drillBack(int index)
 {
     if (index < 0) {
         setDrillPath({});
-    } else if (static_cast<std::size_t>(index) < drillPath_.size()) {
-        std::vector<NodeRef> path(drillPath_.begin(), drillPath_.begin() + index + 1);
+    } else if (static_cast<std::size_t>(index) < drillPath_.value().size()) {
+        std::vector<NodeRef> path(drillPath_.value().begin(), drillPath_.value().begin() + index + 1);
         setDrillPath(std::move(path));
     }
     if (search_->inCurrentFolder() && !search_->query().isEmpty())
@@ -74,19 +74,19 @@ void AppModel::drillBack(int index)
 
 bool AppModel::showOnMap(const std::string& path)
 {
-    if (!root_)
+    if (!root_.value())
         return false;
-    const FileNode* found = root_->find(path);
+    const FileNode* found = root_.value()->find(path);
     if (!found)
         return false;
     const FileNode* folder = found->isDirectory() ? found : found->parent();
     std::vector<NodeRef> chain;
     if (folder)
-        if (auto below = chainBelow(root_.node(), folder))
+        if (auto below = chainBelow(root_.value().node(), folder))
             for (const FileNode* f : *below)
-                chain.push_back(root_.sibling(f));
+                chain.push_back(root_.value().sibling(f));
     setDrillPath(std::move(chain));
-    setSelectedNode(root_.sibling(found));
+    setSelectedNode(root_.value().sibling(found));
     setPane(Pane::Treemap);
     return true;
 }
@@ -98,8 +98,9 @@ bool AppModel::showOnMap(const QByteArray& path)
 
 void AppModel::toggleMapFilter(MapFilter filter)
 {
-    mapFilters_.toggle(filter);
-    emit mapFiltersChanged();
+    MapFilterSet filters = mapFilters_.value();
+    filters.toggle(filter);
+    mapFilters_.setValue(std::move(filters));
 }
 
 void AppModel::toggleMapFilter(const QString& raw)

@@ -2,6 +2,7 @@
 
 #include "model/background.h"
 
+#include <QProperty>
 #include <QtGlobal>
 
 #include <memory>
@@ -9,33 +10,25 @@
 
 namespace corvalinth {
 
-// The notification rule of a stored property. "On change" values (flags,
-// numbers, texts, sets, small records) notify only when the stored value
-// really changes; the others (lists of records, progress records, receipts)
+// Every stored property is a bindable property, so a value computed from
+// others is a binding that follows them by itself. The notification rule:
+// "on change" values (flags, numbers, texts, sets, small records) are
+// stored with setValue(), which notifies only when the value really
+// changes; the others (lists of records, progress records, receipts)
 // notify on every set.
-template <class Object, class T>
-void storeOnChange(Object* owner, T& field, T value, void (Object::*signal)())
+template <class Class, class T, auto Offset, auto Signal>
+void storeAlways(QObjectBindableProperty<Class, T, Offset, Signal>& field, T value)
 {
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(owner->*signal)();
-}
-
-template <class Object, class T>
-void storeAlways(Object* owner, T& field, T value, void (Object::*signal)())
-{
-    field = std::move(value);
-    emit(owner->*signal)();
+    field.setValueBypassingBindings(std::move(value));
+    field.notify();
 }
 
 // A generation counter only ever grows by one; returns the new value.
-template <class Object>
-quint64 advanceCounter(Object* owner, quint64& counter, void (Object::*signal)())
+template <class Class, auto Offset, auto Signal>
+quint64 advanceCounter(QObjectBindableProperty<Class, quint64, Offset, Signal>& counter)
 {
-    ++counter;
-    emit(owner->*signal)();
-    return counter;
+    counter.setValue(counter.valueBypassingBindings() + 1);
+    return counter.valueBypassingBindings();
 }
 
 // An engine's destructor may wait for its threads: the one replaced is let

@@ -16,7 +16,7 @@ constexpr double kStaleAfterSeconds = 86'400;
 
 void AppModel::restoreLastScanIfNeeded()
 {
-    if (root_ || !scanState_.isIdle())
+    if (root_.value() || !scanState_.value().isIdle())
         return;
     QPointer<AppModel> model(this);
     runInBackground([model] {
@@ -40,14 +40,14 @@ void AppModel::restoreLastScanIfNeeded()
 
 void AppModel::rescanStale(const std::string& rootPath)
 {
-    if (root_ || !scanState_.isIdle())
+    if (root_.value() || !scanState_.value().isIdle())
         return;
     startScan(rootPath);
 }
 
 void AppModel::applyRestoredScan(const std::shared_ptr<FileTree>& tree, const ScanCache& cache)
 {
-    if (root_ || !scanState_.isIdle())
+    if (root_.value() || !scanState_.value().isIdle())
         return;
     const NodeRef root(tree, tree->root());
     setRoot(root);

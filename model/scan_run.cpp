@@ -187,7 +187,7 @@ void AppModel::beginScan(std::optional<std::string> path)
     // the model's own handles on it are gone.
     setDrillPath({});
     setSelectedNode(NodeRef());
-    std::shared_ptr<const void> oldTree = root_.tree();
+    std::shared_ptr<const void> oldTree = root_.value().tree();
     setRoot(NodeRef());
     releaseInBackground(std::move(oldTree));
     // What arrived, what grew and which volumes it held describe the tree
@@ -202,12 +202,12 @@ void AppModel::beginScan(std::optional<std::string> path)
     setScanState(ScanState::scanning());
     // A reader of one of these changes started another scan meanwhile: that
     // one is the current scan now.
-    if (scanGeneration_ != generation)
+    if (scanGeneration_.value() != generation)
         return;
 
     auto scanner = makeScanner();
     setScanner(scanner);
-    scanRun_ = std::make_shared<ScanRun>(*this, scanner, scanRootPath_, generation);
+    scanRun_ = std::make_shared<ScanRun>(*this, scanner, scanRootPath_.value(), generation);
     scanRun_->start();
 }
 
@@ -229,7 +229,7 @@ void AppModel::cancelScan()
 
 void AppModel::drainScanEvents(quint64 generation)
 {
-    if (scanRun_ && scanRun_->generation() == generation && scanGeneration_ == generation) {
+    if (scanRun_ && scanRun_->generation() == generation && scanGeneration_.value() == generation) {
         const std::shared_ptr<ScanRun> run = scanRun_;
         run->drain();
     }
@@ -240,7 +240,7 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
 {
     // Each store notifies readers, and a reader may start another scan:
     // from then on nothing more of this one is applied.
-    const auto stale = [&] { return scanGeneration_ != generation; };
+    const auto stale = [&] { return scanGeneration_.value() != generation; };
     if (stale())
         return;
     disk_->setUnmeasuredVolumes(analysis.otherVolumePaths);
@@ -264,7 +264,7 @@ void AppModel::applyScanAnalysis(quint64 generation, const NodeRef& root, bool i
     if (stale())
         return;
     scanRun_.reset();
-    if (pane_ == Pane::Overview)
+    if (pane_.value() == Pane::Overview)
         setPane(Pane::Treemap);
     disk_->refresh();
     if (!search_->query().isEmpty())

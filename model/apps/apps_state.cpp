@@ -8,78 +8,82 @@ namespace corvalinth {
 
 AppsState::AppsState(QObject* parent) : QObject(parent)
 {
-    connect(this, &AppsState::installedChanged, this, &AppsState::safeSupportBytesChanged);
-    for (auto target : {&AppsState::selectedLeftoverBytesChanged, &AppsState::selectedLeftoverLicencesChanged})
-        for (auto source : {&AppsState::leftoversChanged, &AppsState::selectedLeftoversChanged})
-            connect(this, source, this, target);
-    for (auto target : {&AppsState::selectedUnclaimedBytesChanged, &AppsState::selectedUnclaimedLicencesChanged})
-        for (auto source : {&AppsState::unclaimedChanged, &AppsState::selectedUnclaimedChanged})
-            connect(this, source, this, target);
+    safeSupportBytes_.setBinding([this]() -> qint64 { return safeAppSupportBytes(installed_.value()); });
+    selectedLeftoverBytes_.setBinding([this]() -> qint64 {
+        return corvalinth::selectedLeftoverBytes(leftovers_.value(), selectedLeftovers_.value(), true);
+    });
+    selectedUnclaimedBytes_.setBinding([this]() -> qint64 {
+        return corvalinth::selectedLeftoverBytes(unclaimed_.value(), selectedUnclaimed_.value(), false);
+    });
+    selectedLeftoverLicences_.setBinding(
+        [this] { return selectedLicences(leftovers_.value(), selectedLeftovers_.value(), true); });
+    selectedUnclaimedLicences_.setBinding(
+        [this] { return selectedLicences(unclaimed_.value(), selectedUnclaimed_.value(), false); });
 }
 
 void AppsState::setInstalled(std::vector<InstalledApp> value)
 {
-    storeAlways(this, installed_, std::move(value), &AppsState::installedChanged);
+    storeAlways(installed_, std::move(value));
 }
 
 void AppsState::setLeftovers(std::vector<Leftover> value)
 {
-    storeAlways(this, leftovers_, std::move(value), &AppsState::leftoversChanged);
+    storeAlways(leftovers_, std::move(value));
 }
 
 void AppsState::setUnclaimed(std::vector<Leftover> value)
 {
-    storeAlways(this, unclaimed_, std::move(value), &AppsState::unclaimedChanged);
+    storeAlways(unclaimed_, std::move(value));
 }
 
 void AppsState::setSearchWasComplete(bool value)
 {
-    storeOnChange(this, searchWasComplete_, value, &AppsState::searchWasCompleteChanged);
+    searchWasComplete_.setValue(value);
 }
 
 void AppsState::setIcons(std::map<std::string, std::string> value)
 {
-    storeOnChange(this, icons_, std::move(value), &AppsState::iconsChanged);
+    icons_.setValue(std::move(value));
 }
 
 void AppsState::setState(ScanState value)
 {
-    storeOnChange(this, state_, std::move(value), &AppsState::stateChanged);
+    state_.setValue(std::move(value));
 }
 
 void AppsState::setProgress(AppScanProgress value)
 {
-    storeOnChange(this, progress_, std::move(value), &AppsState::progressChanged);
+    progress_.setValue(std::move(value));
 }
 
 void AppsState::setSelectedLeftovers(std::set<std::string> value)
 {
-    storeOnChange(this, selectedLeftovers_, std::move(value), &AppsState::selectedLeftoversChanged);
+    selectedLeftovers_.setValue(std::move(value));
 }
 
 void AppsState::setSelectedUnclaimed(std::set<std::string> value)
 {
-    storeOnChange(this, selectedUnclaimed_, std::move(value), &AppsState::selectedUnclaimedChanged);
+    selectedUnclaimed_.setValue(std::move(value));
 }
 
 void AppsState::setSelectedSupportItems(std::set<std::string> value)
 {
-    storeOnChange(this, selectedSupportItems_, std::move(value), &AppsState::selectedSupportItemsChanged);
+    selectedSupportItems_.setValue(std::move(value));
 }
 
 void AppsState::setGeneration(quint64 value)
 {
-    storeOnChange(this, generation_, value, &AppsState::generationChanged);
+    generation_.setValue(value);
 }
 
 quint64 AppsState::advanceGeneration()
 {
-    return advanceCounter(this, generation_, &AppsState::generationChanged);
+    return advanceCounter(generation_);
 }
 
 void AppsState::setMeasuredOnce(bool value)
 {
-    storeOnChange(this, measuredOnce_, value, &AppsState::measuredOnceChanged);
+    measuredOnce_.setValue(value);
 }
 
 void AppsState::setInventory(std::shared_ptr<AppInventory> value)
@@ -89,7 +93,7 @@ void AppsState::setInventory(std::shared_ptr<AppInventory> value)
 
 const InstalledApp* AppsState::findApp(const std::string& desktopID) const
 {
-    for (const auto& app : installed_)
+    for (const auto& app : installed_.value())
         if (app.desktopID == desktopID)
             return &app;
     return nullptr;
@@ -97,7 +101,7 @@ const InstalledApp* AppsState::findApp(const std::string& desktopID) const
 
 void AppsState::toggleSupportItem(const std::string& path)
 {
-    auto selected = selectedSupportItems_;
+    auto selected = selectedSupportItems_.value();
     if (!selected.erase(path))
         selected.insert(path);
     setSelectedSupportItems(std::move(selected));
@@ -105,47 +109,22 @@ void AppsState::toggleSupportItem(const std::string& path)
 
 std::vector<SupportItem> AppsState::selectedSupportItems(const InstalledApp& app) const
 {
-    return corvalinth::selectedSupportItems(app, selectedSupportItems_);
+    return corvalinth::selectedSupportItems(app, selectedSupportItems_.value());
 }
 
 qint64 AppsState::selectedSupportBytes(const InstalledApp& app) const
 {
-    return corvalinth::selectedSupportBytes(app, selectedSupportItems_);
+    return corvalinth::selectedSupportBytes(app, selectedSupportItems_.value());
 }
 
 bool AppsState::selectionIsAllSafe(const InstalledApp& app) const
 {
-    return corvalinth::selectionIsAllSafe(app, selectedSupportItems_);
-}
-
-qint64 AppsState::safeSupportBytes() const
-{
-    return safeAppSupportBytes(installed_);
-}
-
-qint64 AppsState::selectedLeftoverBytes() const
-{
-    return corvalinth::selectedLeftoverBytes(leftovers_, selectedLeftovers_, true);
-}
-
-qint64 AppsState::selectedUnclaimedBytes() const
-{
-    return corvalinth::selectedLeftoverBytes(unclaimed_, selectedUnclaimed_, false);
-}
-
-std::vector<std::string> AppsState::selectedLeftoverLicences() const
-{
-    return selectedLicences(leftovers_, selectedLeftovers_, true);
-}
-
-std::vector<std::string> AppsState::selectedUnclaimedLicences() const
-{
-    return selectedLicences(unclaimed_, selectedUnclaimed_, false);
+    return corvalinth::selectionIsAllSafe(app, selectedSupportItems_.value());
 }
 
 AppScanProgressRecord AppsState::qmlProgress() const
 {
-    return AppScanProgressRecord(progress_);
+    return AppScanProgressRecord(progress_.value());
 }
 
 } // namespace corvalinth

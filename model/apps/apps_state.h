@@ -6,6 +6,7 @@
 #include "model/scan_state.h"
 
 #include <QObject>
+#include <QProperty>
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
@@ -45,7 +46,8 @@ public:
     bool searchWasComplete() const { return searchWasComplete_; }
     void setSearchWasComplete(bool value);
     // Icon names by desktop id.
-    const std::map<std::string, std::string>& icons() const { return icons_; }
+    using IconNames = std::map<std::string, std::string>;
+    const IconNames& icons() const { return icons_; }
     void setIcons(std::map<std::string, std::string> value);
     const ScanState& state() const { return state_; }
     void setState(ScanState value);
@@ -74,12 +76,12 @@ public:
     qint64 selectedSupportBytes(const InstalledApp& app) const;
     bool selectionIsAllSafe(const InstalledApp& app) const;
 
-    // Derived figures, each notified with the lists and ticks it is made from.
-    qint64 safeSupportBytes() const;
-    qint64 selectedLeftoverBytes() const;
-    qint64 selectedUnclaimedBytes() const;
-    std::vector<std::string> selectedLeftoverLicences() const;
-    std::vector<std::string> selectedUnclaimedLicences() const;
+    // Derived figures, bound to the lists and ticks they are made from.
+    qint64 safeSupportBytes() const { return safeSupportBytes_; }
+    qint64 selectedLeftoverBytes() const { return selectedLeftoverBytes_; }
+    qint64 selectedUnclaimedBytes() const { return selectedUnclaimedBytes_; }
+    const std::vector<std::string>& selectedLeftoverLicences() const { return selectedLeftoverLicences_; }
+    const std::vector<std::string>& selectedUnclaimedLicences() const { return selectedUnclaimedLicences_; }
 
     corvalinth::AppScanProgressRecord qmlProgress() const;
 
@@ -108,18 +110,30 @@ private:
     const std::shared_ptr<AppInventory>& inventory() const { return inventory_; }
     void setInventory(std::shared_ptr<AppInventory> value);
 
-    std::vector<InstalledApp> installed_;
-    std::vector<Leftover> leftovers_;
-    std::vector<Leftover> unclaimed_;
-    bool searchWasComplete_ = true;
-    std::map<std::string, std::string> icons_;
-    ScanState state_;
-    AppScanProgress progress_;
-    std::set<std::string> selectedLeftovers_;
-    std::set<std::string> selectedUnclaimed_;
-    std::set<std::string> selectedSupportItems_;
-    quint64 generation_ = 0;
-    bool measuredOnce_ = false;
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, std::vector<InstalledApp>, installed_, &AppsState::installedChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, std::vector<Leftover>, leftovers_, &AppsState::leftoversChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, std::vector<Leftover>, unclaimed_, &AppsState::unclaimedChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppsState, bool, searchWasComplete_, true,
+                                         &AppsState::searchWasCompleteChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, IconNames, icons_, &AppsState::iconsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, ScanState, state_, &AppsState::stateChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, AppScanProgress, progress_, &AppsState::progressChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, std::set<std::string>, selectedLeftovers_,
+                               &AppsState::selectedLeftoversChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, std::set<std::string>, selectedUnclaimed_,
+                               &AppsState::selectedUnclaimedChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, std::set<std::string>, selectedSupportItems_,
+                               &AppsState::selectedSupportItemsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppsState, quint64, generation_, 0, &AppsState::generationChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppsState, bool, measuredOnce_, false, &AppsState::measuredOnceChanged)
+    // Derived: bound to the values above.
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, qint64, safeSupportBytes_, &AppsState::safeSupportBytesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, qint64, selectedLeftoverBytes_, &AppsState::selectedLeftoverBytesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, qint64, selectedUnclaimedBytes_, &AppsState::selectedUnclaimedBytesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, std::vector<std::string>, selectedLeftoverLicences_,
+                               &AppsState::selectedLeftoverLicencesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppsState, std::vector<std::string>, selectedUnclaimedLicences_,
+                               &AppsState::selectedUnclaimedLicencesChanged)
     std::shared_ptr<AppInventory> inventory_;
 };
 

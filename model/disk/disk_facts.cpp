@@ -57,7 +57,7 @@ void DiskState::measureVolume()
 void DiskState::refreshTrash()
 {
     const quint64 generation = advanceTrashGeneration();
-    const std::optional<Trash::Stamp> known = trashStamp_;
+    const std::optional<Trash::Stamp> known = trashStamp_.value();
     QPointer<DiskState> disk(this);
     runInBackground([disk, generation, known] {
         const std::optional<Trash::Stamp> now = Trash::stamp();
@@ -119,7 +119,7 @@ bool DiskState::recheckAccess()
         auto blocked = OwnerCheck::unreadableProtectedFolders();
         applyOnGuiThread(disk, [blocked = std::move(blocked)](DiskState& d) { d.setBlockedLocations(blocked); });
     });
-    return hasFullDiskAccess_;
+    return hasFullDiskAccess_.value();
 }
 
 } // namespace corvalinth

@@ -10,7 +10,7 @@ namespace corvalinth {
 DiskState::DiskState(VolumePath volumePath, QObject* parent)
     : QObject(parent), volumePath_(std::move(volumePath)),
       // A hung mount must not hold the window: the first answer comes from a worker.
-      volume_(0, 0, QString(), QString::fromStdString(platform::homeFolder())),
+      volume_(DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()))),
       hasFullDiskAccess_(OwnerCheck::hasFullDiskAccess())
 {
     measureVolume();
@@ -18,47 +18,47 @@ DiskState::DiskState(VolumePath volumePath, QObject* parent)
 
 void DiskState::setVolume(DiskInfo value)
 {
-    storeOnChange(this, volume_, std::move(value), &DiskState::volumeChanged);
+    volume_.setValue(std::move(value));
 }
 
 void DiskState::setHasFullDiskAccess(bool value)
 {
-    storeOnChange(this, hasFullDiskAccess_, value, &DiskState::hasFullDiskAccessChanged);
+    hasFullDiskAccess_.setValue(value);
 }
 
 void DiskState::setBlockedLocations(std::vector<std::string> value)
 {
-    storeOnChange(this, blockedLocations_, std::move(value), &DiskState::blockedLocationsChanged);
+    blockedLocations_.setValue(std::move(value));
 }
 
 void DiskState::setUnmeasuredVolumes(std::vector<std::string> value)
 {
-    storeOnChange(this, unmeasuredVolumes_, std::move(value), &DiskState::unmeasuredVolumesChanged);
+    unmeasuredVolumes_.setValue(std::move(value));
 }
 
 void DiskState::setTrash(Trash::Contents value)
 {
-    storeAlways(this, trash_, std::move(value), &DiskState::trashChanged);
+    storeAlways(trash_, std::move(value));
 }
 
 void DiskState::setTrashStamp(std::optional<Trash::Stamp> value)
 {
-    storeOnChange(this, trashStamp_, std::move(value), &DiskState::trashStampChanged);
+    trashStamp_.setValue(std::move(value));
 }
 
 void DiskState::setTrashGeneration(quint64 value)
 {
-    storeOnChange(this, trashGeneration_, value, &DiskState::trashGenerationChanged);
+    trashGeneration_.setValue(value);
 }
 
 quint64 DiskState::advanceTrashGeneration()
 {
-    return advanceCounter(this, trashGeneration_, &DiskState::trashGenerationChanged);
+    return advanceCounter(trashGeneration_);
 }
 
 void DiskState::setIsEmptyingTrash(bool value)
 {
-    storeOnChange(this, isEmptyingTrash_, value, &DiskState::isEmptyingTrashChanged);
+    isEmptyingTrash_.setValue(value);
 }
 
 } // namespace corvalinth

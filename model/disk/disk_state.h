@@ -5,6 +5,7 @@
 #include "storage/trash/trash.h"
 
 #include <QObject>
+#include <QProperty>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -90,14 +91,17 @@ private:
     void watchVolume();
 
     VolumePath volumePath_;
-    DiskInfo volume_;
-    bool hasFullDiskAccess_ = true;
-    std::vector<std::string> blockedLocations_;
-    std::vector<std::string> unmeasuredVolumes_;
-    Trash::Contents trash_;
-    std::optional<Trash::Stamp> trashStamp_;
-    quint64 trashGeneration_ = 0;
-    bool isEmptyingTrash_ = false;
+    Q_OBJECT_BINDABLE_PROPERTY(DiskState, DiskInfo, volume_, &DiskState::volumeChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(DiskState, bool, hasFullDiskAccess_, true,
+                                         &DiskState::hasFullDiskAccessChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(DiskState, std::vector<std::string>, blockedLocations_,
+                               &DiskState::blockedLocationsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(DiskState, std::vector<std::string>, unmeasuredVolumes_,
+                               &DiskState::unmeasuredVolumesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(DiskState, Trash::Contents, trash_, &DiskState::trashChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(DiskState, std::optional<Trash::Stamp>, trashStamp_, &DiskState::trashStampChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(DiskState, quint64, trashGeneration_, 0, &DiskState::trashGenerationChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(DiskState, bool, isEmptyingTrash_, false, &DiskState::isEmptyingTrashChanged)
 
     QTimer* watch_ = nullptr; // a child, made by startMonitor()
     QMetaObject::Connection activationObserver_;

@@ -8,38 +8,38 @@ namespace corvalinth {
 
 DuplicatesState::DuplicatesState(QObject* parent) : QObject(parent)
 {
-    connect(this, &DuplicatesState::groupsChanged, this, &DuplicatesState::reclaimableBytesChanged);
-    connect(this, &DuplicatesState::groupsChanged, this, &DuplicatesState::safeBytesChanged);
+    reclaimableBytes_.setBinding([this]() -> qint64 { return duplicateReclaimableBytes(groups_.value()); });
+    safeBytes_.setBinding([this]() -> qint64 { return duplicateSafeBytes(groups_.value()); });
 }
 
 void DuplicatesState::setGroups(std::vector<DuplicateGroup> value)
 {
-    storeAlways(this, groups_, std::move(value), &DuplicatesState::groupsChanged);
+    storeAlways(groups_, std::move(value));
 }
 
 void DuplicatesState::setState(ScanState value)
 {
-    storeOnChange(this, state_, std::move(value), &DuplicatesState::stateChanged);
+    state_.setValue(std::move(value));
 }
 
 void DuplicatesState::setProgress(DuplicateProgress value)
 {
-    storeAlways(this, progress_, std::move(value), &DuplicatesState::progressChanged);
+    storeAlways(progress_, std::move(value));
 }
 
 void DuplicatesState::setSelected(std::set<std::string> value)
 {
-    storeOnChange(this, selected_, std::move(value), &DuplicatesState::selectedChanged);
+    selected_.setValue(std::move(value));
 }
 
 void DuplicatesState::setGeneration(quint64 value)
 {
-    storeOnChange(this, generation_, value, &DuplicatesState::generationChanged);
+    generation_.setValue(value);
 }
 
 quint64 DuplicatesState::advanceGeneration()
 {
-    return advanceCounter(this, generation_, &DuplicatesState::generationChanged);
+    return advanceCounter(generation_);
 }
 
 void DuplicatesState::setFinder(std::shared_ptr<DuplicateFinder> value)
@@ -49,17 +49,7 @@ void DuplicatesState::setFinder(std::shared_ptr<DuplicateFinder> value)
 
 void DuplicatesState::selectSafe()
 {
-    setSelected(safeDuplicateSelection(groups_));
-}
-
-qint64 DuplicatesState::reclaimableBytes() const
-{
-    return duplicateReclaimableBytes(groups_);
-}
-
-qint64 DuplicatesState::safeBytes() const
-{
-    return duplicateSafeBytes(groups_);
+    setSelected(safeDuplicateSelection(groups_.value()));
 }
 
 } // namespace corvalinth

@@ -5,6 +5,7 @@
 #include "model/scan_state.h"
 
 #include <QObject>
+#include <QProperty>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -48,8 +49,8 @@ public:
     void selectSafe();
     // What the groups would free: every copy but one, and the part of it in
     // groups without a risk.
-    qint64 reclaimableBytes() const;
-    qint64 safeBytes() const;
+    qint64 reclaimableBytes() const { return reclaimableBytes_; }
+    qint64 safeBytes() const { return safeBytes_; }
 
 signals:
     void groupsChanged();
@@ -66,11 +67,14 @@ private:
     const std::shared_ptr<DuplicateFinder>& finder() const { return finder_; }
     void setFinder(std::shared_ptr<DuplicateFinder> value);
 
-    std::vector<DuplicateGroup> groups_;
-    ScanState state_;
-    DuplicateProgress progress_;
-    std::set<std::string> selected_;
-    quint64 generation_ = 0;
+    Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, std::vector<DuplicateGroup>, groups_, &DuplicatesState::groupsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, ScanState, state_, &DuplicatesState::stateChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, DuplicateProgress, progress_, &DuplicatesState::progressChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, std::set<std::string>, selected_, &DuplicatesState::selectedChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(DuplicatesState, quint64, generation_, 0, &DuplicatesState::generationChanged)
+    // Derived: bound to the groups.
+    Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, qint64, reclaimableBytes_, &DuplicatesState::reclaimableBytesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, qint64, safeBytes_, &DuplicatesState::safeBytesChanged)
     std::shared_ptr<DuplicateFinder> finder_;
 };
 

@@ -17,76 +17,72 @@ constexpr std::size_t kArrivalFileLimit = 100;
 
 HistoryState::HistoryState(Tree tree, QObject* parent) : QObject(parent), tree_(std::move(tree))
 {
-    for (auto source :
-         {&HistoryState::arrivalsChanged, &HistoryState::arrivalWindowChanged, &HistoryState::arrivalsAsOfChanged,
-          &HistoryState::restoredArrivalFilesChanged, &HistoryState::restoredArrivalCutoffsChanged})
-        connect(this, source, this, &HistoryState::arrivalFilesChanged);
+    arrivalFiles_.setBinding([this] { return gatherArrivalFiles(); });
 }
 
 void HistoryState::setGrowth(std::vector<GrowthEntry> value)
 {
-    storeAlways(this, growth_, std::move(value), &HistoryState::growthChanged);
+    storeAlways(growth_, std::move(value));
 }
 
 void HistoryState::setGrowthSince(QDateTime value)
 {
-    storeOnChange(this, growthSince_, std::move(value), &HistoryState::growthSinceChanged);
+    growthSince_.setValue(std::move(value));
 }
 
 void HistoryState::setGrowthCoverageDiffers(bool value)
 {
-    storeOnChange(this, growthCoverageDiffers_, value, &HistoryState::growthCoverageDiffersChanged);
+    growthCoverageDiffers_.setValue(value);
 }
 
 void HistoryState::setArrivals(ArrivalReport value)
 {
-    ArrivalReport old = std::exchange(arrivals_, std::move(value));
-    emit arrivalsChanged();
-    if (!old.files.empty() || old.tree)
-        releaseInBackground(std::make_shared<ArrivalReport>(std::move(old)));
+    SharedReport old = arrivals_.value();
+    storeAlways(arrivals_, SharedReport(std::make_shared<const ArrivalReport>(std::move(value))));
+    if (!old->files.empty() || old->tree)
+        releaseInBackground(std::move(old));
 }
 
 void HistoryState::setArrivalTotals(Arrivals value)
 {
-    storeOnChange(this, arrivalTotals_, std::move(value), &HistoryState::arrivalTotalsChanged);
+    arrivalTotals_.setValue(std::move(value));
 }
 
 void HistoryState::setArrivalFolders(std::vector<ArrivalRollup::Entry> value)
 {
-    storeAlways(this, arrivalFolders_, std::move(value), &HistoryState::arrivalFoldersChanged);
+    storeAlways(arrivalFolders_, std::move(value));
 }
 
 void HistoryState::setArrivalWindow(ArrivalWindow value)
 {
-    if (arrivalWindow_ == value)
+    if (arrivalWindow_.value() == value)
         return;
-    arrivalWindow_ = value;
-    emit arrivalWindowChanged();
+    arrivalWindow_.setValue(value);
     refreshArrivalFolders();
 }
 
 void HistoryState::setArrivalsAsOf(QDateTime value)
 {
-    storeOnChange(this, arrivalsAsOf_, std::move(value), &HistoryState::arrivalsAsOfChanged);
+    arrivalsAsOf_.setValue(std::move(value));
 }
 
 void HistoryState::setRestoredArrivalFiles(std::vector<ArrivalListing> value)
 {
-    storeAlways(this, restoredArrivalFiles_, std::move(value), &HistoryState::restoredArrivalFilesChanged);
+    storeAlways(restoredArrivalFiles_, std::move(value));
 }
 
 void HistoryState::setRestoredArrivalCutoffs(ArrivalCutoffs value)
 {
-    storeOnChange(this, restoredArrivalCutoffs_, std::move(value), &HistoryState::restoredArrivalCutoffsChanged);
+    restoredArrivalCutoffs_.setValue(std::move(value));
 }
 
-std::vector<ArrivalListing> HistoryState::arrivalFiles() const
+std::vector<ArrivalListing> HistoryState::gatherArrivalFiles() const
 {
-    if (!arrivalsAsOf_.isValid())
-        return arrivals_.listings(arrivalWindow_, kArrivalFileLimit);
-    const std::int64_t from = cutoff(restoredArrivalCutoffs_, arrivalWindow_);
+    if (!arrivalsAsOf_.value().isValid())
+        return arrivals_.value()->listings(arrivalWindow_.value(), kArrivalFileLimit);
+    const std::int64_t from = cutoff(restoredArrivalCutoffs_.value(), arrivalWindow_.value());
     std::vector<ArrivalListing> out;
-    for (const auto& file : restoredArrivalFiles_)
+    for (const auto& file : restoredArrivalFiles_.value())
         if (file.created.time_since_epoch().count() >= from)
             out.push_back(file);
     return out;
@@ -99,12 +95,14 @@ void HistoryState::refreshArrivalFolders()
         setArrivalFolders({});
         return;
     }
-    setArrivalFolders(ArrivalRollup::entries(root.node(), arrivalWindow_, kArrivalFolderLimit, kArrivalFolderDepth));
+    setArrivalFolders(
+        ArrivalRollup::entries(root.node(), arrivalWindow_.value(), kArrivalFolderLimit, kArrivalFolderDepth));
 }
 
 void HistoryState::clear()
 {
-    if (!arrivals_.files.empty() || !arrivals_.isComplete || arrivals_.tree)
+    const ArrivalReport& live = arrivals();
+    if (!live.files.empty() || !live.isComplete || live.tree)
         setArrivals(ArrivalReport{});
     setArrivalTotals(Arrivals{});
     setArrivalFolders({});
@@ -117,7 +115,7 @@ void HistoryState::clear()
 
 QString HistoryState::qmlArrivalWindow() const
 {
-    return shownText(rawValue(arrivalWindow_));
+    return shownText(rawValue(arrivalWindow_.value()));
 }
 
 void HistoryState::qmlSetArrivalWindow(const QString& v)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QProperty>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,7 +41,7 @@ public:
 
     // The live report of this session's scan; the one it replaces is let go
     // on a worker (it may hold a whole tree).
-    const ArrivalReport& arrivals() const { return arrivals_; }
+    const ArrivalReport& arrivals() const { return *arrivals_.value(); }
     void setArrivals(ArrivalReport value);
     const Arrivals& arrivalTotals() const { return arrivalTotals_; }
     void setArrivalTotals(Arrivals value);
@@ -59,8 +60,8 @@ public:
 
     // The largest recent files of the chosen window: from the live report
     // after a scan of this session, from the saved list after a restore.
-    // Notified with each of its inputs.
-    std::vector<ArrivalListing> arrivalFiles() const;
+    // Bound to each of its inputs.
+    const std::vector<ArrivalListing>& arrivalFiles() const { return arrivalFiles_; }
     void refreshArrivalFolders();
     // Forgets everything: the tree it describes is gone.
     void clear();
@@ -82,17 +83,30 @@ signals:
     void arrivalFilesChanged();
 
 private:
+    std::vector<ArrivalListing> gatherArrivalFiles() const;
+
     Tree tree_;
-    std::vector<GrowthEntry> growth_;
-    QDateTime growthSince_;
-    bool growthCoverageDiffers_ = false;
-    ArrivalReport arrivals_;
-    Arrivals arrivalTotals_;
-    std::vector<ArrivalRollup::Entry> arrivalFolders_;
-    ArrivalWindow arrivalWindow_ = ArrivalWindow::day;
-    QDateTime arrivalsAsOf_;
-    std::vector<ArrivalListing> restoredArrivalFiles_;
-    ArrivalCutoffs restoredArrivalCutoffs_ = ArrivalCutoffs::current();
+    Q_OBJECT_BINDABLE_PROPERTY(HistoryState, std::vector<GrowthEntry>, growth_, &HistoryState::growthChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HistoryState, QDateTime, growthSince_, &HistoryState::growthSinceChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(HistoryState, bool, growthCoverageDiffers_, false,
+                                         &HistoryState::growthCoverageDiffersChanged)
+    // Shared, so that the report replaced can be let go on a worker.
+    using SharedReport = std::shared_ptr<const ArrivalReport>;
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(HistoryState, SharedReport, arrivals_, std::make_shared<const ArrivalReport>(),
+                                         &HistoryState::arrivalsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HistoryState, Arrivals, arrivalTotals_, &HistoryState::arrivalTotalsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HistoryState, std::vector<ArrivalRollup::Entry>, arrivalFolders_,
+                               &HistoryState::arrivalFoldersChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(HistoryState, ArrivalWindow, arrivalWindow_, ArrivalWindow::day,
+                                         &HistoryState::arrivalWindowChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HistoryState, QDateTime, arrivalsAsOf_, &HistoryState::arrivalsAsOfChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HistoryState, std::vector<ArrivalListing>, restoredArrivalFiles_,
+                               &HistoryState::restoredArrivalFilesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(HistoryState, ArrivalCutoffs, restoredArrivalCutoffs_,
+                                         ArrivalCutoffs::current(), &HistoryState::restoredArrivalCutoffsChanged)
+    // Derived: bound to the arrival values above.
+    Q_OBJECT_BINDABLE_PROPERTY(HistoryState, std::vector<ArrivalListing>, arrivalFiles_,
+                               &HistoryState::arrivalFilesChanged)
 };
 
 } // namespace corvalinth

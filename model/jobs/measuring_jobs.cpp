@@ -62,7 +62,7 @@ void AppModel::measureJunk(bool deep)
 
 void AppModel::findDuplicates()
 {
-    if (!root_) {
+    if (!root_.value()) {
         duplicates_->setState(ScanState::failed(QStringLiteral("Scan a folder first.")));
         return;
     }
@@ -77,9 +77,9 @@ void AppModel::findDuplicates()
     const quint64 generation = duplicates_->advanceGeneration();
 
     // The comparison keeps the tree alive for as long as it reads it.
-    auto tree = std::const_pointer_cast<FileTree>(root_.tree());
+    auto tree = std::const_pointer_cast<FileTree>(root_.value().tree());
     QPointer<AppModel> self(this);
-    auto future = engine->find(tree, root_.node(), minimumSize, [self, generation](const DuplicateProgress& p) {
+    auto future = engine->find(tree, root_.value().node(), minimumSize, [self, generation](const DuplicateProgress& p) {
         applyOnGuiThread(self, [generation, p](AppModel& m) {
             if (m.duplicates().generation() == generation)
                 m.duplicates().setProgress(p);
@@ -153,16 +153,6 @@ void AppModel::cancelAppScan()
     apps_->setInventory(nullptr);
     apps_->setState(ScanState::idle());
     apps_->setProgress(AppScanProgress{});
-}
-
-bool AppModel::isMeasuringAnything() const
-{
-    return junk_->state().isScanning() || duplicates_->state().isScanning() || apps_->state().isScanning();
-}
-
-bool AppModel::canFindDuplicates() const
-{
-    return static_cast<bool>(root_) && !duplicates_->state().isScanning() && !duplicates_->state().isDone();
 }
 
 } // namespace corvalinth

@@ -8,56 +8,56 @@ namespace corvalinth {
 
 JunkState::JunkState(QObject* parent) : QObject(parent)
 {
-    for (auto source : {&JunkState::stateChanged, &JunkState::resultsChanged})
-        connect(this, source, this, &JunkState::canRescanChanged);
-    for (auto source :
-         {&JunkState::resultsChanged, &JunkState::selectedChanged, &JunkState::selectedNodeModulesChanged})
-        connect(this, source, this, &JunkState::selectedBytesChanged);
+    canRescan_.setBinding(
+        [this] { return canRescanJunk(state_.value().isScanning(), state_.value().isDone(), results_.value()); });
+    selectedBytes_.setBinding([this]() -> qint64 {
+        return selectedJunkBytes(results_.value(), selected_.value(), selectedNodeModules_.value());
+    });
 }
 
 void JunkState::setResults(DevJunkScanner::Results value)
 {
-    storeAlways(this, results_, std::move(value), &JunkState::resultsChanged);
+    storeAlways(results_, std::move(value));
 }
 
 void JunkState::setState(ScanState value)
 {
-    storeOnChange(this, state_, std::move(value), &JunkState::stateChanged);
+    state_.setValue(std::move(value));
 }
 
 void JunkState::setStatus(std::string value)
 {
-    storeOnChange(this, status_, std::move(value), &JunkState::statusChanged);
+    status_.setValue(std::move(value));
 }
 
 void JunkState::setSelected(std::set<std::string> value)
 {
-    storeOnChange(this, selected_, std::move(value), &JunkState::selectedChanged);
+    selected_.setValue(std::move(value));
 }
 
 void JunkState::setSelectedNodeModules(std::set<std::string> value)
 {
-    storeOnChange(this, selectedNodeModules_, std::move(value), &JunkState::selectedNodeModulesChanged);
+    selectedNodeModules_.setValue(std::move(value));
 }
 
 void JunkState::setGeneration(quint64 value)
 {
-    storeOnChange(this, generation_, value, &JunkState::generationChanged);
+    generation_.setValue(value);
 }
 
 quint64 JunkState::advanceGeneration()
 {
-    return advanceCounter(this, generation_, &JunkState::generationChanged);
+    return advanceCounter(generation_);
 }
 
 void JunkState::setMeasuredOnce(bool value)
 {
-    storeOnChange(this, measuredOnce_, value, &JunkState::measuredOnceChanged);
+    measuredOnce_.setValue(value);
 }
 
 void JunkState::setScanIsDeep(bool value)
 {
-    storeOnChange(this, scanIsDeep_, value, &JunkState::scanIsDeepChanged);
+    scanIsDeep_.setValue(value);
 }
 
 void JunkState::setScanner(std::shared_ptr<DevJunkScanner> value)
@@ -65,19 +65,9 @@ void JunkState::setScanner(std::shared_ptr<DevJunkScanner> value)
     replaceEngine(scanner_, std::move(value));
 }
 
-bool JunkState::canRescan() const
-{
-    return canRescanJunk(state_.isScanning(), state_.isDone(), results_);
-}
-
-qint64 JunkState::selectedBytes() const
-{
-    return selectedJunkBytes(results_, selected_, selectedNodeModules_);
-}
-
 QString JunkState::qmlStatus() const
 {
-    return shownText(status_);
+    return shownText(status_.value());
 }
 
 } // namespace corvalinth

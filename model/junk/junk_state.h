@@ -4,6 +4,7 @@
 #include "model/scan_state.h"
 
 #include <QObject>
+#include <QProperty>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -54,9 +55,9 @@ public:
     void setScanIsDeep(bool value);
 
     // A quick pass may be followed by a deep one; nothing while one runs.
-    bool canRescan() const;
+    bool canRescan() const { return canRescan_; }
     // The ticked caches and folders a removal would really move.
-    qint64 selectedBytes() const;
+    qint64 selectedBytes() const { return selectedBytes_; }
 
     QString qmlStatus() const;
 
@@ -78,14 +79,18 @@ private:
     const std::shared_ptr<DevJunkScanner>& scanner() const { return scanner_; }
     void setScanner(std::shared_ptr<DevJunkScanner> value);
 
-    DevJunkScanner::Results results_;
-    ScanState state_;
-    std::string status_;
-    std::set<std::string> selected_;
-    std::set<std::string> selectedNodeModules_;
-    quint64 generation_ = 0;
-    bool measuredOnce_ = false;
-    bool scanIsDeep_ = false;
+    Q_OBJECT_BINDABLE_PROPERTY(JunkState, DevJunkScanner::Results, results_, &JunkState::resultsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(JunkState, ScanState, state_, &JunkState::stateChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(JunkState, std::string, status_, &JunkState::statusChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(JunkState, std::set<std::string>, selected_, &JunkState::selectedChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(JunkState, std::set<std::string>, selectedNodeModules_,
+                               &JunkState::selectedNodeModulesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(JunkState, quint64, generation_, 0, &JunkState::generationChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(JunkState, bool, measuredOnce_, false, &JunkState::measuredOnceChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(JunkState, bool, scanIsDeep_, false, &JunkState::scanIsDeepChanged)
+    // Derived: bound to the values above.
+    Q_OBJECT_BINDABLE_PROPERTY(JunkState, bool, canRescan_, &JunkState::canRescanChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(JunkState, qint64, selectedBytes_, &JunkState::selectedBytesChanged)
     std::shared_ptr<DevJunkScanner> scanner_;
 };
 

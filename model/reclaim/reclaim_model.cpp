@@ -1,10 +1,9 @@
-// The model's reclaimable summary, disk bands and duplicate sums, built from
-// the stored state on every read.
+// The model's reclaimable summary, gathered from the clean-up parts.
 #include "model/app_model.h"
 
 namespace corvalinth {
 
-Reclaimable AppModel::reclaimable() const
+Reclaimable AppModel::gatherReclaimable() const
 {
     ReclaimInputs in;
     in.junk = &junk_->results();
@@ -15,11 +14,6 @@ Reclaimable AppModel::reclaimable() const
     in.leftoversMeasured = showsMeasured(apps_->state().isDone(), apps_->state().isScanning(), apps_->measuredOnce());
     in.trash = disk_->trash();
     return buildReclaimable(in);
-}
-
-DiskBands AppModel::diskBands() const
-{
-    return corvalinth::diskBands(reclaimable(), disk_->volume().total(), disk_->volume().available());
 }
 
 ReclaimableRecord AppModel::qmlReclaimable() const

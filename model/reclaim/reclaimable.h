@@ -40,6 +40,8 @@ struct Reclaimable {
     std::int64_t rebuilds() const;
     std::int64_t review() const;
     const ReclaimSource* source(const std::string& id) const;
+
+    bool operator==(const Reclaimable&) const = default;
 };
 
 // Everything the summary reads, as the model holds it. The `…Measured`

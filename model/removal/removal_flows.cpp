@@ -175,31 +175,4 @@ void AppModel::preselectSafeSupportItems(const std::string& desktopID)
         preselectSafeSupportItems(*app);
 }
 
-// ---- Derived values and their inputs ------------------------------------------------------
-
-void AppModel::wireCleanupSignals()
-{
-    auto wire = [this](std::initializer_list<void (AppModel::*)()> sources, void (AppModel::*target)()) {
-        for (auto source : sources)
-            connect(this, source, this, target);
-    };
-    const DuplicatesState* duplicates = duplicates_;
-    const JunkState* junk = junk_;
-    const AppsState* apps = apps_;
-    connect(junk, &JunkState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
-    connect(duplicates, &DuplicatesState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
-    connect(apps, &AppsState::stateChanged, this, &AppModel::isMeasuringAnythingChanged);
-    wire({&AppModel::rootChanged}, &AppModel::canFindDuplicatesChanged);
-    connect(duplicates, &DuplicatesState::stateChanged, this, &AppModel::canFindDuplicatesChanged);
-    for (auto source : {&JunkState::resultsChanged, &JunkState::stateChanged, &JunkState::measuredOnceChanged})
-        connect(junk, source, this, &AppModel::reclaimableChanged);
-    for (auto source : {&AppsState::leftoversChanged, &AppsState::stateChanged, &AppsState::measuredOnceChanged})
-        connect(apps, source, this, &AppModel::reclaimableChanged);
-    connect(disk_, &DiskState::trashChanged, this, &AppModel::reclaimableChanged);
-    for (auto source : {&DuplicatesState::groupsChanged, &DuplicatesState::stateChanged})
-        connect(duplicates, source, this, &AppModel::reclaimableChanged);
-    wire({&AppModel::reclaimableChanged}, &AppModel::diskBandsChanged);
-    connect(disk_, &DiskState::volumeChanged, this, &AppModel::diskBandsChanged);
-}
-
 } // namespace corvalinth

@@ -13,32 +13,32 @@ RemovalsState::~RemovalsState() = default;
 
 void RemovalsState::setLastOutcome(std::optional<Trash::Outcome> value)
 {
-    storeAlways(this, lastOutcome_, std::move(value), &RemovalsState::lastOutcomeChanged);
+    storeAlways(lastOutcome_, std::move(value));
 }
 
 void RemovalsState::setRemovingDesktopID(std::optional<std::string> value)
 {
-    storeOnChange(this, removingDesktopID_, std::move(value), &RemovalsState::removingDesktopIDChanged);
+    removingDesktopID_.setValue(std::move(value));
 }
 
 void RemovalsState::setProgress(std::optional<RemovalProgress> value)
 {
-    storeAlways(this, progress_, std::move(value), &RemovalsState::progressChanged);
+    storeAlways(progress_, std::move(value));
 }
 
 void RemovalsState::setGeneration(quint64 value)
 {
-    storeOnChange(this, generation_, value, &RemovalsState::generationChanged);
+    generation_.setValue(value);
 }
 
 quint64 RemovalsState::advanceGeneration()
 {
-    return advanceCounter(this, generation_, &RemovalsState::generationChanged);
+    return advanceCounter(generation_);
 }
 
 void RemovalsState::setIsPreparing(bool value)
 {
-    storeOnChange(this, isPreparing_, value, &RemovalsState::isPreparingChanged);
+    isPreparing_.setValue(value);
 }
 
 void RemovalsState::clearLastOutcome()
@@ -48,12 +48,12 @@ void RemovalsState::clearLastOutcome()
 
 QVariant RemovalsState::qmlLastOutcome() const
 {
-    return optionalRecord<TrashOutcomeRecord>(lastOutcome_);
+    return optionalRecord<TrashOutcomeRecord>(lastOutcome_.value());
 }
 
 QVariant RemovalsState::qmlProgress() const
 {
-    return progress_ ? QVariant::fromValue(*progress_) : QVariant();
+    return progress_.value() ? QVariant::fromValue(*progress_.value()) : QVariant();
 }
 
 } // namespace corvalinth

@@ -4,6 +4,7 @@
 #include "storage/trash/trash.h"
 
 #include <QObject>
+#include <QProperty>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -71,11 +72,14 @@ signals:
     void isPreparingChanged();
 
 private:
-    std::optional<Trash::Outcome> lastOutcome_;
-    std::optional<std::string> removingDesktopID_;
-    std::optional<RemovalProgress> progress_;
-    quint64 generation_ = 0;
-    bool isPreparing_ = false;
+    Q_OBJECT_BINDABLE_PROPERTY(RemovalsState, std::optional<Trash::Outcome>, lastOutcome_,
+                               &RemovalsState::lastOutcomeChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(RemovalsState, std::optional<std::string>, removingDesktopID_,
+                               &RemovalsState::removingDesktopIDChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(RemovalsState, std::optional<RemovalProgress>, progress_,
+                               &RemovalsState::progressChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(RemovalsState, quint64, generation_, 0, &RemovalsState::generationChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(RemovalsState, bool, isPreparing_, false, &RemovalsState::isPreparingChanged)
     std::unique_ptr<RemovalRunner> runner_;
 };
 

@@ -32,32 +32,32 @@ void SearchState::setInCurrentFolder(bool value)
 
 void SearchState::setResults(std::vector<SearchHit> value)
 {
-    storeAlways(this, results_, std::move(value), &SearchState::resultsChanged);
+    storeAlways(results_, std::move(value));
 }
 
 void SearchState::setMatchCount(qint64 value)
 {
-    storeOnChange(this, matchCount_, value, &SearchState::matchCountChanged);
+    matchCount_.setValue(value);
 }
 
 void SearchState::setMatchBytes(qint64 value)
 {
-    storeOnChange(this, matchBytes_, value, &SearchState::matchBytesChanged);
+    matchBytes_.setValue(value);
 }
 
 void SearchState::setIsSearching(bool value)
 {
-    storeOnChange(this, isSearching_, value, &SearchState::isSearchingChanged);
+    isSearching_.setValue(value);
 }
 
 void SearchState::setFocusRequests(int value)
 {
-    storeOnChange(this, focusRequests_, value, &SearchState::focusRequestsChanged);
+    focusRequests_.setValue(value);
 }
 
 void SearchState::requestFocus()
 {
-    setFocusRequests(focusRequests_ + 1);
+    setFocusRequests(focusRequests_.value() + 1);
 }
 
 void SearchState::stopRequest()

@@ -7,6 +7,7 @@
 #include "storage/search/search_query.h"
 
 #include <QObject>
+#include <QProperty>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -77,11 +78,11 @@ private:
     Scope scope_;
     SearchQuery query_;
     bool inCurrentFolder_ = false;
-    std::vector<SearchHit> results_;
-    qint64 matchCount_ = 0;
-    qint64 matchBytes_ = 0;
-    bool isSearching_ = false;
-    int focusRequests_ = 0;
+    Q_OBJECT_BINDABLE_PROPERTY(SearchState, std::vector<SearchHit>, results_, &SearchState::resultsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(SearchState, qint64, matchCount_, 0, &SearchState::matchCountChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(SearchState, qint64, matchBytes_, 0, &SearchState::matchBytesChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(SearchState, bool, isSearching_, false, &SearchState::isSearchingChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(SearchState, int, focusRequests_, 0, &SearchState::focusRequestsChanged)
     // The request whose result may still be stored, compared by identity,
     // and the flag that stops its worker.
     std::shared_ptr<const SearchTask> task_;
