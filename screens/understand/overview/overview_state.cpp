@@ -13,9 +13,7 @@
 
 #include <QDateTime>
 
-namespace corvalinth::understand {
-
-using namespace overview;
+namespace corvalinth::screens::understand::overview {
 
 namespace {
 QString qs(const std::string& text)
@@ -123,15 +121,9 @@ void OverviewState::follow()
     // The page's figures follow these; the arrival lists are worked out
     // only when the arrivals or growth change, never on scan progress.
     const auto pageSignals = {
-        &AppModel::scanStateChanged,
-        &AppModel::progressChanged,
-        &AppModel::rootChanged,
-        &AppModel::scanRootPathChanged,
-        &AppModel::stalledPathsChanged,
-        &AppModel::lastScanWasPartialChanged,
-        &AppModel::reclaimableChanged,
-        &AppModel::diskBandsChanged,
-        &AppModel::isMeasuringAnythingChanged,
+        &AppModel::scanStateChanged,         &AppModel::progressChanged,     &AppModel::rootChanged,
+        &AppModel::scanRootPathChanged,      &AppModel::stalledPathsChanged, &AppModel::lastScanWasPartialChanged,
+        &AppModel::reclaimableChanged,       &AppModel::diskBandsChanged,    &AppModel::isMeasuringAnythingChanged,
         &AppModel::canFindDuplicatesChanged,
     };
     for (auto signal : pageSignals)
@@ -591,4 +583,4 @@ void OverviewState::openPane(const QString& raw)
         model_->setPane(*pane);
 }
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::overview
