@@ -2,7 +2,9 @@
 #       -P CheckReach.cmake
 #
 # Fails, naming each line, when one of FILES includes a header from one of
-# the INCLUDES folders or imports one of the IMPORTS QML modules; else
+# the INCLUDES folders or imports one of the IMPORTS QML modules (a QML
+# import, also one in a snippet inside C++, or a C++ file importing the
+# module's static plugin, Corvalinth_ModelPlugin for Corvalinth.Model); else
 # touches STAMP. A module that reached a layer above it would still build,
 # since every folder's headers are on the include path, so the reach is
 # checked by reading the files.
@@ -12,7 +14,7 @@ string(REPLACE "|" ";" imports "${IMPORTS}")
 
 set(found "")
 foreach(file IN LISTS files)
-  file(STRINGS "${file}" lines REGEX "^[ \t]*(#[ \t]*include|import)[ \t]")
+  file(STRINGS "${file}" lines REGEX "^[ \t]*(#[ \t]*include|import[ \t]|Q_IMPORT_QML_PLUGIN)")
   foreach(line IN LISTS lines)
     foreach(folder IN LISTS includes)
       if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]${folder}")
@@ -21,7 +23,9 @@ foreach(file IN LISTS files)
     endforeach()
     foreach(module IN LISTS imports)
       string(REPLACE "." "\\." pattern "${module}")
-      if(line MATCHES "^[ \t]*import[ \t]+${pattern}([ \t;]|$)")
+      string(REPLACE "." "_" plugin "${module}")
+      if(line MATCHES "^[ \t]*import[ \t]+${pattern}([ \t;]|$)"
+         OR line MATCHES "^[ \t]*Q_IMPORT_QML_PLUGIN[ \t]*\\([ \t]*${plugin}Plugin[ \t]*\\)")
         string(APPEND found "\n  ${file}: ${line}")
       endif()
     endforeach()

@@ -6,7 +6,10 @@
 # a `singletons/` subfolder become QML singletons. With NO_INCLUDES or
 # NO_IMPORTS the build fails before compiling the module when one of its
 # files includes a header from those folders or imports those QML modules
-# (cmake/CheckReach.cmake).
+# (cmake/CorvalinthReach.cmake); the target's CORVALINTH_NO_INCLUDES and
+# CORVALINTH_NO_IMPORTS properties keep both lists.
+include(${CMAKE_CURRENT_LIST_DIR}/CorvalinthReach.cmake)
+
 function(corvalinth_qml_module target uri)
   cmake_parse_arguments(MODULE "" "" "QML_DEPENDENCIES;LIBRARIES;NO_INCLUDES;NO_IMPORTS" ${ARGN})
   set(here ${CMAKE_CURRENT_SOURCE_DIR})
@@ -43,17 +46,9 @@ function(corvalinth_qml_module target uri)
     foreach(file ${qml})
       list(APPEND files ${here}/${file})
     endforeach()
-    string(REPLACE ";" "|" files_arg "${files}")
-    string(REPLACE ";" "|" includes_arg "${MODULE_NO_INCLUDES}")
-    string(REPLACE ";" "|" imports_arg "${MODULE_NO_IMPORTS}")
-    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_reach.stamp)
-    add_custom_command(OUTPUT ${stamp}
-      COMMAND ${CMAKE_COMMAND} -DFILES=${files_arg} -DINCLUDES=${includes_arg} -DIMPORTS=${imports_arg}
-        -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckReach.cmake
-      DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/CheckReach.cmake
-      COMMENT "Checking what ${uri} reaches"
-      VERBATIM)
-    add_custom_target(${target}_reach DEPENDS ${stamp})
-    add_dependencies(${target} ${target}_reach)
+    corvalinth_check_reach(${target} FILES ${files} NO_INCLUDES ${MODULE_NO_INCLUDES} NO_IMPORTS ${MODULE_NO_IMPORTS})
+    # Kept on the target, so the module's tests can be held to the same bounds.
+    set_target_properties(${target} PROPERTIES
+      CORVALINTH_NO_INCLUDES "${MODULE_NO_INCLUDES}" CORVALINTH_NO_IMPORTS "${MODULE_NO_IMPORTS}")
   endif()
 endfunction()

@@ -12,20 +12,14 @@ void Settings::setMapDepth(int value)
 {
     value = SettingsStore::clampMapDepth(value);
     SettingsStore::setValue(SettingsStore::kMapDepth, value);
-    if (mapDepth_ == value)
-        return;
-    mapDepth_ = value;
-    emit mapDepthChanged();
+    mapDepth_.setValue(value);
 }
 
 void Settings::setDuplicateMinimumSize(qint64 value)
 {
     value = SettingsStore::clampDuplicateMinimumSize(value);
     SettingsStore::setValue(SettingsStore::kDuplicateMinimumSize, QVariant::fromValue<qint64>(value));
-    if (duplicateMinimumSize_ == value)
-        return;
-    duplicateMinimumSize_ = value;
-    emit duplicateMinimumSizeChanged();
+    duplicateMinimumSize_.setValue(value);
 }
 
 bool Settings::wholeDiskByDefault() const

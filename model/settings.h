@@ -3,6 +3,7 @@
 #include "model/settings_store.h"
 
 #include <QObject>
+#include <QProperty>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvalinth {
@@ -56,8 +57,11 @@ private:
     double qmlDuplicateMinimumSize() const { return static_cast<double>(duplicateMinimumSize_); }
     void qmlSetDuplicateMinimumSize(double bytes) { setDuplicateMinimumSize(static_cast<qint64>(bytes)); }
 
-    int mapDepth_ = SettingsStore::kDefaultMapDepth;
-    qint64 duplicateMinimumSize_ = SettingsStore::kDefaultDuplicateMinimumSize;
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(Settings, int, mapDepth_, SettingsStore::kDefaultMapDepth,
+                                         &Settings::mapDepthChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(Settings, qint64, duplicateMinimumSize_,
+                                         SettingsStore::kDefaultDuplicateMinimumSize,
+                                         &Settings::duplicateMinimumSizeChanged)
 };
 
 } // namespace corvalinth

@@ -35,6 +35,8 @@ struct DuplicateProgress {
     // Devices given up because their opens kept timing out; every later
     // candidate on them is counted in `stalledSkipped`.
     std::int64_t stalledDevices = 0;
+
+    bool operator==(const DuplicateProgress&) const = default;
 };
 
 // A content digest and the stamp taken before the file was opened.

@@ -99,6 +99,7 @@ public:
         std::int64_t items = 0;    // entries of files/
         std::int64_t bytes = 0;    // their allocated bytes, each measured with measure()
         bool isUnreadable = false; // listing failed (a missing Trash is empty, not unreadable)
+        bool operator==(const Contents&) const = default;
     };
 
     struct Failure {

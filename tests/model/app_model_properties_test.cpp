@@ -279,6 +279,83 @@ TEST_F(AppModelPropertyTest, StartsFromTheDocumentedState)
     EXPECT_EQ(model->restoredScanNotice(), QString());
 }
 
+// A derived value is re-worked when a value it is made of changes, and
+// notifies only when its own value turns: a removal's progress ticking on
+// does not announce isRemoving again, a Trash measured again to the same
+// contents leaves the summary alone.
+TEST_F(AppModelPropertyTest, DerivedValuesFollowWhatTheyAreMadeOfAndNotifyOnlyWhenTheyTurn)
+{
+    AppModel& m = *model;
+    DuplicateGroup group;
+    group.id = "g";
+    group.size = 1000;
+    group.files = {DuplicateFile{"/a/one", "one", 0, 4096}, DuplicateFile{"/b/one", "one", 0, 4096}};
+    const NodeRef tree = smallTree();
+    const struct Step {
+        const char* what;
+        QObject* owner;
+        const char* signal;
+        std::function<void()> act;
+        int notifications;
+        std::function<bool()> holds;
+    } steps[] = {
+        {"a tree arrives", &m, SIGNAL(currentFolderChanged()), [&] { m.setRoot(tree); }, 1,
+         [&] { return m.currentFolder() == tree; }},
+        {"selecting a node is no input of the current folder", &m, SIGNAL(currentFolderChanged()),
+         [&] { m.setSelectedNode(tree); }, 0, [&] { return m.currentFolder() == tree; }},
+        {"duplicates can be looked for once there is a tree", &m, SIGNAL(canFindDuplicatesChanged()),
+         [&] { m.duplicates().setProgress(DuplicateProgress{}); }, 0, [&] { return m.canFindDuplicates(); }},
+        {"not once they were found", &m, SIGNAL(canFindDuplicatesChanged()),
+         [&] { m.duplicates().setState(ScanState::done()); }, 1, [&] { return !m.canFindDuplicates(); }},
+        {"one job measuring", &m, SIGNAL(isMeasuringAnythingChanged()),
+         [&] { m.junk().setState(ScanState::scanning()); }, 1, [&] { return m.isMeasuringAnything(); }},
+        {"a second job measuring changes nothing", &m, SIGNAL(isMeasuringAnythingChanged()),
+         [&] { m.apps().setState(ScanState::scanning()); }, 0, [&] { return m.isMeasuringAnything(); }},
+        {"a removal starts", &m, SIGNAL(isRemovingChanged()),
+         [&] {
+             m.removals().setProgress(RemovalProgress{0, 2, "a", "b"});
+         },
+         1, [&] { return m.isRemoving(); }},
+        {"its progress ticks on", &m, SIGNAL(isRemovingChanged()),
+         [&] {
+             m.removals().setProgress(RemovalProgress{1, 2, "a", "b"});
+         },
+         0, [&] { return m.isRemoving(); }},
+        {"the Trash is measured", &m, SIGNAL(reclaimableChanged()),
+         [&] {
+             m.disk().setTrash(Trash::Contents{3, 4096, false});
+         },
+         1,
+         [&] {
+             return m.reclaimable().source("trash")->review + m.reclaimable().source("trash")->safe
+                        + m.reclaimable().source("trash")->rebuilds
+                    == 4096;
+         }},
+        {"and measured again to the same contents", &m, SIGNAL(reclaimableChanged()),
+         [&] {
+             m.disk().setTrash(Trash::Contents{3, 4096, false});
+         },
+         0, [] { return true; }},
+        {"a volume of another size moves the bands", &m, SIGNAL(diskBandsChanged()),
+         [&] { m.disk().setVolume(DiskInfo(100'000, 50'000, "Data", "/data")); }, 1,
+         [&] { return m.diskBands() == diskBands(m.reclaimable(), 100'000, 50'000); }},
+        {"duplicate groups give their sum", &m.duplicates(), SIGNAL(reclaimableBytesChanged()),
+         [&] { m.duplicates().setGroups({group}); }, 1,
+         [&] { return m.duplicates().reclaimableBytes() == group.reclaimableBytes(); }},
+        {"the same groups again", &m.duplicates(), SIGNAL(reclaimableBytesChanged()),
+         [&] { m.duplicates().setGroups({group}); }, 0, [] { return true; }},
+        {"a partial restored tree says how much it holds", &m, SIGNAL(restoredScanNoticeChanged()),
+         [&] { m.setRestoredIsPartial(true); }, 1, [&] { return !m.restoredScanNotice().isEmpty(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QSignalSpy spy(step.owner, step.signal);
+        step.act();
+        EXPECT_EQ(spy.count(), step.notifications);
+        EXPECT_TRUE(step.holds());
+    }
+}
+
 TEST_F(AppModelPropertyTest, IsRemovingFollowsEachOfItsThreeSources)
 {
     QSignalSpy spy(model.get(), &AppModel::isRemovingChanged);

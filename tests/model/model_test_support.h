@@ -1,9 +1,10 @@
 // What the model's tests share: a fresh model in a fresh temporary home, and
-// waiting for the GUI thread's queued work.
+// waiting for the GUI thread's queued work (from tests/qt_support/).
 #pragma once
 
 #include "model/app_model.h"
 #include "model/background.h"
+#include "tests/qt_support/wait_until.h"
 #include "tests/support/gate.h"
 #include "tests/support/test_home.h"
 
@@ -20,33 +21,6 @@
 #include <memory>
 
 namespace corvalinth::testing {
-
-// Runs the GUI thread's event loop until `done` holds or `limit` passes;
-// answers whether it holds.
-inline bool waitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(20000))
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limit.count())
-            return done();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Runs the event loop for `span`, whatever happens.
-inline void spinFor(std::chrono::milliseconds span)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < span.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
 
 class ModelTest : public TempHomeTest {
 protected:

@@ -6,6 +6,7 @@
 #include "model/app_model.h"
 #include "kit/text/relative_time.h"
 #include "notice_rules.h"
+#include "overview_inputs.h"
 #include "platform/xdg_paths.h"
 #include "reclaim_rules.h"
 #include "storage/format/size_format.h"
@@ -58,33 +59,6 @@ const char* lookName(TileLook look)
     return "";
 }
 
-ReclaimFacts reclaimFacts(const AppModel& m)
-{
-    ReclaimFacts f;
-    f.summary = m.reclaimable();
-    f.hasTree = static_cast<bool>(m.root());
-    f.scanning = m.scanState().isScanning();
-    f.filesSeen = m.progress().filesSeen;
-    const std::string root = m.scanRootPath();
-    const std::string home = homePath();
-    if (root.empty() || root == home || root == home + "/")
-        f.folder = ScannedFolder::home;
-    else if (root == "/")
-        f.folder = ScannedFolder::wholeDisk;
-    else {
-        f.folder = ScannedFolder::other;
-        std::string trimmed = root;
-        while (trimmed.size() > 1 && trimmed.back() == '/')
-            trimmed.pop_back();
-        f.folderName = trimmed.substr(trimmed.rfind('/') + 1);
-    }
-    f.measuringAnything = m.isMeasuringAnything();
-    f.canRescanJunk = m.junk().canRescan();
-    f.canFindDuplicates = m.canFindDuplicates();
-    f.appsScanningOrDone = m.apps().state().isScanning() || m.apps().state().isDone();
-    return f;
-}
-
 // A row's identity: the exact bytes of its path or name, one character per
 // byte, so two names that differ only in bytes that are not UTF-8 stay apart.
 QString keyOf(std::string_view bytes)
@@ -117,60 +91,32 @@ void OverviewState::follow()
 {
     if (!model_)
         return;
-    AppModel* m = model_.data();
-    // The page's figures follow these; the arrival lists are worked out
-    // only when the arrivals or growth change, never on scan progress.
-    const auto pageSignals = {
-        &AppModel::scanStateChanged,         &AppModel::progressChanged,     &AppModel::rootChanged,
-        &AppModel::scanRootPathChanged,      &AppModel::stalledPathsChanged, &AppModel::lastScanWasPartialChanged,
-        &AppModel::reclaimableChanged,       &AppModel::diskBandsChanged,    &AppModel::isMeasuringAnythingChanged,
-        &AppModel::canFindDuplicatesChanged,
-    };
-    for (auto signal : pageSignals)
-        connect(m, signal, this, [this] {
-            refreshPage();
-            emit changed();
-        });
-    for (auto signal : {&DiskState::volumeChanged, &DiskState::trashChanged, &DiskState::isEmptyingTrashChanged,
-                        &DiskState::unmeasuredVolumesChanged})
-        connect(&m->disk(), signal, this, [this] {
-            refreshPage();
-            emit changed();
-        });
-    connect(&m->history(), &HistoryState::growthCoverageDiffersChanged, this, [this] {
-        refreshPage();
+    // Each binding reads the model values its part needs; Qt re-evaluates
+    // it when one of them changes, and the part is rebuilt only when what
+    // it gathered really differs.
+    const AppModel* m = model_.data();
+    diskCard_.setBinding([m] { return diskCardInputs(*m); });
+    tileFacts_.setBinding([m] { return tileInputs(*m); });
+    banners_.setBinding([m] { return bannerInputs(*m); });
+    biggest_.setBinding([m] { return biggestInputs(*m); });
+    changes_.setBinding([m] { return changeInputs(*m); });
+    followers_.push_back(diskCard_.addNotifier([this] {
+        refreshDiskCard();
         emit changed();
-    });
-    for (auto signal : {&AppsState::stateChanged, &AppsState::progressChanged, &AppsState::leftoversChanged})
-        connect(&m->apps(), signal, this, [this] {
-            refreshPage();
-            emit changed();
-        });
-    for (auto signal : {&JunkState::stateChanged, &JunkState::statusChanged, &JunkState::canRescanChanged})
-        connect(&m->junk(), signal, this, [this] {
-            refreshPage();
-            emit changed();
-        });
-    for (auto signal :
-         {&DuplicatesState::stateChanged, &DuplicatesState::progressChanged, &DuplicatesState::groupsChanged})
-        connect(&m->duplicates(), signal, this, [this] {
-            refreshPage();
-            emit changed();
-        });
-    connect(&m->settings(), &Settings::duplicateMinimumSizeChanged, this, [this] {
-        refreshPage();
+    }));
+    followers_.push_back(tileFacts_.addNotifier([this] { refreshTiles(); }));
+    followers_.push_back(banners_.addNotifier([this] {
+        refreshBanners();
         emit changed();
-    });
-    const auto changeSignals = {
-        &HistoryState::growthChanged,        &HistoryState::growthSinceChanged,    &HistoryState::arrivalsChanged,
-        &HistoryState::arrivalTotalsChanged, &HistoryState::arrivalFoldersChanged, &HistoryState::arrivalWindowChanged,
-        &HistoryState::arrivalsAsOfChanged,  &HistoryState::arrivalFilesChanged,
-    };
-    for (auto signal : changeSignals)
-        connect(&m->history(), signal, this, [this] {
-            refreshChanges();
-            emit changed();
-        });
+    }));
+    followers_.push_back(biggest_.addNotifier([this] {
+        refreshBiggest();
+        emit changed();
+    }));
+    followers_.push_back(changes_.addNotifier([this] {
+        refreshChanges();
+        emit changed();
+    }));
 }
 
 void OverviewState::setWidth(double width)
@@ -193,21 +139,23 @@ void OverviewState::setConfirmingEmpty(bool value)
 
 void OverviewState::refresh()
 {
-    refreshPage();
+    if (!model_)
+        return;
+    refreshDiskCard();
+    refreshTiles();
+    refreshBanners();
+    refreshBiggest();
     refreshChanges();
     emit changed();
 }
 
-void OverviewState::refreshPage()
+void OverviewState::refreshDiskCard()
 {
-    if (!model_)
-        return;
-    const AppModel& m = *model_;
-
     // The ring and the texts around it.
-    const ReclaimFacts facts = reclaimFacts(m);
-    const DiskInfo& disk = m.disk().volume();
-    const DiskBands bands = m.diskBands();
+    const DiskCardInputs& in = diskCard_.value();
+    const ReclaimFacts& facts = in.facts;
+    const DiskInfo& disk = in.volume;
+    const DiskBands& bands = in.bands;
     RingValues ring{overview::ringUsed(disk.total(), disk.available(), facts.summary.total()),
                     bands.safe,
                     bands.rebuilds,
@@ -255,27 +203,15 @@ void OverviewState::refreshPage()
                                      {"figure", qs(entry.figure)},
                                      {"help", qs(entry.help)}});
     storeList(legend_, std::move(legend), &OverviewState::legendChanged);
-    emptyTrashTitle_ = qs(overview::emptyTrashTitle(m.disk().trash().bytes));
-    emptyTrashMessage_ = qs(overview::emptyTrashMessage(m.disk().trash().items));
+    emptyTrashTitle_ = qs(overview::emptyTrashTitle(in.trash.bytes));
+    emptyTrashMessage_ = qs(overview::emptyTrashMessage(in.trash.items));
+}
 
-    // The source tiles.
-    TileFacts tileFacts;
-    tileFacts.summary = facts.summary;
-    tileFacts.junkScanning = m.junk().state().isScanning();
-    tileFacts.junkStatus = m.junk().status();
-    tileFacts.duplicatesScanning = m.duplicates().state().isScanning();
-    tileFacts.duplicateProgress = m.duplicates().progress();
-    tileFacts.duplicateGroupCount = static_cast<std::int64_t>(m.duplicates().groups().size());
-    tileFacts.duplicateMinimumSize = m.settings().duplicateMinimumSize();
-    tileFacts.appsScanning = m.apps().state().isScanning();
-    tileFacts.appsProgress = m.apps().progress();
-    tileFacts.leftoverCount = static_cast<std::int64_t>(m.apps().leftovers().size());
-    tileFacts.hasTree = facts.hasTree;
-    tileFacts.scanning = facts.scanning;
-    tileFacts.trash = m.disk().trash();
-    tileFacts.emptyingTrash = m.disk().isEmptyingTrash();
+// The source tiles: a keyed row model of their own, so nothing else is told.
+void OverviewState::refreshTiles()
+{
     QVariantList tiles;
-    for (const TileView& tile : overview::tiles(tileFacts)) {
+    for (const TileView& tile : overview::tiles(tileFacts_.value())) {
         QVariantList buttons;
         for (const TileButton& b : tile.buttons)
             buttons.push_back(
@@ -293,24 +229,30 @@ void OverviewState::refreshPage()
                                     {"buttons", buttons}});
     }
     tiles_.setRows(tiles);
+}
 
-    // Scan state, banners and foot notes.
-    scanning_ = facts.scanning;
-    scanFailed_ = m.scanState().isFailed();
-    failureMessage_ = m.scanState().message();
-    showsPartialBanner_ = m.lastScanWasPartial();
-    partialScanText_ = qs(overview::partialScanText(m.stalledPaths().size()));
-    otherVolumesNote_ = qs(overview::otherVolumesNote(m.disk().unmeasuredVolumes()));
-    growthNote_ = m.history().growthCoverageDiffers() ? qs(growthSkippedNote()) : QString();
+void OverviewState::refreshBanners()
+{
+    const BannerInputs& in = banners_.value();
+    scanning_ = in.scan.isScanning();
+    scanFailed_ = in.scan.isFailed();
+    failureMessage_ = in.scan.message();
+    showsPartialBanner_ = in.lastScanWasPartial;
+    partialScanText_ = qs(overview::partialScanText(in.stalledCount));
+    otherVolumesNote_ = qs(overview::otherVolumesNote(in.unmeasuredVolumes));
+    growthNote_ = in.growthCoverageDiffers ? qs(growthSkippedNote()) : QString();
+}
 
-    // The biggest items: only the root's first children are read.
-    const NodeRef& root = m.root();
+// The biggest items: only the root's first children are read.
+void OverviewState::refreshBiggest()
+{
+    const NodeRef& root = biggest_.value().root;
     showsBiggest_ = static_cast<bool>(root);
     QVariantList biggestRows;
     biggestNodes_.clear();
     largest_ = 1;
     if (root) {
-        biggestTitle_ = qs(overview::biggestTitle(m.scanRootPath(), homePath()));
+        biggestTitle_ = qs(overview::biggestTitle(biggest_.value().scanRootPath, homePath()));
         largest_ = largestOf(*root.node());
         int index = 0;
         for (const FileNode* item : biggestItems(*root.node())) {
@@ -332,12 +274,10 @@ void OverviewState::refreshPage()
 
 void OverviewState::refreshChanges()
 {
-    if (!model_)
-        return;
-    const AppModel& m = *model_;
-    const Arrivals& totals = m.history().arrivalTotals();
-    const auto& growth = m.history().growth();
-    const std::string window(rawValue(m.history().arrivalWindow()));
+    const ChangeInputs& in = changes_.value();
+    const Arrivals& totals = in.totals;
+    const auto& growth = in.growth;
+    const std::string window(rawValue(in.window));
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     showsChanges_ = overview::showsChanges(totals, growth.size());
     showsGrowthChip_ = !growth.empty();
@@ -366,10 +306,9 @@ void OverviewState::refreshChanges()
     } store{this, folderRows, fileRows, growthRows};
     undatedNote_ = totals.undated >= 1 ? qs(overview::undatedNote(totals.undated)) : QString();
     if (showingGrowth_) {
-        changeDetail_ = qs(growthDetail(m.history().growthSince().isValid()
-                                            ? std::optional<std::int64_t>(m.history().growthSince().toSecsSinceEpoch())
-                                            : std::nullopt,
-                                        now));
+        changeDetail_ = qs(growthDetail(
+            in.growthSince.isValid() ? std::optional<std::int64_t>(in.growthSince.toSecsSinceEpoch()) : std::nullopt,
+            now));
         const int shown = shownGrowth(static_cast<int>(growth.size()), changeExpanded_);
         for (int i = 0; i < shown; ++i) {
             const GrowthEntry& e = growth[i];
@@ -380,11 +319,9 @@ void OverviewState::refreshChanges()
         return;
     }
 
-    changeDetail_ = qs(arrivalsDetail(m.history().arrivalsAsOf().isValid()
-                                          ? std::optional<std::int64_t>(m.history().arrivalsAsOf().toSecsSinceEpoch())
-                                          : std::nullopt,
-                                      m.history().arrivals().isComplete,
-                                      static_cast<std::int64_t>(m.history().arrivals().files.size()), now));
+    changeDetail_ = qs(arrivalsDetail(
+        in.arrivalsAsOf.isValid() ? std::optional<std::int64_t>(in.arrivalsAsOf.toSecsSinceEpoch()) : std::nullopt,
+        in.arrivalsComplete, static_cast<std::int64_t>(in.arrivalFileCount), now));
     const std::int64_t bytes = windowBytes(totals, window);
     showsArrivalLists_ = bytes != 0;
     nothingNewText_ = qs(overview::nothingNewText(window));
@@ -394,8 +331,8 @@ void OverviewState::refreshChanges()
         moreLabel_.clear();
         return;
     }
-    const auto& folders = m.history().arrivalFolders();
-    const auto files = m.history().arrivalFiles();
+    const auto& folders = in.folders;
+    const auto& files = in.files;
     const int folderCount = static_cast<int>(folders.size());
     const int fileCount = static_cast<int>(files.size());
     for (int i = 0; i < shownFolders(folderCount, changeExpanded_); ++i) {

@@ -2,9 +2,11 @@
 
 #include "kit/rows/keyed_rows.h"
 #include "model/node_ref.h"
+#include "overview_inputs.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QProperty>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -215,11 +217,21 @@ private:
     void storeList(QVariantList& field, QVariantList value, void (OverviewState::*signal)());
     void follow();
     void refresh();
-    void refreshPage();
+    void refreshDiskCard();
+    void refreshTiles();
+    void refreshBanners();
+    void refreshBiggest();
     void refreshChanges();
     void openPane(const QString& raw);
 
     QPointer<AppModel> model_;
+    // What each part of the page read from the model, bound in follow().
+    QProperty<overview::DiskCardInputs> diskCard_;
+    QProperty<overview::TileFacts> tileFacts_;
+    QProperty<overview::BannerInputs> banners_;
+    QProperty<overview::BiggestInputs> biggest_;
+    QProperty<overview::ChangeInputs> changes_;
+    std::vector<QPropertyNotifier> followers_;
     double width_ = 0;
     bool showingGrowth_ = false;
     bool changeExpanded_ = false;

@@ -26,6 +26,7 @@ struct ReclaimFacts {
     bool canRescanJunk = false;
     bool canFindDuplicates = false;
     bool appsScanningOrDone = false; // the application measurement runs or has finished
+    bool operator==(const ReclaimFacts&) const = default;
 };
 
 bool anyMeasured(const Reclaimable& summary);

@@ -36,6 +36,7 @@ struct TileFacts {
     bool scanning = false; // a storage scan runs (a re-scan clears the tree meanwhile)
     Trash::Contents trash;
     bool emptyingTrash = false;
+    bool operator==(const TileFacts&) const = default;
 };
 
 enum class TileAction { measure, review, scanHome, openTrash, emptyTrash };

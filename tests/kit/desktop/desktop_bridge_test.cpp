@@ -3,7 +3,7 @@
 #include "kit/desktop/preview_image_provider.h"
 #include "kit/desktop/preview_loader.h"
 #include "tests/kit/kit_scene.h"
-#include "tests/model/model_test_support.h"
+#include "tests/qt_support/wait_until.h"
 #include "tests/qt_support/private_bus.h"
 #include "tests/support/test_home.h"
 

@@ -553,3 +553,68 @@ TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStar
 
 } // namespace
 } // namespace corvalinth::screens::understand::overview
+
+namespace corvalinth::screens::understand::overview {
+namespace {
+
+class OverviewFollowsTest : public testing::ModelTest {};
+
+// The page follows every model value it shows without being told which, and
+// a part is worked out again only when what it reads changes: a measurement's
+// progress reaches its tile's row without announcing the page's texts again,
+// and values the page never reads leave it silent.
+TEST_F(OverviewFollowsTest, EachPartFollowsWhatItReadsAndNothingElse)
+{
+    OverviewState state(model.get());
+    QSignalSpy changed(&state, &OverviewState::changed);
+    const auto tile = [&](const char* id) {
+        for (const QVariant& t : state.tiles()->rows())
+            if (t.toMap().value("id") == id)
+                return t.toMap();
+        return QVariantMap{};
+    };
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+        int announcements;
+        std::function<bool()> shows;
+    } steps[] = {
+        {"the scan fails", [&] { model->setScanState(ScanState::failed("Can't read /x")); }, 1,
+         [&] { return state.scanFailed() && state.failureMessage() == "Can't read /x"; }},
+        {"another volume is left out", [&] { model->disk().setUnmeasuredVolumes({"/mnt/usb"}); }, 1,
+         [&] { return !state.otherVolumesNote().isEmpty(); }},
+        {"the Trash is measured",
+         [&] {
+             model->disk().setTrash(Trash::Contents{2, 8192, false});
+         },
+         1, [&] { return state.emptyTrashMessage().contains("2"); }},
+        {"the same Trash again",
+         [&] {
+             model->disk().setTrash(Trash::Contents{2, 8192, false});
+         },
+         0, [&] { return state.emptyTrashMessage().contains("2"); }},
+        {"a duplicate search starts", [&] { model->duplicates().setState(ScanState::scanning()); }, 1,
+         [&] { return tile("duplicates").value("look") == "measuring"; }},
+        {"its progress reaches the tile alone",
+         [&] {
+             DuplicateProgress p;
+             p.phase = "Comparing";
+             p.hashed = 5;
+             p.total = 10;
+             model->duplicates().setProgress(p);
+         },
+         0, [&] { return !tile("duplicates").value("progressText").toString().isEmpty(); }},
+        {"ticking copies the page never shows", [&] { model->junk().setSelected({"pip"}); }, 0, [] { return true; }},
+        {"a search the page never shows", [&] { model->search().setMatchCount(3); }, 0, [] { return true; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        changed.clear();
+        step.act();
+        EXPECT_EQ(changed.count(), step.announcements);
+        EXPECT_TRUE(step.shows());
+    }
+}
+
+} // namespace
+} // namespace corvalinth::screens::understand::overview

@@ -1,0 +1,79 @@
+#include "overview_inputs.h"
+
+#include "model/app_model.h"
+#include "platform/xdg_paths.h"
+
+namespace corvalinth::screens::understand::overview {
+
+ReclaimFacts reclaimFacts(const AppModel& m)
+{
+    ReclaimFacts f;
+    f.summary = m.reclaimable();
+    f.hasTree = static_cast<bool>(m.root());
+    f.scanning = m.scanState().isScanning();
+    f.filesSeen = m.progress().filesSeen;
+    const std::string& root = m.scanRootPath();
+    const std::string home = platform::homeFolder();
+    if (root.empty() || root == home || root == home + "/")
+        f.folder = ScannedFolder::home;
+    else if (root == "/")
+        f.folder = ScannedFolder::wholeDisk;
+    else {
+        f.folder = ScannedFolder::other;
+        std::string trimmed = root;
+        while (trimmed.size() > 1 && trimmed.back() == '/')
+            trimmed.pop_back();
+        f.folderName = trimmed.substr(trimmed.rfind('/') + 1);
+    }
+    f.measuringAnything = m.isMeasuringAnything();
+    f.canRescanJunk = m.junk().canRescan();
+    f.canFindDuplicates = m.canFindDuplicates();
+    f.appsScanningOrDone = m.apps().state().isScanning() || m.apps().state().isDone();
+    return f;
+}
+
+DiskCardInputs diskCardInputs(const AppModel& m)
+{
+    return {reclaimFacts(m), m.disk().volume(), m.diskBands(), m.disk().trash()};
+}
+
+TileFacts tileInputs(const AppModel& m)
+{
+    TileFacts t;
+    t.summary = m.reclaimable();
+    t.junkScanning = m.junk().state().isScanning();
+    t.junkStatus = m.junk().status();
+    t.duplicatesScanning = m.duplicates().state().isScanning();
+    t.duplicateProgress = m.duplicates().progress();
+    t.duplicateGroupCount = static_cast<std::int64_t>(m.duplicates().groups().size());
+    t.duplicateMinimumSize = m.settings().duplicateMinimumSize();
+    t.appsScanning = m.apps().state().isScanning();
+    t.appsProgress = m.apps().progress();
+    t.leftoverCount = static_cast<std::int64_t>(m.apps().leftovers().size());
+    t.hasTree = static_cast<bool>(m.root());
+    t.scanning = m.scanState().isScanning();
+    t.trash = m.disk().trash();
+    t.emptyingTrash = m.disk().isEmptyingTrash();
+    return t;
+}
+
+BannerInputs bannerInputs(const AppModel& m)
+{
+    return {m.scanState(), m.lastScanWasPartial(), m.stalledPaths().size(), m.disk().unmeasuredVolumes(),
+            m.history().growthCoverageDiffers()};
+}
+
+BiggestInputs biggestInputs(const AppModel& m)
+{
+    return {m.root(), m.scanRootPath()};
+}
+
+ChangeInputs changeInputs(const AppModel& m)
+{
+    const HistoryState& h = m.history();
+    return {h.growth(),       h.growthSince(),         h.arrivalTotals(),         h.arrivalWindow(),
+            h.arrivalsAsOf(), h.arrivals().isComplete, h.arrivals().files.size(), h.arrivalFolders(),
+            h.arrivalFiles()};
+}
+
+} // namespace corvalinth::screens::understand::overview
