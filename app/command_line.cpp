@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace corvalinth {
+namespace corvalinth::app {
 
 namespace {
 struct OptionName {
@@ -102,4 +102,4 @@ int runCommandLineOption(CommandLineOption option, const ReleaseInfo& release)
     return 1;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::app

@@ -10,7 +10,7 @@
 // The options that turn the program into a command-line tool for one run.
 // They are checked before anything of the windowed application exists (no Qt
 // object, no setting, no window), so they work without a display.
-namespace corvalinth {
+namespace corvalinth::app {
 
 enum class CommandLineOption { selfTest, diagnosticReport, measureScan, checkConfig, measureApps };
 
@@ -34,4 +34,4 @@ std::optional<std::string> missingDisplayMessage(const std::function<std::string
 // interrupted or cut short).
 void writeToStandardError(const std::string& text);
 
-} // namespace corvalinth
+} // namespace corvalinth::app

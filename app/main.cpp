@@ -61,14 +61,14 @@ int main(int argc, char** argv)
     // registers no setting and opens no window, so it needs no display.
     std::vector<std::string> arguments(argv, argv + argc);
     const corvalinth::ReleaseInfo release(buildReleaseSettings());
-    if (auto option = corvalinth::findCommandLineOption(arguments))
-        return corvalinth::runCommandLineOption(*option, release);
-    const auto missingDisplay = corvalinth::missingDisplayMessage([](const char* name) {
+    if (auto option = corvalinth::app::findCommandLineOption(arguments))
+        return corvalinth::app::runCommandLineOption(*option, release);
+    const auto missingDisplay = corvalinth::app::missingDisplayMessage([](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     });
     if (missingDisplay) {
-        corvalinth::writeToStandardError(*missingDisplay);
+        corvalinth::app::writeToStandardError(*missingDisplay);
         return 1;
     }
 

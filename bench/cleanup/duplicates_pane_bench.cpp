@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Corvalinth_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Corvalinth_ModelPlugin)
 
 using namespace corvalinth;
+using corvalinth::screens::cleanup::duplicates::DuplicatesScreenState;
 
 namespace {
 

@@ -18,6 +18,8 @@
 
 namespace corvalinth::bench {
 
+namespace map = screens::understand::map;
+
 namespace {
 
 const char* textOption(int argc, char** argv, const char* name, const char* fallback)
@@ -52,13 +54,13 @@ int mapPaint(int argc, char** argv)
     const int repeat = static_cast<int>(option(argc, argv, "--repeat", 10));
     const bool dark = flag(argc, argv, "--dark");
     auto tree = treeForTiles(wanted);
-    TreemapCache cache;
+    map::TreemapCache cache;
     const auto& tiles = cache.tiles(tree, tree->root(), 1200, 800, 2);
     kit::Theme::instance()->appearance().forceLook(dark ? kit::Look::dark : kit::Look::light);
-    const MapStyle style = MapStyle::fromTheme(*kit::Theme::instance());
-    const MapScene scene{&tiles, nullptr, {}, &style};
+    const map::MapStyle style = map::MapStyle::fromTheme(*kit::Theme::instance());
+    const map::MapScene scene{&tiles, nullptr, {}, &style};
     QImage image;
-    const Timings t = timeRuns(repeat, [&] { image = mapdraw::renderTiles(scene, 1200, 800, ratio); });
+    const Timings t = timeRuns(repeat, [&] { image = map::draw::renderTiles(scene, 1200, 800, ratio); });
     if (const char* png = textOption(argc, argv, "--png", nullptr))
         image.save(QString::fromLocal8Bit(png));
     std::printf("{\"tiles\":%zu,\"ratio\":%.1f,\"bestMs\":%.2f,\"medianMs\":%.2f}\n", tiles.size(), ratio, t.best,
@@ -78,7 +80,7 @@ int mapHover(int argc, char** argv)
     auto tree = treeForTiles(wanted);
     QQuickWindow window;
     window.resize(1200, 800);
-    auto* canvas = new MapCanvas(window.contentItem());
+    auto* canvas = new map::MapCanvas(window.contentItem());
     canvas->setSize(QSizeF(1200, 800));
     canvas->setFolder(NodeRef(tree, tree->root()));
     window.show();

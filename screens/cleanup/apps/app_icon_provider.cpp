@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 namespace {
 // The icon loader keeps caches of its own without locks.
@@ -60,4 +60,4 @@ QImage AppIconProvider::requestImage(const QString& id, QSize* size, const QSize
     return image;
 }
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

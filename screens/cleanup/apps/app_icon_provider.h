@@ -4,7 +4,7 @@
 #include <QQuickImageProvider>
 #include <QString>
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 // Serves "image://corvalinth-appicon/<aarrggbb>/<icon name>": the icon a
 // desktop entry names, looked up in the icon theme (or read from the file
@@ -22,4 +22,4 @@ public:
     static QImage resolve(const QString& iconName, QSize size);
 };
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

@@ -12,7 +12,7 @@
 
 #include <QQmlEngine>
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 namespace {
 
@@ -392,12 +392,12 @@ QString AppsScreenState::rebuildableTitle() const
 
 bool AppsScreenState::showsReceipt() const
 {
-    return model_ && cleanup_screens::showsReceipt(model_->removals().lastOutcome());
+    return model_ && common::showsReceipt(model_->removals().lastOutcome());
 }
 
 QStringList AppsScreenState::movedLines() const
 {
-    return cleanup_screens::receiptMovedLines(model_, names_);
+    return common::receiptMovedLines(model_, names_);
 }
 
 void AppsScreenState::rememberNames()
@@ -627,4 +627,4 @@ QString AppsScreenState::iconSource(const QString& iconName, const QColor& fallb
     return AppIconProvider::sourceFor(iconName, fallbackTint);
 }
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

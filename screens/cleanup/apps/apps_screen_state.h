@@ -23,7 +23,7 @@ namespace corvalinth {
 class AppModel;
 }
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 // The apps screen's own view state (the chosen tab, the filter, open rows,
 // the row under the pointer, the open confirmation) and everything it shows
@@ -47,9 +47,9 @@ class AppsScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList availableTabs READ availableTabs NOTIFY viewChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY viewChanged)
     Q_PROPERTY(bool showSystemApps READ showSystemApps WRITE setShowSystemApps NOTIFY viewChanged)
-    Q_PROPERTY(corvalinth::apps::KeyedRowsModel* appRows READ appRows CONSTANT)
-    Q_PROPERTY(corvalinth::apps::KeyedRowsModel* leftoverRows READ leftoverRows CONSTANT)
-    Q_PROPERTY(corvalinth::apps::KeyedRowsModel* unclaimedRows READ unclaimedRows CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::apps::KeyedRowsModel* appRows READ appRows CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::apps::KeyedRowsModel* leftoverRows READ leftoverRows CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::apps::KeyedRowsModel* unclaimedRows READ unclaimedRows CONSTANT)
     Q_PROPERTY(QColor appPartColor READ appPartColor CONSTANT)
     Q_PROPERTY(QColor dataPartColor READ dataPartColor CONSTANT)
     Q_PROPERTY(QString countLine READ countLine NOTIFY viewChanged)
@@ -185,4 +185,4 @@ private:
     std::map<std::string, std::string> names_; // every item shown, by path, for the receipt
 };
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

@@ -2,7 +2,7 @@
 
 #include "apps_texts.h"
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 AppsText* AppsText::create(QQmlEngine*, QJSEngine*)
 {
@@ -14,4 +14,4 @@ QString AppsText::leftoversHeaderDetail(bool searchWasComplete)
     return apps::leftoversHeaderDetail(searchWasComplete);
 }
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

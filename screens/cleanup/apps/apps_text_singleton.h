@@ -7,7 +7,7 @@
 class QQmlEngine;
 class QJSEngine;
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 // The apps screen's texts that parts without the screen's state need (the
 // table headers, which the card makes on its own).
@@ -24,4 +24,4 @@ private:
     AppsText() = default;
 };
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 namespace {
 
@@ -352,4 +352,4 @@ QString leftoverCheckLabel(const Leftover& item)
              bytesText(item.size));
 }
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

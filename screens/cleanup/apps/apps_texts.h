@@ -12,7 +12,7 @@
 
 // Every sentence, title and count the apps screen shows, as plain functions
 // over the inventory's records, so each can be checked against its cases.
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 // The screen's three tabs, by their raw names "apps", "leftovers", "unclaimed".
 enum class Tab { apps, leftovers, unclaimed };
@@ -88,4 +88,4 @@ QString unclaimedTitle(std::int64_t bytes);
 QString unclaimedMessage(const std::vector<std::string>& licences);
 QString leftoverCheckLabel(const Leftover& item);
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

@@ -2,7 +2,7 @@
 
 #include <set>
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
@@ -130,4 +130,4 @@ void KeyedRowsModel::setRows(std::vector<Row> next)
         emit countChanged();
 }
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 
 // The rows of one list of the apps screen, each known by a stable key (an
 // application's desktop id, a folder's path bytes). The screen state hands
@@ -54,4 +54,4 @@ private:
     std::vector<Row> rows_;
 };
 
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

@@ -3,7 +3,7 @@
 
 #include "storage/format/size_format.h"
 
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 
 std::string sizeText(std::int64_t bytes)
 {
@@ -15,9 +15,9 @@ bool showsReceipt(const std::optional<Trash::Outcome>& outcome)
     return outcome && (!outcome->moved.empty() || !outcome->failed.empty() || outcome->enumerationError.has_value());
 }
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common
 
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 
 std::vector<std::string> movedLines(const std::vector<std::string>& moved,
                                     const std::map<std::string, std::string>& namesByPath, const std::string& home,
@@ -36,4 +36,4 @@ std::vector<std::string> movedLines(const std::vector<std::string>& moved,
     return lines;
 }
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common

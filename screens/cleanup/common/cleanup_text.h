@@ -7,7 +7,7 @@
 #include <string>
 
 // Small text rules both clean-up screens share.
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 
 // The size text every clean-up screen shows ("999 B", "1.5 MB").
 std::string sizeText(std::int64_t bytes);
@@ -17,12 +17,12 @@ std::string sizeText(std::int64_t bytes);
 // all is not shown.
 bool showsReceipt(const std::optional<Trash::Outcome>& outcome);
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common
 
 #include <map>
 #include <vector>
 
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 
 // The lines under a receipt that name what moved: "npm cache · ~/.npm/_cacache"
 // where the screen knows a name for the path, else the shortened path; at
@@ -31,4 +31,4 @@ std::vector<std::string> movedLines(const std::vector<std::string>& moved,
                                     const std::map<std::string, std::string>& namesByPath, const std::string& home,
                                     std::size_t limit = 4);
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common

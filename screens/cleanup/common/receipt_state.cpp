@@ -4,7 +4,7 @@
 #include "screens/cleanup/common/cleanup_text.h"
 #include "platform/xdg_paths.h"
 
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 
 bool receiptShown(const AppModel* model)
 {
@@ -44,4 +44,4 @@ void dismissReceipt(AppModel* model)
         model->removals().clearLastOutcome();
 }
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common

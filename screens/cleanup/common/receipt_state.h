@@ -10,7 +10,7 @@
 
 // What the developer-junk and duplicates screens read of the model for their
 // removal banner and receipt; each screen's state forwards to these.
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 
 // The receipt shows once the removal is over, and only when it has
 // something to say.
@@ -22,4 +22,4 @@ bool removalRunning(const AppModel* model);
 RemovalProgress removalProgressOf(const AppModel* model);
 void dismissReceipt(AppModel* model);
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common

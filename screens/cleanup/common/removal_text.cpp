@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 namespace {
 
 QString q(const std::string& text)
@@ -57,4 +57,4 @@ QVariantMap RemovalText::banner(const QVariant& value)
         {QStringLiteral("total"), removalBannerBarTotal(progress.total)}};
 }
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common

@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 
 // Both take the model's value or null (what QML holds for "none" while a view
 // is being torn down) and treat null as an empty record.
@@ -27,4 +27,4 @@ public:
     Q_INVOKABLE static QVariantMap banner(const QVariant& progress);
 };
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common

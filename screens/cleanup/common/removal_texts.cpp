@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 namespace {
 
 std::string lastComponent(const std::string& path)
@@ -123,4 +123,4 @@ int removalBannerBarTotal(int total)
     return std::max(total, 1);
 }
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth::cleanup_screens {
+namespace corvalinth::screens::cleanup::common {
 
 // Receipt ------------------------------------------------------------------
 
@@ -37,4 +37,4 @@ std::string removalBannerTitle(const std::string& subject, int done, int total);
 // The bar's total: a total below 1 counts as 1.
 int removalBannerBarTotal(int total);
 
-} // namespace corvalinth::cleanup_screens
+} // namespace corvalinth::screens::cleanup::common

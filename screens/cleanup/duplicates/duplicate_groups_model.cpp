@@ -7,9 +7,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
-
-using namespace duplicates_screen;
+namespace corvalinth::screens::cleanup::duplicates {
 
 DuplicateGroupsModel::DuplicateGroupsModel(QObject* parent)
     : QAbstractListModel(parent), dateFormat_(shortDateFormat(locale_))
@@ -151,4 +149,4 @@ int DuplicateGroupsModel::rowOf(const std::string& path) const
     return it == rowOfPath_.end() ? -1 : it->second;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::duplicates

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::duplicates {
 
 // One row per group of identical files: the card's header texts and its
 // visible file rows with their ticks. Ticks and expansion change only the
@@ -64,4 +64,4 @@ private:
     QString dateFormat_; // worked out once: every row shows a date
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::duplicates

@@ -12,9 +12,9 @@
 #include <map>
 #include <unordered_map>
 
-namespace corvalinth::duplicates_screen {
+namespace corvalinth::screens::cleanup::duplicates {
 
-using cleanup_screens::sizeText;
+using common::sizeText;
 
 std::int64_t selectedBytes(const std::vector<DuplicateGroup>& groups, const std::set<std::string>& selected)
 {
@@ -283,4 +283,4 @@ std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale)
     return dateText(modifiedSeconds, locale, shortDateFormat(locale));
 }
 
-} // namespace corvalinth::duplicates_screen
+} // namespace corvalinth::screens::cleanup::duplicates

@@ -14,7 +14,7 @@
 
 // The Duplicates pane's rules: what the ticked copies add up to, the texts
 // of its states, header, notices, group cards and file rows.
-namespace corvalinth::duplicates_screen {
+namespace corvalinth::screens::cleanup::duplicates {
 
 // The private bytes of each ticked copy (its allocated bytes when it shares
 // nothing or the file system cannot say), matched by path; a ticked path
@@ -94,4 +94,4 @@ std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale);
 QString shortDateFormat(const QLocale& locale);
 std::string dateText(std::int64_t modifiedSeconds, const QLocale& locale, const QString& format);
 
-} // namespace corvalinth::duplicates_screen
+} // namespace corvalinth::screens::cleanup::duplicates

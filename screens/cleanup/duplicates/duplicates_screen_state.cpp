@@ -9,9 +9,7 @@
 
 #include <QVariantMap>
 
-namespace corvalinth {
-
-using namespace duplicates_screen;
+namespace corvalinth::screens::cleanup::duplicates {
 
 namespace {
 
@@ -56,7 +54,7 @@ QString DuplicatesScreenState::introMessage() const
 {
     if (!model_)
         return {};
-    return shownText(duplicates_screen::introMessage(restoredNotice(*model_), model_->restoredItemCount()));
+    return shownText(duplicates::introMessage(restoredNotice(*model_), model_->restoredItemCount()));
 }
 
 QVariantList DuplicatesScreenState::floorChips() const
@@ -65,27 +63,27 @@ QVariantList DuplicatesScreenState::floorChips() const
     const std::int64_t floor = model_ ? model_->settings().duplicateMinimumSize() : 0;
     for (std::int64_t bytes : kFloorChoices)
         out.push_back(QVariantMap{{"bytes", static_cast<double>(bytes)},
-                                  {"label", shownText(cleanup_screens::sizeText(bytes))},
+                                  {"label", shownText(common::sizeText(bytes))},
                                   {"on", bytes == floor}});
     return out;
 }
 
 QString DuplicatesScreenState::progressTitle() const
 {
-    return model_ ? shownText(duplicates_screen::progressTitle(model_->duplicates().progress())) : QString();
+    return model_ ? shownText(duplicates::progressTitle(model_->duplicates().progress())) : QString();
 }
 
 QVariant DuplicatesScreenState::progressFraction() const
 {
     if (!model_)
         return {};
-    const auto fraction = duplicates_screen::progressFraction(model_->duplicates().progress());
+    const auto fraction = duplicates::progressFraction(model_->duplicates().progress());
     return fraction ? QVariant(*fraction) : QVariant();
 }
 
 bool DuplicatesScreenState::showsReadout() const
 {
-    return model_ && duplicates_screen::showsReadout(model_->duplicates().progress());
+    return model_ && duplicates::showsReadout(model_->duplicates().progress());
 }
 
 QString DuplicatesScreenState::comparedText() const
@@ -95,12 +93,12 @@ QString DuplicatesScreenState::comparedText() const
 
 QString DuplicatesScreenState::readText() const
 {
-    return model_ ? shownText(cleanup_screens::sizeText(model_->duplicates().progress().bytesRead)) : QString();
+    return model_ ? shownText(common::sizeText(model_->duplicates().progress().bytesRead)) : QString();
 }
 
 QString DuplicatesScreenState::safeText() const
 {
-    return shownText(cleanup_screens::sizeText(model_ ? model_->duplicates().safeBytes() : 0));
+    return shownText(common::sizeText(model_ ? model_->duplicates().safeBytes() : 0));
 }
 
 QString DuplicatesScreenState::headerLine() const
@@ -108,26 +106,25 @@ QString DuplicatesScreenState::headerLine() const
     if (!model_)
         return {};
     const std::int64_t heldBack = model_->duplicates().reclaimableBytes() - model_->duplicates().safeBytes();
-    return shownText(
-        duplicates_screen::headerLine(heldBack, groups_.rowCount(), model_->duplicates().progress().bytesRead));
+    return shownText(duplicates::headerLine(heldBack, groups_.rowCount(), model_->duplicates().progress().bytesRead));
 }
 
 QString DuplicatesScreenState::selectAllHelp() const
 {
-    return shownText(duplicates_screen::selectAllHelp(groups_.groups()));
+    return shownText(duplicates::selectAllHelp(groups_.groups()));
 }
 
 QString DuplicatesScreenState::emptyTitle() const
 {
-    return shownText(duplicates_screen::emptyTitle(model_ && model_->restoredIsPartial()));
+    return shownText(duplicates::emptyTitle(model_ && model_->restoredIsPartial()));
 }
 
 QString DuplicatesScreenState::emptyMessage() const
 {
     if (!model_)
         return {};
-    return shownText(duplicates_screen::emptyMessage(restoredNotice(*model_), model_->settings().duplicateMinimumSize(),
-                                                     model_->duplicates().progress().cloudOnlySkipped));
+    return shownText(duplicates::emptyMessage(restoredNotice(*model_), model_->settings().duplicateMinimumSize(),
+                                              model_->duplicates().progress().cloudOnlySkipped));
 }
 
 QVariantList DuplicatesScreenState::notices() const
@@ -155,12 +152,12 @@ int DuplicatesScreenState::selectedCount() const
 
 QString DuplicatesScreenState::selectedLine() const
 {
-    return shownText(duplicates_screen::selectedLine(selectedBytes_));
+    return shownText(duplicates::selectedLine(selectedBytes_));
 }
 
 QString DuplicatesScreenState::confirmTitle() const
 {
-    return shownText(duplicates_screen::confirmTitle(selectedBytes_));
+    return shownText(duplicates::confirmTitle(selectedBytes_));
 }
 
 QString DuplicatesScreenState::confirmMessage() const
@@ -170,12 +167,12 @@ QString DuplicatesScreenState::confirmMessage() const
 
 bool DuplicatesScreenState::showsReceipt() const
 {
-    return cleanup_screens::receiptShown(model_);
+    return common::receiptShown(model_);
 }
 
 QStringList DuplicatesScreenState::movedLines() const
 {
-    return cleanup_screens::receiptMovedLines(model_);
+    return common::receiptMovedLines(model_);
 }
 
 QString DuplicatesScreenState::reclaimHelp() const
@@ -258,7 +255,7 @@ void DuplicatesScreenState::moveSelectionToTrash()
 
 void DuplicatesScreenState::dismissReceipt()
 {
-    cleanup_screens::dismissReceipt(model_);
+    common::dismissReceipt(model_);
 }
 
 void DuplicatesScreenState::reloadGroups()
@@ -276,24 +273,24 @@ void DuplicatesScreenState::refreshSelection()
         return;
     const auto& selected = model_->duplicates().selected();
     groups_.setSelected(selected);
-    selectedBytes_ = duplicates_screen::selectedBytes(groups_.groups(), selected);
+    selectedBytes_ = duplicates::selectedBytes(groups_.groups(), selected);
     selectionNote_ = shownText(heldBackSelectionNote(groups_.groups(), selected).value_or(""));
     emit selectionChanged();
 }
 
 TrashOutcomeRecord DuplicatesScreenState::receiptOutcome() const
 {
-    return cleanup_screens::receiptOutcome(model_);
+    return common::receiptOutcome(model_);
 }
 
 bool DuplicatesScreenState::removing() const
 {
-    return cleanup_screens::removalRunning(model_);
+    return common::removalRunning(model_);
 }
 
 RemovalProgress DuplicatesScreenState::removalProgress() const
 {
-    return cleanup_screens::removalProgressOf(model_);
+    return common::removalProgressOf(model_);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::duplicates

@@ -13,8 +13,10 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace corvalinth {
-
 class AppModel;
+}
+
+namespace corvalinth::screens::cleanup::duplicates {
 
 // The Duplicates pane's view state (expanded groups) and everything it
 // shows of the model's comparison, as ready texts, flags and the group
@@ -128,4 +130,4 @@ private:
     QString selectionNote_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::duplicates

@@ -8,9 +8,7 @@
 #include <QDir>
 #include <QVariantMap>
 
-namespace corvalinth {
-
-using namespace junk_screen;
+namespace corvalinth::screens::cleanup::junk {
 
 DevJunkScreenState::DevJunkScreenState(QObject* parent) : QObject(parent), model_(AppModel::instance())
 {
@@ -69,7 +67,7 @@ QVariantList DevJunkScreenState::legend() const
             {"tier", static_cast<int>(chip.tier)},
             {"title", shownText(chip.title)},
             {"subtitle", shownText(chip.subtitle)},
-            {"bytesText", shownText(cleanup_screens::sizeText(chip.bytes))},
+            {"bytesText", shownText(common::sizeText(chip.bytes))},
             {"bytesAreZero", chip.bytes < 1},
             {"color", shownText(tierColor(chip.tier))},
             {"active", active},
@@ -81,22 +79,22 @@ QVariantList DevJunkScreenState::legend() const
 
 QString DevJunkScreenState::selectedText() const
 {
-    return shownText(cleanup_screens::sizeText(model_ ? model_->junk().selectedBytes() : 0));
+    return shownText(common::sizeText(model_ ? model_->junk().selectedBytes() : 0));
 }
 
 QString DevJunkScreenState::totalText() const
 {
-    return shownText(junk_screen::totalLine(model_ ? model_->junk().results().totalBytes() : 0));
+    return shownText(junk::totalLine(model_ ? model_->junk().results().totalBytes() : 0));
 }
 
 bool DevJunkScreenState::nothingFound() const
 {
-    return model_ && junk_screen::nothingFound(model_->junk().results());
+    return model_ && junk::nothingFound(model_->junk().results());
 }
 
 QString DevJunkScreenState::nothingFoundMessage() const
 {
-    return shownText(junk_screen::nothingFoundMessage(model_ && model_->junk().results().searchedByConvention));
+    return shownText(junk::nothingFoundMessage(model_ && model_->junk().results().searchedByConvention));
 }
 
 bool DevJunkScreenState::showsIncompleteNotice() const
@@ -106,8 +104,8 @@ bool DevJunkScreenState::showsIncompleteNotice() const
 
 int DevJunkScreenState::selectedCount() const
 {
-    return model_ ? junk_screen::selectedCount(model_->junk().results(), model_->junk().selected(),
-                                               model_->junk().selectedNodeModules())
+    return model_ ? junk::selectedCount(model_->junk().results(), model_->junk().selected(),
+                                        model_->junk().selectedNodeModules())
                   : 0;
 }
 
@@ -118,24 +116,23 @@ double DevJunkScreenState::selectedBytes() const
 
 QString DevJunkScreenState::licenceNote() const
 {
-    return model_
-               ? shownText(junk_screen::licenceNote(model_->junk().results(), model_->junk().selected()).value_or(""))
-               : QString();
+    return model_ ? shownText(junk::licenceNote(model_->junk().results(), model_->junk().selected()).value_or(""))
+                  : QString();
 }
 
 QString DevJunkScreenState::confirmTitle() const
 {
-    return shownText(junk_screen::confirmTitle(model_ ? model_->junk().selectedBytes() : 0));
+    return shownText(junk::confirmTitle(model_ ? model_->junk().selectedBytes() : 0));
 }
 
 bool DevJunkScreenState::showsReceipt() const
 {
-    return cleanup_screens::receiptShown(model_);
+    return common::receiptShown(model_);
 }
 
 QStringList DevJunkScreenState::movedLines() const
 {
-    return cleanup_screens::receiptMovedLines(model_, names_);
+    return common::receiptMovedLines(model_, names_);
 }
 
 void DevJunkScreenState::deselect()
@@ -154,7 +151,7 @@ void DevJunkScreenState::moveSelectionToTrash()
 
 void DevJunkScreenState::dismissReceipt()
 {
-    cleanup_screens::dismissReceipt(model_);
+    common::dismissReceipt(model_);
 }
 
 void DevJunkScreenState::startMeasuring()
@@ -215,20 +212,18 @@ void DevJunkScreenState::refreshCards()
                 total = summedSize(findings);
                 has = true;
             }
-        card.setHeader(shownText(tierName(tier)), shownText(tierDetail(tier, junk)),
-                       shownText(cleanup_screens::sizeText(total)), shownText(tierColor(tier)));
+        card.setHeader(shownText(tierName(tier)), shownText(tierDetail(tier, junk)), shownText(common::sizeText(total)),
+                       shownText(tierColor(tier)));
         card.setShown(has && isVisible(filter_, tier));
     }
     nodeModules_.setHeader(QStringLiteral("node_modules"), shownText(nodeModulesDetail(junk)),
-                           shownText(cleanup_screens::sizeText(summedSize(junk.nodeModules))),
-                           QStringLiteral("warning"));
+                           shownText(common::sizeText(summedSize(junk.nodeModules))), QStringLiteral("warning"));
     nodeModules_.setShown(nodeModulesBlock(filter_, junk) == NodeModulesBlock::card);
     candidates_.setHeader(QStringLiteral("Other app caches"), shownText(candidatesDetail(junk)),
-                          shownText(cleanup_screens::sizeText(summedSize(junk.candidates))), QStringLiteral("warning"));
+                          shownText(common::sizeText(summedSize(junk.candidates))), QStringLiteral("warning"));
     candidates_.setShown(!junk.candidates.empty() && isVisible(filter_, JunkTier::caution));
     worthALook_.setHeader(QStringLiteral("Worth a look"), QString::fromUtf8(kReviewCardDetail),
-                          shownText(cleanup_screens::sizeText(summedSize(junk.reviewItems))),
-                          QStringLiteral("textTertiary"));
+                          shownText(common::sizeText(summedSize(junk.reviewItems))), QStringLiteral("textTertiary"));
     worthALook_.setShown(!junk.reviewItems.empty() && isVisible(filter_, JunkTier::review));
     emit shownChanged();
 }
@@ -256,17 +251,17 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
 
 TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const
 {
-    return cleanup_screens::receiptOutcome(model_);
+    return common::receiptOutcome(model_);
 }
 
 bool DevJunkScreenState::removing() const
 {
-    return cleanup_screens::removalRunning(model_);
+    return common::removalRunning(model_);
 }
 
 RemovalProgress DevJunkScreenState::removalProgress() const
 {
-    return cleanup_screens::removalProgressOf(model_);
+    return common::removalProgressOf(model_);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::junk

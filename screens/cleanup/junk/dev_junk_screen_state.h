@@ -16,8 +16,10 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace corvalinth {
-
 class AppModel;
+}
+
+namespace corvalinth::screens::cleanup::junk {
 
 // The Developer Junk pane's view state (the tier filter) and everything it
 // shows of the model's developer-cache results, as ready texts, flags and
@@ -35,12 +37,12 @@ class DevJunkScreenState : public QObject {
     Q_PROPERTY(QString nothingFoundMessage READ nothingFoundMessage NOTIFY shownChanged)
     Q_PROPERTY(bool showsIncompleteNotice READ showsIncompleteNotice NOTIFY shownChanged)
     Q_PROPERTY(QString incompleteNotice READ incompleteNotice CONSTANT)
-    Q_PROPERTY(corvalinth::JunkCard* safeCard READ safeCard CONSTANT)
-    Q_PROPERTY(corvalinth::JunkCard* cautionCard READ cautionCard CONSTANT)
-    Q_PROPERTY(corvalinth::JunkCard* reviewCard READ reviewCard CONSTANT)
-    Q_PROPERTY(corvalinth::JunkCard* nodeModulesCard READ nodeModulesCard CONSTANT)
-    Q_PROPERTY(corvalinth::JunkCard* candidatesCard READ candidatesCard CONSTANT)
-    Q_PROPERTY(corvalinth::JunkCard* worthALookCard READ worthALookCard CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::junk::JunkCard* safeCard READ safeCard CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::junk::JunkCard* cautionCard READ cautionCard CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::junk::JunkCard* reviewCard READ reviewCard CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::junk::JunkCard* nodeModulesCard READ nodeModulesCard CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::junk::JunkCard* candidatesCard READ candidatesCard CONSTANT)
+    Q_PROPERTY(corvalinth::screens::cleanup::junk::JunkCard* worthALookCard READ worthALookCard CONSTANT)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY shownChanged)
     Q_PROPERTY(double selectedBytes READ selectedBytes NOTIFY shownChanged)
     Q_PROPERTY(QString licenceNote READ licenceNote NOTIFY shownChanged)
@@ -67,7 +69,7 @@ public:
     bool nothingFound() const;
     QString nothingFoundMessage() const;
     bool showsIncompleteNotice() const;
-    QString incompleteNotice() const { return QString::fromUtf8(junk_screen::kIncompleteSearchNotice); }
+    QString incompleteNotice() const { return QString::fromUtf8(kIncompleteSearchNotice); }
     JunkCard* safeCard() { return &safe_; }
     JunkCard* cautionCard() { return &caution_; }
     JunkCard* reviewCard() { return &review_; }
@@ -78,15 +80,15 @@ public:
     double selectedBytes() const;
     QString licenceNote() const;
     QString confirmTitle() const;
-    QString confirmMessage() const { return QString::fromUtf8(junk_screen::kConfirmMessage); }
+    QString confirmMessage() const { return QString::fromUtf8(kConfirmMessage); }
     bool showsReceipt() const;
     bool removing() const;
     RemovalProgress removalProgress() const;
     TrashOutcomeRecord receiptOutcome() const;
     // What the last removal moved, by name where this screen knew it.
     QStringList movedLines() const;
-    QString idleTitle() const { return QString::fromUtf8(junk_screen::kIdleTitle); }
-    QString idleMessage() const { return QString::fromUtf8(junk_screen::kIdleMessage); }
+    QString idleTitle() const { return QString::fromUtf8(kIdleTitle); }
+    QString idleMessage() const { return QString::fromUtf8(kIdleMessage); }
 
     // A legend chip was clicked.
     Q_INVOKABLE void toggleFilter(int tier);
@@ -107,7 +109,7 @@ private:
     void toggleRow(JunkCard& card, int row);
 
     QPointer<AppModel> model_;
-    junk_screen::TierFilter filter_;
+    TierFilter filter_;
     std::map<std::string, std::string> names_; // every item shown, by path, for the receipt
     JunkCard safe_{QStringLiteral("finding"), this};
     JunkCard caution_{QStringLiteral("finding"), this};
@@ -117,4 +119,4 @@ private:
     JunkCard worthALook_{QStringLiteral("review"), this};
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::junk

@@ -1,6 +1,6 @@
 #include "screens/cleanup/junk/junk_card.h"
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::junk {
 
 JunkCard::JunkCard(QString rowKind, QObject* parent) : QObject(parent), rowKind_(std::move(rowKind)) {}
 
@@ -28,4 +28,4 @@ void JunkCard::toggle(int row)
     emit toggleRequested(row);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::junk

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::junk {
 
 // One card of the Developer Junk results: its header texts, stripe colour,
 // whether it shows, and its rows.
@@ -57,4 +57,4 @@ private:
     JunkRowsModel rows_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::junk

@@ -3,7 +3,7 @@
 #include "model/record_text.h"
 #include "screens/cleanup/junk/junk_rules.h"
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::junk {
 
 namespace {
 
@@ -14,12 +14,12 @@ QVariant findingData(const JunkFinding& f, int role)
     case R::KeyRole: return shownText(f.id);
     case R::TitleRole: return shownText(f.title);
     case R::ToolRole: return shownText(f.tool);
-    case R::ToolSymbolRole: return shownText(junk_screen::toolStyle(f.tool).symbol);
-    case R::ToolTintRole: return shownText(junk_screen::toolStyle(f.tool).tint);
+    case R::ToolSymbolRole: return shownText(junk::toolStyle(f.tool).symbol);
+    case R::ToolTintRole: return shownText(junk::toolStyle(f.tool).tint);
     case R::PathRole: return QByteArray::fromStdString(f.path);
     case R::SizeRole: return static_cast<double>(f.size);
     case R::AgeTextRole: return shownText(f.ageText().value_or(""));
-    case R::AgeAccentRole: return junk_screen::ageIsAccent(f.daysSinceTouched);
+    case R::AgeAccentRole: return junk::ageIsAccent(f.daysSinceTouched);
     case R::ConsequenceRole: return shownText(f.consequence);
     case R::LicencePillRole: return !f.licences.empty();
     case R::EvidencePillRole:
@@ -31,7 +31,7 @@ QVariant findingData(const JunkFinding& f, int role)
         return QString();
     case R::RemovableRole: return f.removable;
     case R::NotRemovableReasonRole: return f.removable ? QString() : shownText(f.notRemovableReason);
-    case R::CheckNameRole: return shownText(junk_screen::findingCheckName(f));
+    case R::CheckNameRole: return shownText(junk::findingCheckName(f));
     case R::DetailTextRole: return QString();
     case R::IdleRole: return false;
     }
@@ -47,7 +47,7 @@ QVariant folderData(const NodeModulesFinding& n, int role)
     case R::TitleRole: return shownText(n.projectName);
     case R::SizeRole: return static_cast<double>(n.size);
     case R::RemovableRole: return true;
-    case R::CheckNameRole: return shownText(junk_screen::nodeModulesCheckName(n));
+    case R::CheckNameRole: return shownText(junk::nodeModulesCheckName(n));
     case R::DetailTextRole: return shownText(n.detailText());
     case R::IdleRole: return n.isIdle();
     case R::AgeAccentRole:
@@ -131,4 +131,4 @@ bool JunkRowsModel::isChecked(int row) const
     return row >= 0 && row < rowCount() && checked_[static_cast<std::size_t>(row)];
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::junk

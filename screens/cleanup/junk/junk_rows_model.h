@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::junk {
 
 // The rows of one Developer Junk card: catalogue findings, discovered
 // caches, node_modules folders or review items, each with the texts,
@@ -60,4 +60,4 @@ private:
     std::vector<bool> checked_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::junk

@@ -5,9 +5,9 @@
 
 #include <array>
 
-namespace corvalinth::junk_screen {
+namespace corvalinth::screens::cleanup::junk {
 
-using cleanup_screens::sizeText;
+using common::sizeText;
 
 bool isVisible(const TierFilter& filter, JunkTier tier)
 {
@@ -261,4 +261,4 @@ std::string confirmTitle(std::int64_t selectedBytes)
     return "Move " + sizeText(selectedBytes) + " to the Trash?";
 }
 
-} // namespace corvalinth::junk_screen
+} // namespace corvalinth::screens::cleanup::junk

@@ -12,7 +12,7 @@
 
 // The Developer Junk pane's rules: which blocks show under the tier filter,
 // the texts of its headers, legend and rows, and what the ticks add up to.
-namespace corvalinth::junk_screen {
+namespace corvalinth::screens::cleanup::junk {
 
 using TierFilter = std::optional<JunkTier>;
 
@@ -111,4 +111,4 @@ inline const char* const kIdleMessage =
     "Finds Gradle, npm, Yarn, Cargo, Go and pip caches, Android emulators and forgotten node_modules, and says "
     "what each one costs to remove.";
 
-} // namespace corvalinth::junk_screen
+} // namespace corvalinth::screens::cleanup::junk

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::vector<const FileNode*> mapListRows(const FileNode* folder, const MapFilter
     return biggestFilesBelow(*folder, kListRowLimit, lenses);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -7,8 +7,10 @@
 #include <vector>
 
 namespace corvalinth {
-
 class FileNode;
+}
+
+namespace corvalinth::screens::understand::map {
 
 // The biggest `limit` files anywhere below `folder` (folders are walked,
 // never listed), biggest first; among equal sizes the file the walk met
@@ -28,4 +30,4 @@ std::vector<SearchHit> largestFiles(const FileNode& root, std::size_t limit);
 inline constexpr std::size_t kListRowLimit = 200;
 std::vector<const FileNode*> mapListRows(const FileNode* folder, const MapFilterSet& lenses);
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

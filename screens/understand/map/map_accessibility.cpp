@@ -11,7 +11,7 @@
 
 #include <map>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 namespace {
 
@@ -40,7 +40,7 @@ public:
         const NodeRef node = canvas_->accessibleChild(index_);
         switch (t) {
         case QAccessible::Name: return canvas_->accessibleDescription(index_);
-        case QAccessible::Description: return understand::maptext::accessibilityHint(*node.node());
+        case QAccessible::Description: return text::accessibilityHint(*node.node());
         default: return {};
         }
     }
@@ -62,7 +62,7 @@ public:
     {
         if (!isValid())
             return {};
-        return {pressAction(), understand::maptext::openActionName(*canvas_->accessibleChild(index_).node())};
+        return {pressAction(), text::openActionName(*canvas_->accessibleChild(index_).node())};
     }
     QString localizedActionDescription(const QString& name) const override
     {
@@ -167,7 +167,8 @@ QAccessibleInterface* TileAccessible::parent() const
 
 QAccessibleInterface* mapCanvasFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("corvalinth::MapCanvas") || className == QLatin1String("MapCanvas"))
+    // Qt asks with the qualified class name moc recorded; take it from moc too.
+    if (className == QLatin1String(MapCanvas::staticMetaObject.className()))
         if (auto* canvas = qobject_cast<MapCanvas*>(object))
             return new CanvasAccessible(canvas);
     return nullptr;
@@ -184,4 +185,4 @@ void installMapAccessibility()
     (void)installed;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 namespace {
 constexpr int kAccessibleTiles = 25;
@@ -101,7 +101,7 @@ void MapCanvas::setStyle(const MapStyle& style)
 
 QString MapCanvas::accessibleLabel() const
 {
-    return understand::maptext::canvasLabel(folder_.node());
+    return text::canvasLabel(folder_.node());
 }
 
 NodeRef MapCanvas::nodeAt(double x, double y) const
@@ -136,13 +136,13 @@ void MapCanvas::setHovered(const NodeRef& node)
 
 std::optional<MapCanvas::HoverRing> MapCanvas::hoverRing() const
 {
-    if (!pinned_.isNull() || hovered_.isNull() || mapdraw::isUnreadable(*hovered_.node()))
+    if (!pinned_.isNull() || hovered_.isNull() || draw::isUnreadable(*hovered_.node()))
         return std::nullopt;
     const std::vector<treemap::Tile>& tiles = cache_.current();
     for (std::size_t i = 0; i < tiles.size(); ++i)
         if (const treemap::Tile& tile = tiles[i]; tile.node == hovered_.node())
             return HoverRing{QRectF(tile.rect.x, tile.rect.y, tile.rect.width, tile.rect.height),
-                             mapdraw::hoverFillShape(tiles, i), tile.isContainer};
+                             draw::hoverFillShape(tiles, i), tile.isContainer};
     return std::nullopt;
 }
 
@@ -163,7 +163,7 @@ QImage MapCanvas::renderBaseLayer(double ratio)
         return {};
     const auto& tiles = cache_.tiles(folder_.tree(), folder_.node(), width(), height(), depth_);
     MapScene scene{&tiles, pinned_.node(), lenses_, &style_};
-    return mapdraw::renderTiles(scene, width(), height(), ratio);
+    return draw::renderTiles(scene, width(), height(), ratio);
 }
 
 void MapCanvas::refreshLayout()
@@ -215,8 +215,8 @@ void MapCanvas::paint(QPainter* painter)
     if (!renderFrame_.base.isNull())
         painter->drawImage(QPointF(0, 0), renderFrame_.base);
     if (renderFrame_.hover)
-        mapdraw::paintHoverRing(*painter, renderFrame_.hover->rect, renderFrame_.hover->fill,
-                                renderFrame_.hover->container, renderFrame_.accent);
+        draw::paintHoverRing(*painter, renderFrame_.hover->rect, renderFrame_.hover->fill,
+                             renderFrame_.hover->container, renderFrame_.accent);
 }
 
 void MapCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
@@ -284,7 +284,7 @@ NodeRef MapCanvas::accessibleChild(int index) const
 QString MapCanvas::accessibleDescription(int index) const
 {
     const NodeRef child = accessibleChild(index);
-    return !child.isNull() ? understand::maptext::accessibilityDescription(*child.node(), *folder_.node()) : QString();
+    return !child.isNull() ? text::accessibilityDescription(*child.node(), *folder_.node()) : QString();
 }
 
 void MapCanvas::activateAccessibleChild(int index)
@@ -328,4 +328,4 @@ void MapCanvas::notifyAccessibility()
     QAccessible::updateAccessibility(&reordered);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

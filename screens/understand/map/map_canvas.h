@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 // The storage map's canvas. The tiles are drawn once into a base layer on
 // the GUI thread (again only when the layout, the lenses, the pin, the
@@ -137,4 +137,4 @@ private:
     Frame renderFrame_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdio>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 namespace {
 
@@ -50,7 +50,7 @@ std::vector<FileKind> kindBreakdown(const FileNode* folder)
     std::array<std::int64_t, kFileKindCount> totals{};
     std::array<bool, kFileKindCount> seen{};
     for (const FileNode* child : folder->children()) {
-        const auto k = static_cast<std::size_t>(mapdraw::displayKind(*child));
+        const auto k = static_cast<std::size_t>(draw::displayKind(*child));
         totals[k] += child->size();
         seen[k] = true;
     }
@@ -137,7 +137,7 @@ QString MapInspection::shareText() const
 
 int MapInspection::displayKind() const
 {
-    return node_.isNull() ? 0 : static_cast<int>(mapdraw::displayKind(*node_.node()));
+    return node_.isNull() ? 0 : static_cast<int>(draw::displayKind(*node_.node()));
 }
 
 QVariantList MapInspection::facts() const
@@ -192,7 +192,7 @@ QVariantList MapInspection::largest() const
         rows << QVariantMap{{QStringLiteral("node"), QVariant::fromValue(node_.sibling(child))},
                             {QStringLiteral("name"), nodeName(*child)},
                             {QStringLiteral("sizeText"), bytesText(child->size())},
-                            {QStringLiteral("kind"), static_cast<int>(mapdraw::displayKind(*child))},
+                            {QStringLiteral("kind"), static_cast<int>(draw::displayKind(*child))},
                             {QStringLiteral("fraction"), total < 1 ? 0.0 : static_cast<double>(child->size()) / total}};
     }
     return rows;
@@ -214,4 +214,4 @@ QVariantList MapInspection::keyKinds() const
     return rows;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 // The kinds of the key: the direct children's sizes added up per display
 // kind, biggest total first (stable), at most eight.
@@ -108,4 +108,4 @@ private:
     qint64 usedBytes_ = -1;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace corvalinth::mapdraw {
+namespace corvalinth::screens::understand::map::draw {
 
 namespace {
 
@@ -297,4 +297,4 @@ QImage renderTiles(const MapScene& scene, double width, double height, double pi
     return image;
 }
 
-} // namespace corvalinth::mapdraw
+} // namespace corvalinth::screens::understand::map::draw

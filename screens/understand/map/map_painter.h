@@ -13,7 +13,7 @@
 
 class QPainter;
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 // What one drawing of the map needs besides the tiles.
 struct MapScene {
@@ -23,7 +23,7 @@ struct MapScene {
     const MapStyle* style = nullptr;
 };
 
-namespace mapdraw {
+namespace draw {
 
 // The rules of a tile's look, kept apart so they can be checked as tables.
 double cornerRadius(double width, double height);
@@ -53,5 +53,5 @@ void paintHoverRing(QPainter& painter, const QRectF& rect, const QPainterPath& f
 // The whole base layer as an image of the given size in points at a pixel ratio.
 QImage renderTiles(const MapScene& scene, double width, double height, double pixelRatio);
 
-} // namespace mapdraw
-} // namespace corvalinth
+} // namespace draw
+} // namespace corvalinth::screens::understand::map

@@ -5,7 +5,7 @@
 #include <QJSEngine>
 #include <QTextLayout>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 MapRules* MapRules::create(QQmlEngine*, QJSEngine*)
 {
@@ -91,4 +91,4 @@ QString MapRules::headTruncated(const QString& text, const QFont& font, double w
     return ellipsisAndTail(text, fits);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

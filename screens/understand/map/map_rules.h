@@ -11,7 +11,7 @@
 class QQmlEngine;
 class QJSEngine;
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 // The storage map screen's rules for QML: stateless, one instance.
 class MapRules : public QObject {
@@ -41,4 +41,4 @@ private:
     MapRules() = default;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 namespace {
 // Equal handles name the same node of the same tree.
@@ -35,7 +35,7 @@ QVariant MapListRowsModel::data(const QModelIndex& index, int role) const
     case NameRole: return node.name();
     case PathRole: return node.path();
     case SizeRole: return static_cast<qint64>(node.size());
-    case KindRole: return static_cast<int>(mapdraw::displayKind(*node.node()));
+    case KindRole: return static_cast<int>(draw::displayKind(*node.node()));
     case HoveredRole: return !hovered_.isEmpty() && node.path() == hovered_;
     default: return {};
     }
@@ -135,7 +135,7 @@ void MapScreenState::setShowsList(bool list)
 
 QString MapScreenState::headerHint() const
 {
-    return understand::maptext::headerHint(showsList_);
+    return text::headerHint(showsList_);
 }
 
 void MapScreenState::recomputeListRows()
@@ -176,7 +176,7 @@ double MapScreenState::inspectorWidth(double bodyWidth)
 
 QString MapScreenState::depthHelp(int depth)
 {
-    return understand::maptext::depthHelp(depth);
+    return text::depthHelp(depth);
 }
 
 QString MapScreenState::compactBytes(double bytes)
@@ -192,7 +192,7 @@ QString MapScreenState::rootCrumbTitle(const QString& scanRootPath)
 
 QString MapScreenState::canvasLabel(const NodeRef& folder)
 {
-    return understand::maptext::canvasLabel(folder.node());
+    return text::canvasLabel(folder.node());
 }
 
 void MapScreenState::openLargestChild(AppModel* model, const NodeRef& inspected, const NodeRef& child)
@@ -209,4 +209,4 @@ void MapScreenState::openLargestChild(AppModel* model, const NodeRef& inspected,
     }
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

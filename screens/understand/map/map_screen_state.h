@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 // The ranked files of the map's list mode, one row per file. A row's path
 // role is its bytes; the row under the pointer is told by one dataChanged.
@@ -112,4 +112,4 @@ private:
     MapListRowsModel rows_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 QColor MapStyle::containerWell(std::int64_t depth) const
 {
@@ -38,4 +38,4 @@ MapStyle MapStyle::fromTheme(const kit::Theme& theme)
     return s;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

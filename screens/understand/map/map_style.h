@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdint>
 
-namespace corvalinth {
-
-namespace kit {
+namespace corvalinth::kit {
 class Theme;
 }
+
+namespace corvalinth::screens::understand::map {
 
 // The theme's colours and fonts the storage map is drawn with, resolved for
 // one look, so drawing never goes back to the theme tile by tile.
@@ -39,4 +39,4 @@ struct MapStyle {
     static MapStyle fromTheme(const kit::Theme& theme);
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 QString nodeName(const FileNode& node)
 {
@@ -14,7 +14,7 @@ QString nodeName(const FileNode& node)
     return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
 }
 
-namespace understand::maptext {
+namespace text {
 
 QString accessibilityDescription(const FileNode& node, const FileNode& folder)
 {
@@ -63,5 +63,5 @@ QString headerHint(bool listMode)
                     : QStringLiteral("Right-click a tile for options");
 }
 
-} // namespace understand::maptext
-} // namespace corvalinth
+} // namespace text
+} // namespace corvalinth::screens::understand::map

@@ -8,14 +8,16 @@
 #include <optional>
 
 namespace corvalinth {
-
 class FileNode;
+}
+
+namespace corvalinth::screens::understand::map {
 
 // A node's name as the tree keeps it (bytes, shown as UTF-8).
 QString nodeName(const FileNode& node);
 
 // The words the storage map speaks and shows.
-namespace understand::maptext {
+namespace text {
 
 // "<name>, <kind>, <size>, <share> of <folder name>": the spoken
 // description of a tile; the share is "<n> percent" or "unknown share".
@@ -30,5 +32,5 @@ QString depthHelp(int depth);
 // The hint in the header: which thing to right-click.
 QString headerHint(bool listMode);
 
-} // namespace understand::maptext
-} // namespace corvalinth
+} // namespace text
+} // namespace corvalinth::screens::understand::map

@@ -2,7 +2,7 @@
 
 #include "storage/tree/file_tree.h"
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 namespace {
 const std::vector<treemap::Tile> kNoTiles;
@@ -53,4 +53,4 @@ const treemap::Tile* TreemapCache::hitTest(double x, double y) const
     return nullptr;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

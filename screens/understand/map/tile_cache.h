@@ -7,8 +7,10 @@
 #include <vector>
 
 namespace corvalinth {
-
 class FileTree;
+}
+
+namespace corvalinth::screens::understand::map {
 
 // The last tile layout of one storage map and the key it was made for, so
 // that redraws with the same folder, canvas size and depth lay nothing out.
@@ -49,4 +51,4 @@ private:
     std::uint64_t layoutCount_ = 0;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace corvalinth::treemap {
+namespace corvalinth::screens::understand::map::treemap {
 
 namespace {
 
@@ -199,4 +199,4 @@ void layout(std::span<FileNode* const> children, Rect rect, std::int64_t depth, 
     }
 }
 
-} // namespace corvalinth::treemap
+} // namespace corvalinth::screens::understand::map::treemap

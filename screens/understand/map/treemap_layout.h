@@ -8,10 +8,10 @@
 #include <vector>
 
 namespace corvalinth {
-
 class FileNode;
+}
 
-namespace treemap {
+namespace corvalinth::screens::understand::map::treemap {
 
 // A rectangle in canvas points: origin at the top-left, y grows downward.
 struct Rect {
@@ -84,5 +84,4 @@ inline void layout(ChildRange children, Rect rect, std::int64_t depth, std::int6
     layout(std::span<FileNode* const>(pointers), rect, depth, maxDepth, cap, into);
 }
 
-} // namespace treemap
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map::treemap

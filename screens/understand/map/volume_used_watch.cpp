@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 VolumeUsedWatch::VolumeUsedWatch(QObject* parent) : QObject(parent) {}
 
@@ -43,4 +43,4 @@ void VolumeUsedWatch::apply(std::uint64_t request, qint64 used)
     emit usedBytesChanged();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 
 // The bytes in use on the volume holding `path`, measured on a worker
 // thread (the file system may hang) whenever the path is set or refresh()
@@ -39,4 +39,4 @@ private:
     std::uint64_t request_ = 0;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

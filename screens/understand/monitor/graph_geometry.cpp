@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::understand::graph {
+namespace corvalinth::screens::understand::monitor::graph {
 
 double scaleOf(const QList<double>& values)
 {
@@ -58,4 +58,4 @@ QList<QRectF> barRects(const QList<double>& values, QSizeF size)
     return bars;
 }
 
-} // namespace corvalinth::understand::graph
+} // namespace corvalinth::screens::understand::monitor::graph

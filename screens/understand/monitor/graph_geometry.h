@@ -7,7 +7,7 @@
 
 // Where the monitor's small graphs put their points and bars. The oldest
 // value comes first and is drawn at the left; y grows downwards.
-namespace corvalinth::understand::graph {
+namespace corvalinth::screens::understand::monitor::graph {
 
 // The largest value, never less than 1, so light loads stay near the bottom.
 double scaleOf(const QList<double>& values);
@@ -23,4 +23,4 @@ QList<QPointF> fillPolygon(const QList<QPointF>& line, QSizeF size);
 // One bar per value standing on the bottom edge, at least 2 px wide and high.
 QList<QRectF> barRects(const QList<double>& values, QSizeF size);
 
-} // namespace corvalinth::understand::graph
+} // namespace corvalinth::screens::understand::monitor::graph

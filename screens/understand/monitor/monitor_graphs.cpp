@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::monitor {
 
 namespace {
 
@@ -130,4 +130,4 @@ int MonitorSplitBar::partAt(double at) const
     return -1;
 }
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::monitor

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The monitor cards' small graphs, each drawn straight into one canvas.
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::monitor {
 
 // One line, optionally filled below.
 class MonitorSparkline : public QQuickPaintedItem {
@@ -101,4 +101,4 @@ private:
     double total_ = 0;
 };
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::monitor

@@ -5,7 +5,7 @@
 
 #include <QVariantMap>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::monitor {
 
 namespace {
 const platform::SystemReading kEmptyReading;
@@ -99,11 +99,11 @@ void MonitorScreenState::refresh()
 
 QString MonitorScreenState::readableCount() const
 {
-    return monitor_text::readableCount(reading().processesVisible, reading().processesTotal);
+    return text::readableCount(reading().processesVisible, reading().processesTotal);
 }
 QString MonitorScreenState::readableCountHelp() const
 {
-    return QString::fromUtf8(monitor_text::kReadableCountHelp);
+    return QString::fromUtf8(text::kReadableCountHelp);
 }
 bool MonitorScreenState::sampling() const
 {
@@ -111,37 +111,37 @@ bool MonitorScreenState::sampling() const
 }
 QString MonitorScreenState::samplingStatus() const
 {
-    return monitor_text::samplingStatus(sampling());
+    return text::samplingStatus(sampling());
 }
 
 QString MonitorScreenState::cpuFigure() const
 {
-    return monitor_text::load(reading().cpuUser + reading().cpuSystem, samplesTaken());
+    return text::load(reading().cpuUser + reading().cpuSystem, samplesTaken());
 }
 QString MonitorScreenState::cpuUser() const
 {
-    return monitor_text::load(reading().cpuUser, samplesTaken());
+    return text::load(reading().cpuUser, samplesTaken());
 }
 QString MonitorScreenState::cpuSystem() const
 {
-    return monitor_text::load(reading().cpuSystem, samplesTaken());
+    return text::load(reading().cpuSystem, samplesTaken());
 }
 
 QString MonitorScreenState::memoryUsed() const
 {
-    return monitor_text::memorySize(reading().memoryUsed);
+    return text::memorySize(reading().memoryUsed);
 }
 QString MonitorScreenState::memoryOfTotal() const
 {
-    return monitor_text::memoryOfTotal(reading().memoryTotal);
+    return text::memoryOfTotal(reading().memoryTotal);
 }
 QString MonitorScreenState::memoryHelp() const
 {
-    return monitor_text::memoryHelp(reading().memoryUsed, reading().memoryTotal);
+    return text::memoryHelp(reading().memoryUsed, reading().memoryTotal);
 }
 QString MonitorScreenState::pressure() const
 {
-    return monitor_text::pressure(reading().memoryPressure);
+    return text::pressure(reading().memoryPressure);
 }
 QColor MonitorScreenState::pressureTint() const
 {
@@ -156,16 +156,16 @@ QColor MonitorScreenState::pressureTint() const
 
 QString MonitorScreenState::pressureHelp() const
 {
-    return QString::fromUtf8(monitor_text::kPressureHelp);
+    return QString::fromUtf8(text::kPressureHelp);
 }
 
 QVariantList MonitorScreenState::memoryLegend() const
 {
     QVariantList rows;
-    for (const auto& row : monitor_text::memoryLegend(reading()))
+    for (const auto& row : text::memoryLegend(reading()))
         rows.append(QVariantMap{{QStringLiteral("label"), row.label},
                                 {QStringLiteral("bytes"), static_cast<double>(row.bytes)},
-                                {QStringLiteral("text"), monitor_text::memorySize(row.bytes)},
+                                {QStringLiteral("text"), text::memorySize(row.bytes)},
                                 {QStringLiteral("help"), row.help}});
     return rows;
 }
@@ -173,22 +173,22 @@ QVariantList MonitorScreenState::memoryLegend() const
 QStringList MonitorScreenState::memoryBarHelp() const
 {
     QStringList help;
-    for (const auto& row : monitor_text::memoryLegend(reading()))
-        help.append(monitor_text::splitPartHelp(row.label, row.bytes));
+    for (const auto& row : text::memoryLegend(reading()))
+        help.append(text::splitPartHelp(row.label, row.bytes));
     return help;
 }
 
 QString MonitorScreenState::diskFigure() const
 {
-    return monitor_text::rate(reading().diskWritten, samplesTaken());
+    return text::rate(reading().diskWritten, samplesTaken());
 }
 QString MonitorScreenState::networkDown() const
 {
-    return monitor_text::rate(reading().networkDown, samplesTaken());
+    return text::rate(reading().networkDown, samplesTaken());
 }
 QString MonitorScreenState::networkUp() const
 {
-    return monitor_text::rate(reading().networkUp, samplesTaken());
+    return text::rate(reading().networkUp, samplesTaken());
 }
 
 QVariantList MonitorScreenState::rowItems() const
@@ -215,4 +215,4 @@ QString MonitorScreenState::tableDetail() const
     return MonitorSort::tableDetail(static_cast<MonitorSort::Key>(sort_));
 }
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::monitor

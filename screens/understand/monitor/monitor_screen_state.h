@@ -11,7 +11,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::monitor {
 
 // What the system monitor screen shows, worked out from the monitor: every
 // text of the header, the cards and the table, and the table's rows. While
@@ -23,7 +23,7 @@ class MonitorScreenState : public QObject {
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(int sort READ sort WRITE setSort NOTIFY sortChanged)
     Q_PROPERTY(QStringList sortTitles READ sortTitles CONSTANT)
-    Q_PROPERTY(corvalinth::understand::MonitorProcessRows* rows READ rows CONSTANT)
+    Q_PROPERTY(corvalinth::screens::understand::monitor::MonitorProcessRows* rows READ rows CONSTANT)
     // The same rows as plain records (pid, rank, name, cpuText, memoryText,
     // writtenText, writtenIsDash) for views that take a list.
     Q_PROPERTY(QVariantList rowItems READ rowItems NOTIFY textsChanged)
@@ -121,4 +121,4 @@ private:
     MonitorProcessRows rows_;
 };
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::monitor

@@ -1,6 +1,6 @@
 #include "monitor_sort.h"
 
-namespace corvalinth::understand::MonitorSort {
+namespace corvalinth::screens::understand::monitor::MonitorSort {
 
 QString rawValue(Key key)
 {
@@ -42,4 +42,4 @@ QString tableDetail(Key key)
     return QStringLiteral("by ") + title(key).toLower();
 }
 
-} // namespace corvalinth::understand::MonitorSort
+} // namespace corvalinth::screens::understand::monitor::MonitorSort

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::monitor {
 
 // What the monitor's process table is sorted by, largest first. The order of
 // the cases is the order of the sort picker's segments.
@@ -32,4 +32,4 @@ QString tableDetail(Key key);
 
 } // namespace MonitorSort
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::monitor

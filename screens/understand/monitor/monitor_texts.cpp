@@ -2,7 +2,7 @@
 
 #include "storage/format/size_format.h"
 
-namespace corvalinth::understand::monitor_text {
+namespace corvalinth::screens::understand::monitor::text {
 
 namespace {
 const QString kDash = QStringLiteral("—");
@@ -110,4 +110,4 @@ QString processWritten(std::optional<std::int64_t> written)
     return processWrittenIsDash(written) ? kDash : fromUtf8(formatBytesCompact(*written));
 }
 
-} // namespace corvalinth::understand::monitor_text
+} // namespace corvalinth::screens::understand::monitor::text

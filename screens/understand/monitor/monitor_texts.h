@@ -11,7 +11,7 @@
 
 // The texts of the system monitor screen. A figure that compares two samples
 // reads "—" until the run has taken its second sample.
-namespace corvalinth::understand::monitor_text {
+namespace corvalinth::screens::understand::monitor::text {
 
 // True once the run has two samples to compare.
 bool hasComparison(int samplesTaken);
@@ -57,4 +57,4 @@ QString processMemory(std::int64_t bytes);
 QString processWritten(std::optional<std::int64_t> written);
 bool processWrittenIsDash(std::optional<std::int64_t> written);
 
-} // namespace corvalinth::understand::monitor_text
+} // namespace corvalinth::screens::understand::monitor::text

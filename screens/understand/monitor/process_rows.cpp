@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::monitor {
 
 std::vector<platform::ProcessReading> processTableRows(const std::vector<platform::ProcessReading>& processes,
                                                        MonitorSort::Key key, std::size_t limit)
@@ -65,10 +65,10 @@ QVariant MonitorProcessRows::data(const QModelIndex& index, int role) const
     case PidRole: return row.pid;
     case RankRole: return index.row() + 1;
     case NameRole: return QString::fromStdString(row.name);
-    case CpuTextRole: return monitor_text::processCpu(row.cpu, samplesTaken_);
-    case MemoryTextRole: return monitor_text::processMemory(row.memory);
-    case WrittenTextRole: return monitor_text::processWritten(row.written);
-    case WrittenIsDashRole: return monitor_text::processWrittenIsDash(row.written);
+    case CpuTextRole: return text::processCpu(row.cpu, samplesTaken_);
+    case MemoryTextRole: return text::processMemory(row.memory);
+    case WrittenTextRole: return text::processWritten(row.written);
+    case WrittenIsDashRole: return text::processWrittenIsDash(row.written);
     default: return {};
     }
 }
@@ -84,4 +84,4 @@ QHash<int, QByteArray> MonitorProcessRows::roleNames() const
             {WrittenIsDashRole, "writtenIsDash"}};
 }
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::monitor

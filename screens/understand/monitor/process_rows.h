@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::monitor {
 
 // How many processes the table shows at most.
 inline constexpr std::size_t kProcessTableRows = 12;
@@ -56,4 +56,4 @@ private:
     int samplesTaken_ = 0;
 };
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::monitor

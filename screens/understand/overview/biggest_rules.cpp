@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 namespace {
 std::string withoutTrailingSlash(std::string path)
@@ -60,4 +60,4 @@ bool opensOnMap(const FileNode& item)
     return item.isDirectory() && !item.children().empty();
 }
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The biggest items directly inside the measured folder.
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 inline constexpr int kBiggestItems = 6;
 inline constexpr double kMinimumBarWidth = 4;
@@ -29,4 +29,4 @@ std::string biggestHelp(std::string_view name, bool isDirectory);
 // in the file manager.
 bool opensOnMap(const FileNode& item);
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 bool showsChanges(const Arrivals& totals, std::size_t growthCount)
 {
@@ -134,4 +134,4 @@ std::string windowChipHelp(const std::string& window)
     return "Show what landed in the last " + windowName(window);
 }
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -8,7 +8,7 @@
 #include <string>
 
 // "What changed": recent arrivals by window, and growth since the last scan.
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 // Rows each list shows before "Show N more".
 inline constexpr int kCollapsedFolders = 3;
@@ -56,4 +56,4 @@ std::string growthFigure(const GrowthEntry& entry);
 
 std::string windowChipHelp(const std::string& window);
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

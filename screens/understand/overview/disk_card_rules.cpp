@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 bool isCritical(std::int64_t available)
 {
@@ -86,4 +86,4 @@ std::string emptyTrashMessage(std::int64_t trashItems)
     return countedNoun(trashItems, "item") + ". This cannot be undone.";
 }
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

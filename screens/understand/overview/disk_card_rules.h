@@ -5,7 +5,7 @@
 #include <vector>
 
 // The disk card: how the ring splits the volume, and the texts around it.
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 // The three cost classes, in the order the ring and the legend draw them.
 enum class CostClass { safe, rebuilds, review };
@@ -57,4 +57,4 @@ std::string ringFreeCaption(const RingValues& v);
 std::string emptyTrashTitle(std::int64_t trashBytes);
 std::string emptyTrashMessage(std::int64_t trashItems);
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -6,9 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace corvalinth::understand {
-
-using namespace overview;
+namespace corvalinth::screens::understand::overview {
 
 DiskRing::DiskRing(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
@@ -75,4 +73,4 @@ void DiskRing::paint(QPainter* p)
     }
 }
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::overview

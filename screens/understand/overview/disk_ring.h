@@ -3,7 +3,7 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::overview {
 
 // The disk card's ring: a track, the grey arc of used space that nothing
 // can give back, then one arc per cost class (safe, rebuilds, review), each
@@ -45,4 +45,4 @@ private:
     double used_ = 0, safe_ = 0, rebuilds_ = 0, review_ = 0, free_ = 0;
 };
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::overview

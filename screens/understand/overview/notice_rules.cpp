@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 std::string partialScanText(std::size_t stalledCount)
 {
@@ -35,4 +35,4 @@ std::string growthSkippedNote()
     return "No growth comparison this time: this scan read folders the last one couldn't.";
 }
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -5,7 +5,7 @@
 
 // The overview's warnings about incomplete figures: the banner after a
 // scan that stopped early, and the quiet notes at the end of the page.
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 // "3 folders stopped responding, so totals are a floor and no growth
 // baseline was recorded." (at least one folder is named).
@@ -16,4 +16,4 @@ std::string partialScanText(std::size_t stalledCount);
 std::string otherVolumesNote(const std::vector<std::string>& unmeasuredVolumes);
 std::string growthSkippedNote();
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -3,7 +3,7 @@
 #include "model/app_model.h"
 #include "platform/xdg_paths.h"
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 ReclaimFacts reclaimFacts(const AppModel& m)
 {
@@ -76,4 +76,4 @@ ChangeInputs changeInputs(const AppModel& m)
             h.arrivalFiles()};
 }
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -26,7 +26,7 @@ class AppModel;
 // The overview binds one property to each gatherer: Qt records which model
 // values it read, and the part is rebuilt only when the gathered value
 // really changes (a scan's progress tick touches the disk card alone).
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 // The ring, the reclaim column and the Empty Trash question.
 struct DiskCardInputs {
@@ -75,4 +75,4 @@ BannerInputs bannerInputs(const AppModel& m);
 BiggestInputs biggestInputs(const AppModel& m);
 ChangeInputs changeInputs(const AppModel& m);
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -14,9 +14,7 @@
 
 #include <QDateTime>
 
-namespace corvalinth::understand {
-
-using namespace overview;
+namespace corvalinth::screens::understand::overview {
 
 namespace {
 QString qs(const std::string& text)
@@ -522,4 +520,4 @@ void OverviewState::openPane(const QString& raw)
         model_->setPane(*pane);
 }
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::overview

@@ -17,7 +17,7 @@ namespace corvalinth {
 class AppModel;
 }
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::overview {
 
 // Everything the overview page shows, worked out from the one AppModel, and
 // the page's own passing state (layout width, chosen "What changed" view,
@@ -269,4 +269,4 @@ private:
     QString undatedNote_, moreLabel_;
 };
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::overview

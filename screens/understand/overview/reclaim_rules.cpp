@@ -3,7 +3,7 @@
 #include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 bool anyMeasured(const Reclaimable& summary)
 {
@@ -201,4 +201,4 @@ MeasurePlan measureRestPlan(const ReclaimFacts& f)
     return {f.canRescanJunk, f.canFindDuplicates, !f.appsScanningOrDone};
 }
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

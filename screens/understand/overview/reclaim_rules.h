@@ -10,7 +10,7 @@
 
 // The reclaim column of the disk card: headline, figure or kicker, the
 // sentence under it, the action bar and the legend.
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 // Which folder a running scan measures, for the sentence that counts it.
 enum class ScannedFolder { home, wholeDisk, other };
@@ -88,4 +88,4 @@ struct MeasurePlan {
 };
 MeasurePlan measureRestPlan(const ReclaimFacts& f);
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

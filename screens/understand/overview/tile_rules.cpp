@@ -3,7 +3,7 @@
 #include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 const std::vector<TileEntry>& tileCatalogue()
 {
@@ -157,4 +157,4 @@ std::vector<TileView> tiles(const TileFacts& f)
     return out;
 }
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The four source tiles under the disk card: what each says and offers.
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 
 struct TileEntry {
     std::string id;
@@ -67,4 +67,4 @@ std::string note(const TileFacts& f, const std::string& tileID);
 // Every tile whose source the summary holds, in the catalogue's order.
 std::vector<TileView> tiles(const TileFacts& f);
 
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

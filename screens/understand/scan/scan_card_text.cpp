@@ -2,7 +2,7 @@
 
 #include "screens/understand/scan/scan_counters.h"
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::scan {
 
 ScanCardText::ScanCardText(QObject* parent) : QObject(parent) {}
 
@@ -15,4 +15,4 @@ QVariantMap ScanCardText::counters(const ScanProgressRecord& progress)
             {QStringLiteral("skipped"), QString::fromStdString(texts.skipped)}};
 }
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::scan

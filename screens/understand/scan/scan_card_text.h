@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::scan {
 
 class ScanCardText : public QObject {
     Q_OBJECT
@@ -22,4 +22,4 @@ public:
     Q_INVOKABLE static QVariantMap counters(const corvalinth::ScanProgressRecord& progress);
 };
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::scan

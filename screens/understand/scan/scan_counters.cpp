@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::scan {
 
 std::int64_t scanRate(std::int64_t filesSeen, double elapsedSeconds)
 {
@@ -25,4 +25,4 @@ ScanCounterTexts scanCounterTexts(const ScanProgress& progress)
             progress.skipped > 0 ? std::to_string(progress.skipped) : std::string()};
 }
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::scan

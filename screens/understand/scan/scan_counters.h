@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace corvalinth::understand {
+namespace corvalinth::screens::understand::scan {
 
 // Files per second, truncated; 0 during the first 0.2 s.
 std::int64_t scanRate(std::int64_t filesSeen, double elapsedSeconds);
@@ -22,4 +22,4 @@ struct ScanCounterTexts {
 };
 ScanCounterTexts scanCounterTexts(const ScanProgress& progress);
 
-} // namespace corvalinth::understand
+} // namespace corvalinth::screens::understand::scan

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::search {
+namespace corvalinth::screens::understand::search {
 namespace {
 
 bool holds(const std::vector<SearchChip>& chips, ChipId id)
@@ -69,4 +69,4 @@ void SearchChipsModel::setChips(std::vector<SearchChip> chips)
     }
 }
 
-} // namespace corvalinth::search
+} // namespace corvalinth::screens::understand::search

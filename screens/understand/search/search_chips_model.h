@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace corvalinth::search {
+namespace corvalinth::screens::understand::search {
 
 class SearchChipsModel : public QAbstractListModel {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     std::vector<SearchChip> chips_;
 };
 
-} // namespace corvalinth::search
+} // namespace corvalinth::screens::understand::search

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::search {
+namespace corvalinth::screens::understand::search {
 namespace {
 
 struct KindChip {
@@ -157,4 +157,4 @@ std::string containedMatchesText(std::int64_t matches, std::int64_t bytes)
     return "+ " + formatCount(matches) + " more inside \u00B7 " + formatBytes(bytes);
 }
 
-} // namespace corvalinth::search
+} // namespace corvalinth::screens::understand::search

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth::search {
+namespace corvalinth::screens::understand::search {
 
 enum class ChipId {
     anySize,
@@ -80,4 +80,4 @@ std::string containedMatchesText(std::int64_t matches, std::int64_t bytes);
 
 inline constexpr std::size_t kLargestFilesShown = 60;
 
-} // namespace corvalinth::search
+} // namespace corvalinth::screens::understand::search

@@ -9,7 +9,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-namespace corvalinth::search {
+namespace corvalinth::screens::understand::search {
 namespace {
 
 QString q(const std::string& text)
@@ -146,7 +146,7 @@ void SearchScreenState::walkLargest()
         refresh();
     });
     // The handle keeps the tree alive while the worker reads it.
-    watcher->setFuture(QtConcurrent::run([root] { return largestFiles(*root.node(), kLargestFilesShown); }));
+    watcher->setFuture(QtConcurrent::run([root] { return map::largestFiles(*root.node(), kLargestFilesShown); }));
 }
 
 void SearchScreenState::clickChip(int id, bool wasOn)
@@ -183,4 +183,4 @@ void SearchScreenState::showOnMap(const QByteArray& path)
         model_->showOnMap(path);
 }
 
-} // namespace corvalinth::search
+} // namespace corvalinth::screens::understand::search

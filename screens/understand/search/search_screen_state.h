@@ -22,7 +22,7 @@ namespace corvalinth {
 class AppModel;
 }
 
-namespace corvalinth::search {
+namespace corvalinth::screens::understand::search {
 
 class SearchScreenState : public QObject {
     Q_OBJECT
@@ -81,4 +81,4 @@ private:
     bool walking_ = false;
 };
 
-} // namespace corvalinth::search
+} // namespace corvalinth::screens::understand::search

@@ -2,7 +2,7 @@
 
 #include "screens/understand/search/search_rules.h"
 
-namespace corvalinth::search {
+namespace corvalinth::screens::understand::search {
 
 SearchTexts::SearchTexts(QObject* parent) : QObject(parent) {}
 
@@ -12,4 +12,4 @@ QString SearchTexts::containedMatches(double matches, double bytes)
         containedMatchesText(static_cast<std::int64_t>(matches), static_cast<std::int64_t>(bytes)));
 }
 
-} // namespace corvalinth::search
+} // namespace corvalinth::screens::understand::search

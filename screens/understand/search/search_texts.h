@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth::search {
+namespace corvalinth::screens::understand::search {
 
 class SearchTexts : public QObject {
     Q_OBJECT
@@ -18,4 +18,4 @@ public:
     Q_INVOKABLE static QString containedMatches(double matches, double bytes);
 };
 
-} // namespace corvalinth::search
+} // namespace corvalinth::screens::understand::search

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace corvalinth::toolbarsearch {
+namespace corvalinth::screens::understand::toolbar {
 
 PopoverContent popoverContent(bool isSearching, std::size_t resultCount)
 {
@@ -67,4 +67,4 @@ SearchQuery withoutFilters(SearchQuery query)
     return query;
 }
 
-} // namespace corvalinth::toolbarsearch
+} // namespace corvalinth::screens::understand::toolbar

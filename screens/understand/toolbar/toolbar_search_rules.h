@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace corvalinth::toolbarsearch {
+namespace corvalinth::screens::understand::toolbar {
 
 // At most this many hits are listed in the popover.
 inline constexpr std::size_t kListedHits = 7;
@@ -49,4 +49,4 @@ std::optional<std::string> filterNote(const SearchQuery& query, bool searchInCur
 // The query with every filter at its default and the text kept.
 SearchQuery withoutFilters(SearchQuery query);
 
-} // namespace corvalinth::toolbarsearch
+} // namespace corvalinth::screens::understand::toolbar

@@ -4,9 +4,7 @@
 #include "model/search/search_records.h"
 #include "screens/understand/toolbar/toolbar_search_rules.h"
 
-namespace corvalinth {
-
-namespace ts = toolbarsearch;
+namespace corvalinth::screens::understand::toolbar {
 
 ToolbarSearchState::ToolbarSearchState(QObject* parent) : QObject(parent), model_(AppModel::instance())
 {
@@ -43,7 +41,7 @@ void ToolbarSearchState::followQuery()
         return;
     lastText_ = text;
     emit textChanged();
-    setShowingResults(ts::showsResults(text, model_->pane()));
+    setShowingResults(toolbar::showsResults(text, model_->pane()));
 }
 
 void ToolbarSearchState::followPane()
@@ -55,7 +53,7 @@ void ToolbarSearchState::followPane()
 void ToolbarSearchState::followFocusRequest()
 {
     emit focusRequested();
-    setShowingResults(ts::showsResults(model_->search().query().text, model_->pane()));
+    setShowingResults(toolbar::showsResults(model_->search().query().text, model_->pane()));
 }
 
 QString ToolbarSearchState::text() const
@@ -67,10 +65,10 @@ QString ToolbarSearchState::content() const
 {
     if (!model_)
         return QStringLiteral("noMatch");
-    switch (ts::popoverContent(model_->search().isSearching(), model_->search().results().size())) {
-    case ts::PopoverContent::Searching: return QStringLiteral("searching");
-    case ts::PopoverContent::Results: return QStringLiteral("results");
-    case ts::PopoverContent::NoMatch: break;
+    switch (toolbar::popoverContent(model_->search().isSearching(), model_->search().results().size())) {
+    case toolbar::PopoverContent::Searching: return QStringLiteral("searching");
+    case toolbar::PopoverContent::Results: return QStringLiteral("results");
+    case toolbar::PopoverContent::NoMatch: break;
     }
     return QStringLiteral("noMatch");
 }
@@ -81,7 +79,7 @@ QVariantList ToolbarSearchState::listedHits() const
     if (!model_)
         return hits;
     const auto& results = model_->search().results();
-    const std::size_t count = ts::listedHitCount(results.size());
+    const std::size_t count = toolbar::listedHitCount(results.size());
     for (std::size_t i = 0; i < count; ++i)
         hits.append(QVariant::fromValue(SearchHitRecord(results[i])));
     return hits;
@@ -89,7 +87,7 @@ QVariantList ToolbarSearchState::listedHits() const
 
 QString ToolbarSearchState::footerTitle() const
 {
-    return QString::fromStdString(ts::footerTitle(model_ ? model_->search().results().size() : 0));
+    return QString::fromStdString(toolbar::footerTitle(model_ ? model_->search().results().size() : 0));
 }
 
 QString ToolbarSearchState::filterNote() const
@@ -100,17 +98,18 @@ QString ToolbarSearchState::filterNote() const
     if (!model_->drillPath().empty())
         folder = model_->drillPath().back().name().toStdString();
     return QString::fromStdString(
-        ts::filterNote(model_->search().query(), model_->search().inCurrentFolder(), folder).value_or(std::string()));
+        toolbar::filterNote(model_->search().query(), model_->search().inCurrentFolder(), folder)
+            .value_or(std::string()));
 }
 
 QString ToolbarSearchState::noMatchText() const
 {
-    return QString::fromStdString(ts::noMatchText(model_ && model_->root()));
+    return QString::fromStdString(toolbar::noMatchText(model_ && model_->root()));
 }
 
 QString ToolbarSearchState::hitHelp() const
 {
-    return QString::fromStdString(ts::hitHelp(model_ && model_->root()));
+    return QString::fromStdString(toolbar::hitHelp(model_ && model_->root()));
 }
 
 void ToolbarSearchState::writeText(const QString& text)
@@ -136,7 +135,7 @@ void ToolbarSearchState::clearFilters()
     if (!model_)
         return;
     model_->search().setInCurrentFolder(false);
-    model_->search().setQuery(ts::withoutFilters(model_->search().query()));
+    model_->search().setQuery(toolbar::withoutFilters(model_->search().query()));
 }
 
 bool ToolbarSearchState::openHit(int index)
@@ -157,7 +156,7 @@ void ToolbarSearchState::openSearch()
 
 QString ToolbarSearchState::moreInside(double containedMatches) const
 {
-    return QString::fromStdString(ts::moreInside(static_cast<std::int64_t>(containedMatches)));
+    return QString::fromStdString(toolbar::moreInside(static_cast<std::int64_t>(containedMatches)));
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::toolbar

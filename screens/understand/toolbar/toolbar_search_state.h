@@ -9,8 +9,10 @@
 #include <string>
 
 namespace corvalinth {
-
 class AppModel;
+}
+
+namespace corvalinth::screens::understand::toolbar {
 
 // The toolbar search field's view state and the popover's contents. The
 // query, its results and the Find requests live in the model; this object
@@ -81,4 +83,4 @@ private:
     std::string lastText_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::toolbar

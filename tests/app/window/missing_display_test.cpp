@@ -4,7 +4,7 @@
 
 #include <map>
 
-using corvalinth::missingDisplayMessage;
+using corvalinth::app::missingDisplayMessage;
 
 TEST(MissingDisplay, WindowIsRefusedOnlyWhenNoPlatformCanShowIt)
 {

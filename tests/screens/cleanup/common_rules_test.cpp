@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::common {
 namespace {
-
-using namespace cleanup_screens;
 
 TEST(CleanupCommon, ReceiptShowsOnlyWhenItSaysSomething)
 {
@@ -50,4 +48,4 @@ TEST(CleanupCommon, HoverFollowsThePointer)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::common

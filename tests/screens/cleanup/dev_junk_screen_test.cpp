@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::junk {
 namespace {
 
 using testing::finding;
@@ -334,4 +334,4 @@ TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::junk

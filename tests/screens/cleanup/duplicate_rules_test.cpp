@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::duplicates {
 namespace {
 
-using namespace duplicates_screen;
 using testing::group;
 
 TEST(DuplicateRules, SelectedBytesUsePrivateBytesAndIgnoreUnknownPaths)
@@ -165,4 +164,4 @@ TEST(DuplicateRules, ReclaimTextMarksHeldBackGroups)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::duplicates

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::duplicates {
 namespace {
 
 using testing::group;
@@ -276,4 +276,4 @@ TEST_F(DuplicatesScreenTest, ScreenshotsLightAndDark)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::duplicates

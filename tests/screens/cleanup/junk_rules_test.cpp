@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::junk {
 namespace {
 
-using namespace junk_screen;
 using testing::finding;
 using testing::folder;
 
@@ -206,4 +205,4 @@ TEST(JunkRules, CheckboxNamesAndTitles)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::junk

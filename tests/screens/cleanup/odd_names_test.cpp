@@ -26,7 +26,7 @@
 #include <set>
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -426,4 +426,4 @@ TEST_F(OddNameRowActions, HoverLightsOnlyTheRowUnderThePointer)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup

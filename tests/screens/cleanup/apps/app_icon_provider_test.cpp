@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 namespace {
 
 class AppIcons : public testing::TempHomeTest {};
@@ -45,4 +45,4 @@ TEST_F(AppIcons, FileIconsAreReadAndUnknownNamesGetTheGenericSymbol)
 }
 
 } // namespace
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

@@ -23,10 +23,8 @@
 #include <gtest/gtest.h>
 #include "tests/qt_support/cut_texts.h"
 
-namespace corvalinth {
+namespace corvalinth::screens::cleanup::apps {
 namespace {
-
-using apps::KeyedRowsModel;
 
 SupportItem supportItem(const std::string& path, const std::string& category, std::int64_t size, JunkTier tier,
                         int claimants = 1, std::vector<std::string> licences = {})
@@ -640,4 +638,4 @@ TEST_F(AppsScreen, SplitBarShowsTheAppAndItsDataInTheirOwnColours)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::cleanup::apps

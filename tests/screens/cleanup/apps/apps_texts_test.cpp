@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth::apps {
+namespace corvalinth::screens::cleanup::apps {
 namespace {
 
 SupportItem item(std::string category, std::int64_t size = 1000, std::vector<std::string> licences = {},
@@ -253,4 +253,4 @@ TEST(AppsRows, FooterNotesAndReadouts)
 }
 
 } // namespace
-} // namespace corvalinth::apps
+} // namespace corvalinth::screens::cleanup::apps

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvalinth;
-using namespace corvalinth::cleanup_screens;
+using namespace corvalinth::screens::cleanup::common;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <random>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 std::vector<std::string> names(const std::vector<const FileNode*>& nodes)
@@ -145,4 +145,4 @@ TEST(MapListRows, lensesAndTheRowLimit)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

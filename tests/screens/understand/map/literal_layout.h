@@ -13,9 +13,9 @@
 
 namespace corvalinth::testing::literal {
 
-using treemap::Placed;
-using treemap::Rect;
-using treemap::Tile;
+using screens::understand::map::treemap::Placed;
+using screens::understand::map::treemap::Rect;
+using screens::understand::map::treemap::Tile;
 
 inline double worstAspectRatio(const std::vector<double>& areas, double side)
 {

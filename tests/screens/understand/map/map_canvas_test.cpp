@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 using testing::tileNamed;
@@ -197,4 +197,4 @@ TEST(MapCanvasAccessibility, openOnAFolderWithoutChildrenReveals)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <ostream>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 using testing::tileNamed;
@@ -79,7 +79,7 @@ TEST_P(MapDrawing, pixelProbes)
 
     // No lens, nothing pinned: the file tile shows its kind's gradient.
     MapScene scene{&tiles, nullptr, {}, &style};
-    QImage image = mapdraw::renderTiles(scene, 800, 500, look.ratio);
+    QImage image = draw::renderTiles(scene, 800, 500, look.ratio);
     ASSERT_EQ(image.width(), static_cast<int>(800 * look.ratio));
     const double px = big->rect.x + big->rect.width * 0.5, py = big->rect.y + big->rect.height * 0.8;
     Probe p = probe(image, px, py);
@@ -101,7 +101,7 @@ TEST_P(MapDrawing, pixelProbes)
 
     // The media lens: the video stays, the archive is dimmed to 18 %.
     scene.lenses = {MapFilter::media};
-    image = mapdraw::renderTiles(scene, 800, 500, look.ratio);
+    image = draw::renderTiles(scene, 800, 500, look.ratio);
     EXPECT_EQ(probe(image, px, py).alpha, 255);
     const Probe dim = probe(image, zip->rect.x + zip->rect.width * 0.5, zip->rect.y + zip->rect.height * 0.8);
     EXPECT_NEAR(dim.alpha, 0.18 * 255, 4);
@@ -111,16 +111,16 @@ TEST_P(MapDrawing, pixelProbes)
     // Pinned: an accent ring one point outside the tile, in the gap between tiles.
     scene.lenses = {};
     scene.pinned = big->node;
-    image = mapdraw::renderTiles(scene, 800, 500, look.ratio);
+    image = draw::renderTiles(scene, 800, 500, look.ratio);
     const Probe ring = probe(image, big->rect.x - 1, big->rect.y + big->rect.height / 2);
     EXPECT_GT(ring.alpha, 200);
     EXPECT_LE(distance(ring.color, style.accent), 12) << ring.color.name().toStdString();
     // A folder the scan could not read never gets the ring, even pinned.
     scene.pinned = locked->node;
-    image = mapdraw::renderTiles(scene, 800, 500, look.ratio);
+    image = draw::renderTiles(scene, 800, 500, look.ratio);
     EXPECT_LT(probe(image, locked->rect.x - 1, locked->rect.y + locked->rect.height / 2).alpha, 40);
     scene.pinned = big->node;
-    image = mapdraw::renderTiles(scene, 800, 500, look.ratio);
+    image = draw::renderTiles(scene, 800, 500, look.ratio);
 
     // Lit with white over its body.
     const QColor lit = probe(image, px, py).color;
@@ -148,22 +148,22 @@ TEST(MapDrawingRules, tileShapesAndLabels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
-        EXPECT_EQ(mapdraw::cornerRadius(c.w, c.h), c.radius);
-        EXPECT_EQ(mapdraw::tileShowsName(c.w, c.h), c.name);
-        EXPECT_EQ(mapdraw::tileShowsSecondLine(c.w, c.h), c.second);
+        EXPECT_EQ(draw::cornerRadius(c.w, c.h), c.radius);
+        EXPECT_EQ(draw::tileShowsName(c.w, c.h), c.name);
+        EXPECT_EQ(draw::tileShowsSecondLine(c.w, c.h), c.second);
     }
-    EXPECT_FALSE(mapdraw::containerShowsLabels(58));
-    EXPECT_TRUE(mapdraw::containerShowsLabels(58.5));
+    EXPECT_FALSE(draw::containerShowsLabels(58));
+    EXPECT_TRUE(draw::containerShowsLabels(58.5));
 
     auto fixture = testing::mapFixture();
     for (const FileNode* child : fixture.root->children()) {
         if (child->name() == "Videos") {
-            EXPECT_EQ(mapdraw::secondLine(*child).toStdString(), "52G · 3 files");
+            EXPECT_EQ(draw::secondLine(*child).toStdString(), "52G · 3 files");
         } else if (child->name() == "big.mp4") {
-            EXPECT_EQ(mapdraw::secondLine(*child).toStdString(), "30G");
+            EXPECT_EQ(draw::secondLine(*child).toStdString(), "30G");
         }
     }
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

@@ -43,7 +43,8 @@ inline MapFixture mapFixture()
     return f;
 }
 
-inline const treemap::Tile* tileNamed(const std::vector<treemap::Tile>& tiles, std::string_view name)
+inline const screens::understand::map::treemap::Tile*
+tileNamed(const std::vector<screens::understand::map::treemap::Tile>& tiles, std::string_view name)
 {
     for (const auto& t : tiles)
         if (t.node->name() == name)

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 struct Fixture {
@@ -162,7 +162,7 @@ TEST(MapInspection, problemsAndTheKey)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map
 
 namespace {
 int linesOf(const QString& text, const QFont& font, double width)
@@ -199,7 +199,8 @@ TEST(MapInspection, pathKeepsItsEndInTwoLines)
     const Row rows[] = {{shortPath, width, false}, {deepPath, width, true}, {deepPath, 0, false}, {"", width, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text.toStdString());
-        const QString shown = corvalinth::MapRules::headTruncated(row.text, font, row.width, 2);
+        const QString shown =
+            corvalinth::screens::understand::map::MapRules::headTruncated(row.text, font, row.width, 2);
         if (!row.cut) {
             EXPECT_EQ(shown, row.text);
             continue;

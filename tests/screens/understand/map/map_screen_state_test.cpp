@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 TEST(MapScreenState, inspectedNodeIsThePinThenTheHoverThenTheFolder)
@@ -102,4 +102,4 @@ TEST(MapScreenState, headerRules)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

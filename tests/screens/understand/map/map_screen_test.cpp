@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 #include "tests/qt_support/cut_texts.h"
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 // A home folder with the usual kinds of content, one folder the scan could
@@ -258,4 +258,4 @@ TEST_F(MapScreen, rendersAtEachDepthInBothLooks)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

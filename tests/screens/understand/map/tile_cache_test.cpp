@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 std::shared_ptr<FileTree> sampleTree(const std::string& rootPath = "/cache")
@@ -129,4 +129,4 @@ TEST(TreemapCache, hitTestFindsTheInnermostTileWithHalfOpenEdges)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

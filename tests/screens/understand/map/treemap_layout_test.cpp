@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 using testing::flatFolder;
@@ -235,9 +235,9 @@ TEST(TreemapSquarify, unsortedChildrenMatchTheLiteralPlacement)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 // Wide folders with long tails of tiny children, where the fast layout
@@ -260,4 +260,4 @@ TEST(TreemapSquarify, longTailsMatchTheLiteralPlacement)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

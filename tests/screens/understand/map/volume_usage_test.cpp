@@ -9,7 +9,7 @@
 #include <sstream>
 #include <sys/statvfs.h>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 TEST(VolumeUsage, usedIsBlocksLessFreeBlocks)
@@ -54,7 +54,7 @@ TEST(VolumeUsage, agreesWithDf)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map
 
 #include "screens/understand/map/volume_used_watch.h"
 
@@ -62,7 +62,7 @@ TEST(VolumeUsage, agreesWithDf)
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::map {
 namespace {
 
 // The watch measures on a worker and hands the answer back on the GUI thread.
@@ -83,4 +83,4 @@ TEST(VolumeUsedWatch, measuresOffTheGuiThread)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::map

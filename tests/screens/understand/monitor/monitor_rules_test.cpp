@@ -10,9 +10,10 @@
 namespace corvalinth::testing {
 namespace {
 
-namespace text = understand::monitor_text;
+namespace monitor = screens::understand::monitor;
+namespace text = monitor::text;
+using monitor::MonitorSort::Key;
 using platform::ProcessReading;
-using understand::MonitorSort::Key;
 
 TEST(MonitorTexts, ComparedFiguresWaitForTheSecondSample)
 {
@@ -105,14 +106,14 @@ TEST(MonitorSort, CasesTitlesAndDetails)
         {Key::Memory, "memory", "Memory", "Memory", "by memory"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(understand::MonitorSort::rawValue(c.key), c.raw);
-        EXPECT_EQ(understand::MonitorSort::fromRawValue(c.raw), c.key);
-        EXPECT_EQ(understand::MonitorSort::title(c.key), c.title);
-        EXPECT_EQ(understand::MonitorSort::columnHeading(c.key), c.column);
-        EXPECT_EQ(understand::MonitorSort::tableDetail(c.key), c.detail);
+        EXPECT_EQ(monitor::MonitorSort::rawValue(c.key), c.raw);
+        EXPECT_EQ(monitor::MonitorSort::fromRawValue(c.raw), c.key);
+        EXPECT_EQ(monitor::MonitorSort::title(c.key), c.title);
+        EXPECT_EQ(monitor::MonitorSort::columnHeading(c.key), c.column);
+        EXPECT_EQ(monitor::MonitorSort::tableDetail(c.key), c.detail);
     }
-    EXPECT_EQ(understand::MonitorSort::fromRawValue("Written"), std::nullopt);
-    EXPECT_EQ(understand::MonitorSort::fromRawValue(""), std::nullopt);
+    EXPECT_EQ(monitor::MonitorSort::fromRawValue("Written"), std::nullopt);
+    EXPECT_EQ(monitor::MonitorSort::fromRawValue(""), std::nullopt);
 }
 
 std::vector<int> pidsOf(const std::vector<ProcessReading>& rows)
@@ -147,13 +148,13 @@ TEST(MonitorProcessTable, TwelveRowsLargestFirstInAStableOrder)
         {Key::Memory, {3, 5, 9, 13, 12, 11, 10, 8, 7, 6, 4, 2}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(understand::MonitorSort::rawValue(c.key).toStdString());
-        EXPECT_EQ(pidsOf(understand::processTableRows(processes, c.key)), c.pids);
+        SCOPED_TRACE(monitor::MonitorSort::rawValue(c.key).toStdString());
+        EXPECT_EQ(pidsOf(monitor::processTableRows(processes, c.key)), c.pids);
     }
     // Twelve or fewer: all of them.
     processes.resize(5);
-    EXPECT_EQ(understand::processTableRows(processes, Key::Memory).size(), 5u);
-    EXPECT_TRUE(understand::processTableRows({}, Key::Written).empty());
+    EXPECT_EQ(monitor::processTableRows(processes, Key::Memory).size(), 5u);
+    EXPECT_TRUE(monitor::processTableRows({}, Key::Written).empty());
 }
 
 TEST(MonitorProcessTable, TheModelRanksAndFormatsItsRows)
@@ -162,22 +163,22 @@ TEST(MonitorProcessTable, TheModelRanksAndFormatsItsRows)
     for (int pid = 1; pid <= 13; ++pid)
         processes.push_back({pid, "name" + std::to_string(pid), 2.5, pid * 1'048'576, std::nullopt});
     processes[4].written = 4'000'000;
-    understand::MonitorProcessRows rows;
+    monitor::MonitorProcessRows rows;
     rows.show(processes, Key::Written, 1);
     ASSERT_EQ(rows.rowCount(), 12);
     auto cell = [&](int row, int role) { return rows.data(rows.index(row), role); };
-    EXPECT_EQ(cell(0, understand::MonitorProcessRows::PidRole).toInt(), 5);
-    EXPECT_EQ(cell(0, understand::MonitorProcessRows::RankRole).toInt(), 1);
-    EXPECT_EQ(cell(0, understand::MonitorProcessRows::WrittenTextRole).toString(), "4.0M");
-    EXPECT_FALSE(cell(0, understand::MonitorProcessRows::WrittenIsDashRole).toBool());
-    EXPECT_EQ(cell(11, understand::MonitorProcessRows::RankRole).toInt(), 12);
-    EXPECT_EQ(cell(11, understand::MonitorProcessRows::PidRole).toInt(), 12);
-    EXPECT_EQ(cell(11, understand::MonitorProcessRows::WrittenTextRole).toString(), QString::fromUtf8("—"));
-    EXPECT_TRUE(cell(11, understand::MonitorProcessRows::WrittenIsDashRole).toBool());
-    EXPECT_EQ(cell(1, understand::MonitorProcessRows::CpuTextRole).toString(), QString::fromUtf8("—"));
-    EXPECT_EQ(cell(1, understand::MonitorProcessRows::MemoryTextRole).toString(), "1.0M");
+    EXPECT_EQ(cell(0, monitor::MonitorProcessRows::PidRole).toInt(), 5);
+    EXPECT_EQ(cell(0, monitor::MonitorProcessRows::RankRole).toInt(), 1);
+    EXPECT_EQ(cell(0, monitor::MonitorProcessRows::WrittenTextRole).toString(), "4.0M");
+    EXPECT_FALSE(cell(0, monitor::MonitorProcessRows::WrittenIsDashRole).toBool());
+    EXPECT_EQ(cell(11, monitor::MonitorProcessRows::RankRole).toInt(), 12);
+    EXPECT_EQ(cell(11, monitor::MonitorProcessRows::PidRole).toInt(), 12);
+    EXPECT_EQ(cell(11, monitor::MonitorProcessRows::WrittenTextRole).toString(), QString::fromUtf8("—"));
+    EXPECT_TRUE(cell(11, monitor::MonitorProcessRows::WrittenIsDashRole).toBool());
+    EXPECT_EQ(cell(1, monitor::MonitorProcessRows::CpuTextRole).toString(), QString::fromUtf8("—"));
+    EXPECT_EQ(cell(1, monitor::MonitorProcessRows::MemoryTextRole).toString(), "1.0M");
     rows.show(processes, Key::Written, 2);
-    EXPECT_EQ(cell(1, understand::MonitorProcessRows::CpuTextRole).toString(), "2.5%");
+    EXPECT_EQ(cell(1, monitor::MonitorProcessRows::CpuTextRole).toString(), "2.5%");
 }
 
 TEST(MonitorGraphs, LinePointsAndScale)
@@ -197,14 +198,14 @@ TEST(MonitorGraphs, LinePointsAndScale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(understand::graph::linePoints(c.values, understand::graph::scaleOf(c.values), size), c.points);
+        EXPECT_EQ(monitor::graph::linePoints(c.values, monitor::graph::scaleOf(c.values), size), c.points);
     }
-    EXPECT_EQ(understand::graph::fillPolygon({{0, 45}, {120, 3}}, size),
+    EXPECT_EQ(monitor::graph::fillPolygon({{0, 45}, {120, 3}}, size),
               (QList<QPointF>{{0, 45}, {120, 3}, {120, 48}, {0, 48}}));
     // Two lines share the larger scale; an empty list adds nothing to it.
-    EXPECT_EQ(understand::graph::scaleOf({2, 4}, {8}), 8.0);
-    EXPECT_EQ(understand::graph::scaleOf({}, {0.2}), 1.0);
-    EXPECT_EQ(understand::graph::linePoints({0, 4}, 8, QSizeF(100, 44)), (QList<QPointF>{{0, 41}, {100, 22}}));
+    EXPECT_EQ(monitor::graph::scaleOf({2, 4}, {8}), 8.0);
+    EXPECT_EQ(monitor::graph::scaleOf({}, {0.2}), 1.0);
+    EXPECT_EQ(monitor::graph::linePoints({0, 4}, 8, QSizeF(100, 44)), (QList<QPointF>{{0, 41}, {100, 22}}));
 }
 
 TEST(MonitorGraphs, Bars)
@@ -224,7 +225,7 @@ TEST(MonitorGraphs, Bars)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QList<QRectF> bars = understand::graph::barRects(c.values, size);
+        QList<QRectF> bars = monitor::graph::barRects(c.values, size);
         if (c.values.size() == 60) {
             ASSERT_EQ(bars.size(), 60);
             EXPECT_EQ(bars[1].width(), 2.0);

@@ -20,8 +20,9 @@
 namespace corvalinth::testing {
 namespace {
 
-using understand::MonitorScreenState;
-using understand::MonitorSort::Key;
+namespace monitor = screens::understand::monitor;
+using monitor::MonitorScreenState;
+using monitor::MonitorSort::Key;
 
 bool waitForSamples(const model::SystemMonitor& monitor, int count)
 {
@@ -64,7 +65,7 @@ TEST(MonitorScreenState, ShowingStartsSamplingAndHidingStopsIt)
     ASSERT_EQ(state.rowItems().size(), 12);
     EXPECT_EQ(state.rowItems().front().toMap().value("rank").toInt(), 1);
     EXPECT_EQ(state.rowItems().back().toMap().value("pid").toInt(), 111);
-    EXPECT_EQ(state.rows()->data(state.rows()->index(0), understand::MonitorProcessRows::CpuTextRole), dash);
+    EXPECT_EQ(state.rows()->data(state.rows()->index(0), monitor::MonitorProcessRows::CpuTextRole), dash);
     EXPECT_EQ(state.tableDetail(), "by bytes written since launch");
 
     // Sorting by memory: equal keys keep the reading's order (pid order).
@@ -72,8 +73,8 @@ TEST(MonitorScreenState, ShowingStartsSamplingAndHidingStopsIt)
     state.setSort(Key::Memory);
     EXPECT_EQ(sortChanges.count(), 1);
     EXPECT_EQ(state.tableDetail(), "by memory");
-    EXPECT_EQ(state.rows()->data(state.rows()->index(0), understand::MonitorProcessRows::PidRole).toInt(), 100);
-    EXPECT_EQ(state.rows()->data(state.rows()->index(11), understand::MonitorProcessRows::PidRole).toInt(), 111);
+    EXPECT_EQ(state.rows()->data(state.rows()->index(0), monitor::MonitorProcessRows::PidRole).toInt(), 100);
+    EXPECT_EQ(state.rows()->data(state.rows()->index(11), monitor::MonitorProcessRows::PidRole).toInt(), 111);
     state.setSort(7); // names no sort
     EXPECT_EQ(state.sort(), Key::Memory);
 
@@ -132,9 +133,9 @@ TEST(MonitorProcessTable, TheBusiestWriterAppearsInTheTable)
         endWriter(writer);
         if (!wrote)
             return 1;
-        for (const auto& row : understand::processTableRows(reading.processes, Key::Written))
+        for (const auto& row : monitor::processTableRows(reading.processes, Key::Written))
             if (row.pid == writer.pid)
-                return understand::monitor_text::processWrittenIsDash(row.written) ? 3 : 0;
+                return monitor::text::processWrittenIsDash(row.written) ? 3 : 0;
         return 2;
     });
     ::close(fd);

@@ -24,7 +24,7 @@
 
 #include <functional>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand {
 namespace {
 
 struct AwkwardName {
@@ -202,4 +202,4 @@ TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
     }
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand

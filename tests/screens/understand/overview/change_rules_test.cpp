@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 namespace {
 
 TEST(WhatChanged, ShownForMonthBytesUndatedFilesOrGrowth)
@@ -182,4 +182,4 @@ TEST(OverviewNotices, PartialScanBannerAndFootNotes)
 }
 
 } // namespace
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

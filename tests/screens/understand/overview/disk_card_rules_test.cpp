@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 namespace {
 
 using testing::GB;
@@ -120,4 +120,4 @@ TEST(EmptyTrashQuestion, TitleAndPluralOfItems)
 }
 
 } // namespace
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -29,7 +29,7 @@
 #include <fstream>
 #include "tests/qt_support/cut_texts.h"
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::overview {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,7 +60,7 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         settle();
-        state = screen->findChild<understand::OverviewState*>();
+        state = screen->findChild<OverviewState*>();
         ASSERT_NE(state, nullptr);
     }
     void resize(QSize size)
@@ -215,7 +215,7 @@ protected:
     QQmlEngine engine;
     QQuickWindow window;
     QQuickItem* screen = nullptr;
-    understand::OverviewState* state = nullptr;
+    OverviewState* state = nullptr;
     std::shared_ptr<FileTree> tree;
     FileNode* rootNode = nullptr;
 };
@@ -330,7 +330,7 @@ TEST_F(OverviewScreenTest, BiggestItemsOpenTheMapOrTheFileManager)
     EXPECT_EQ(model->drillPath()[0]->name(), "Videos");
     EXPECT_EQ(model->pane(), Pane::Treemap);
 
-    QSignalSpy reveal(state, &understand::OverviewState::showInFolderRequested);
+    QSignalSpy reveal(state, &OverviewState::showInFolderRequested);
     model->setPane(Pane::Overview);
     const QVariantList rows = state->biggestRows()->rows();
     for (const QVariant& row : rows)
@@ -423,7 +423,7 @@ TEST_F(OverviewScreenTest, ScanningNamesTheFolderAndShowsTheProgressCard)
     // What the sentence said while the scan ran (it may be over quickly).
     QStringList said;
     bool cardShown = false;
-    QObject::connect(state, &understand::OverviewState::changed, [&] {
+    QObject::connect(state, &OverviewState::changed, [&] {
         if (state->scanning()) {
             said.append(state->explanation());
             cardShown = cardShown || state->scanning();
@@ -443,7 +443,7 @@ TEST(DiskRingDrawing, ArcsInTheirColoursFromTheTop)
 {
     QQuickWindow window;
     window.resize(176, 176);
-    understand::DiskRing ring(window.contentItem());
+    DiskRing ring(window.contentItem());
     ring.setSize({176, 176});
     // 500 GB disk, 100 GB free, 50 GB counted: grey to 0.70, safe to 0.76,
     // rebuilds to 0.79, review to 0.80.
@@ -476,9 +476,9 @@ TEST(DiskRingDrawing, ArcsInTheirColoursFromTheTop)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::overview
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::overview {
 namespace {
 
 class OverviewActionsTest : public testing::ModelTest {};
@@ -489,7 +489,7 @@ TEST_F(OverviewActionsTest, NoTileCancelsARunningScanAndCancellingClearsWhatChan
     const std::filesystem::path folder = home() / "Projects";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "new.bin") << std::string(5000, 'x');
-    understand::OverviewState state(model.get());
+    OverviewState state(model.get());
     model->startScan(folder.string());
     ASSERT_TRUE(waitUntil([&] { return model->scanState().isDone(); }));
     ASSERT_GT(model->history().arrivalTotals().weekCount + model->history().arrivalTotals().undated, 0);
@@ -528,7 +528,7 @@ TEST_F(OverviewActionsTest, NoTileCancelsARunningScanAndCancellingClearsWhatChan
 
 TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStartTheirMeasurements)
 {
-    understand::OverviewState state(model.get());
+    OverviewState state(model.get());
     state.scanHomeFolder();
     EXPECT_EQ(model->scanRootPath(), QDir::homePath().toStdString());
     ASSERT_TRUE(waitUntil([&] { return !model->scanState().isScanning(); }));
@@ -552,9 +552,9 @@ TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStar
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::overview
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::overview {
 namespace {
 
 class OverviewFollowsTest : public testing::ModelTest {};
@@ -565,8 +565,8 @@ class OverviewFollowsTest : public testing::ModelTest {};
 // and values the page never reads leave it silent.
 TEST_F(OverviewFollowsTest, EachPartFollowsWhatItReadsAndNothingElse)
 {
-    understand::OverviewState state(model.get());
-    QSignalSpy changed(&state, &understand::OverviewState::changed);
+    OverviewState state(model.get());
+    QSignalSpy changed(&state, &OverviewState::changed);
     const auto tile = [&](const char* id) {
         for (const QVariant& t : state.tiles()->rows())
             if (t.toMap().value("id") == id)
@@ -617,4 +617,4 @@ TEST_F(OverviewFollowsTest, EachPartFollowsWhatItReadsAndNothingElse)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::overview

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 namespace {
 
 using testing::emptySummary;
@@ -227,4 +227,4 @@ TEST(ReclaimColumn, LegendOpensTheScreenHoldingTheMost)
 }
 
 } // namespace
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

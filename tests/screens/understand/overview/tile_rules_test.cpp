@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalinth::understand::overview {
+namespace corvalinth::screens::understand::overview {
 namespace {
 
 using testing::emptySummary;
@@ -230,4 +230,4 @@ TEST(SourceTiles, TrashWhileEmptyingAndWhenUnreadable)
 }
 
 } // namespace
-} // namespace corvalinth::understand::overview
+} // namespace corvalinth::screens::understand::overview

@@ -5,7 +5,7 @@
 #include <limits>
 
 using namespace corvalinth;
-using namespace corvalinth::understand;
+using namespace corvalinth::screens::understand::scan;
 
 TEST(ScanCounters, RateWaitsForTheFirstFifthOfASecondAndIsTruncated)
 {

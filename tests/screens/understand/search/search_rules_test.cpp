@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvalinth;
-using namespace corvalinth::search;
+using namespace corvalinth::screens::understand::search;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "tests/qt_support/cut_texts.h"
 
 using namespace corvalinth;
+using namespace corvalinth::screens::understand;
 using corvalinth::testing::TreeBuilder;
 using corvalinth::testing::waitUntil;
 

@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-namespace corvalinth {
+namespace corvalinth::screens::understand::toolbar {
 namespace {
 
 class ToolbarSearchField : public testing::TempHomeTest {
@@ -366,4 +366,4 @@ TEST_F(ToolbarSearchField, WithoutAScanTheTextsNameTheHomeFolderSearch)
 }
 
 } // namespace
-} // namespace corvalinth
+} // namespace corvalinth::screens::understand::toolbar

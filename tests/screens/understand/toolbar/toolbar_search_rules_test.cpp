@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace corvalinth::toolbarsearch {
+namespace corvalinth::screens::understand::toolbar {
 namespace {
 
 TEST(ToolbarSearchRules, PopoverShowsForAnyTextOffTheSearchPane)
@@ -112,4 +112,4 @@ TEST(ToolbarSearchRules, ClearingFiltersKeepsTheText)
 }
 
 } // namespace
-} // namespace corvalinth::toolbarsearch
+} // namespace corvalinth::screens::understand::toolbar
