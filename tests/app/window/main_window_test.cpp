@@ -17,7 +17,6 @@
 using corvalinth::testing::MainWindowTest;
 using corvalinth::testing::waitUntil;
 namespace fs = std::filesystem;
-namespace kit = corvalinth::kit;
 using corvalinth::kit::Look;
 
 namespace {
@@ -131,7 +130,7 @@ TEST_F(MainWindowTest, HelpTipsTakeTheThemeColoursInEveryLook)
     ASSERT_TRUE(tip) << component.errorString().toStdString();
     ASSERT_TRUE(QQmlProperty::write(tip.get(), "parent", QVariant::fromValue(window()->contentItem())));
     tip->setProperty("visible", true);
-    kit::Theme* theme = kit::Theme::instance();
+    corvalinth::kit::Theme* theme = corvalinth::kit::Theme::instance();
     for (Look look : {Look::dark, Look::light, Look::highContrastDark}) {
         theme->appearance().forceLook(look);
         QCoreApplication::processEvents();
