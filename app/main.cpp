@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     // The settings' registered defaults are answered on read by the settings
     // store and never written. The model exists before any QML loads, and
     // reads the map depth and the comparison floor once, here.
-    std::unique_ptr<corvalinth::AppModel> model = corvalinth::AppModel::make();
+    std::unique_ptr<corvalinth::model::AppModel> model = corvalinth::model::AppModel::make();
     // SIGTERM, SIGINT and SIGHUP end the program once no item is in the
     // middle of a move to the Trash.
     corvalinth::app::TerminationWatch termination(*model);

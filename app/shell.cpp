@@ -32,7 +32,7 @@ QString fromStd(const std::string& text)
 }
 } // namespace
 
-Shell::Shell(ReleaseInfo release, AppModel& model, std::string openedFolder, QObject* parent)
+Shell::Shell(ReleaseInfo release, model::AppModel& model, std::string openedFolder, QObject* parent)
     : QObject(parent), release_(std::move(release)), model_(model), monitor_(std::make_unique<model::SystemMonitor>()),
       openedFolder_(std::move(openedFolder))
 {
@@ -49,8 +49,8 @@ Shell* Shell::create(QQmlEngine* engine, QJSEngine*)
 {
     // A tool that loads the window's QML without main() (a screenshot tool,
     // say) gets a shell of its own with the build's placeholder release facts.
-    if (!theShell && AppModel::instance())
-        new Shell(ReleaseInfo(ReleaseSettings{}), *AppModel::instance(), std::string(), engine);
+    if (!theShell && model::AppModel::instance())
+        new Shell(ReleaseInfo(ReleaseSettings{}), *model::AppModel::instance(), std::string(), engine);
     if (theShell)
         QJSEngine::setObjectOwnership(theShell, QJSEngine::CppOwnership);
     return theShell;
@@ -185,7 +185,7 @@ bool Shell::saveReport(const QUrl& destination, const QString& text)
         return false;
     }
     // Asking the file manager may wait on the session bus: not on this thread.
-    runInBackground([path] { platform::showItemInFileManager(path); });
+    model::runInBackground([path] { platform::showItemInFileManager(path); });
     return true;
 }
 
@@ -197,11 +197,12 @@ void Shell::startUp()
     model_.disk().refresh();
     model_.disk().startMonitor();
     // Opening protected folders may wait on the disk: never on this thread.
-    QPointer<AppModel> model(&model_);
-    runInBackground([model] {
-        applyOnGuiThread(model, [blocked = OwnerCheck::unreadableProtectedFolders()](AppModel& m) mutable {
-            m.disk().setBlockedLocations(std::move(blocked));
-        });
+    QPointer<model::AppModel> model(&model_);
+    model::runInBackground([model] {
+        model::applyOnGuiThread(model,
+                                [blocked = OwnerCheck::unreadableProtectedFolders()](model::AppModel& m) mutable {
+                                    m.disk().setBlockedLocations(std::move(blocked));
+                                });
     });
     model_.restoreLastScanIfNeeded();
     if (model_.junk().state().isIdle())

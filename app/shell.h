@@ -15,7 +15,7 @@
 class QQmlEngine;
 class QJSEngine;
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -46,7 +46,7 @@ class Shell : public QObject {
 
 public:
     // `openedFolder` is the folder named on the command line, as its bytes.
-    Shell(ReleaseInfo release, AppModel& model, std::string openedFolder, QObject* parent = nullptr);
+    Shell(ReleaseInfo release, model::AppModel& model, std::string openedFolder, QObject* parent = nullptr);
     ~Shell() override;
 
     // The instance main() made; QML gets this one.
@@ -130,7 +130,7 @@ signals:
 
 private:
     ReleaseInfo release_;
-    AppModel& model_;
+    model::AppModel& model_;
     std::unique_ptr<model::SystemMonitor> monitor_;
     bool startedUp_ = false;
     std::string openedFolder_;

@@ -19,8 +19,8 @@ void traceStartUp(QQuickWindow& window)
             *firstFrame = true;
             qCInfo(startupLog, "first frame");
         }
-        const AppModel* model = AppModel::instance();
-        if (!*mapFrame && model && model->pane() == Pane::Treemap && !model->root().isNull()) {
+        const model::AppModel* model = model::AppModel::instance();
+        if (!*mapFrame && model && model->pane() == model::Pane::Treemap && !model->root().isNull()) {
             *mapFrame = true;
             qCInfo(startupLog, "map frame with a tree of %lld files", qlonglong(model->root().storedFileCount()));
         }

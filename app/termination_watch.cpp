@@ -9,7 +9,7 @@
 
 namespace corvalinth::app {
 
-TerminationWatch::TerminationWatch(AppModel& model, std::function<void(int)> end, QObject* parent)
+TerminationWatch::TerminationWatch(model::AppModel& model, std::function<void(int)> end, QObject* parent)
     : QObject(parent), model_(model), end_(std::move(end))
 {
     if (!end_)
@@ -36,7 +36,7 @@ void TerminationWatch::signalled()
     // The movers saw the flag too: they finish the item in hand and leave
     // the rest, so the run ends soon with its receipt.
     if (model_.isRemoving()) {
-        waiting_ = connect(&model_, &AppModel::isRemovingChanged, this, &TerminationWatch::endWhenIdle);
+        waiting_ = connect(&model_, &model::AppModel::isRemovingChanged, this, &TerminationWatch::endWhenIdle);
         return;
     }
     endWhenIdle();

@@ -9,7 +9,7 @@
 
 class QSocketNotifier;
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -26,7 +26,7 @@ class TerminationWatch : public QObject {
 public:
     // `end` is called once, on this thread, with the signal's number; by
     // default it ends the event loop with status 128 + that number.
-    explicit TerminationWatch(AppModel& model, std::function<void(int)> end = {}, QObject* parent = nullptr);
+    explicit TerminationWatch(model::AppModel& model, std::function<void(int)> end = {}, QObject* parent = nullptr);
     ~TerminationWatch() override;
 
     // Whether the signals are caught (the pipe and handlers could be made).
@@ -36,7 +36,7 @@ private:
     void signalled();
     void endWhenIdle();
 
-    AppModel& model_;
+    model::AppModel& model_;
     std::function<void(int)> end_;
     platform::TerminationSignals signals_;
     QSocketNotifier* notifier_ = nullptr;

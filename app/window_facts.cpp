@@ -32,12 +32,12 @@ QString text(const std::string& s)
     return QString::fromStdString(s);
 }
 
-MeasureState measureState(const ScanState& state)
+MeasureState measureState(const model::ScanState& state)
 {
     switch (state.kind()) {
-    case ScanState::Scanning: return MeasureState::scanning;
-    case ScanState::Done: return MeasureState::done;
-    case ScanState::Failed: return MeasureState::failed;
+    case model::ScanState::Scanning: return MeasureState::scanning;
+    case model::ScanState::Done: return MeasureState::done;
+    case model::ScanState::Failed: return MeasureState::failed;
     default: return MeasureState::idle;
     }
 }
@@ -80,13 +80,13 @@ WindowFacts* WindowFacts::create(QQmlEngine* engine, QJSEngine*)
 {
     // One per engine (QML asks once), describing the application's model.
     Shell* shell = Shell::create(engine, nullptr);
-    auto* facts =
-        new WindowFacts(*AppModel::instance(), shell ? shell->monitor() : nullptr, static_cast<QObject*>(engine));
+    auto* facts = new WindowFacts(*model::AppModel::instance(), shell ? shell->monitor() : nullptr,
+                                  static_cast<QObject*>(engine));
     QJSEngine::setObjectOwnership(facts, QJSEngine::CppOwnership);
     return facts;
 }
 
-WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, QObject* parent)
+WindowFacts::WindowFacts(model::AppModel& model, const model::SystemMonitor* monitor, QObject* parent)
     : QObject(parent), model_(model), monitor_(monitor)
 {
     if (monitor_) {
@@ -113,7 +113,7 @@ WindowFacts::WindowFacts(AppModel& model, const model::SystemMonitor* monitor, Q
                 connect(source, method, this, relay);
         }
     }
-    connect(&model, &AppModel::paneChanged, this, &WindowFacts::paneChanged);
+    connect(&model, &model::AppModel::paneChanged, this, &WindowFacts::paneChanged);
 }
 
 QVariantList WindowFacts::panes() const
@@ -156,18 +156,18 @@ QString WindowFacts::paneRaw(int value) const
 
 QString WindowFacts::pane() const
 {
-    return text(Pane::rawValue(model_.pane()));
+    return text(model::Pane::rawValue(model_.pane()));
 }
 
 QString WindowFacts::title() const
 {
-    const PaneEntry* entry = entryOf(Pane::rawValue(model_.pane()));
+    const PaneEntry* entry = entryOf(model::Pane::rawValue(model_.pane()));
     return entry ? text(entry->title) : QString();
 }
 
 QString WindowFacts::symbol() const
 {
-    const PaneEntry* entry = entryOf(Pane::rawValue(model_.pane()));
+    const PaneEntry* entry = entryOf(model::Pane::rawValue(model_.pane()));
     return entry ? text(entry->symbol) : QString();
 }
 
@@ -179,12 +179,12 @@ bool WindowFacts::scanning() const
 QString WindowFacts::subtitle() const
 {
     SubtitleFacts f;
-    f.pane = std::string(Pane::rawValue(model_.pane()));
+    f.pane = std::string(model::Pane::rawValue(model_.pane()));
     f.now = QDateTime::currentSecsSinceEpoch();
     f.scanState = measureState(model_.scanState());
     f.scanningPath = model_.scanRootPath();
     f.home = platform::homeFolder();
-    const NodeRef& root = model_.root();
+    const model::NodeRef& root = model_.root();
     f.hasTree = !root.isNull();
     if (f.hasTree) {
         f.rootSize = root.size();
@@ -194,7 +194,7 @@ QString WindowFacts::subtitle() const
         f.restoredFrom = model_.restoredFrom().toSecsSinceEpoch();
     f.restoredIsPartial = model_.restoredIsPartial();
     f.restoredItemCount = model_.restoredItemCount();
-    const Reclaimable reclaimable = model_.reclaimable();
+    const model::Reclaimable reclaimable = model_.reclaimable();
     f.reclaimableSafe = reclaimable.safe();
     f.reclaimableTotal = reclaimable.total();
     if (monitor_) {
@@ -289,9 +289,9 @@ QString WindowFacts::scanningStatus() const
 }
 
 namespace {
-ToolbarAction actionOf(const AppModel& model)
+ToolbarAction actionOf(const model::AppModel& model)
 {
-    return toolbarAction(std::string(Pane::rawValue(model.pane())), measureState(model.duplicates().state()),
+    return toolbarAction(std::string(model::Pane::rawValue(model.pane())), measureState(model.duplicates().state()),
                          measureState(model.apps().state()), measureState(model.junk().state()));
 }
 

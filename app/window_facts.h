@@ -9,12 +9,10 @@
 class QQmlEngine;
 class QJSEngine;
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
-namespace model {
 class SystemMonitor;
-}
-} // namespace corvalinth
+} // namespace corvalinth::model
 
 namespace corvalinth::app {
 
@@ -66,7 +64,7 @@ class WindowFacts : public QObject {
 
 public:
     static WindowFacts* create(QQmlEngine*, QJSEngine*);
-    WindowFacts(AppModel& model, const model::SystemMonitor* monitor, QObject* parent = nullptr);
+    WindowFacts(model::AppModel& model, const model::SystemMonitor* monitor, QObject* parent = nullptr);
 
     // Each pane as {raw, title, symbol, help}, in the panes' own order, and
     // the sidebar's two sections.
@@ -117,7 +115,7 @@ signals:
     void paneChanged();
 
 private:
-    AppModel& model_;
+    model::AppModel& model_;
     const model::SystemMonitor* monitor_;
 };
 

@@ -81,7 +81,7 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     char name[] = "corvalinth-bench";
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
-    auto model = AppModel::make();
+    auto model = model::AppModel::make();
     model->removals().runner().playSound = [] {};
     model->duplicates().setGroups(std::move(groups));
     model->duplicates().setSelected(std::move(selection));
@@ -94,7 +94,7 @@ int corvalinth::bench::modelRemove(int argc, char** argv)
     QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
 
     QElapsedTimer clock;
-    QObject::connect(model.get(), &AppModel::isRemovingChanged, &app, [&] {
+    QObject::connect(model.get(), &model::AppModel::isRemovingChanged, &app, [&] {
         if (!model->isRemoving())
             app.quit();
     });

@@ -43,13 +43,13 @@ int corvalinth::bench::modelScan(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    auto model = AppModel::make();
+    auto model = model::AppModel::make();
 
     GuiGapMeter heartbeat;
 
     QElapsedTimer wall;
     double scanSeconds = 0;
-    QObject::connect(model.get(), &AppModel::scanStateChanged, [&] {
+    QObject::connect(model.get(), &model::AppModel::scanStateChanged, [&] {
         if (model->scanState().isScanning())
             return;
         scanSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;

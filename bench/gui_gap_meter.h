@@ -52,7 +52,7 @@ inline void quitWhenBackgroundJobsSettle(QCoreApplication& app)
 {
     auto* settle = new QTimer(&app);
     QObject::connect(settle, &QTimer::timeout, &app, [&app] {
-        if (corvalinth::backgroundJobsRunning() == 0)
+        if (corvalinth::model::backgroundJobsRunning() == 0)
             app.quit();
     });
     settle->start(20);

@@ -13,7 +13,7 @@
 #include <QQmlEngine>
 #include <QTimer>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 AppModel* theModel = nullptr;
@@ -107,7 +107,7 @@ void AppModel::bindDerivedValues()
     reclaimable_.setBinding([this] { return gatherReclaimable(); });
     diskBands_.setBinding([this] {
         const DiskInfo& volume = disk_->volume();
-        return corvalinth::diskBands(reclaimable_.value(), volume.total(), volume.available());
+        return corvalinth::model::diskBands(reclaimable_.value(), volume.total(), volume.available());
     });
 }
 
@@ -123,4 +123,4 @@ quint64 AppModel::advanceScanGeneration()
     return advanceCounter(scanGeneration_);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

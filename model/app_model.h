@@ -45,9 +45,12 @@ class QJSEngine;
 class QQmlEngine;
 
 namespace corvalinth {
+struct ScanCache;
+}
+
+namespace corvalinth::model {
 
 struct ScanAnalysis;
-struct ScanCache;
 class ScanRun;
 
 // The one model of the application: all state the screens read, the
@@ -69,14 +72,14 @@ class AppModel : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(corvalinth::Settings* settings READ qmlSettings CONSTANT)
-    Q_PROPERTY(corvalinth::SearchState* search READ qmlSearch CONSTANT)
-    Q_PROPERTY(corvalinth::DiskState* disk READ qmlDisk CONSTANT)
-    Q_PROPERTY(corvalinth::HistoryState* history READ qmlHistory CONSTANT)
-    Q_PROPERTY(corvalinth::Pane::Value pane READ qmlPane WRITE qmlSetPane NOTIFY paneChanged)
-    Q_PROPERTY(corvalinth::ScanState scanState READ qmlScanState NOTIFY scanStateChanged)
-    Q_PROPERTY(corvalinth::ScanProgressRecord progress READ qmlProgress NOTIFY progressChanged)
-    Q_PROPERTY(corvalinth::NodeRef root READ qmlRoot NOTIFY rootChanged)
+    Q_PROPERTY(corvalinth::model::Settings* settings READ qmlSettings CONSTANT)
+    Q_PROPERTY(corvalinth::model::SearchState* search READ qmlSearch CONSTANT)
+    Q_PROPERTY(corvalinth::model::DiskState* disk READ qmlDisk CONSTANT)
+    Q_PROPERTY(corvalinth::model::HistoryState* history READ qmlHistory CONSTANT)
+    Q_PROPERTY(corvalinth::model::Pane::Value pane READ qmlPane WRITE qmlSetPane NOTIFY paneChanged)
+    Q_PROPERTY(corvalinth::model::ScanState scanState READ qmlScanState NOTIFY scanStateChanged)
+    Q_PROPERTY(corvalinth::model::ScanProgressRecord progress READ qmlProgress NOTIFY progressChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef root READ qmlRoot NOTIFY rootChanged)
     Q_PROPERTY(QString scanRootPath READ qmlScanRootPath NOTIFY scanRootPathChanged)
     Q_PROPERTY(QDateTime restoredFrom READ qmlRestoredFrom NOTIFY restoredFromChanged)
     Q_PROPERTY(bool restoredIsPartial READ qmlRestoredIsPartial NOTIFY restoredIsPartialChanged)
@@ -85,16 +88,16 @@ class AppModel : public QObject {
     Q_PROPERTY(bool lastScanWasPartial READ qmlLastScanWasPartial NOTIFY lastScanWasPartialChanged)
     Q_PROPERTY(double scanGeneration READ qmlScanGeneration NOTIFY scanGenerationChanged)
     Q_PROPERTY(QVariantList drillPath READ qmlDrillPath NOTIFY drillPathChanged)
-    Q_PROPERTY(
-        corvalinth::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY selectedNodeChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef selectedNode READ qmlSelectedNode WRITE qmlSetSelectedNode NOTIFY
+                   selectedNodeChanged)
     Q_PROPERTY(QStringList mapFilters READ qmlMapFilters NOTIFY mapFiltersChanged)
-    Q_PROPERTY(corvalinth::DuplicatesState* duplicates READ qmlDuplicates CONSTANT)
-    Q_PROPERTY(corvalinth::JunkState* junk READ qmlJunk CONSTANT)
-    Q_PROPERTY(corvalinth::AppsState* apps READ qmlApps CONSTANT)
-    Q_PROPERTY(corvalinth::RemovalsState* removals READ qmlRemovals CONSTANT)
+    Q_PROPERTY(corvalinth::model::DuplicatesState* duplicates READ qmlDuplicates CONSTANT)
+    Q_PROPERTY(corvalinth::model::JunkState* junk READ qmlJunk CONSTANT)
+    Q_PROPERTY(corvalinth::model::AppsState* apps READ qmlApps CONSTANT)
+    Q_PROPERTY(corvalinth::model::RemovalsState* removals READ qmlRemovals CONSTANT)
 
     // Derived values, each updated with the properties it is made from.
-    Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder NOTIFY currentFolderChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef currentFolder READ currentFolder NOTIFY currentFolderChanged)
     Q_PROPERTY(double restoredItemCount READ qmlRestoredItemCount NOTIFY restoredItemCountChanged)
     Q_PROPERTY(QString restoredScanNotice READ restoredScanNotice NOTIFY restoredScanNoticeChanged)
     Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
@@ -102,8 +105,8 @@ class AppModel : public QObject {
     // Measuring jobs, the reclaimable summary and the clean-up selections.
     Q_PROPERTY(bool isMeasuringAnything READ isMeasuringAnything NOTIFY isMeasuringAnythingChanged)
     Q_PROPERTY(bool canFindDuplicates READ canFindDuplicates NOTIFY canFindDuplicatesChanged)
-    Q_PROPERTY(corvalinth::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
-    Q_PROPERTY(corvalinth::DiskBandsRecord diskBands READ qmlDiskBands NOTIFY diskBandsChanged)
+    Q_PROPERTY(corvalinth::model::ReclaimableRecord reclaimable READ qmlReclaimable NOTIFY reclaimableChanged)
+    Q_PROPERTY(corvalinth::model::DiskBandsRecord diskBands READ qmlDiskBands NOTIFY diskBandsChanged)
 
 public:
     // Makes the one model. The application calls it once, before any QML
@@ -209,7 +212,7 @@ public:
     Q_INVOKABLE void restoreLastScanIfNeeded();
 
     // Map navigation.
-    Q_INVOKABLE void drill(const corvalinth::NodeRef& node);
+    Q_INVOKABLE void drill(const corvalinth::model::NodeRef& node);
     Q_INVOKABLE void drillBack(int index);
     bool showOnMap(const std::string& path);
     bool showOnMap(const char* path) { return showOnMap(std::string(path)); }
@@ -230,8 +233,8 @@ public:
     // ---- Reclaimable summary (model/reclaim) -------------------------------------
     const Reclaimable& reclaimable() const { return reclaimable_; }
     const DiskBands& diskBands() const { return diskBands_; }
-    corvalinth::ReclaimableRecord qmlReclaimable() const;
-    corvalinth::DiskBandsRecord qmlDiskBands() const;
+    corvalinth::model::ReclaimableRecord qmlReclaimable() const;
+    corvalinth::model::DiskBandsRecord qmlDiskBands() const;
 
     // ---- Application selections (model/removal) ------------------------------------
     // Ticks an application's safe support items when the setting asks for it.
@@ -254,15 +257,15 @@ public:
     Q_INVOKABLE void emptyTrash();
 
     // QML's converted reads and writes of the stored properties.
-    corvalinth::Settings* qmlSettings() const { return settings_; }
-    corvalinth::SearchState* qmlSearch() const { return search_; }
-    corvalinth::DiskState* qmlDisk() const { return disk_; }
-    corvalinth::HistoryState* qmlHistory() const { return history_; }
-    corvalinth::Pane::Value qmlPane() const;
-    void qmlSetPane(corvalinth::Pane::Value v);
-    corvalinth::ScanState qmlScanState() const;
-    corvalinth::ScanProgressRecord qmlProgress() const;
-    corvalinth::NodeRef qmlRoot() const;
+    corvalinth::model::Settings* qmlSettings() const { return settings_; }
+    corvalinth::model::SearchState* qmlSearch() const { return search_; }
+    corvalinth::model::DiskState* qmlDisk() const { return disk_; }
+    corvalinth::model::HistoryState* qmlHistory() const { return history_; }
+    corvalinth::model::Pane::Value qmlPane() const;
+    void qmlSetPane(corvalinth::model::Pane::Value v);
+    corvalinth::model::ScanState qmlScanState() const;
+    corvalinth::model::ScanProgressRecord qmlProgress() const;
+    corvalinth::model::NodeRef qmlRoot() const;
     QString qmlScanRootPath() const;
     QDateTime qmlRestoredFrom() const;
     bool qmlRestoredIsPartial() const;
@@ -271,13 +274,13 @@ public:
     bool qmlLastScanWasPartial() const;
     double qmlScanGeneration() const;
     QVariantList qmlDrillPath() const;
-    corvalinth::NodeRef qmlSelectedNode() const;
-    void qmlSetSelectedNode(const corvalinth::NodeRef& v);
+    corvalinth::model::NodeRef qmlSelectedNode() const;
+    void qmlSetSelectedNode(const corvalinth::model::NodeRef& v);
     QStringList qmlMapFilters() const;
-    corvalinth::DuplicatesState* qmlDuplicates() const { return duplicates_; }
-    corvalinth::JunkState* qmlJunk() const { return junk_; }
-    corvalinth::AppsState* qmlApps() const { return apps_; }
-    corvalinth::RemovalsState* qmlRemovals() const { return removals_; }
+    corvalinth::model::DuplicatesState* qmlDuplicates() const { return duplicates_; }
+    corvalinth::model::JunkState* qmlJunk() const { return junk_; }
+    corvalinth::model::AppsState* qmlApps() const { return apps_; }
+    corvalinth::model::RemovalsState* qmlRemovals() const { return removals_; }
 
 signals:
     void paneChanged();
@@ -365,4 +368,4 @@ private:
     RemovalsState* removals_ = nullptr; // a child, made in the constructor
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 void AppModel::setPane(Pane::Value value)
 {
@@ -88,29 +88,29 @@ void AppModel::setMapFilters(MapFilterSet value)
 
 // ---- QML ----------------------------------------------------------------
 
-corvalinth::Pane::Value AppModel::qmlPane() const
+corvalinth::model::Pane::Value AppModel::qmlPane() const
 {
     return pane_.value();
 }
 
-void AppModel::qmlSetPane(corvalinth::Pane::Value v)
+void AppModel::qmlSetPane(corvalinth::model::Pane::Value v)
 {
     // QML can hand over any number; only a real pane is taken.
     if (std::find(Pane::all.begin(), Pane::all.end(), v) != Pane::all.end())
         setPane(v);
 }
 
-corvalinth::ScanState AppModel::qmlScanState() const
+corvalinth::model::ScanState AppModel::qmlScanState() const
 {
     return scanState_.value();
 }
 
-corvalinth::ScanProgressRecord AppModel::qmlProgress() const
+corvalinth::model::ScanProgressRecord AppModel::qmlProgress() const
 {
     return ScanProgressRecord(progress_.value());
 }
 
-corvalinth::NodeRef AppModel::qmlRoot() const
+corvalinth::model::NodeRef AppModel::qmlRoot() const
 {
     return root_.value();
 }
@@ -155,12 +155,12 @@ QVariantList AppModel::qmlDrillPath() const
     return variantList(drillPath_.value());
 }
 
-corvalinth::NodeRef AppModel::qmlSelectedNode() const
+corvalinth::model::NodeRef AppModel::qmlSelectedNode() const
 {
     return selectedNode_.value();
 }
 
-void AppModel::qmlSetSelectedNode(const corvalinth::NodeRef& v)
+void AppModel::qmlSetSelectedNode(const corvalinth::model::NodeRef& v)
 {
     setSelectedNode(v);
 }
@@ -170,4 +170,4 @@ QStringList AppModel::qmlMapFilters() const
     return mapFilterNames(mapFilters_.value());
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

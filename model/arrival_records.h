@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Recent-file totals of a folder in the day, week and month windows.
 class ArrivalsRecord {
@@ -83,4 +83,4 @@ private:
     ArrivalRollup::Entry value_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

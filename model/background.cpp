@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 std::atomic<int> running{0};
@@ -40,4 +40,4 @@ void releaseInBackground(std::shared_ptr<const void> heavy)
     runInBackground([heavy = std::move(heavy)]() mutable { heavy.reset(); });
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

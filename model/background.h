@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Runs `work` on a worker thread of its own (engine-sized stack), never on
 // the GUI thread.
@@ -37,4 +37,4 @@ void applyOnGuiThread(QPointer<Model> model, Apply apply)
         Qt::QueuedConnection);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

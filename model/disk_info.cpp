@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 // Labels of block devices as udev names them: /dev/disk/by-label/<label>
@@ -105,4 +105,4 @@ DiskInfo DiskInfo::measure(const std::string& path)
     return DiskInfo(0, 0, QString(), QStringLiteral("/"));
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

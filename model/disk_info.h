@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Capacity of the volume that holds the scan root. `available` is what an
 // ordinary user may still write there (blocks kept for the administrator are
@@ -59,4 +59,4 @@ struct DiskInfoTesting {
     static void setMeasureHook(std::function<void(const std::string& path)> hook);
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

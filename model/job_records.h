@@ -10,7 +10,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // What the home Trash holds.
 class TrashContentsRecord {
@@ -116,4 +116,4 @@ private:
     Trash::Outcome value_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

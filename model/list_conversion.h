@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // A list of engine records as QML's list of value types.
 template <class Record, class Value>
@@ -60,4 +60,4 @@ inline QStringList mapFilterNames(const MapFilterSet& filters)
     return out;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

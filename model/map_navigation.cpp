@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 // The folders from just below `top` down to `folder` (both ends given as
@@ -109,4 +109,4 @@ void AppModel::toggleMapFilter(const QString& raw)
         toggleMapFilter(*filter);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

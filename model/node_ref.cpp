@@ -1,6 +1,6 @@
 #include "model/node_ref.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 QString NodeRef::name() const
 {
@@ -20,4 +20,4 @@ QString NodeRef::shownPath() const
     return node_ ? QString::fromStdString(node_->path()) : QString();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // A handle on one node of a measured tree that keeps the whole tree alive,
 // so a screen that still holds it after a new scan reads a live node, never
@@ -63,4 +63,4 @@ private:
     const FileNode* node_ = nullptr;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

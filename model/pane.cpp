@@ -1,6 +1,6 @@
 #include "model/pane.h"
 
-namespace corvalinth::Pane {
+namespace corvalinth::model::Pane {
 
 std::string_view rawValue(Value pane)
 {
@@ -24,4 +24,4 @@ std::optional<Value> fromRawValue(std::string_view raw)
     return std::nullopt;
 }
 
-} // namespace corvalinth::Pane
+} // namespace corvalinth::model::Pane

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // The main window's screens, in sidebar and menu order. The raw value is the
 // case name and is also the pane's identity.
@@ -36,4 +36,4 @@ std::optional<Value> fromRawValue(std::string_view raw);
 
 } // namespace Pane
 
-} // namespace corvalinth
+} // namespace corvalinth::model

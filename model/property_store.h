@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Every stored property is a bindable property, so a value computed from
 // others is a binding that follows them by itself. The notification rule:
@@ -41,4 +41,4 @@ void replaceEngine(std::shared_ptr<T>& field, std::shared_ptr<T> value)
     releaseInBackground(std::move(old));
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Names and paths are byte strings; they are decoded (invalid sequences
 // replaced) only where QML shows them.
@@ -44,4 +44,4 @@ inline std::set<std::string> textSet(const QStringList& list)
     return out;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

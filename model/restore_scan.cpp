@@ -7,7 +7,7 @@
 
 #include <QDateTime>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 constexpr double kStaleAfterSeconds = 86'400;
@@ -70,4 +70,4 @@ void AppModel::applyRestoredScan(const std::shared_ptr<FileTree>& tree, const Sc
     history_->refreshArrivalFolders();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 // Pushes a folder's subfolders so the last child is handled first.
@@ -51,7 +51,7 @@ std::vector<std::string> otherVolumePaths(const FileNode& root, std::size_t limi
 ScanAnalysis ScanAnalysis::of(const FileNode& root, bool isComplete)
 {
     ScanAnalysis a;
-    a.otherVolumePaths = corvalinth::otherVolumePaths(root, kOtherVolumeLimit);
+    a.otherVolumePaths = corvalinth::model::otherVolumePaths(root, kOtherVolumeLimit);
     a.unreadablePaths = problemFolderPaths(root, kUnreadableLimit);
     if (!isComplete)
         return a;
@@ -67,4 +67,4 @@ ScanAnalysis ScanAnalysis::of(const FileNode& root, bool isComplete)
     return a;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

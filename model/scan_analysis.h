@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // What the model learns from a finished tree before it shows it: the
 // folders on other file systems, the folders it could not read and, after a
@@ -35,4 +35,4 @@ std::unordered_set<std::string> problemFolderPaths(const FileNode& root, std::si
 // Folders on other file systems, the first `limit` met, sorted.
 std::vector<std::string> otherVolumePaths(const FileNode& root, std::size_t limit);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // QML's view of the live counters of a scan.
 class ScanProgressRecord {
@@ -59,4 +59,4 @@ private:
     GrowthEntry value_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -13,7 +13,7 @@
 
 #include <mutex>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 std::mutex testingLock;
@@ -296,4 +296,4 @@ void AppModel::writeScanHistory(quint64 generation, const NodeRef& root, int pro
     });
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

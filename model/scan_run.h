@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 class AppModel;
 
@@ -54,4 +54,4 @@ struct ScanRunTesting {
     static void reset();
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

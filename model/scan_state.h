@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // The state of the scan and of each secondary measurement (duplicates,
 // developer junk, applications). A failure carries its message; two states
@@ -20,7 +20,7 @@ Q_ENUM_NS(Kind)
 class ScanState {
     Q_GADGET
     QML_VALUE_TYPE(scanState)
-    Q_PROPERTY(corvalinth::ScanStateKinds::Kind kind READ kind CONSTANT)
+    Q_PROPERTY(corvalinth::model::ScanStateKinds::Kind kind READ kind CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(bool isIdle READ isIdle CONSTANT)
     Q_PROPERTY(bool isScanning READ isScanning CONSTANT)
@@ -55,4 +55,4 @@ private:
     QString message_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -1,6 +1,6 @@
 #include "model/settings.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 Settings::Settings(QObject* parent)
     : QObject(parent), mapDepth_(SettingsStore::mapDepth()),
@@ -44,4 +44,4 @@ void Settings::setPreselectSafeJunk(bool on)
     emit preselectSafeJunkChanged();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -6,7 +6,7 @@
 #include <QProperty>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // The four user settings, the one face the program and its screens read and
 // write them through (the store beneath keeps the file, the key names and
@@ -64,4 +64,4 @@ private:
                                          &Settings::duplicateMinimumSizeChanged)
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

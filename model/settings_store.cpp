@@ -13,7 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 QVariant registeredDefault(const char* key)
@@ -166,4 +166,4 @@ void SettingsStore::setValue(const char* key, const QVariant& value)
     settings.sync();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

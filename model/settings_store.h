@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // The program's settings in <config home>/Vestrami/Corvalinth.conf, read and
 // written through QSettings. The registered defaults below answer a read when
@@ -56,4 +56,4 @@ public:
     static std::optional<std::int64_t> storedInteger(const char* key);
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

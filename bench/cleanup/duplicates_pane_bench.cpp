@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int groupCount = argc > 1 ? std::atoi(argv[1]) : 5000;
 
-    auto model = AppModel::make();
+    auto model = model::AppModel::make();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     QElapsedTimer load;
     load.start();
     model->duplicates().setGroups(manyGroups(groupCount));
-    model->duplicates().setState(ScanState::done());
+    model->duplicates().setState(model::ScanState::done());
     QCoreApplication::processEvents();
     window.grabWindow();
     const double loadMs = static_cast<double>(load.nsecsElapsed()) / 1e6;

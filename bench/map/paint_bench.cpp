@@ -82,7 +82,7 @@ int mapHover(int argc, char** argv)
     window.resize(1200, 800);
     auto* canvas = new map::MapCanvas(window.contentItem());
     canvas->setSize(QSizeF(1200, 800));
-    canvas->setFolder(NodeRef(tree, tree->root()));
+    canvas->setFolder(model::NodeRef(tree, tree->root()));
     window.show();
     auto waitFrame = [&] {
         QEventLoop loop;

@@ -26,10 +26,10 @@ int mapShow(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int wanted = static_cast<int>(option(argc, argv, "--tiles", 60));
     const int seconds = static_cast<int>(option(argc, argv, "--seconds", 30));
-    auto model = AppModel::make();
+    auto model = model::AppModel::make();
     auto tree = treeForTiles(wanted);
     model->setScanRootPath("/bench/tiles");
-    model->setRoot(NodeRef(tree, tree->root()));
+    model->setRoot(model::NodeRef(tree, tree->root()));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    auto model = AppModel::make();
+    auto model = model::AppModel::make();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     });
 
     double scanSeconds = 0;
-    QObject::connect(model.get(), &AppModel::scanStateChanged, [&] {
+    QObject::connect(model.get(), &model::AppModel::scanStateChanged, [&] {
         if (model->scanState().isScanning())
             return;
         scanSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;

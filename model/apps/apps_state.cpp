@@ -4,16 +4,16 @@
 #include "model/property_store.h"
 #include "model/removal/app_removal.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 AppsState::AppsState(QObject* parent) : QObject(parent)
 {
     safeSupportBytes_.setBinding([this]() -> qint64 { return safeAppSupportBytes(installed_.value()); });
     selectedLeftoverBytes_.setBinding([this]() -> qint64 {
-        return corvalinth::selectedLeftoverBytes(leftovers_.value(), selectedLeftovers_.value(), true);
+        return corvalinth::model::selectedLeftoverBytes(leftovers_.value(), selectedLeftovers_.value(), true);
     });
     selectedUnclaimedBytes_.setBinding([this]() -> qint64 {
-        return corvalinth::selectedLeftoverBytes(unclaimed_.value(), selectedUnclaimed_.value(), false);
+        return corvalinth::model::selectedLeftoverBytes(unclaimed_.value(), selectedUnclaimed_.value(), false);
     });
     selectedLeftoverLicences_.setBinding(
         [this] { return selectedLicences(leftovers_.value(), selectedLeftovers_.value(), true); });
@@ -109,17 +109,17 @@ void AppsState::toggleSupportItem(const std::string& path)
 
 std::vector<SupportItem> AppsState::selectedSupportItems(const InstalledApp& app) const
 {
-    return corvalinth::selectedSupportItems(app, selectedSupportItems_.value());
+    return corvalinth::model::selectedSupportItems(app, selectedSupportItems_.value());
 }
 
 qint64 AppsState::selectedSupportBytes(const InstalledApp& app) const
 {
-    return corvalinth::selectedSupportBytes(app, selectedSupportItems_.value());
+    return corvalinth::model::selectedSupportBytes(app, selectedSupportItems_.value());
 }
 
 bool AppsState::selectionIsAllSafe(const InstalledApp& app) const
 {
-    return corvalinth::selectionIsAllSafe(app, selectedSupportItems_.value());
+    return corvalinth::model::selectionIsAllSafe(app, selectedSupportItems_.value());
 }
 
 AppScanProgressRecord AppsState::qmlProgress() const
@@ -127,4 +127,4 @@ AppScanProgressRecord AppsState::qmlProgress() const
     return AppScanProgressRecord(progress_.value());
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // The installed applications and what they left behind: the last
 // measurement's lists, its state and progress, the ticked leftovers,
@@ -28,8 +28,8 @@ class AppsState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by AppModel")
 
-    Q_PROPERTY(corvalinth::ScanState state READ state NOTIFY stateChanged)
-    Q_PROPERTY(corvalinth::AppScanProgressRecord progress READ qmlProgress NOTIFY progressChanged)
+    Q_PROPERTY(corvalinth::model::ScanState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(corvalinth::model::AppScanProgressRecord progress READ qmlProgress NOTIFY progressChanged)
     Q_PROPERTY(bool searchWasComplete READ searchWasComplete NOTIFY searchWasCompleteChanged)
 
 public:
@@ -83,7 +83,7 @@ public:
     const std::vector<std::string>& selectedLeftoverLicences() const { return selectedLeftoverLicences_; }
     const std::vector<std::string>& selectedUnclaimedLicences() const { return selectedUnclaimedLicences_; }
 
-    corvalinth::AppScanProgressRecord qmlProgress() const;
+    corvalinth::model::AppScanProgressRecord qmlProgress() const;
 
 signals:
     void installedChanged();
@@ -137,4 +137,4 @@ private:
     std::shared_ptr<AppInventory> inventory_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 constexpr int kWatchIntervalMs = 5000;
@@ -122,4 +122,4 @@ bool DiskState::recheckAccess()
     return hasFullDiskAccess_.value();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -5,7 +5,7 @@
 #include "platform/xdg_paths.h"
 #include "storage/trash/owner_check.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 DiskState::DiskState(VolumePath volumePath, QObject* parent)
     : QObject(parent), volumePath_(std::move(volumePath)),
@@ -61,4 +61,4 @@ void DiskState::setIsEmptyingTrash(bool value)
     isEmptyingTrash_.setValue(value);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -15,7 +15,7 @@
 
 class QTimer;
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Facts about the disk: the capacity of the scan root's volume, the access
 // probes, what the Trash holds, and the watch that keeps the capacity
@@ -26,8 +26,8 @@ class DiskState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by AppModel")
 
-    Q_PROPERTY(corvalinth::DiskInfo volume READ volume NOTIFY volumeChanged)
-    Q_PROPERTY(corvalinth::TrashContentsRecord trash READ qmlTrash NOTIFY trashChanged)
+    Q_PROPERTY(corvalinth::model::DiskInfo volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(corvalinth::model::TrashContentsRecord trash READ qmlTrash NOTIFY trashChanged)
 
 public:
     // The path whose volume is measured (the scan root), read at each measurement.
@@ -73,7 +73,7 @@ public:
     // measures only then. Tests may decide it.
     void setActiveOverride(std::optional<bool> active);
 
-    corvalinth::TrashContentsRecord qmlTrash() const { return TrashContentsRecord(trash_); }
+    corvalinth::model::TrashContentsRecord qmlTrash() const { return TrashContentsRecord(trash_); }
 
 signals:
     void volumeChanged();
@@ -111,4 +111,4 @@ private:
     bool watchMeasuring_ = false;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -4,7 +4,7 @@
 #include "model/property_store.h"
 #include "model/reclaim/reclaimable.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 DuplicatesState::DuplicatesState(QObject* parent) : QObject(parent)
 {
@@ -52,4 +52,4 @@ void DuplicatesState::selectSafe()
     setSelected(safeDuplicateSelection(groups_.value()));
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 class AppModel;
 
@@ -25,7 +25,7 @@ class DuplicatesState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by AppModel")
 
-    Q_PROPERTY(corvalinth::ScanState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(corvalinth::model::ScanState state READ state NOTIFY stateChanged)
 
 public:
     explicit DuplicatesState(QObject* parent = nullptr);
@@ -78,4 +78,4 @@ private:
     std::shared_ptr<DuplicateFinder> finder_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

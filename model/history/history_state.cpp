@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 constexpr std::size_t kArrivalFolderLimit = 6;
@@ -124,4 +124,4 @@ void HistoryState::qmlSetArrivalWindow(const QString& v)
         setArrivalWindow(*window);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // What the history says about the tree on show: the folders that grew since
 // an earlier scan, and the files that arrived lately (from this session's
@@ -109,4 +109,4 @@ private:
                                &HistoryState::arrivalFilesChanged)
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Waits for a measuring engine's one result on a worker and hands it to the
 // model on the GUI thread (dropped when the model is gone). The waiter holds
@@ -28,4 +28,4 @@ void awaitEngineResult(QPointer<Model> model, std::shared_ptr<Engine> engine, st
     });
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -2,7 +2,7 @@
 
 #include "model/reclaim/reclaimable.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 JunkPreselection junkPreselection(const DevJunkScanner::Results& results, bool preselectSafeJunk)
 {
@@ -49,4 +49,4 @@ bool canRescanJunk(bool scanning, bool done, const DevJunkScanner::Results& junk
     return true;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -10,7 +10,7 @@
 
 // What the measuring jobs tick in advance, and the figures and flags the
 // screens read from their results.
-namespace corvalinth {
+namespace corvalinth::model {
 
 struct JunkPreselection {
     std::set<std::string> findings;    // finding ids
@@ -36,4 +36,4 @@ std::set<std::string> safeDuplicateSelection(const std::vector<DuplicateGroup>& 
 // quick pass, yes; after a finished deep pass, no.
 bool canRescanJunk(bool scanning, bool done, const DevJunkScanner::Results& junk);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

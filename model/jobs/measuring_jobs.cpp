@@ -11,7 +11,7 @@
 
 #include <QPointer>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 namespace {
 
@@ -155,4 +155,4 @@ void AppModel::cancelAppScan()
     apps_->setProgress(AppScanProgress{});
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

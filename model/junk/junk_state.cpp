@@ -4,7 +4,7 @@
 #include "model/property_store.h"
 #include "model/record_text.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 JunkState::JunkState(QObject* parent) : QObject(parent)
 {
@@ -70,4 +70,4 @@ QString JunkState::qmlStatus() const
     return shownText(status_.value());
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

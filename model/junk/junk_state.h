@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // The developer caches and build folders: the last measurement's findings,
 // its state and status line, the ticked findings and node_modules folders,
@@ -23,7 +23,7 @@ class JunkState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by AppModel")
 
-    Q_PROPERTY(corvalinth::ScanState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(corvalinth::model::ScanState state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString status READ qmlStatus NOTIFY statusChanged)
 
 public:
@@ -94,4 +94,4 @@ private:
     std::shared_ptr<DevJunkScanner> scanner_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

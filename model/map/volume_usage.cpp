@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 std::int64_t usedBytes(std::uint64_t blocks, std::uint64_t freeBlocks, std::uint64_t fragmentSize)
 {
@@ -23,4 +23,4 @@ std::optional<std::int64_t> usedBytesOfVolume(const std::string& path)
     return usedBytes(space->blocks, space->freeBlocks, space->blockSize);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

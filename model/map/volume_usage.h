@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // The bytes the file system holding `path` has in use: all its blocks less
 // the free ones (those kept for the administrator count as free, not as
@@ -15,4 +15,4 @@ std::optional<std::int64_t> usedBytesOfVolume(const std::string& path);
 // The same from raw counts, saturating instead of overflowing.
 std::int64_t usedBytes(std::uint64_t blocks, std::uint64_t freeBlocks, std::uint64_t fragmentSize);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -1,7 +1,7 @@
 // The model's reclaimable summary, gathered from the clean-up parts.
 #include "model/app_model.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 Reclaimable AppModel::gatherReclaimable() const
 {
@@ -25,4 +25,4 @@ DiskBandsRecord AppModel::qmlDiskBands() const
     return DiskBandsRecord(diskBands());
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

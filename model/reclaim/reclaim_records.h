@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // One source of the reclaimable summary, as QML reads it.
 class ReclaimSourceRecord {
@@ -102,4 +102,4 @@ private:
     DiskBands value_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 std::vector<ReclaimSource> Reclaimable::counted() const
 {
@@ -198,4 +198,4 @@ DiskBands diskBands(const Reclaimable& summary, std::int64_t diskTotal, std::int
     return bands;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -13,7 +13,7 @@
 // costs: safe (nothing is lost), rebuilds (a tool downloads or builds it
 // again) and review (the user should look first). Built from the measuring
 // jobs' current results on every read; nothing here is stored.
-namespace corvalinth {
+namespace corvalinth::model {
 
 struct ReclaimSource {
     std::string id;
@@ -93,4 +93,4 @@ struct DiskBands {
 };
 DiskBands diskBands(const Reclaimable& summary, std::int64_t diskTotal, std::int64_t diskAvailable);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

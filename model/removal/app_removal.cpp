@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 const char* const kCannotUninstallItself =
     "Corvalinth can't uninstall itself \u2014 drag it to the Trash in your file manager instead.";
@@ -341,4 +341,4 @@ bool pruneUninstalled(std::vector<InstalledApp>& apps, const InstalledApp& app, 
     return true;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -15,7 +15,7 @@
 // application, and the uninstall of one application (its program first,
 // its support data only when the program moved). Applications managed by
 // the system's software (packages, Flatpak, Snap) are never moved.
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Whether an application with this id is installed now.
 using InstalledTest = std::function<bool(const std::string&)>;
@@ -66,4 +66,4 @@ void pruneSupportItems(std::vector<InstalledApp>& apps, const std::string& deskt
 bool pruneUninstalled(std::vector<InstalledApp>& apps, const InstalledApp& app, std::set<std::string>& selectedSupport,
                       const MovedPaths& moved);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

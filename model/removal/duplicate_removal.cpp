@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 RemovalDecision prepareDuplicateRemoval(const std::vector<DuplicateGroup>& groups,
                                         const std::set<std::string>& selection)
@@ -88,4 +88,4 @@ void pruneDuplicateGroups(std::vector<DuplicateGroup>& groups, std::set<std::str
     std::erase_if(selection, [&](const std::string& path) { return listed.count(path) == 0; });
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

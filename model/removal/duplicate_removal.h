@@ -12,7 +12,7 @@
 // Moving ticked duplicate copies to the Trash: at least one verified copy of
 // every content stays on disk, and a copy moves only while it and the copy
 // kept in its place are still exactly the files that were compared.
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Makes the plan (it reads every selected copy's stamp, so it runs off the
 // GUI thread) and decides: the run, a receipt of skipped copies when the
@@ -30,4 +30,4 @@ verifyDuplicateBeforeMove(const std::string& path, const std::map<std::string, F
 void pruneDuplicateGroups(std::vector<DuplicateGroup>& groups, std::set<std::string>& selection,
                           const MovedPaths& moved);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 namespace {
 
@@ -98,4 +98,4 @@ void pruneJunk(DevJunkScanner::Results& junk, std::set<std::string>& selectedJun
     selectedNodeModules.clear();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

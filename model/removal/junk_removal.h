@@ -13,7 +13,7 @@
 // whole request is refused while a program that owns one of the chosen
 // caches runs; an owner that starts during the run stops the items it owns
 // that come after its start.
-namespace corvalinth {
+namespace corvalinth::model {
 
 struct JunkRemovalRequest {
     DevJunkScanner::Results junk;
@@ -40,4 +40,4 @@ std::optional<std::string> verifyJunkBeforeMove(const std::string& path, const J
 void pruneJunk(DevJunkScanner::Results& junk, std::set<std::string>& selectedJunk,
                std::set<std::string>& selectedNodeModules, const MovedPaths& moved);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

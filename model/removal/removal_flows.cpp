@@ -10,7 +10,7 @@
 #include "model/removal/removal_runner.h"
 #include "platform/xdg_paths.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // ---- Removals -------------------------------------------------------------------
 
@@ -175,4 +175,4 @@ void AppModel::preselectSafeSupportItems(const std::string& desktopID)
         preselectSafeSupportItems(*app);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

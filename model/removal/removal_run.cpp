@@ -1,6 +1,6 @@
 #include "model/removal/removal_run.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 Trash::Outcome refusalReceipt(std::vector<Trash::Failure> failed, std::string subject)
 {
@@ -10,4 +10,4 @@ Trash::Outcome refusalReceipt(std::vector<Trash::Failure> failed, std::string su
     return out;
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -9,7 +9,7 @@
 
 // What a removal flow hands the runner: either nothing to do, a refusal
 // that becomes the receipt on its own, or a run of moves to the Trash.
-namespace corvalinth {
+namespace corvalinth::model {
 
 using MovedPaths = std::set<std::string>;
 
@@ -50,4 +50,4 @@ struct RemovalDecision {
 // A refusal receipt: nothing moved, one line per refused item.
 Trash::Outcome refusalReceipt(std::vector<Trash::Failure> failed, std::string subject);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

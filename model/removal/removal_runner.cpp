@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // The work of a removal (reading and changing the disk) runs in the
 // background; what it reports is applied on the GUI thread, and only while
@@ -132,4 +132,4 @@ void RemovalRunner::finishEmptying(Trash::Outcome outcome)
     model_.disk().refresh();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

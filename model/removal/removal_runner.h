@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 class AppModel;
 
@@ -47,4 +47,4 @@ private:
     AppModel& model_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -5,7 +5,7 @@
 #include "model/property_store.h"
 #include "model/removal/removal_runner.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 RemovalsState::RemovalsState(AppModel& model) : QObject(&model), runner_(std::make_unique<RemovalRunner>(model)) {}
 
@@ -56,4 +56,4 @@ QVariant RemovalsState::qmlProgress() const
     return progress_.value() ? QVariant::fromValue(*progress_.value()) : QVariant();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

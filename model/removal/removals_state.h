@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 class AppModel;
 class RemovalRunner;
@@ -83,4 +83,4 @@ private:
     std::unique_ptr<RemovalRunner> runner_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

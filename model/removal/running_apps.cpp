@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 RunningAppsProvider systemRunningApps()
 {
@@ -68,4 +68,4 @@ std::string runningOwnerName(const std::vector<std::string>& owners, const std::
     return app ? runningProgramName(owner, *app) : std::string();
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

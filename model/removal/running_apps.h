@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // Who is running now. Asked once when a removal is prepared and again for
 // each item just before it moves, on the removal's worker thread, so any
@@ -31,4 +31,4 @@ std::string runningProgramName(const std::string& owner, const OwnerCheck::Runni
 std::string runningOwnerName(const std::vector<std::string>& owners,
                              const std::vector<OwnerCheck::RunningApp>& running);
 
-} // namespace corvalinth
+} // namespace corvalinth::model

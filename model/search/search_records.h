@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 // QML's view of the one search query. Each field can be written from QML
 // (`AppModel.search.query.text = "x"`); the write goes back through the
@@ -100,4 +100,4 @@ private:
     SearchHit value_;
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace corvalinth {
+namespace corvalinth::model {
 namespace {
 
 constexpr int kDebounceMs = 180;
@@ -73,4 +73,4 @@ void SearchState::run()
     });
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

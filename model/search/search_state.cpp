@@ -3,7 +3,7 @@
 #include "model/property_store.h"
 #include "model/search/search_task.h"
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 SearchState::SearchState(Scope scope, QObject* parent) : QObject(parent), scope_(std::move(scope)) {}
 
@@ -73,4 +73,4 @@ void SearchState::retire()
     setIsSearching(false);
 }
 
-} // namespace corvalinth
+} // namespace corvalinth::model

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 
 struct SearchTask;
 
@@ -26,7 +26,7 @@ class SearchState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by AppModel")
 
-    Q_PROPERTY(corvalinth::SearchQueryRecord query READ qmlQuery WRITE qmlSetQuery NOTIFY queryChanged)
+    Q_PROPERTY(corvalinth::model::SearchQueryRecord query READ qmlQuery WRITE qmlSetQuery NOTIFY queryChanged)
 
 public:
     // The folder a search looks in: the shown folder or the whole tree; a
@@ -60,8 +60,8 @@ public:
     void retire();
     Q_INVOKABLE void requestFocus();
 
-    corvalinth::SearchQueryRecord qmlQuery() const { return SearchQueryRecord(query_); }
-    void qmlSetQuery(const corvalinth::SearchQueryRecord& v) { setQuery(v.value()); }
+    corvalinth::model::SearchQueryRecord qmlQuery() const { return SearchQueryRecord(query_); }
+    void qmlSetQuery(const corvalinth::model::SearchQueryRecord& v) { setQuery(v.value()); }
 
 signals:
     void queryChanged();
@@ -89,4 +89,4 @@ private:
     std::shared_ptr<CancelFlag> cancel_ = std::make_shared<CancelFlag>();
 };
 
-} // namespace corvalinth
+} // namespace corvalinth::model

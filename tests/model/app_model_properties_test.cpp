@@ -14,6 +14,7 @@
 #include <set>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 
 namespace {

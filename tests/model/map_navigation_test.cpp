@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 
 namespace {

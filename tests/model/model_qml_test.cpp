@@ -12,6 +12,7 @@
 Q_IMPORT_QML_PLUGIN(Corvalinth_ModelPlugin)
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 
 namespace {

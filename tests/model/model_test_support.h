@@ -27,20 +27,20 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        model = AppModel::make();
+        model = model::AppModel::make();
     }
     void TearDown() override
     {
         model.reset();
         // Workers still writing (a saved scan, a snapshot) finish inside
         // this test's home, before it goes away.
-        EXPECT_TRUE(waitUntil([] { return backgroundJobsRunning() == 0; }));
+        EXPECT_TRUE(waitUntil([] { return model::backgroundJobsRunning() == 0; }));
         // Late results of jobs the model dropped are discarded here.
         QCoreApplication::processEvents();
         TempHomeTest::TearDown();
     }
 
-    std::unique_ptr<AppModel> model;
+    std::unique_ptr<model::AppModel> model;
 };
 
 } // namespace corvalinth::testing

@@ -18,6 +18,7 @@
 #include <memory>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 #include <thread>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 namespace fs = std::filesystem;
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 
 namespace {

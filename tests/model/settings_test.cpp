@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 
 namespace {

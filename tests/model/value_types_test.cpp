@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 
 TEST(PaneTest, OnlyAnExactRawValueNamesAPaneAndEveryPaneRoundTrips)
 {

@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     parser.addOptions({typeOption, sizeOption, lookOption, setOption, outOption});
     parser.process(app);
     // Screens and status views read the one model, idle and empty here.
-    const auto model = corvalinth::AppModel::make();
+    const auto model = corvalinth::model::AppModel::make();
 
     const QStringList typeParts = parser.value(typeOption).split(QLatin1Char('/'));
     if (typeParts.size() != 2 || typeParts[0].isEmpty() || typeParts[1].isEmpty())

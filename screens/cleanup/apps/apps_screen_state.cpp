@@ -57,10 +57,10 @@ AppsScreenState::AppsScreenState(QObject* parent)
                                          "checkLabel", "unclaimed", "checked", "hovered"},
                                         this))
 {
-    setModel(AppModel::instance());
+    setModel(model::AppModel::instance());
 }
 
-void AppsScreenState::setModel(AppModel* model)
+void AppsScreenState::setModel(model::AppModel* model)
 {
     if (model_) {
         disconnect(model_, nullptr, this, nullptr);
@@ -70,19 +70,20 @@ void AppsScreenState::setModel(AppModel* model)
     model_ = model;
     if (!model_)
         return;
-    const AppsState* apps = &model_->apps();
+    const model::AppsState* apps = &model_->apps();
     for (auto signal :
-         {&AppsState::installedChanged, &AppsState::leftoversChanged, &AppsState::unclaimedChanged,
-          &AppsState::searchWasCompleteChanged, &AppsState::iconsChanged, &AppsState::selectedLeftoversChanged,
-          &AppsState::selectedUnclaimedChanged, &AppsState::selectedSupportItemsChanged, &AppsState::progressChanged})
+         {&model::AppsState::installedChanged, &model::AppsState::leftoversChanged, &model::AppsState::unclaimedChanged,
+          &model::AppsState::searchWasCompleteChanged, &model::AppsState::iconsChanged,
+          &model::AppsState::selectedLeftoversChanged, &model::AppsState::selectedUnclaimedChanged,
+          &model::AppsState::selectedSupportItemsChanged, &model::AppsState::progressChanged})
         connect(apps, signal, this, &AppsScreenState::changed);
-    connect(&model_->removals(), &RemovalsState::lastOutcomeChanged, this, &AppsScreenState::changed);
-    for (auto signal :
-         {&AppsState::installedChanged, &AppsState::iconsChanged, &AppsState::selectedSupportItemsChanged})
+    connect(&model_->removals(), &model::RemovalsState::lastOutcomeChanged, this, &AppsScreenState::changed);
+    for (auto signal : {&model::AppsState::installedChanged, &model::AppsState::iconsChanged,
+                        &model::AppsState::selectedSupportItemsChanged})
         connect(apps, signal, this, &AppsScreenState::refreshApps);
-    connect(&model_->removals(), &RemovalsState::removingDesktopIDChanged, this, &AppsScreenState::refreshApps);
-    for (auto signal : {&AppsState::leftoversChanged, &AppsState::unclaimedChanged,
-                        &AppsState::selectedLeftoversChanged, &AppsState::selectedUnclaimedChanged})
+    connect(&model_->removals(), &model::RemovalsState::removingDesktopIDChanged, this, &AppsScreenState::refreshApps);
+    for (auto signal : {&model::AppsState::leftoversChanged, &model::AppsState::unclaimedChanged,
+                        &model::AppsState::selectedLeftoversChanged, &model::AppsState::selectedUnclaimedChanged})
         connect(apps, signal, this, &AppsScreenState::refreshLeftovers);
     changed();
     refreshApps();
@@ -111,7 +112,7 @@ void AppsScreenState::setTab(const QString& raw)
     }
 }
 
-static std::vector<Tab> offered(const AppModel* model)
+static std::vector<Tab> offered(const model::AppModel* model)
 {
     return model ? availableTabs(!model->apps().leftovers().empty(), !model->apps().unclaimed().empty())
                  : std::vector<Tab>{Tab::apps};
@@ -176,11 +177,11 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
     std::vector<KeyedRowsModel::Row> items;
     const auto& ticked = model_->apps().selectedSupportItems();
     for (const auto& item : app.supportItems)
-        items.push_back(
-            {bytesOf(item.path),
-             {bytesOf(item.path), shownText(item.category), double(item.size), tierRaw(item.tier), tierText(item.tier),
-              shownText(item.consequence), item.claimants > 1, sharedHelp(item.claimants), !item.licences.empty(),
-              isRemovable(item, app), includeLabel(item, app), isRemovable(item, app) && ticked.count(item.path) > 0}});
+        items.push_back({bytesOf(item.path),
+                         {bytesOf(item.path), model::shownText(item.category), double(item.size), tierRaw(item.tier),
+                          tierText(item.tier), model::shownText(item.consequence), item.claimants > 1,
+                          sharedHelp(item.claimants), !item.licences.empty(), isRemovable(item, app),
+                          includeLabel(item, app), isRemovable(item, app) && ticked.count(item.path) > 0}});
     support->setRows(std::move(items));
 
     std::string icon;
@@ -197,20 +198,20 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
         footerNote(static_cast<int>(selected.size()), model_->apps().selectionIsAllSafe(app), app.name);
     const QString cannot = cannotRemoveNote(app);
     return {key,
-            {shownText(app.name),
-             shownText(app.version),
+            {model::shownText(app.name),
+             model::shownText(app.version),
              app.isRunning,
              app.isSystemApp,
              app.isSelf,
              sourceText(app),
-             shownText(icon),
+             model::shownText(icon),
              double(app.bundleSize),
              double(data),
              double(app.bundleSize + data),
              QStringLiteral("app ") + bytesText(app.bundleSize),
              QStringLiteral("data ") + bytesText(data),
-             shownText(app.lastUsedText()),
-             cannot.isEmpty() ? shownText(app.removalNote()) : cannot,
+             model::shownText(app.lastUsedText()),
+             cannot.isEmpty() ? model::shownText(app.removalNote()) : cannot,
              cannot,
              !app.isSystemApp,
              !app.supportItems.empty(),
@@ -254,10 +255,10 @@ KeyedRowsModel::Row AppsScreenState::leftoverRow(const Leftover& item, bool uncl
     Leftover shown = item;
     shown.isUnclaimed = unclaimed;
     const QByteArray key = bytesOf(item.path);
-    const bool reviewOnly = !unclaimed && isGroupContainer(item);
+    const bool reviewOnly = !unclaimed && model::isGroupContainer(item);
     return {key,
-            {bytesOf(item.path), shownText(item.bundleID), shownText(item.category), double(item.size),
-             shownText(item.ageText()), reviewOnly, !item.licences.empty(), leftoverCheckLabel(shown), unclaimed,
+            {bytesOf(item.path), model::shownText(item.bundleID), model::shownText(item.category), double(item.size),
+             model::shownText(item.ageText()), reviewOnly, !item.licences.empty(), leftoverCheckLabel(shown), unclaimed,
              !reviewOnly && ticked.count(item.path) > 0, hovered_ == key}};
 }
 
@@ -309,7 +310,7 @@ int AppsScreenState::selectionCount() const
     case Tab::leftovers: {
         int n = 0;
         for (const auto& item : model_->apps().leftovers())
-            if (model_->apps().selectedLeftovers().count(item.path) && !isGroupContainer(item))
+            if (model_->apps().selectedLeftovers().count(item.path) && !model::isGroupContainer(item))
                 ++n;
         return n;
     }
@@ -500,9 +501,9 @@ void AppsScreenState::checkUninstallAccess()
     const quint64 check = ++accessCheck_;
     const std::string path = pendingUninstall_->bundlePath;
     QPointer<AppsScreenState> self(this);
-    runInBackground([self, check, path] {
+    model::runInBackground([self, check, path] {
         const bool needs = Trash::needsAdministrator(path);
-        applyOnGuiThread(self, [check, needs](AppsScreenState& state) {
+        model::applyOnGuiThread(self, [check, needs](AppsScreenState& state) {
             if (state.accessCheck_ != check || !state.pendingUninstall_)
                 return;
             state.needsAdministrator_ = needs;

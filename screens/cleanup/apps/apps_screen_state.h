@@ -19,7 +19,7 @@
 #include <set>
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -80,7 +80,7 @@ class AppsScreenState : public QObject, public QQmlParserStatus {
 public:
     explicit AppsScreenState(QObject* parent = nullptr);
     // Tests and the default construction read the one model.
-    void setModel(AppModel* model);
+    void setModel(model::AppModel* model);
 
     void classBegin() override;
     void componentComplete() override {}
@@ -166,7 +166,7 @@ private:
     KeyedRowsModel::Row appRow(const InstalledApp& app);
     KeyedRowsModel::Row leftoverRow(const Leftover& item, bool unclaimed, const std::set<std::string>& ticked) const;
 
-    QPointer<AppModel> model_;
+    QPointer<model::AppModel> model_;
     KeyedRowsModel* appRows_;
     KeyedRowsModel* leftoverRows_;
     KeyedRowsModel* unclaimedRows_;

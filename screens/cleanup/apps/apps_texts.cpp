@@ -19,13 +19,13 @@ QString bytesText(std::int64_t bytes)
 
 QString name(const std::string& text)
 {
-    return shownText(text);
+    return model::shownText(text);
 }
 
 QString lastComponent(const std::string& path)
 {
     const auto slash = path.rfind('/');
-    return shownText(slash == std::string::npos ? path : path.substr(slash + 1));
+    return model::shownText(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 const QString kProduct = QString::fromUtf8(platform::kApplication);
@@ -149,7 +149,8 @@ std::vector<ReadoutFigure> progressReadout(const AppScanProgress& progress)
         out.push_back(
             {QStringLiteral("%1 / %2").arg(progress.done).arg(progress.total), QStringLiteral("apps measured")});
     if (progress.bytesInCurrent >= 1)
-        out.push_back({bytesText(progress.bytesInCurrent), QStringLiteral("counted in ") + shownText(progress.status)});
+        out.push_back(
+            {bytesText(progress.bytesInCurrent), QStringLiteral("counted in ") + model::shownText(progress.status)});
     return out;
 }
 
@@ -289,7 +290,8 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator)
         // The program is not the app's alone: say what moves and what stays.
         text +=
             QStringLiteral("The app's menu entry and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
-        const QString program = kit::tildePath(shownText(app.keptProgram), shownText(platform::homeFolder()));
+        const QString program =
+            kit::tildePath(model::shownText(app.keptProgram), model::shownText(platform::homeFolder()));
         if (app.keptBecause == "shared")
             text += QStringLiteral("Its program %1 stays where it is: another app runs it too. ").arg(program);
         else if (app.keptBecause == "interpreter")

@@ -6,39 +6,39 @@
 
 namespace corvalinth::screens::cleanup::common {
 
-bool receiptShown(const AppModel* model)
+bool receiptShown(const model::AppModel* model)
 {
     return model && !model->removals().progress() && showsReceipt(model->removals().lastOutcome());
 }
 
-QStringList receiptMovedLines(const AppModel* model, const std::map<std::string, std::string>& namesByPath)
+QStringList receiptMovedLines(const model::AppModel* model, const std::map<std::string, std::string>& namesByPath)
 {
     if (!model || !model->removals().lastOutcome())
         return {};
     QStringList out;
     for (const auto& line : movedLines(model->removals().lastOutcome()->moved, namesByPath, platform::homeFolder()))
-        out.push_back(shownText(line));
+        out.push_back(model::shownText(line));
     return out;
 }
 
-TrashOutcomeRecord receiptOutcome(const AppModel* model)
+model::TrashOutcomeRecord receiptOutcome(const model::AppModel* model)
 {
     if (!model || !model->removals().lastOutcome())
         return {};
-    return TrashOutcomeRecord(*model->removals().lastOutcome());
+    return model::TrashOutcomeRecord(*model->removals().lastOutcome());
 }
 
-bool removalRunning(const AppModel* model)
+bool removalRunning(const model::AppModel* model)
 {
     return model && model->removals().progress().has_value();
 }
 
-RemovalProgress removalProgressOf(const AppModel* model)
+model::RemovalProgress removalProgressOf(const model::AppModel* model)
 {
-    return model && model->removals().progress() ? *model->removals().progress() : RemovalProgress{};
+    return model && model->removals().progress() ? *model->removals().progress() : model::RemovalProgress{};
 }
 
-void dismissReceipt(AppModel* model)
+void dismissReceipt(model::AppModel* model)
 {
     if (model)
         model->removals().clearLastOutcome();

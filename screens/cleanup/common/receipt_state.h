@@ -14,12 +14,12 @@ namespace corvalinth::screens::cleanup::common {
 
 // The receipt shows once the removal is over, and only when it has
 // something to say.
-bool receiptShown(const AppModel* model);
+bool receiptShown(const model::AppModel* model);
 // The receipt's lines naming what moved, with the names the screen knows.
-QStringList receiptMovedLines(const AppModel* model, const std::map<std::string, std::string>& namesByPath = {});
-TrashOutcomeRecord receiptOutcome(const AppModel* model);
-bool removalRunning(const AppModel* model);
-RemovalProgress removalProgressOf(const AppModel* model);
-void dismissReceipt(AppModel* model);
+QStringList receiptMovedLines(const model::AppModel* model, const std::map<std::string, std::string>& namesByPath = {});
+model::TrashOutcomeRecord receiptOutcome(const model::AppModel* model);
+bool removalRunning(const model::AppModel* model);
+model::RemovalProgress removalProgressOf(const model::AppModel* model);
+void dismissReceipt(model::AppModel* model);
 
 } // namespace corvalinth::screens::cleanup::common

@@ -16,15 +16,15 @@ QString q(const std::string& text)
 
 Trash::Outcome outcomeOf(const QVariant& value)
 {
-    if (value.canConvert<TrashOutcomeRecord>())
-        return value.value<TrashOutcomeRecord>().value();
+    if (value.canConvert<model::TrashOutcomeRecord>())
+        return value.value<model::TrashOutcomeRecord>().value();
     return {};
 }
 
-RemovalProgress progressOf(const QVariant& value)
+model::RemovalProgress progressOf(const QVariant& value)
 {
-    if (value.canConvert<RemovalProgress>())
-        return value.value<RemovalProgress>();
+    if (value.canConvert<model::RemovalProgress>())
+        return value.value<model::RemovalProgress>();
     return {};
 }
 
@@ -49,7 +49,7 @@ QVariantMap RemovalText::receipt(const QVariant& value)
 
 QVariantMap RemovalText::banner(const QVariant& value)
 {
-    const RemovalProgress progress = progressOf(value);
+    const model::RemovalProgress progress = progressOf(value);
     return {
         {QStringLiteral("title"), q(removalBannerTitle(progress.subject.toStdString(), progress.done, progress.total))},
         {QStringLiteral("path"), progress.current},

@@ -27,17 +27,17 @@ QVariant DuplicateGroupsModel::data(const QModelIndex& index, int role) const
     const DuplicateGroup& g = groups_[static_cast<std::size_t>(row)];
     const int count = static_cast<int>(g.files.size());
     switch (role) {
-    case GroupIDRole: return shownText(g.id);
-    case HeadlineRole: return shownText(copiesHeadline(count));
-    case EachTextRole: return shownText(eachText(g.size));
-    case BadgeRole: return shownText(badge(g.risk).value_or(""));
-    case ExplanationRole: return shownText(explanation(g.risk).value_or(""));
+    case GroupIDRole: return model::shownText(g.id);
+    case HeadlineRole: return model::shownText(copiesHeadline(count));
+    case EachTextRole: return model::shownText(eachText(g.size));
+    case BadgeRole: return model::shownText(badge(g.risk).value_or(""));
+    case ExplanationRole: return model::shownText(explanation(g.risk).value_or(""));
     case SharedBlocksRole: return g.isAllClones();
-    case ReclaimTextRole: return shownText(reclaimText(g));
+    case ReclaimTextRole: return model::shownText(reclaimText(g));
     case ReclaimAccentRole: return g.risk == DuplicateRisk::none;
     case FileCountRole: return count;
     case ExpandedRole: return isExpanded(row);
-    case MoreLabelRole: return shownText(showMoreLabel(count, isExpanded(row)).value_or(""));
+    case MoreLabelRole: return model::shownText(showMoreLabel(count, isExpanded(row)).value_or(""));
     case FilesRole: return filesOf(row);
     }
     return {};
@@ -65,12 +65,12 @@ QVariantList DuplicateGroupsModel::filesOf(int row) const
         const DuplicateFile& f = g.files[static_cast<std::size_t>(i)];
         out.push_back(QVariantMap{
             {"index", i},
-            {"name", shownText(f.name)},
+            {"name", model::shownText(f.name)},
             {"path", QByteArray::fromStdString(f.path)},
-            {"dateText", shownText(dateText(f.modified, locale_, dateFormat_))},
+            {"dateText", model::shownText(dateText(f.modified, locale_, dateFormat_))},
             {"keeper", f.isKeeper},
             {"checked", selected_.count(f.path) > 0},
-            {"checkName", shownText(checkName(f, g.risk, home_))},
+            {"checkName", model::shownText(checkName(f, g.risk, home_))},
         });
     }
     return out;

@@ -13,7 +13,7 @@ namespace corvalinth::screens::cleanup::duplicates {
 
 namespace {
 
-std::optional<std::string> restoredNotice(const AppModel& model)
+std::optional<std::string> restoredNotice(const model::AppModel& model)
 {
     const QString notice = model.restoredScanNotice();
     if (notice.isEmpty())
@@ -23,24 +23,25 @@ std::optional<std::string> restoredNotice(const AppModel& model)
 
 } // namespace
 
-DuplicatesScreenState::DuplicatesScreenState(QObject* parent) : QObject(parent), model_(AppModel::instance())
+DuplicatesScreenState::DuplicatesScreenState(QObject* parent) : QObject(parent), model_(model::AppModel::instance())
 {
     if (!model_)
         return;
-    const DuplicatesState* duplicates = &model_->duplicates();
-    connect(duplicates, &DuplicatesState::groupsChanged, this, &DuplicatesScreenState::reloadGroups);
-    connect(duplicates, &DuplicatesState::selectedChanged, this, &DuplicatesScreenState::refreshSelection);
-    connect(duplicates, &DuplicatesState::progressChanged, this, [this] {
+    const model::DuplicatesState* duplicates = &model_->duplicates();
+    connect(duplicates, &model::DuplicatesState::groupsChanged, this, &DuplicatesScreenState::reloadGroups);
+    connect(duplicates, &model::DuplicatesState::selectedChanged, this, &DuplicatesScreenState::refreshSelection);
+    connect(duplicates, &model::DuplicatesState::progressChanged, this, [this] {
         emit progressChanged();
         emit resultsChanged();
     });
-    connect(&model_->settings(), &Settings::duplicateMinimumSizeChanged, this, &DuplicatesScreenState::resultsChanged);
-    for (auto signal : {&AppModel::rootChanged, &AppModel::restoredIsPartialChanged,
-                        &AppModel::restoredScanNoticeChanged, &AppModel::restoredItemCountChanged})
+    connect(&model_->settings(), &model::Settings::duplicateMinimumSizeChanged, this,
+            &DuplicatesScreenState::resultsChanged);
+    for (auto signal : {&model::AppModel::rootChanged, &model::AppModel::restoredIsPartialChanged,
+                        &model::AppModel::restoredScanNoticeChanged, &model::AppModel::restoredItemCountChanged})
         connect(model_, signal, this, &DuplicatesScreenState::resultsChanged);
-    for (auto signal : {&DuplicatesState::safeBytesChanged, &DuplicatesState::reclaimableBytesChanged})
+    for (auto signal : {&model::DuplicatesState::safeBytesChanged, &model::DuplicatesState::reclaimableBytesChanged})
         connect(duplicates, signal, this, &DuplicatesScreenState::resultsChanged);
-    for (auto signal : {&RemovalsState::lastOutcomeChanged, &RemovalsState::progressChanged})
+    for (auto signal : {&model::RemovalsState::lastOutcomeChanged, &model::RemovalsState::progressChanged})
         connect(&model_->removals(), signal, this, &DuplicatesScreenState::receiptChanged);
     reloadGroups();
 }
@@ -54,7 +55,7 @@ QString DuplicatesScreenState::introMessage() const
 {
     if (!model_)
         return {};
-    return shownText(duplicates::introMessage(restoredNotice(*model_), model_->restoredItemCount()));
+    return model::shownText(duplicates::introMessage(restoredNotice(*model_), model_->restoredItemCount()));
 }
 
 QVariantList DuplicatesScreenState::floorChips() const
@@ -63,14 +64,14 @@ QVariantList DuplicatesScreenState::floorChips() const
     const std::int64_t floor = model_ ? model_->settings().duplicateMinimumSize() : 0;
     for (std::int64_t bytes : kFloorChoices)
         out.push_back(QVariantMap{{"bytes", static_cast<double>(bytes)},
-                                  {"label", shownText(common::sizeText(bytes))},
+                                  {"label", model::shownText(common::sizeText(bytes))},
                                   {"on", bytes == floor}});
     return out;
 }
 
 QString DuplicatesScreenState::progressTitle() const
 {
-    return model_ ? shownText(duplicates::progressTitle(model_->duplicates().progress())) : QString();
+    return model_ ? model::shownText(duplicates::progressTitle(model_->duplicates().progress())) : QString();
 }
 
 QVariant DuplicatesScreenState::progressFraction() const
@@ -88,17 +89,17 @@ bool DuplicatesScreenState::showsReadout() const
 
 QString DuplicatesScreenState::comparedText() const
 {
-    return model_ ? shownText(comparedReadout(model_->duplicates().progress())) : QString();
+    return model_ ? model::shownText(comparedReadout(model_->duplicates().progress())) : QString();
 }
 
 QString DuplicatesScreenState::readText() const
 {
-    return model_ ? shownText(common::sizeText(model_->duplicates().progress().bytesRead)) : QString();
+    return model_ ? model::shownText(common::sizeText(model_->duplicates().progress().bytesRead)) : QString();
 }
 
 QString DuplicatesScreenState::safeText() const
 {
-    return shownText(common::sizeText(model_ ? model_->duplicates().safeBytes() : 0));
+    return model::shownText(common::sizeText(model_ ? model_->duplicates().safeBytes() : 0));
 }
 
 QString DuplicatesScreenState::headerLine() const
@@ -106,25 +107,26 @@ QString DuplicatesScreenState::headerLine() const
     if (!model_)
         return {};
     const std::int64_t heldBack = model_->duplicates().reclaimableBytes() - model_->duplicates().safeBytes();
-    return shownText(duplicates::headerLine(heldBack, groups_.rowCount(), model_->duplicates().progress().bytesRead));
+    return model::shownText(
+        duplicates::headerLine(heldBack, groups_.rowCount(), model_->duplicates().progress().bytesRead));
 }
 
 QString DuplicatesScreenState::selectAllHelp() const
 {
-    return shownText(duplicates::selectAllHelp(groups_.groups()));
+    return model::shownText(duplicates::selectAllHelp(groups_.groups()));
 }
 
 QString DuplicatesScreenState::emptyTitle() const
 {
-    return shownText(duplicates::emptyTitle(model_ && model_->restoredIsPartial()));
+    return model::shownText(duplicates::emptyTitle(model_ && model_->restoredIsPartial()));
 }
 
 QString DuplicatesScreenState::emptyMessage() const
 {
     if (!model_)
         return {};
-    return shownText(duplicates::emptyMessage(restoredNotice(*model_), model_->settings().duplicateMinimumSize(),
-                                              model_->duplicates().progress().cloudOnlySkipped));
+    return model::shownText(duplicates::emptyMessage(restoredNotice(*model_), model_->settings().duplicateMinimumSize(),
+                                                     model_->duplicates().progress().cloudOnlySkipped));
 }
 
 QVariantList DuplicatesScreenState::notices() const
@@ -138,10 +140,10 @@ QVariantList DuplicatesScreenState::notices() const
     for (auto& n : skippedNotices(model_->duplicates().progress()))
         all.push_back(std::move(n));
     for (const auto& n : all)
-        out.push_back(QVariantMap{{"symbol", shownText(n.symbol)},
-                                  {"tint", shownText(n.tint)},
-                                  {"title", shownText(n.title)},
-                                  {"detail", shownText(n.detail)}});
+        out.push_back(QVariantMap{{"symbol", model::shownText(n.symbol)},
+                                  {"tint", model::shownText(n.tint)},
+                                  {"title", model::shownText(n.title)},
+                                  {"detail", model::shownText(n.detail)}});
     return out;
 }
 
@@ -152,12 +154,12 @@ int DuplicatesScreenState::selectedCount() const
 
 QString DuplicatesScreenState::selectedLine() const
 {
-    return shownText(duplicates::selectedLine(selectedBytes_));
+    return model::shownText(duplicates::selectedLine(selectedBytes_));
 }
 
 QString DuplicatesScreenState::confirmTitle() const
 {
-    return shownText(duplicates::confirmTitle(selectedBytes_));
+    return model::shownText(duplicates::confirmTitle(selectedBytes_));
 }
 
 QString DuplicatesScreenState::confirmMessage() const
@@ -274,11 +276,11 @@ void DuplicatesScreenState::refreshSelection()
     const auto& selected = model_->duplicates().selected();
     groups_.setSelected(selected);
     selectedBytes_ = duplicates::selectedBytes(groups_.groups(), selected);
-    selectionNote_ = shownText(heldBackSelectionNote(groups_.groups(), selected).value_or(""));
+    selectionNote_ = model::shownText(heldBackSelectionNote(groups_.groups(), selected).value_or(""));
     emit selectionChanged();
 }
 
-TrashOutcomeRecord DuplicatesScreenState::receiptOutcome() const
+model::TrashOutcomeRecord DuplicatesScreenState::receiptOutcome() const
 {
     return common::receiptOutcome(model_);
 }
@@ -288,7 +290,7 @@ bool DuplicatesScreenState::removing() const
     return common::removalRunning(model_);
 }
 
-RemovalProgress DuplicatesScreenState::removalProgress() const
+model::RemovalProgress DuplicatesScreenState::removalProgress() const
 {
     return common::removalProgressOf(model_);
 }

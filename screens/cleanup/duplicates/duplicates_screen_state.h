@@ -12,7 +12,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -55,9 +55,9 @@ class DuplicatesScreenState : public QObject {
     Q_PROPERTY(bool showsReceipt READ showsReceipt NOTIFY receiptChanged)
     Q_PROPERTY(bool removing READ removing NOTIFY receiptChanged)
     // The running removal's progress, or an empty one.
-    Q_PROPERTY(corvalinth::RemovalProgress removalProgress READ removalProgress NOTIFY receiptChanged)
+    Q_PROPERTY(corvalinth::model::RemovalProgress removalProgress READ removalProgress NOTIFY receiptChanged)
     // The last outcome, or an empty one: always a value for the receipt to show.
-    Q_PROPERTY(corvalinth::TrashOutcomeRecord receiptOutcome READ receiptOutcome NOTIFY receiptChanged)
+    Q_PROPERTY(corvalinth::model::TrashOutcomeRecord receiptOutcome READ receiptOutcome NOTIFY receiptChanged)
     Q_PROPERTY(QStringList movedLines READ movedLines NOTIFY receiptChanged)
 
     // Fixed texts of the pane.
@@ -95,8 +95,8 @@ public:
     QString confirmMessage() const;
     bool showsReceipt() const;
     bool removing() const;
-    RemovalProgress removalProgress() const;
-    TrashOutcomeRecord receiptOutcome() const;
+    model::RemovalProgress removalProgress() const;
+    model::TrashOutcomeRecord receiptOutcome() const;
     QStringList movedLines() const;
     QString reclaimHelp() const;
     QString sharedBlocksPill() const;
@@ -124,7 +124,7 @@ private:
     void reloadGroups();
     void refreshSelection();
 
-    QPointer<AppModel> model_;
+    QPointer<model::AppModel> model_;
     DuplicateGroupsModel groups_;
     std::int64_t selectedBytes_ = 0;
     QString selectionNote_;

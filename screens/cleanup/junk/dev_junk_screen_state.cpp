@@ -10,25 +10,25 @@
 
 namespace corvalinth::screens::cleanup::junk {
 
-DevJunkScreenState::DevJunkScreenState(QObject* parent) : QObject(parent), model_(AppModel::instance())
+DevJunkScreenState::DevJunkScreenState(QObject* parent) : QObject(parent), model_(model::AppModel::instance())
 {
     for (JunkCard* card : {&safe_, &caution_, &review_, &nodeModules_, &candidates_})
         connect(card, &JunkCard::toggleRequested, this, [this, card](int row) { toggleRow(*card, row); });
     if (!model_)
         return;
-    const JunkState* junk = &model_->junk();
-    connect(junk, &JunkState::resultsChanged, this, [this] {
+    const model::JunkState* junk = &model_->junk();
+    connect(junk, &model::JunkState::resultsChanged, this, [this] {
         rebuildRows();
         refreshCards();
     });
-    for (auto signal : {&JunkState::selectedChanged, &JunkState::selectedNodeModulesChanged})
+    for (auto signal : {&model::JunkState::selectedChanged, &model::JunkState::selectedNodeModulesChanged})
         connect(junk, signal, this, [this] {
             refreshTicks();
             emit shownChanged();
         });
-    connect(model_, &AppModel::reclaimableChanged, this, &DevJunkScreenState::shownChanged);
-    connect(junk, &JunkState::selectedBytesChanged, this, &DevJunkScreenState::shownChanged);
-    for (auto signal : {&RemovalsState::lastOutcomeChanged, &RemovalsState::progressChanged})
+    connect(model_, &model::AppModel::reclaimableChanged, this, &DevJunkScreenState::shownChanged);
+    connect(junk, &model::JunkState::selectedBytesChanged, this, &DevJunkScreenState::shownChanged);
+    for (auto signal : {&model::RemovalsState::lastOutcomeChanged, &model::RemovalsState::progressChanged})
         connect(&model_->removals(), signal, this, &DevJunkScreenState::shownChanged);
     rebuildRows();
     refreshCards();
@@ -60,18 +60,18 @@ QVariantList DevJunkScreenState::legend() const
     QVariantList out;
     if (!model_)
         return out;
-    const Reclaimable summary = model_->reclaimable();
+    const model::Reclaimable summary = model_->reclaimable();
     for (const auto& chip : legendChips(summary.source("caches"))) {
         const bool active = filter_ && *filter_ == chip.tier;
         out.push_back(QVariantMap{
             {"tier", static_cast<int>(chip.tier)},
-            {"title", shownText(chip.title)},
-            {"subtitle", shownText(chip.subtitle)},
-            {"bytesText", shownText(common::sizeText(chip.bytes))},
+            {"title", model::shownText(chip.title)},
+            {"subtitle", model::shownText(chip.subtitle)},
+            {"bytesText", model::shownText(common::sizeText(chip.bytes))},
             {"bytesAreZero", chip.bytes < 1},
-            {"color", shownText(tierColor(chip.tier))},
+            {"color", model::shownText(tierColor(chip.tier))},
             {"active", active},
-            {"help", shownText(chipHelp(chip.tier, active))},
+            {"help", model::shownText(chipHelp(chip.tier, active))},
         });
     }
     return out;
@@ -79,12 +79,12 @@ QVariantList DevJunkScreenState::legend() const
 
 QString DevJunkScreenState::selectedText() const
 {
-    return shownText(common::sizeText(model_ ? model_->junk().selectedBytes() : 0));
+    return model::shownText(common::sizeText(model_ ? model_->junk().selectedBytes() : 0));
 }
 
 QString DevJunkScreenState::totalText() const
 {
-    return shownText(junk::totalLine(model_ ? model_->junk().results().totalBytes() : 0));
+    return model::shownText(junk::totalLine(model_ ? model_->junk().results().totalBytes() : 0));
 }
 
 bool DevJunkScreenState::nothingFound() const
@@ -94,7 +94,7 @@ bool DevJunkScreenState::nothingFound() const
 
 QString DevJunkScreenState::nothingFoundMessage() const
 {
-    return shownText(junk::nothingFoundMessage(model_ && model_->junk().results().searchedByConvention));
+    return model::shownText(junk::nothingFoundMessage(model_ && model_->junk().results().searchedByConvention));
 }
 
 bool DevJunkScreenState::showsIncompleteNotice() const
@@ -116,13 +116,14 @@ double DevJunkScreenState::selectedBytes() const
 
 QString DevJunkScreenState::licenceNote() const
 {
-    return model_ ? shownText(junk::licenceNote(model_->junk().results(), model_->junk().selected()).value_or(""))
-                  : QString();
+    return model_
+               ? model::shownText(junk::licenceNote(model_->junk().results(), model_->junk().selected()).value_or(""))
+               : QString();
 }
 
 QString DevJunkScreenState::confirmTitle() const
 {
-    return shownText(junk::confirmTitle(model_ ? model_->junk().selectedBytes() : 0));
+    return model::shownText(junk::confirmTitle(model_ ? model_->junk().selectedBytes() : 0));
 }
 
 bool DevJunkScreenState::showsReceipt() const
@@ -212,18 +213,19 @@ void DevJunkScreenState::refreshCards()
                 total = summedSize(findings);
                 has = true;
             }
-        card.setHeader(shownText(tierName(tier)), shownText(tierDetail(tier, junk)), shownText(common::sizeText(total)),
-                       shownText(tierColor(tier)));
+        card.setHeader(model::shownText(tierName(tier)), model::shownText(tierDetail(tier, junk)),
+                       model::shownText(common::sizeText(total)), model::shownText(tierColor(tier)));
         card.setShown(has && isVisible(filter_, tier));
     }
-    nodeModules_.setHeader(QStringLiteral("node_modules"), shownText(nodeModulesDetail(junk)),
-                           shownText(common::sizeText(summedSize(junk.nodeModules))), QStringLiteral("warning"));
+    nodeModules_.setHeader(QStringLiteral("node_modules"), model::shownText(nodeModulesDetail(junk)),
+                           model::shownText(common::sizeText(summedSize(junk.nodeModules))), QStringLiteral("warning"));
     nodeModules_.setShown(nodeModulesBlock(filter_, junk) == NodeModulesBlock::card);
-    candidates_.setHeader(QStringLiteral("Other app caches"), shownText(candidatesDetail(junk)),
-                          shownText(common::sizeText(summedSize(junk.candidates))), QStringLiteral("warning"));
+    candidates_.setHeader(QStringLiteral("Other app caches"), model::shownText(candidatesDetail(junk)),
+                          model::shownText(common::sizeText(summedSize(junk.candidates))), QStringLiteral("warning"));
     candidates_.setShown(!junk.candidates.empty() && isVisible(filter_, JunkTier::caution));
     worthALook_.setHeader(QStringLiteral("Worth a look"), QString::fromUtf8(kReviewCardDetail),
-                          shownText(common::sizeText(summedSize(junk.reviewItems))), QStringLiteral("textTertiary"));
+                          model::shownText(common::sizeText(summedSize(junk.reviewItems))),
+                          QStringLiteral("textTertiary"));
     worthALook_.setShown(!junk.reviewItems.empty() && isVisible(filter_, JunkTier::review));
     emit shownChanged();
 }
@@ -249,7 +251,7 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
     model_->junk().setSelectedNodeModules(std::move(paths));
 }
 
-TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const
+model::TrashOutcomeRecord DevJunkScreenState::receiptOutcome() const
 {
     return common::receiptOutcome(model_);
 }
@@ -259,7 +261,7 @@ bool DevJunkScreenState::removing() const
     return common::removalRunning(model_);
 }
 
-RemovalProgress DevJunkScreenState::removalProgress() const
+model::RemovalProgress DevJunkScreenState::removalProgress() const
 {
     return common::removalProgressOf(model_);
 }

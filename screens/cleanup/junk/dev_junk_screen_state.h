@@ -15,7 +15,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -51,9 +51,9 @@ class DevJunkScreenState : public QObject {
     Q_PROPERTY(bool showsReceipt READ showsReceipt NOTIFY shownChanged)
     Q_PROPERTY(bool removing READ removing NOTIFY shownChanged)
     // The running removal's progress, or an empty one.
-    Q_PROPERTY(corvalinth::RemovalProgress removalProgress READ removalProgress NOTIFY shownChanged)
+    Q_PROPERTY(corvalinth::model::RemovalProgress removalProgress READ removalProgress NOTIFY shownChanged)
     // The last outcome, or an empty one: always a value for the receipt to show.
-    Q_PROPERTY(corvalinth::TrashOutcomeRecord receiptOutcome READ receiptOutcome NOTIFY shownChanged)
+    Q_PROPERTY(corvalinth::model::TrashOutcomeRecord receiptOutcome READ receiptOutcome NOTIFY shownChanged)
     Q_PROPERTY(QStringList movedLines READ movedLines NOTIFY shownChanged)
     Q_PROPERTY(QString idleTitle READ idleTitle CONSTANT)
     Q_PROPERTY(QString idleMessage READ idleMessage CONSTANT)
@@ -83,8 +83,8 @@ public:
     QString confirmMessage() const { return QString::fromUtf8(kConfirmMessage); }
     bool showsReceipt() const;
     bool removing() const;
-    RemovalProgress removalProgress() const;
-    TrashOutcomeRecord receiptOutcome() const;
+    model::RemovalProgress removalProgress() const;
+    model::TrashOutcomeRecord receiptOutcome() const;
     // What the last removal moved, by name where this screen knew it.
     QStringList movedLines() const;
     QString idleTitle() const { return QString::fromUtf8(kIdleTitle); }
@@ -108,7 +108,7 @@ private:
     void refreshCards();
     void toggleRow(JunkCard& card, int row);
 
-    QPointer<AppModel> model_;
+    QPointer<model::AppModel> model_;
     TierFilter filter_;
     std::map<std::string, std::string> names_; // every item shown, by path, for the receipt
     JunkCard safe_{QStringLiteral("finding"), this};

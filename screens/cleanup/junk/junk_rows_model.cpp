@@ -11,16 +11,16 @@ QVariant findingData(const JunkFinding& f, int role)
 {
     using R = JunkRowsModel::Role;
     switch (role) {
-    case R::KeyRole: return shownText(f.id);
-    case R::TitleRole: return shownText(f.title);
-    case R::ToolRole: return shownText(f.tool);
-    case R::ToolSymbolRole: return shownText(junk::toolStyle(f.tool).symbol);
-    case R::ToolTintRole: return shownText(junk::toolStyle(f.tool).tint);
+    case R::KeyRole: return model::shownText(f.id);
+    case R::TitleRole: return model::shownText(f.title);
+    case R::ToolRole: return model::shownText(f.tool);
+    case R::ToolSymbolRole: return model::shownText(junk::toolStyle(f.tool).symbol);
+    case R::ToolTintRole: return model::shownText(junk::toolStyle(f.tool).tint);
     case R::PathRole: return QByteArray::fromStdString(f.path);
     case R::SizeRole: return static_cast<double>(f.size);
-    case R::AgeTextRole: return shownText(f.ageText().value_or(""));
+    case R::AgeTextRole: return model::shownText(f.ageText().value_or(""));
     case R::AgeAccentRole: return junk::ageIsAccent(f.daysSinceTouched);
-    case R::ConsequenceRole: return shownText(f.consequence);
+    case R::ConsequenceRole: return model::shownText(f.consequence);
     case R::LicencePillRole: return !f.licences.empty();
     case R::EvidencePillRole:
         switch (f.evidence) {
@@ -30,8 +30,8 @@ QVariant findingData(const JunkFinding& f, int role)
         }
         return QString();
     case R::RemovableRole: return f.removable;
-    case R::NotRemovableReasonRole: return f.removable ? QString() : shownText(f.notRemovableReason);
-    case R::CheckNameRole: return shownText(junk::findingCheckName(f));
+    case R::NotRemovableReasonRole: return f.removable ? QString() : model::shownText(f.notRemovableReason);
+    case R::CheckNameRole: return model::shownText(junk::findingCheckName(f));
     case R::DetailTextRole: return QString();
     case R::IdleRole: return false;
     }
@@ -42,13 +42,13 @@ QVariant folderData(const NodeModulesFinding& n, int role)
 {
     using R = JunkRowsModel::Role;
     switch (role) {
-    case R::KeyRole: return shownText(n.path);
+    case R::KeyRole: return model::shownText(n.path);
     case R::PathRole: return QByteArray::fromStdString(n.path);
-    case R::TitleRole: return shownText(n.projectName);
+    case R::TitleRole: return model::shownText(n.projectName);
     case R::SizeRole: return static_cast<double>(n.size);
     case R::RemovableRole: return true;
-    case R::CheckNameRole: return shownText(junk::nodeModulesCheckName(n));
-    case R::DetailTextRole: return shownText(n.detailText());
+    case R::CheckNameRole: return model::shownText(junk::nodeModulesCheckName(n));
+    case R::DetailTextRole: return model::shownText(n.detailText());
     case R::IdleRole: return n.isIdle();
     case R::AgeAccentRole:
     case R::LicencePillRole: return false;

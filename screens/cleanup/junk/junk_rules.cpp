@@ -41,7 +41,7 @@ std::string tierColor(JunkTier tier)
     return "danger";
 }
 
-std::vector<LegendChip> legendChips(const ReclaimSource* caches)
+std::vector<LegendChip> legendChips(const model::ReclaimSource* caches)
 {
     if (!caches)
         return {};
@@ -98,7 +98,7 @@ std::vector<std::pair<JunkTier, std::vector<JunkFinding>>> tierGroups(const std:
     for (JunkTier tier : {JunkTier::safe, JunkTier::caution, JunkTier::review}) {
         std::vector<JunkFinding> group;
         for (const auto& f : findings)
-            if (placedTier(f) == tier)
+            if (model::placedTier(f) == tier)
                 group.push_back(f);
         if (!group.empty())
             out.emplace_back(tier, std::move(group));
@@ -186,7 +186,7 @@ bool ageIsAccent(std::optional<int> daysSinceTouched)
 
 std::string findingCheckName(const JunkFinding& finding)
 {
-    return "Select " + finding.title + ", " + tierName(placedTier(finding)) + ", " + sizeText(finding.size);
+    return "Select " + finding.title + ", " + tierName(model::placedTier(finding)) + ", " + sizeText(finding.size);
 }
 
 std::string nodeModulesCheckName(const NodeModulesFinding& folder)

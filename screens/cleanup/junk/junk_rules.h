@@ -36,7 +36,7 @@ struct LegendChip {
 };
 // The three chips from the "caches" source of the reclaimable summary; no
 // chips without that source.
-std::vector<LegendChip> legendChips(const ReclaimSource* caches);
+std::vector<LegendChip> legendChips(const model::ReclaimSource* caches);
 // "Show only Rebuildable" for a chip that is not active; "Show every tier"
 // for the active one.
 std::string chipHelp(JunkTier tier, bool active);

@@ -37,7 +37,7 @@ public:
     {
         if (!isValid())
             return {};
-        const NodeRef node = canvas_->accessibleChild(index_);
+        const model::NodeRef node = canvas_->accessibleChild(index_);
         switch (t) {
         case QAccessible::Name: return canvas_->accessibleDescription(index_);
         case QAccessible::Description: return text::accessibilityHint(*node.node());

@@ -21,7 +21,7 @@ constexpr int kAccessibleTiles = 25;
 namespace {
 // Handles are equal when they name the same node; a new tree may hold a node
 // at the address of a freed one, so the canvas compares the trees as well.
-bool sameNode(const NodeRef& a, const NodeRef& b)
+bool sameNode(const model::NodeRef& a, const model::NodeRef& b)
 {
     return a.node() == b.node() && a.tree() == b.tree();
 }
@@ -41,7 +41,7 @@ MapCanvas::MapCanvas(QQuickItem* parent)
 
 MapCanvas::~MapCanvas() = default;
 
-void MapCanvas::setFolder(const NodeRef& folder)
+void MapCanvas::setFolder(const model::NodeRef& folder)
 {
     if (sameNode(folder, folder_))
         return;
@@ -52,7 +52,7 @@ void MapCanvas::setFolder(const NodeRef& folder)
     notifyAccessibility();
 }
 
-void MapCanvas::setPinned(const NodeRef& node)
+void MapCanvas::setPinned(const model::NodeRef& node)
 {
     if (sameNode(node, pinned_))
         return;
@@ -104,17 +104,17 @@ QString MapCanvas::accessibleLabel() const
     return text::canvasLabel(folder_.node());
 }
 
-NodeRef MapCanvas::nodeAt(double x, double y) const
+model::NodeRef MapCanvas::nodeAt(double x, double y) const
 {
     if (folder_.isNull())
         return {};
     const treemap::Tile* tile = cache_.hitTest(x, y);
-    return tile ? folder_.sibling(tile->node) : NodeRef();
+    return tile ? folder_.sibling(tile->node) : model::NodeRef();
 }
 
 void MapCanvas::hoverAt(std::optional<QPointF> point)
 {
-    setHovered(point ? nodeAt(point->x(), point->y()) : NodeRef());
+    setHovered(point ? nodeAt(point->x(), point->y()) : model::NodeRef());
 }
 
 void MapCanvas::tapAt(QPointF point)
@@ -122,7 +122,7 @@ void MapCanvas::tapAt(QPointF point)
     emit pinRequested(nodeAt(point.x(), point.y()));
 }
 
-void MapCanvas::setHovered(const NodeRef& node)
+void MapCanvas::setHovered(const model::NodeRef& node)
 {
     if (sameNode(node, hovered_))
         return;
@@ -274,7 +274,7 @@ int MapCanvas::accessibleChildCount() const
     return static_cast<int>(std::min<std::size_t>(folder_.node()->children().size(), kAccessibleTiles));
 }
 
-NodeRef MapCanvas::accessibleChild(int index) const
+model::NodeRef MapCanvas::accessibleChild(int index) const
 {
     if (index < 0 || index >= accessibleChildCount())
         return {};
@@ -283,20 +283,20 @@ NodeRef MapCanvas::accessibleChild(int index) const
 
 QString MapCanvas::accessibleDescription(int index) const
 {
-    const NodeRef child = accessibleChild(index);
+    const model::NodeRef child = accessibleChild(index);
     return !child.isNull() ? text::accessibilityDescription(*child.node(), *folder_.node()) : QString();
 }
 
 void MapCanvas::activateAccessibleChild(int index)
 {
-    const NodeRef child = accessibleChild(index);
+    const model::NodeRef child = accessibleChild(index);
     if (!child.isNull())
         emit pinRequested(child);
 }
 
 void MapCanvas::openAccessibleChild(int index)
 {
-    const NodeRef child = accessibleChild(index);
+    const model::NodeRef child = accessibleChild(index);
     if (child.isNull())
         return;
     if (child.isDirectory() && child.childCount() > 0)
@@ -307,7 +307,7 @@ void MapCanvas::openAccessibleChild(int index)
 
 QRect MapCanvas::accessibleChildScreenRect(int index) const
 {
-    const NodeRef child = accessibleChild(index);
+    const model::NodeRef child = accessibleChild(index);
     if (child.isNull() || !window())
         return {};
     for (const treemap::Tile& tile : cache_.current())

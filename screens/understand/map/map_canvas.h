@@ -22,10 +22,10 @@ namespace corvalinth::screens::understand::map {
 class MapCanvas : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corvalinth::NodeRef folder READ folder WRITE setFolder NOTIFY folderChanged)
-    Q_PROPERTY(corvalinth::NodeRef pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
-    Q_PROPERTY(corvalinth::NodeRef hovered READ hovered NOTIFY hoveredChanged)
-    Q_PROPERTY(corvalinth::NodeRef menuTarget READ menuTarget NOTIFY menuTargetChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef folder READ folder WRITE setFolder NOTIFY folderChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef menuTarget READ menuTarget NOTIFY menuTargetChanged)
     Q_PROPERTY(int depth READ depth WRITE setDepth NOTIFY depthChanged)
     Q_PROPERTY(QStringList lenses READ lenses WRITE setLenses NOTIFY lensesChanged)
     Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY folderChanged)
@@ -35,12 +35,12 @@ public:
     explicit MapCanvas(QQuickItem* parent = nullptr);
     ~MapCanvas() override;
 
-    NodeRef folder() const { return folder_; }
-    void setFolder(const NodeRef& folder);
-    NodeRef pinned() const { return pinned_; }
-    void setPinned(const NodeRef& node);
-    NodeRef hovered() const { return hovered_; }
-    NodeRef menuTarget() const { return !pinned_.isNull() ? pinned_ : hovered_; }
+    model::NodeRef folder() const { return folder_; }
+    void setFolder(const model::NodeRef& folder);
+    model::NodeRef pinned() const { return pinned_; }
+    void setPinned(const model::NodeRef& node);
+    model::NodeRef hovered() const { return hovered_; }
+    model::NodeRef menuTarget() const { return !pinned_.isNull() ? pinned_ : hovered_; }
     int depth() const { return depth_; }
     void setDepth(int depth);
     QStringList lenses() const;
@@ -53,14 +53,14 @@ public:
     const TreemapCache& cache() const { return cache_; }
 
     // The node under a point of the canvas (an empty handle over no tile).
-    Q_INVOKABLE corvalinth::NodeRef nodeAt(double x, double y) const;
+    Q_INVOKABLE corvalinth::model::NodeRef nodeAt(double x, double y) const;
     // Hover and click as the pointer delivers them; public for the accessibility layer and tests.
     void hoverAt(std::optional<QPointF> point);
     void tapAt(QPointF point);
 
     // The accessible elements: the first 25 children of the folder on display.
     int accessibleChildCount() const;
-    NodeRef accessibleChild(int index) const;
+    model::NodeRef accessibleChild(int index) const;
     QString accessibleDescription(int index) const;
     // The element's default action pins its node; "Open" drills into a
     // folder with children and shows anything else in its folder.
@@ -84,9 +84,9 @@ signals:
     void lensesChanged();
     void baseLayerRepaintsChanged();
     // A click: pin this node (an empty handle unpins). Sent on every click.
-    void pinRequested(corvalinth::NodeRef node);
-    void drillRequested(corvalinth::NodeRef node);
-    void revealRequested(corvalinth::NodeRef node);
+    void pinRequested(corvalinth::model::NodeRef node);
+    void drillRequested(corvalinth::model::NodeRef node);
+    void revealRequested(corvalinth::model::NodeRef node);
     // A secondary click at a point of the canvas; the menu acts on `menuTarget`.
     void contextMenuRequested(double x, double y);
 
@@ -116,14 +116,14 @@ private:
 
     void invalidateBase();
     void refreshLayout();
-    void setHovered(const NodeRef& node);
+    void setHovered(const model::NodeRef& node);
     std::optional<HoverRing> hoverRing() const;
     void notifyAccessibility();
     double pixelRatio() const;
 
-    NodeRef folder_;
-    NodeRef pinned_;
-    NodeRef hovered_;
+    model::NodeRef folder_;
+    model::NodeRef pinned_;
+    model::NodeRef hovered_;
     int depth_ = 2;
     MapFilterSet lenses_;
     MapStyle style_;

@@ -86,9 +86,9 @@ MapInspection::MapInspection(QObject* parent) : QObject(parent)
 {
     // The model's count is a 64-bit property QML tooling cannot type, so it
     // is followed here rather than bound in QML.
-    if (AppModel* model = AppModel::instance()) {
+    if (model::AppModel* model = model::AppModel::instance()) {
         unreadableCount_ = model->unreadableCount();
-        connect(model, &AppModel::unreadableCountChanged, this,
+        connect(model, &model::AppModel::unreadableCountChanged, this,
                 [this, model] { setUnreadableCount(model->unreadableCount()); });
     }
 }
@@ -99,9 +99,9 @@ MapInspection::MapInspection(QObject* parent) : QObject(parent)
         member = v;                                                                                                    \
         emit inputsChanged();                                                                                          \
     }
-CORVALINTH_INSPECTION_SETTER(setNode, node_, const NodeRef&)
-CORVALINTH_INSPECTION_SETTER(setCurrentFolder, currentFolder_, const NodeRef&)
-CORVALINTH_INSPECTION_SETTER(setRoot, root_, const NodeRef&)
+CORVALINTH_INSPECTION_SETTER(setNode, node_, const model::NodeRef&)
+CORVALINTH_INSPECTION_SETTER(setCurrentFolder, currentFolder_, const model::NodeRef&)
+CORVALINTH_INSPECTION_SETTER(setRoot, root_, const model::NodeRef&)
 CORVALINTH_INSPECTION_SETTER(setScanRootPath, scanRootPath_, const QString&)
 CORVALINTH_INSPECTION_SETTER(setRestoredIsPartial, restoredIsPartial_, bool)
 CORVALINTH_INSPECTION_SETTER(setUnreadableCount, unreadableCount_, qint64)

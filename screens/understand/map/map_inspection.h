@@ -29,9 +29,9 @@ class MapInspection : public QObject {
     QML_ELEMENT
 
     // Inputs.
-    Q_PROPERTY(corvalinth::NodeRef node READ node WRITE setNode NOTIFY inputsChanged)
-    Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder WRITE setCurrentFolder NOTIFY inputsChanged)
-    Q_PROPERTY(corvalinth::NodeRef root READ root WRITE setRoot NOTIFY inputsChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef node READ node WRITE setNode NOTIFY inputsChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef currentFolder READ currentFolder WRITE setCurrentFolder NOTIFY inputsChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef root READ root WRITE setRoot NOTIFY inputsChanged)
     Q_PROPERTY(QString scanRootPath READ scanRootPath WRITE setScanRootPath NOTIFY inputsChanged)
     Q_PROPERTY(bool restoredIsPartial READ restoredIsPartial WRITE setRestoredIsPartial NOTIFY inputsChanged)
     // Follows the model's count by itself; tests set it.
@@ -59,12 +59,12 @@ class MapInspection : public QObject {
 public:
     explicit MapInspection(QObject* parent = nullptr);
 
-    NodeRef node() const { return node_; }
-    void setNode(const NodeRef& v);
-    NodeRef currentFolder() const { return currentFolder_; }
-    void setCurrentFolder(const NodeRef& v);
-    NodeRef root() const { return root_; }
-    void setRoot(const NodeRef& v);
+    model::NodeRef node() const { return node_; }
+    void setNode(const model::NodeRef& v);
+    model::NodeRef currentFolder() const { return currentFolder_; }
+    void setCurrentFolder(const model::NodeRef& v);
+    model::NodeRef root() const { return root_; }
+    void setRoot(const model::NodeRef& v);
     QString scanRootPath() const { return scanRootPath_; }
     void setScanRootPath(const QString& v);
     bool restoredIsPartial() const { return restoredIsPartial_; }
@@ -99,9 +99,9 @@ signals:
     void inputsChanged();
 
 private:
-    NodeRef node_;
-    NodeRef currentFolder_;
-    NodeRef root_;
+    model::NodeRef node_;
+    model::NodeRef currentFolder_;
+    model::NodeRef root_;
     QString scanRootPath_;
     bool restoredIsPartial_ = false;
     qint64 unreadableCount_ = 0;

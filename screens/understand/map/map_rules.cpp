@@ -37,14 +37,14 @@ QString MapRules::rootCrumbTitle(const QString& scanRootPath)
     return MapScreenState::rootCrumbTitle(scanRootPath);
 }
 
-QString MapRules::canvasLabel(const NodeRef& folder)
+QString MapRules::canvasLabel(const model::NodeRef& folder)
 {
     return MapScreenState::canvasLabel(folder);
 }
 
-void MapRules::openLargestChild(const NodeRef& inspected, const NodeRef& child)
+void MapRules::openLargestChild(const model::NodeRef& inspected, const model::NodeRef& child)
 {
-    MapScreenState::openLargestChild(AppModel::instance(), inspected, child);
+    MapScreenState::openLargestChild(model::AppModel::instance(), inspected, child);
 }
 
 namespace {

@@ -26,12 +26,16 @@ public:
     Q_INVOKABLE static QString depthHelp(int depth);
     Q_INVOKABLE static QString compactBytes(double bytes);
     Q_INVOKABLE static QString rootCrumbTitle(const QString& scanRootPath);
-    Q_INVOKABLE static QString canvasLabel(const corvalinth::NodeRef& folder);
-    Q_INVOKABLE static void openLargestChild(const corvalinth::NodeRef& inspected, const corvalinth::NodeRef& child);
-    Q_INVOKABLE static corvalinth::NodeRef noNode() { return {}; }
-    Q_INVOKABLE static QString nameOf(const corvalinth::NodeRef& node) { return node.name(); }
+    Q_INVOKABLE static QString canvasLabel(const corvalinth::model::NodeRef& folder);
+    Q_INVOKABLE static void openLargestChild(const corvalinth::model::NodeRef& inspected,
+                                             const corvalinth::model::NodeRef& child);
+    Q_INVOKABLE static corvalinth::model::NodeRef noNode() { return {}; }
+    Q_INVOKABLE static QString nameOf(const corvalinth::model::NodeRef& node) { return node.name(); }
     // The root crumb's size: the root's, 0 without one.
-    Q_INVOKABLE static double sizeOf(const corvalinth::NodeRef& node) { return static_cast<double>(node.size()); }
+    Q_INVOKABLE static double sizeOf(const corvalinth::model::NodeRef& node)
+    {
+        return static_cast<double>(node.size());
+    }
     // `text` as it fits in `lines` lines of `width` in `font`, wrapped
     // anywhere: whole when it fits, else "…" and the longest tail that fits
     // (a path keeps its end, the part that names it).

@@ -13,7 +13,7 @@ namespace corvalinth::screens::understand::map {
 
 namespace {
 // Equal handles name the same node of the same tree.
-bool same(const NodeRef& a, const NodeRef& b)
+bool same(const model::NodeRef& a, const model::NodeRef& b)
 {
     return a.node() == b.node() && a.tree() == b.tree();
 }
@@ -28,7 +28,7 @@ QVariant MapListRowsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
         return {};
-    const NodeRef& node = rows_[static_cast<std::size_t>(index.row())];
+    const model::NodeRef& node = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case NodeRole: return QVariant::fromValue(node);
     case RankRole: return index.row() + 1;
@@ -69,7 +69,7 @@ void MapListRowsModel::hoverChanged(const QByteArray& path)
     }
 }
 
-void MapListRowsModel::setRows(std::vector<NodeRef> rows)
+void MapListRowsModel::setRows(std::vector<model::NodeRef> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
@@ -78,7 +78,7 @@ void MapListRowsModel::setRows(std::vector<NodeRef> rows)
 
 MapScreenState::MapScreenState(QObject* parent) : QObject(parent) {}
 
-void MapScreenState::setCurrentFolder(const NodeRef& folder)
+void MapScreenState::setCurrentFolder(const model::NodeRef& folder)
 {
     if (same(folder, currentFolder_))
         return;
@@ -100,7 +100,7 @@ void MapScreenState::setLenses(const QStringList& lenses)
     recomputeListRows();
 }
 
-void MapScreenState::setPinned(const NodeRef& node)
+void MapScreenState::setPinned(const model::NodeRef& node)
 {
     if (same(node, pinned_))
         return;
@@ -108,7 +108,7 @@ void MapScreenState::setPinned(const NodeRef& node)
     emit inspectedNodeChanged();
 }
 
-void MapScreenState::setHovered(const NodeRef& node)
+void MapScreenState::setHovered(const model::NodeRef& node)
 {
     if (same(node, hovered_))
         return;
@@ -116,7 +116,7 @@ void MapScreenState::setHovered(const NodeRef& node)
     emit inspectedNodeChanged();
 }
 
-NodeRef MapScreenState::inspectedNode() const
+model::NodeRef MapScreenState::inspectedNode() const
 {
     if (!pinned_.isNull())
         return pinned_;
@@ -144,7 +144,7 @@ void MapScreenState::recomputeListRows()
     for (const QString& raw : lenses_)
         if (auto f = mapFilterFromRawValue(raw.toStdString()))
             set.insert(*f);
-    std::vector<NodeRef> rows;
+    std::vector<model::NodeRef> rows;
     for (const FileNode* file : mapListRows(currentFolder_.node(), set))
         rows.push_back(currentFolder_.sibling(file));
     rows_.setRows(std::move(rows));
@@ -190,19 +190,20 @@ QString MapScreenState::rootCrumbTitle(const QString& scanRootPath)
     return QString::fromStdString(name.empty() ? scanRootPath.toStdString() : name);
 }
 
-QString MapScreenState::canvasLabel(const NodeRef& folder)
+QString MapScreenState::canvasLabel(const model::NodeRef& folder)
 {
     return text::canvasLabel(folder.node());
 }
 
-void MapScreenState::openLargestChild(AppModel* model, const NodeRef& inspected, const NodeRef& child)
+void MapScreenState::openLargestChild(model::AppModel* model, const model::NodeRef& inspected,
+                                      const model::NodeRef& child)
 {
     if (!model || child.isNull())
         return;
     if (child->isDirectory() && !child->children().empty()) {
         if (model->currentFolder().node() != inspected.node())
             model->drill(inspected);
-        model->setSelectedNode(NodeRef());
+        model->setSelectedNode(model::NodeRef());
         model->drill(child);
     } else {
         model->setSelectedNode(child);

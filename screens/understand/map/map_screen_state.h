@@ -26,14 +26,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setRows(std::vector<NodeRef> rows);
-    const std::vector<NodeRef>& rows() const { return rows_; }
+    void setRows(std::vector<model::NodeRef> rows);
+    const std::vector<model::NodeRef>& rows() const { return rows_; }
     void setHovered(const QByteArray& path);
 
 private:
     void hoverChanged(const QByteArray& path);
 
-    std::vector<NodeRef> rows_;
+    std::vector<model::NodeRef> rows_;
     QByteArray hovered_;
 };
 
@@ -44,11 +44,12 @@ class MapScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(corvalinth::NodeRef currentFolder READ currentFolder WRITE setCurrentFolder NOTIFY currentFolderChanged)
+    Q_PROPERTY(
+        corvalinth::model::NodeRef currentFolder READ currentFolder WRITE setCurrentFolder NOTIFY currentFolderChanged)
     Q_PROPERTY(QStringList lenses READ lenses WRITE setLenses NOTIFY lensesChanged)
-    Q_PROPERTY(corvalinth::NodeRef pinned READ pinned WRITE setPinned NOTIFY inspectedNodeChanged)
-    Q_PROPERTY(corvalinth::NodeRef hovered READ hovered WRITE setHovered NOTIFY inspectedNodeChanged)
-    Q_PROPERTY(corvalinth::NodeRef inspectedNode READ inspectedNode NOTIFY inspectedNodeChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef pinned READ pinned WRITE setPinned NOTIFY inspectedNodeChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef hovered READ hovered WRITE setHovered NOTIFY inspectedNodeChanged)
+    Q_PROPERTY(corvalinth::model::NodeRef inspectedNode READ inspectedNode NOTIFY inspectedNodeChanged)
     Q_PROPERTY(bool showsList READ showsList WRITE setShowsList NOTIFY showsListChanged)
     Q_PROPERTY(QByteArray listHovered READ listHovered NOTIFY listHoveredChanged)
     Q_PROPERTY(QAbstractListModel* listRows READ listRows CONSTANT)
@@ -58,16 +59,16 @@ class MapScreenState : public QObject {
 public:
     explicit MapScreenState(QObject* parent = nullptr);
 
-    NodeRef currentFolder() const { return currentFolder_; }
-    void setCurrentFolder(const NodeRef& folder);
+    model::NodeRef currentFolder() const { return currentFolder_; }
+    void setCurrentFolder(const model::NodeRef& folder);
     QStringList lenses() const { return lenses_; }
     void setLenses(const QStringList& lenses);
-    NodeRef pinned() const { return pinned_; }
-    void setPinned(const NodeRef& node);
-    NodeRef hovered() const { return hovered_; }
-    void setHovered(const NodeRef& node);
+    model::NodeRef pinned() const { return pinned_; }
+    void setPinned(const model::NodeRef& node);
+    model::NodeRef hovered() const { return hovered_; }
+    void setHovered(const model::NodeRef& node);
     // The pinned node, else the hovered one, else the folder on display.
-    NodeRef inspectedNode() const;
+    model::NodeRef inspectedNode() const;
     bool showsList() const { return showsList_; }
     void setShowsList(bool list);
     QByteArray listHovered() const { return listHovered_; }
@@ -86,12 +87,13 @@ public:
     Q_INVOKABLE static QString depthHelp(int depth);
     Q_INVOKABLE static QString compactBytes(double bytes);
     Q_INVOKABLE static QString rootCrumbTitle(const QString& scanRootPath);
-    Q_INVOKABLE static QString canvasLabel(const corvalinth::NodeRef& folder);
+    Q_INVOKABLE static QString canvasLabel(const corvalinth::model::NodeRef& folder);
     // A click on a child of "Largest inside": a folder with children is
     // opened (the inspected node first, when the map does not show it yet);
     // anything else is pinned.
-    Q_INVOKABLE static void openLargestChild(corvalinth::AppModel* model, const corvalinth::NodeRef& inspected,
-                                             const corvalinth::NodeRef& child);
+    Q_INVOKABLE static void openLargestChild(corvalinth::model::AppModel* model,
+                                             const corvalinth::model::NodeRef& inspected,
+                                             const corvalinth::model::NodeRef& child);
 
 signals:
     void currentFolderChanged();
@@ -102,11 +104,11 @@ signals:
     void listRowsChanged();
 
 private:
-    NodeRef currentFolder_;
+    model::NodeRef currentFolder_;
     bool folderSet_ = false; // the first folder handed in is the initial value, not a change
     QStringList lenses_;
-    NodeRef pinned_;
-    NodeRef hovered_;
+    model::NodeRef pinned_;
+    model::NodeRef hovered_;
     bool showsList_ = false;
     QByteArray listHovered_;
     MapListRowsModel rows_;

@@ -28,10 +28,10 @@ void VolumeUsedWatch::refresh()
     QPointer<VolumeUsedWatch> self(this);
     const std::string path = path_.toStdString();
     // A hung mount must not hold the window: asked on a worker.
-    runInBackground([self, request, path] {
-        const auto used = usedBytesOfVolume(path);
+    model::runInBackground([self, request, path] {
+        const auto used = model::usedBytesOfVolume(path);
         const qint64 value = used ? static_cast<qint64>(*used) : -1;
-        applyOnGuiThread(self, [request, value](VolumeUsedWatch& watch) { watch.apply(request, value); });
+        model::applyOnGuiThread(self, [request, value](VolumeUsedWatch& watch) { watch.apply(request, value); });
     });
 }
 

@@ -5,7 +5,7 @@
 
 namespace corvalinth::screens::understand::overview {
 
-ReclaimFacts reclaimFacts(const AppModel& m)
+ReclaimFacts reclaimFacts(const model::AppModel& m)
 {
     ReclaimFacts f;
     f.summary = m.reclaimable();
@@ -32,12 +32,12 @@ ReclaimFacts reclaimFacts(const AppModel& m)
     return f;
 }
 
-DiskCardInputs diskCardInputs(const AppModel& m)
+DiskCardInputs diskCardInputs(const model::AppModel& m)
 {
     return {reclaimFacts(m), m.disk().volume(), m.diskBands(), m.disk().trash()};
 }
 
-TileFacts tileInputs(const AppModel& m)
+TileFacts tileInputs(const model::AppModel& m)
 {
     TileFacts t;
     t.summary = m.reclaimable();
@@ -57,20 +57,20 @@ TileFacts tileInputs(const AppModel& m)
     return t;
 }
 
-BannerInputs bannerInputs(const AppModel& m)
+BannerInputs bannerInputs(const model::AppModel& m)
 {
     return {m.scanState(), m.lastScanWasPartial(), m.stalledPaths().size(), m.disk().unmeasuredVolumes(),
             m.history().growthCoverageDiffers()};
 }
 
-BiggestInputs biggestInputs(const AppModel& m)
+BiggestInputs biggestInputs(const model::AppModel& m)
 {
     return {m.root(), m.scanRootPath()};
 }
 
-ChangeInputs changeInputs(const AppModel& m)
+ChangeInputs changeInputs(const model::AppModel& m)
 {
-    const HistoryState& h = m.history();
+    const model::HistoryState& h = m.history();
     return {h.growth(),       h.growthSince(),         h.arrivalTotals(),         h.arrivalWindow(),
             h.arrivalsAsOf(), h.arrivals().isComplete, h.arrivals().files.size(), h.arrivalFolders(),
             h.arrivalFiles()};

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -31,15 +31,15 @@ namespace corvalinth::screens::understand::overview {
 // The ring, the reclaim column and the Empty Trash question.
 struct DiskCardInputs {
     ReclaimFacts facts;
-    DiskInfo volume;
-    DiskBands bands;
+    model::DiskInfo volume;
+    model::DiskBands bands;
     Trash::Contents trash;
     bool operator==(const DiskCardInputs&) const = default;
 };
 
 // The scan's banners and the foot notes.
 struct BannerInputs {
-    ScanState scan;
+    model::ScanState scan;
     bool lastScanWasPartial = false;
     std::size_t stalledCount = 0;
     std::vector<std::string> unmeasuredVolumes;
@@ -49,7 +49,7 @@ struct BannerInputs {
 
 // The biggest items: the tree and the folder it was taken of.
 struct BiggestInputs {
-    NodeRef root;
+    model::NodeRef root;
     std::string scanRootPath;
     bool operator==(const BiggestInputs&) const = default;
 };
@@ -68,11 +68,11 @@ struct ChangeInputs {
     bool operator==(const ChangeInputs&) const = default;
 };
 
-ReclaimFacts reclaimFacts(const AppModel& m);
-DiskCardInputs diskCardInputs(const AppModel& m);
-TileFacts tileInputs(const AppModel& m);
-BannerInputs bannerInputs(const AppModel& m);
-BiggestInputs biggestInputs(const AppModel& m);
-ChangeInputs changeInputs(const AppModel& m);
+ReclaimFacts reclaimFacts(const model::AppModel& m);
+DiskCardInputs diskCardInputs(const model::AppModel& m);
+TileFacts tileInputs(const model::AppModel& m);
+BannerInputs bannerInputs(const model::AppModel& m);
+BiggestInputs biggestInputs(const model::AppModel& m);
+ChangeInputs changeInputs(const model::AppModel& m);
 
 } // namespace corvalinth::screens::understand::overview

@@ -77,9 +77,9 @@ QVariantMap changeRow(const std::string& path, const std::string& name, const st
 }
 } // namespace
 
-OverviewState::OverviewState(QObject* parent) : OverviewState(AppModel::instance(), parent) {}
+OverviewState::OverviewState(QObject* parent) : OverviewState(model::AppModel::instance(), parent) {}
 
-OverviewState::OverviewState(AppModel* model, QObject* parent) : QObject(parent), model_(model)
+OverviewState::OverviewState(model::AppModel* model, QObject* parent) : QObject(parent), model_(model)
 {
     follow();
     refresh();
@@ -94,7 +94,7 @@ void OverviewState::follow()
     // Each binding reads the model values its part needs; Qt re-evaluates
     // it when one of them changes, and the part is rebuilt only when what
     // it gathered really differs.
-    const AppModel* m = model_.data();
+    const model::AppModel* m = model_.data();
     diskCard_.setBinding([m] { return diskCardInputs(*m); });
     tileFacts_.setBinding([m] { return tileInputs(*m); });
     banners_.setBinding([m] { return bannerInputs(*m); });
@@ -154,8 +154,8 @@ void OverviewState::refreshDiskCard()
     // The ring and the texts around it.
     const DiskCardInputs& in = diskCard_.value();
     const ReclaimFacts& facts = in.facts;
-    const DiskInfo& disk = in.volume;
-    const DiskBands& bands = in.bands;
+    const model::DiskInfo& disk = in.volume;
+    const model::DiskBands& bands = in.bands;
     RingValues ring{overview::ringUsed(disk.total(), disk.available(), facts.summary.total()),
                     bands.safe,
                     bands.rebuilds,
@@ -246,7 +246,7 @@ void OverviewState::refreshBanners()
 // The biggest items: only the root's first children are read.
 void OverviewState::refreshBiggest()
 {
-    const NodeRef& root = biggest_.value().root;
+    const model::NodeRef& root = biggest_.value().root;
     showsBiggest_ = static_cast<bool>(root);
     QVariantList biggestRows;
     biggestNodes_.clear();
@@ -256,7 +256,7 @@ void OverviewState::refreshBiggest()
         largest_ = largestOf(*root.node());
         int index = 0;
         for (const FileNode* item : biggestItems(*root.node())) {
-            NodeRef ref = root.sibling(item);
+            model::NodeRef ref = root.sibling(item);
             biggestRows.push_back(
                 QVariantMap{{"key", keyOf(item->name())},
                             {"index", index++},
@@ -396,7 +396,7 @@ void OverviewState::runAction(int index)
             return;
         }
         if (model_)
-            if (const ReclaimSource* s = model_->reclaimable().source(source.toStdString()))
+            if (const model::ReclaimSource* s = model_->reclaimable().source(source.toStdString()))
                 openPane(qs(s->pane));
         return;
     }
@@ -420,7 +420,7 @@ void OverviewState::tileAction(const QString& tileID, const QString& action)
     else if (action == "scanHome")
         scanHomeFolder();
     else if (action == "review") {
-        if (const ReclaimSource* s = model_->reclaimable().source(tileID.toStdString()))
+        if (const model::ReclaimSource* s = model_->reclaimable().source(tileID.toStdString()))
             openPane(qs(s->pane));
     } else if (action == "measure") {
         if (tileID == "caches")
@@ -468,10 +468,10 @@ void OverviewState::openBiggest(int index)
 {
     if (!model_ || index < 0 || index >= static_cast<int>(biggestNodes_.size()))
         return;
-    const NodeRef item = biggestNodes_[index];
+    const model::NodeRef item = biggestNodes_[index];
     if (opensOnMap(*item.node())) {
         model_->setDrillPath({item});
-        model_->setPane(Pane::Treemap);
+        model_->setPane(model::Pane::Treemap);
         return;
     }
     emit showInFolderRequested(item.path());
@@ -480,7 +480,7 @@ void OverviewState::openBiggest(int index)
 void OverviewState::openStorageMap()
 {
     if (model_)
-        model_->setPane(Pane::Treemap);
+        model_->setPane(model::Pane::Treemap);
 }
 
 void OverviewState::emptyTrash()
@@ -516,7 +516,7 @@ void OverviewState::openPane(const QString& raw)
 {
     if (!model_)
         return;
-    if (auto pane = Pane::fromRawValue(raw.toStdString()))
+    if (auto pane = model::Pane::fromRawValue(raw.toStdString()))
         model_->setPane(*pane);
 }
 

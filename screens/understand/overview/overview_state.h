@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -107,7 +107,7 @@ class OverviewState : public QObject {
 public:
     explicit OverviewState(QObject* parent = nullptr);
     // Tests hand in the model they made; QML uses the application's.
-    explicit OverviewState(AppModel* model, QObject* parent = nullptr);
+    explicit OverviewState(model::AppModel* model, QObject* parent = nullptr);
     ~OverviewState() override;
 
     static constexpr double kWideFrom = 820;
@@ -224,7 +224,7 @@ private:
     void refreshChanges();
     void openPane(const QString& raw);
 
-    QPointer<AppModel> model_;
+    QPointer<model::AppModel> model_;
     // What each part of the page read from the model, bound in follow().
     QProperty<overview::DiskCardInputs> diskCard_;
     QProperty<overview::TileFacts> tileFacts_;
@@ -256,7 +256,7 @@ private:
     bool showsBiggest_ = false;
     QString biggestTitle_;
     kit::KeyedRows biggestRows_{QStringLiteral("key")};
-    std::vector<NodeRef> biggestNodes_;
+    std::vector<model::NodeRef> biggestNodes_;
     qint64 largest_ = 1;
     bool showsChanges_ = false;
     QString changeDetail_;

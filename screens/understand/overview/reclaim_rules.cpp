@@ -5,7 +5,7 @@
 
 namespace corvalinth::screens::understand::overview {
 
-bool anyMeasured(const Reclaimable& summary)
+bool anyMeasured(const model::Reclaimable& summary)
 {
     for (const auto& s : summary.sources)
         if (s.measured)
@@ -15,7 +15,7 @@ bool anyMeasured(const Reclaimable& summary)
 
 // Every counted source measured: only then may the column say so. A readable
 // Trash alone is measured from the start, which must not read as the end.
-bool allMeasured(const Reclaimable& summary)
+bool allMeasured(const model::Reclaimable& summary)
 {
     return anyMeasured(summary) && summary.pending().empty();
 }
@@ -30,7 +30,7 @@ bool moreToMeasure(const ReclaimFacts& f)
     return f.canRescanJunk || f.canFindDuplicates || !f.appsScanningOrDone;
 }
 
-std::int64_t shownFigure(const Reclaimable& summary)
+std::int64_t shownFigure(const model::Reclaimable& summary)
 {
     return summary.safe() >= 1 ? summary.safe() : summary.total();
 }
@@ -74,7 +74,7 @@ std::string explanation(const ReclaimFacts& f)
     // The sentence names the folder really being measured.
     if (f.scanning)
         return "Measuring " + scannedFolderPhrase(f) + " \u00b7 " + countedNoun(f.filesSeen, "file") + " so far";
-    const Reclaimable& s = f.summary;
+    const model::Reclaimable& s = f.summary;
     std::string base;
     if (s.safe() >= 1)
         base = "Rebuilds by itself or is a spare copy. Nothing moves until you confirm.";
@@ -102,17 +102,17 @@ SplitFigure splitFigure(std::int64_t bytes)
     return {text.substr(0, blank), text.substr(blank + 1)};
 }
 
-std::optional<ReclaimSource> focusSource(const Reclaimable& summary)
+std::optional<model::ReclaimSource> focusSource(const model::Reclaimable& summary)
 {
-    std::vector<const ReclaimSource*> candidates;
+    std::vector<const model::ReclaimSource*> candidates;
     bool anySafe = false;
     for (const auto& s : summary.sources)
         if (s.measured && s.countsInTotal && s.total() > 0) {
             candidates.push_back(&s);
             anySafe = anySafe || s.safe > 0;
         }
-    const ReclaimSource* best = nullptr;
-    for (const ReclaimSource* s : candidates) {
+    const model::ReclaimSource* best = nullptr;
+    for (const model::ReclaimSource* s : candidates) {
         if (anySafe && s->safe <= 0)
             continue;
         const std::int64_t value = anySafe ? s->safe : s->total();
@@ -169,7 +169,7 @@ std::vector<ActionButton> actionBar(const ReclaimFacts& f)
     return bar;
 }
 
-std::vector<LegendEntry> legend(const Reclaimable& summary)
+std::vector<LegendEntry> legend(const model::Reclaimable& summary)
 {
     std::vector<LegendEntry> out;
     if (summary.safe() < 1 || summary.rebuilds() + summary.review() < 1)
@@ -186,10 +186,10 @@ std::vector<LegendEntry> legend(const Reclaimable& summary)
     return out;
 }
 
-std::string paneOfLargest(const Reclaimable& summary, CostClass cost)
+std::string paneOfLargest(const model::Reclaimable& summary, CostClass cost)
 {
-    const ReclaimSource* best = nullptr;
-    auto bytesOf = [cost](const ReclaimSource& s) { return cost == CostClass::review ? s.review : s.rebuilds; };
+    const model::ReclaimSource* best = nullptr;
+    auto bytesOf = [cost](const model::ReclaimSource& s) { return cost == CostClass::review ? s.review : s.rebuilds; };
     for (const auto& s : summary.sources)
         if (s.measured && (!best || bytesOf(s) > bytesOf(*best)))
             best = &s;

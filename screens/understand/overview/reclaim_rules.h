@@ -16,7 +16,7 @@ namespace corvalinth::screens::understand::overview {
 enum class ScannedFolder { home, wholeDisk, other };
 
 struct ReclaimFacts {
-    Reclaimable summary;
+    model::Reclaimable summary;
     bool hasTree = false;
     bool scanning = false;
     std::int64_t filesSeen = 0;
@@ -29,12 +29,12 @@ struct ReclaimFacts {
     bool operator==(const ReclaimFacts&) const = default;
 };
 
-bool anyMeasured(const Reclaimable& summary);
-bool allMeasured(const Reclaimable& summary);
+bool anyMeasured(const model::Reclaimable& summary);
+bool allMeasured(const model::Reclaimable& summary);
 bool isBusy(const ReclaimFacts& f);
 bool moreToMeasure(const ReclaimFacts& f);
 // Safe bytes when there are any, else everything that can go.
-std::int64_t shownFigure(const Reclaimable& summary);
+std::int64_t shownFigure(const model::Reclaimable& summary);
 
 std::string headline(const ReclaimFacts& f);
 std::string kicker(const ReclaimFacts& f);
@@ -50,7 +50,7 @@ SplitFigure splitFigure(std::int64_t bytes);
 
 // The counted source with the most safe bytes, else the most bytes; ties
 // keep the earlier source.
-std::optional<ReclaimSource> focusSource(const Reclaimable& summary);
+std::optional<model::ReclaimSource> focusSource(const model::Reclaimable& summary);
 std::string reviewLabel(const std::string& sourceID);
 
 enum class ReclaimAction { scanHome, measureRest, openFocus };
@@ -73,11 +73,11 @@ struct LegendEntry {
     bool operator==(const LegendEntry&) const = default;
 };
 // Empty unless there is something safe and something that costs.
-std::vector<LegendEntry> legend(const Reclaimable& summary);
+std::vector<LegendEntry> legend(const model::Reclaimable& summary);
 
 // The screen holding the most bytes of a class among the measured sources
 // ("devJunk" when nothing is measured).
-std::string paneOfLargest(const Reclaimable& summary, CostClass cost);
+std::string paneOfLargest(const model::Reclaimable& summary, CostClass cost);
 
 // Which measurements "Measure the rest" starts.
 struct MeasurePlan {

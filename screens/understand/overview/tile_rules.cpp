@@ -46,7 +46,7 @@ std::string progressText(const TileFacts& f, const std::string& tileID)
     return {};
 }
 
-std::string breakdown(const ReclaimSource& source)
+std::string breakdown(const model::ReclaimSource& source)
 {
     std::string out;
     const std::pair<const char*, std::int64_t> parts[] = {
@@ -62,7 +62,7 @@ std::string breakdown(const ReclaimSource& source)
 }
 
 namespace {
-bool measuredNow(const TileFacts& f, const ReclaimSource& source)
+bool measuredNow(const TileFacts& f, const model::ReclaimSource& source)
 {
     return !isMeasuring(f, source.id) && source.measured;
 }
@@ -70,7 +70,7 @@ bool measuredNow(const TileFacts& f, const ReclaimSource& source)
 
 std::string note(const TileFacts& f, const std::string& tileID)
 {
-    const ReclaimSource* source = f.summary.source(tileID);
+    const model::ReclaimSource* source = f.summary.source(tileID);
     const bool measured = source && measuredNow(f, *source);
     if (tileID == "caches")
         return measured ? breakdown(*source) : "Gradle, npm, Cargo, pip and more";
@@ -105,7 +105,7 @@ std::string note(const TileFacts& f, const std::string& tileID)
 }
 
 namespace {
-std::vector<TileButton> buttonsFor(const TileFacts& f, const ReclaimSource& source)
+std::vector<TileButton> buttonsFor(const TileFacts& f, const model::ReclaimSource& source)
 {
     if (source.id == "trash") {
         if (f.trash.isUnreadable)
@@ -134,7 +134,7 @@ std::vector<TileView> tiles(const TileFacts& f)
 {
     std::vector<TileView> out;
     for (const TileEntry& entry : tileCatalogue()) {
-        const ReclaimSource* source = f.summary.source(entry.id);
+        const model::ReclaimSource* source = f.summary.source(entry.id);
         if (!source)
             continue;
         TileView view;

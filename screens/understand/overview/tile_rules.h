@@ -22,7 +22,7 @@ struct TileEntry {
 const std::vector<TileEntry>& tileCatalogue();
 
 struct TileFacts {
-    Reclaimable summary;
+    model::Reclaimable summary;
     bool junkScanning = false;
     std::string junkStatus;
     bool duplicatesScanning = false;
@@ -62,7 +62,7 @@ struct TileView {
 
 bool isMeasuring(const TileFacts& f, const std::string& tileID);
 std::string progressText(const TileFacts& f, const std::string& tileID);
-std::string breakdown(const ReclaimSource& source);
+std::string breakdown(const model::ReclaimSource& source);
 std::string note(const TileFacts& f, const std::string& tileID);
 // Every tile whose source the summary holds, in the catalogue's order.
 std::vector<TileView> tiles(const TileFacts& f);

@@ -6,7 +6,7 @@ namespace corvalinth::screens::understand::scan {
 
 ScanCardText::ScanCardText(QObject* parent) : QObject(parent) {}
 
-QVariantMap ScanCardText::counters(const ScanProgressRecord& progress)
+QVariantMap ScanCardText::counters(const model::ScanProgressRecord& progress)
 {
     const ScanCounterTexts texts = scanCounterTexts(progress.value());
     return {{QStringLiteral("files"), QString::fromStdString(texts.files)},

@@ -19,7 +19,7 @@ public:
 
     // {files, measured, rate, skipped}: the kit scan card's counter texts
     // (see scan_counters.h).
-    Q_INVOKABLE static QVariantMap counters(const corvalinth::ScanProgressRecord& progress);
+    Q_INVOKABLE static QVariantMap counters(const corvalinth::model::ScanProgressRecord& progress);
 };
 
 } // namespace corvalinth::screens::understand::scan

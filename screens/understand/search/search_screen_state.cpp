@@ -22,24 +22,24 @@ QVariantList hitList(const std::vector<SearchHit>& hits)
     QVariantList list;
     list.reserve(static_cast<qsizetype>(hits.size()));
     for (const SearchHit& hit : hits)
-        list << QVariant::fromValue(SearchHitRecord(hit));
+        list << QVariant::fromValue(model::SearchHitRecord(hit));
     return list;
 }
 
 } // namespace
 
-SearchScreenState::SearchScreenState(QObject* parent) : QObject(parent), model_(AppModel::instance())
+SearchScreenState::SearchScreenState(QObject* parent) : QObject(parent), model_(model::AppModel::instance())
 {
     if (!model_)
         return;
-    for (auto signal :
-         {&SearchState::queryChanged, &SearchState::resultsChanged, &SearchState::isSearchingChanged,
-          &SearchState::matchCountChanged, &SearchState::matchBytesChanged, &SearchState::inCurrentFolderChanged})
+    for (auto signal : {&model::SearchState::queryChanged, &model::SearchState::resultsChanged,
+                        &model::SearchState::isSearchingChanged, &model::SearchState::matchCountChanged,
+                        &model::SearchState::matchBytesChanged, &model::SearchState::inCurrentFolderChanged})
         connect(&model_->search(), signal, this, &SearchScreenState::refresh);
-    for (auto signal : {&AppModel::drillPathChanged, &AppModel::restoredIsPartialChanged,
-                        &AppModel::restoredScanNoticeChanged, &AppModel::restoredItemCountChanged})
+    for (auto signal : {&model::AppModel::drillPathChanged, &model::AppModel::restoredIsPartialChanged,
+                        &model::AppModel::restoredScanNoticeChanged, &model::AppModel::restoredItemCountChanged})
         connect(model_, signal, this, &SearchScreenState::refresh);
-    connect(model_, &AppModel::rootChanged, this, &SearchScreenState::walkLargest);
+    connect(model_, &model::AppModel::rootChanged, this, &SearchScreenState::walkLargest);
     walkLargest();
 }
 
@@ -120,7 +120,7 @@ void SearchScreenState::refresh()
 
 void SearchScreenState::walkLargest()
 {
-    const NodeRef root = model_ ? model_->root() : NodeRef();
+    const model::NodeRef root = model_ ? model_->root() : model::NodeRef();
     const std::uint64_t walk = ++walk_;
     if (root.isNull()) {
         largest_.clear();

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -69,7 +69,7 @@ private:
     void walkLargest();
     std::optional<std::string> drilledFolder() const;
 
-    AppModel* model_ = nullptr;
+    model::AppModel* model_ = nullptr;
     SearchChipsModel chips_;
     struct Content {
         QString kind = QStringLiteral("empty");

@@ -13,9 +13,9 @@ PopoverContent popoverContent(bool isSearching, std::size_t resultCount)
     return isSearching ? PopoverContent::Searching : PopoverContent::NoMatch;
 }
 
-bool showsResults(const std::string& text, Pane::Value pane)
+bool showsResults(const std::string& text, model::Pane::Value pane)
 {
-    return !text.empty() && pane != Pane::Search;
+    return !text.empty() && pane != model::Pane::Search;
 }
 
 std::size_t listedHitCount(std::size_t resultCount)

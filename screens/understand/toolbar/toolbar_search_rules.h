@@ -22,7 +22,7 @@ PopoverContent popoverContent(bool isSearching, std::size_t resultCount);
 // Whether the popover shows after the query's text changed, or after a Find
 // request: any character counts (blanks too), and never over the Search pane,
 // which lists the same results itself.
-bool showsResults(const std::string& text, Pane::Value pane);
+bool showsResults(const std::string& text, model::Pane::Value pane);
 
 std::size_t listedHitCount(std::size_t resultCount);
 

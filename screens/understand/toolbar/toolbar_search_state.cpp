@@ -6,20 +6,20 @@
 
 namespace corvalinth::screens::understand::toolbar {
 
-ToolbarSearchState::ToolbarSearchState(QObject* parent) : QObject(parent), model_(AppModel::instance())
+ToolbarSearchState::ToolbarSearchState(QObject* parent) : QObject(parent), model_(model::AppModel::instance())
 {
     if (!model_)
         return;
     lastText_ = model_->search().query().text;
-    AppModel* m = model_.data();
-    SearchState* search = &m->search();
-    connect(search, &SearchState::queryChanged, this, &ToolbarSearchState::followQuery);
-    connect(m, &AppModel::paneChanged, this, &ToolbarSearchState::followPane);
-    connect(search, &SearchState::focusRequestsChanged, this, &ToolbarSearchState::followFocusRequest);
-    for (auto signal :
-         {&SearchState::resultsChanged, &SearchState::isSearchingChanged, &SearchState::inCurrentFolderChanged})
+    model::AppModel* m = model_.data();
+    model::SearchState* search = &m->search();
+    connect(search, &model::SearchState::queryChanged, this, &ToolbarSearchState::followQuery);
+    connect(m, &model::AppModel::paneChanged, this, &ToolbarSearchState::followPane);
+    connect(search, &model::SearchState::focusRequestsChanged, this, &ToolbarSearchState::followFocusRequest);
+    for (auto signal : {&model::SearchState::resultsChanged, &model::SearchState::isSearchingChanged,
+                        &model::SearchState::inCurrentFolderChanged})
         connect(search, signal, this, &ToolbarSearchState::contentChanged);
-    for (auto signal : {&AppModel::rootChanged, &AppModel::drillPathChanged})
+    for (auto signal : {&model::AppModel::rootChanged, &model::AppModel::drillPathChanged})
         connect(m, signal, this, &ToolbarSearchState::contentChanged);
 }
 
@@ -46,7 +46,7 @@ void ToolbarSearchState::followQuery()
 
 void ToolbarSearchState::followPane()
 {
-    if (model_->pane() == Pane::Search)
+    if (model_->pane() == model::Pane::Search)
         setShowingResults(false);
 }
 
@@ -58,7 +58,7 @@ void ToolbarSearchState::followFocusRequest()
 
 QString ToolbarSearchState::text() const
 {
-    return model_ ? SearchQueryRecord(model_->search().query()).text() : QString();
+    return model_ ? model::SearchQueryRecord(model_->search().query()).text() : QString();
 }
 
 QString ToolbarSearchState::content() const
@@ -81,7 +81,7 @@ QVariantList ToolbarSearchState::listedHits() const
     const auto& results = model_->search().results();
     const std::size_t count = toolbar::listedHitCount(results.size());
     for (std::size_t i = 0; i < count; ++i)
-        hits.append(QVariant::fromValue(SearchHitRecord(results[i])));
+        hits.append(QVariant::fromValue(model::SearchHitRecord(results[i])));
     return hits;
 }
 
@@ -150,8 +150,8 @@ bool ToolbarSearchState::openHit(int index)
 
 void ToolbarSearchState::openSearch()
 {
-    if (model_ && model_->pane() != Pane::Search)
-        model_->setPane(Pane::Search);
+    if (model_ && model_->pane() != model::Pane::Search)
+        model_->setPane(model::Pane::Search);
 }
 
 QString ToolbarSearchState::moreInside(double containedMatches) const

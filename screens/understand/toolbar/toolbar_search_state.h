@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace corvalinth {
+namespace corvalinth::model {
 class AppModel;
 }
 
@@ -78,7 +78,7 @@ private:
     void followPane();
     void followFocusRequest();
 
-    QPointer<AppModel> model_;
+    QPointer<model::AppModel> model_;
     bool showingResults_ = false;
     std::string lastText_;
 };

@@ -41,7 +41,7 @@ void MainWindowTest::SetUp()
         return true;
     }();
     (void)styled;
-    model_ = AppModel::make();
+    model_ = model::AppModel::make();
 }
 
 void MainWindowTest::openWindow(const QString& openedFolder)

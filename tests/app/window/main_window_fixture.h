@@ -22,7 +22,7 @@ protected:
     // command line.
     void openWindow(const QString& openedFolder = {});
 
-    AppModel& model() { return *model_; }
+    corvalinth::model::AppModel& model() { return *model_; }
     app::Shell& shell() { return *shell_; }
     QQuickWindow* window() { return window_; }
     QQmlApplicationEngine& engine() { return *engine_; }
@@ -30,7 +30,7 @@ protected:
     QObject* named(const char* objectName);
 
 private:
-    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<corvalinth::model::AppModel> model_;
     std::unique_ptr<app::Shell> shell_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* window_ = nullptr;

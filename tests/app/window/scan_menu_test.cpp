@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, AHomeWhoseNameIsNotTextIsScannedByItsBytes)
 
     // The map pane's invitation, before any scan: its whole-disk scan (the
     // root given as text) is stopped at once; then the home folder.
-    model().setPane(corvalinth::Pane::Treemap);
+    model().setPane(corvalinth::model::Pane::Treemap);
     ASSERT_TRUE(model().root().isNull());
     // Loaded items are found by the item tree, not by their owners.
     const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* from) -> QQuickItem* {

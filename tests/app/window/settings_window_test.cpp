@@ -14,8 +14,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-using corvalinth::Settings;
-using corvalinth::SettingsStore;
+using corvalinth::model::Settings;
+using corvalinth::model::SettingsStore;
 using corvalinth::testing::MainWindowTest;
 using corvalinth::testing::TmpfsMount;
 using corvalinth::testing::waitUntil;
@@ -102,13 +102,13 @@ TEST_F(MainWindowTest, ReportIsSavedWholeOrTheFailureIsShown)
 TEST_F(MainWindowTest, FreshHomeReadsTheRegisteredDefaultsWithoutWritingThem)
 {
     openWindow();
-    Settings& settings = model().settings();
+    corvalinth::model::Settings& settings = model().settings();
     EXPECT_FALSE(settings.wholeDiskByDefault());
     EXPECT_TRUE(settings.preselectSafeJunk());
     EXPECT_EQ(settings.mapDepth(), 2);
     EXPECT_EQ(settings.duplicateMinimumSize(), 10'000'000);
     EXPECT_EQ(shell().defaultScanPath().toStdString(), home().string());
-    const fs::path file = SettingsStore::filePath().toStdString();
+    const fs::path file = corvalinth::model::SettingsStore::filePath().toStdString();
     std::stringstream stored;
     if (fs::exists(file))
         stored << std::ifstream(file).rdbuf();
@@ -124,6 +124,8 @@ TEST_F(MainWindowTest, FreshHomeReadsTheRegisteredDefaultsWithoutWritingThem)
     // The comparison floor is stored and starts nothing.
     settings.setDuplicateMinimumSize(1'000'000);
     EXPECT_EQ(settings.duplicateMinimumSize(), 1'000'000);
-    EXPECT_EQ(SettingsStore::value(SettingsStore::kDuplicateMinimumSize).toLongLong(), 1'000'000);
+    EXPECT_EQ(
+        corvalinth::model::SettingsStore::value(corvalinth::model::SettingsStore::kDuplicateMinimumSize).toLongLong(),
+        1'000'000);
     EXPECT_TRUE(model().duplicates().state().isIdle());
 }

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
 
-    auto model = corvalinth::AppModel::make();
+    auto model = corvalinth::model::AppModel::make();
     corvalinth::app::TerminationWatch termination(*model);
     if (!termination.isWatching())
         return 3;
@@ -64,13 +64,13 @@ int main(int argc, char** argv)
         items.push_back({argv[i], home, m.identity, m.bytes});
     }
     corvalinth::platform::TrashCan::beforeRename = pauseAtFirstRename;
-    corvalinth::RemovalRun run;
+    corvalinth::model::RemovalRun run;
     run.subject = "probe";
     run.total = static_cast<int>(items.size());
     run.work = [items](const corvalinth::Trash::Progress& progress) {
         return corvalinth::Trash::move(items, progress);
     };
-    if (!model->removals().runner().decide(corvalinth::RemovalDecision::start(std::move(run))))
+    if (!model->removals().runner().decide(corvalinth::model::RemovalDecision::start(std::move(run))))
         return 4;
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 
 namespace {
 

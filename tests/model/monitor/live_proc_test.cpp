@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 namespace corvalinth::testing {
+
+using namespace corvalinth::model;
 namespace {
 
 using namespace std::chrono_literals;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 namespace corvalinth::testing {
+
+using namespace corvalinth::model;
 namespace {
 
 TEST(MachineSummary, NamesTheProcessorCoresMemoryAndUptime)

@@ -16,6 +16,8 @@
 #include <memory>
 
 namespace corvalinth::testing {
+
+using namespace corvalinth::model;
 namespace {
 
 using model::SystemMonitor;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 namespace corvalinth::testing {
+
 namespace {
 
 using platform::MemoryPressure;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 namespace fs = std::filesystem;
 

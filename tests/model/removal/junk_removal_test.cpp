@@ -8,6 +8,7 @@
 #include <filesystem>
 
 using namespace corvalinth;
+using namespace corvalinth::model;
 using namespace corvalinth::testing;
 namespace fs = std::filesystem;
 

@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace corvalinth::testing {
 
+using namespace corvalinth::model;
+
 void RemovalTest::SetUp()
 {
     ModelTest::SetUp();

@@ -30,14 +30,15 @@ protected:
     // its way; false on time-out.
     bool waitUntilIdle(int milliseconds = 30000);
     // Submits and waits.
-    void submitAndWait(RemovalRunner::Prepare prepare, std::function<void(const MovedPaths&)> onMoved = {});
+    void submitAndWait(model::RemovalRunner::Prepare prepare,
+                       std::function<void(const model::MovedPaths&)> onMoved = {});
 
     // The original paths trash-list reports for the home trash.
     std::set<std::string> trashList();
     // Restores one trashed item with trash-restore; true when it is back.
     bool trashRestore(const std::string& originalPath);
 
-    RemovalRunner* runner = nullptr;
+    model::RemovalRunner* runner = nullptr;
     int soundsPlayed = 0;
 };
 
@@ -59,7 +60,7 @@ private:
 // The running programs whose executable lies in `folder`: the ones the
 // test started itself, read from /proc. A browser or chat program running
 // on this machine under the same name is not among them.
-RunningAppsProvider runningFrom(const std::filesystem::path& folder);
+model::RunningAppsProvider runningFrom(const std::filesystem::path& folder);
 
 std::string plainPath(const std::filesystem::path& p);
 

@@ -53,7 +53,7 @@ protected:
     void showResults(DevJunkScanner::Results junk)
     {
         model->junk().setResults(std::move(junk));
-        model->junk().setState(ScanState::done());
+        model->junk().setState(model::ScanState::done());
         settle();
     }
 };
@@ -66,14 +66,14 @@ TEST_F(DevJunkScreenTest, FollowsTheMeasurementStates)
                           "node_modules, and says what each one costs to remove."));
     ASSERT_NE(button("Scan for Junk"), nullptr);
 
-    model->junk().setState(ScanState::scanning());
+    model->junk().setState(model::ScanState::scanning());
     model->junk().setStatus("/home/u/.npm");
     settle();
     EXPECT_TRUE(showsText("Measuring developer caches"));
     EXPECT_FALSE(showsText("Clear what your tools rebuild"));
     EXPECT_NE(button("Stop"), nullptr);
 
-    model->junk().setState(ScanState::failed("The home folder could not be read."));
+    model->junk().setState(model::ScanState::failed("The home folder could not be read."));
     settle();
     EXPECT_TRUE(showsText("Scan failed"));
     EXPECT_TRUE(showsText("The home folder could not be read."));

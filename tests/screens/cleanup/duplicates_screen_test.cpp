@@ -33,13 +33,13 @@ protected:
         b.file("Pictures/a.jpg", 4'000'000);
         tree = b.finish();
         model->setScanRootPath("/home/u");
-        model->setRoot(NodeRef(tree, b.root()));
+        model->setRoot(model::NodeRef(tree, b.root()));
     }
     void showGroups(std::vector<DuplicateGroup> groups)
     {
         giveTree();
         model->duplicates().setGroups(std::move(groups));
-        model->duplicates().setState(ScanState::done());
+        model->duplicates().setState(model::ScanState::done());
         settle();
     }
     std::shared_ptr<FileTree> tree;
@@ -62,7 +62,7 @@ TEST_F(DuplicatesScreenTest, FollowsTheComparisonStates)
     progress.total = 400;
     progress.hashed = 100;
     model->duplicates().setProgress(progress);
-    model->duplicates().setState(ScanState::scanning());
+    model->duplicates().setState(model::ScanState::scanning());
     settle();
     EXPECT_TRUE(showsText("Comparing files"));
     QQuickItem* working = named("duplicatesProgress");
@@ -82,7 +82,7 @@ TEST_F(DuplicatesScreenTest, FollowsTheComparisonStates)
     EXPECT_FALSE(working->property("fraction").isValid());
     EXPECT_FALSE(showsText("compared"));
 
-    model->duplicates().setState(ScanState::failed("Scan a folder first."));
+    model->duplicates().setState(model::ScanState::failed("Scan a folder first."));
     settle();
     EXPECT_TRUE(showsText("Can't compare yet"));
     EXPECT_TRUE(showsText("Scan a folder first."));

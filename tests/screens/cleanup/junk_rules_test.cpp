@@ -51,7 +51,7 @@ TEST(JunkRules, FilterShowsTiersAndTogglesBackToAll)
 TEST(JunkRules, LegendComesFromTheCachesSourceOnly)
 {
     EXPECT_TRUE(legendChips(nullptr).empty());
-    ReclaimSource caches;
+    model::ReclaimSource caches;
     caches.id = "caches";
     caches.safe = 5;
     caches.rebuilds = 0;

@@ -51,7 +51,7 @@ protected:
     }
     void waitForRemoval()
     {
-        for (int i = 0; i < 3000 && (model->isRemoving() || backgroundJobsRunning() > 0); ++i)
+        for (int i = 0; i < 3000 && (model->isRemoving() || model::backgroundJobsRunning() > 0); ++i)
             QTest::qWait(5);
         settle();
     }
@@ -118,7 +118,7 @@ TEST_F(OddNamesTest, DuplicateCopiesAreTickedAndMovedByTheirBytes)
         const std::string copy = g.files[1].path;
         load("DuplicatesScreen", {1160, 900});
         model->duplicates().setGroups({g});
-        model->duplicates().setState(ScanState::done());
+        model->duplicates().setState(model::ScanState::done());
         settle();
 
         click(onlyBox([](const QString& n) { return n.startsWith("Select ") && !n.contains("suggested keeper"); }));
@@ -156,7 +156,7 @@ TEST_F(OddNamesTest, DeveloperCachesAreTickedAndMovedByTheirBytes)
     }
     load("DevJunkScreen", {1160, 1300});
     model->junk().setResults(junk);
-    model->junk().setState(ScanState::done());
+    model->junk().setState(model::ScanState::done());
     model->junk().setSelected({});
     settle();
     for (const auto& f : junk.candidates) {
@@ -214,7 +214,7 @@ protected:
             }
             load("DuplicatesScreen", {1160, 900});
             model->duplicates().setGroups({g});
-            model->duplicates().setState(ScanState::done());
+            model->duplicates().setState(model::ScanState::done());
             break;
         }
         case RowKind::junkFinding:
@@ -244,7 +244,7 @@ protected:
             junk.searchedByConvention = true;
             load("DevJunkScreen", {1160, 1300});
             model->junk().setResults(junk);
-            model->junk().setState(ScanState::done());
+            model->junk().setState(model::ScanState::done());
             break;
         }
         case RowKind::leftover:
@@ -262,7 +262,7 @@ protected:
             model->apps().setLeftovers(kind == RowKind::leftover ? rows : std::vector<Leftover>{});
             model->apps().setUnclaimed(kind == RowKind::unclaimed ? rows : std::vector<Leftover>{});
             model->apps().setInstalled({});
-            model->apps().setState(ScanState::done());
+            model->apps().setState(model::ScanState::done());
             load("AppsScreen", {1160, 900});
             appsView()->setTab(kind == RowKind::unclaimed ? "unclaimed" : "leftovers");
             break;
@@ -290,7 +290,7 @@ protected:
             model->apps().setLeftovers({});
             model->apps().setUnclaimed({});
             model->apps().setInstalled({a});
-            model->apps().setState(ScanState::done());
+            model->apps().setState(model::ScanState::done());
             load("AppsScreen", {1160, 900});
             appsView()->setTab("apps");
             appsView()->toggleExpanded(QByteArray::fromStdString(a.desktopID));

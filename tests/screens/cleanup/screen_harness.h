@@ -30,12 +30,12 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        model = AppModel::make();
+        model = model::AppModel::make();
     }
     void TearDown() override
     {
         // A removal started by a test ends before its temporary home goes.
-        for (int i = 0; i < 2000 && backgroundJobsRunning() > 0; ++i)
+        for (int i = 0; i < 2000 && model::backgroundJobsRunning() > 0; ++i)
             QTest::qWait(5);
         delete screen;
         screen = nullptr;
@@ -191,7 +191,7 @@ protected:
         settle();
     }
 
-    std::unique_ptr<AppModel> model;
+    std::unique_ptr<model::AppModel> model;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem* screen = nullptr;

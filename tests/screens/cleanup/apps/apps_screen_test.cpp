@@ -75,14 +75,14 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        model = AppModel::make();
+        model = model::AppModel::make();
         corvalinth::testing::addProgramImportPath(engine);
         kit::installKit(engine);
     }
     void TearDown() override
     {
         delete screen;
-        for (int i = 0; i < 200 && backgroundJobsRunning() > 0; ++i)
+        for (int i = 0; i < 200 && model::backgroundJobsRunning() > 0; ++i)
             QTest::qWait(10);
         model.reset();
         kit::Theme::instance()->appearance().forceLook(std::nullopt);
@@ -116,7 +116,7 @@ protected:
             big.isUnclaimed = true;
             model->apps().setUnclaimed({big});
         }
-        model->apps().setState(ScanState::done());
+        model->apps().setState(model::ScanState::done());
     }
 
     void load(int width = 1000, int height = 760)
@@ -203,7 +203,7 @@ protected:
         auto all = itemsNamed(name, from);
         return all.isEmpty() ? nullptr : all.first();
     }
-    std::unique_ptr<AppModel> model;
+    std::unique_ptr<model::AppModel> model;
     QQmlEngine engine;
     QQuickWindow window;
     QQuickItem* screen = nullptr;
@@ -408,9 +408,9 @@ TEST_F(AppsScreen, Screenshots)
     }
     kit::Theme::instance()->appearance().forceReduceMotion(std::nullopt);
     kit::Theme::instance()->appearance().forceLook(kit::Look::light);
-    model->apps().setState(ScanState::idle());
+    model->apps().setState(model::ScanState::idle());
     expectWholeWindowInItsLook(shot("apps-idle-light"));
-    model->apps().setState(ScanState::scanning());
+    model->apps().setState(model::ScanState::scanning());
     model->apps().setProgress({"Sketchbook", 3, 40, 12'000'000});
     expectWholeWindowInItsLook(shot("apps-measuring-light"));
 }
@@ -418,7 +418,7 @@ TEST_F(AppsScreen, Screenshots)
 TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
 {
     fill(false, false);
-    model->apps().setState(ScanState::scanning());
+    model->apps().setState(model::ScanState::scanning());
     load();
     // No total yet: no fraction, and only the bytes counted so far.
     model->apps().setProgress({"Sketchbook", 0, 0, 2'000'000});
@@ -431,7 +431,7 @@ TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
     EXPECT_EQ(view->progressReadout()[0].toMap()["value"].toString(), "1 / 4");
 
     // A receipt that moved, failed and missed nothing stays in the model unseen.
-    model->apps().setState(ScanState::done());
+    model->apps().setState(model::ScanState::done());
     model->removals().setLastOutcome(Trash::Outcome{});
     settle();
     EXPECT_FALSE(view->showsReceipt());
@@ -454,7 +454,7 @@ TEST_F(AppsScreen, TwoAppsOfOneProgramAreTwoRows)
     calc.name = "Suite Calc";
     writer.name = "Suite Writer";
     model->apps().setInstalled({calc, writer});
-    model->apps().setState(ScanState::done());
+    model->apps().setState(model::ScanState::done());
     load();
     ASSERT_EQ(view->appRows()->count(), 2);
     view->toggleExpanded(appKey("Writer"));
@@ -482,7 +482,7 @@ TEST_F(AppsScreen, TicksFooterAndClearButtonAgree)
     model->apps().setInstalled({app});
     model->apps().setLeftovers(
         {leftover("org.gone.One", "Configuration", 100, 3), leftover("org.gone.Two", "Configuration", 100, 3)});
-    model->apps().setState(ScanState::done());
+    model->apps().setState(model::ScanState::done());
     load();
     view->toggleExpanded(appKey("Notes"));
     settle();
@@ -572,7 +572,7 @@ TEST_F(AppsScreen, LeftoversAndUnclaimedFoldersWithAnyNameAreTickedAndMoved)
     }
     model->apps().setLeftovers(leftovers);
     model->apps().setUnclaimed(unclaimed);
-    model->apps().setState(ScanState::done());
+    model->apps().setState(model::ScanState::done());
     load();
     for (bool isUnclaimed : {false, true}) {
         KeyedRowsModel* rows = isUnclaimed ? view->unclaimedRows() : view->leftoverRows();
@@ -618,7 +618,7 @@ TEST_F(AppsScreen, SplitBarShowsTheAppAndItsDataInTheirOwnColours)
     InstalledApp app =
         installed("Half", "user", 1'000'000, {supportItem("/home/u/.cache/half", "Caches", 1'000'000, JunkTier::safe)});
     model->apps().setInstalled({app});
-    model->apps().setState(ScanState::done());
+    model->apps().setState(model::ScanState::done());
     for (auto look : {kit::Look::light, kit::Look::dark}) {
         kit::Theme::instance()->appearance().forceLook(look);
         delete screen;

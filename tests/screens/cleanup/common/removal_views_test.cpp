@@ -67,15 +67,15 @@ TEST_F(RemovalViews, ReceiptOffersTheTrashOnlyWhenSomethingMovedAndListsFourFail
 TEST_F(RemovalViews, BannerCountsTheRunAndNamesTheItemMovingNow)
 {
     loadDocument(kRemovalScene, {560, 300});
-    model->removals().setProgress(RemovalProgress{1, 3, QDir::homePath() + QStringLiteral("/Pictures/copy of beach.jpg"),
-                                              QStringLiteral("3 duplicates")});
+    model->removals().setProgress(model::RemovalProgress{
+        1, 3, QDir::homePath() + QStringLiteral("/Pictures/copy of beach.jpg"), QStringLiteral("3 duplicates")});
     settle();
     EXPECT_TRUE(showsText(QStringLiteral("Moving 3 duplicates to the Trash \u00B7 1 of 3")))
         << texts().join('|').toStdString();
     EXPECT_TRUE(showsText(QStringLiteral("~/Pictures/copy of beach.jpg")));
 
     // Before the first item the bar counts from one, never from nothing.
-    model->removals().setProgress(RemovalProgress{0, 0, QString(), QStringLiteral("Selection")});
+    model->removals().setProgress(model::RemovalProgress{0, 0, QString(), QStringLiteral("Selection")});
     settle();
     const auto bars =
         showing([](QQuickItem* i) { return i->property("total").isValid() && i->property("value").isValid(); });

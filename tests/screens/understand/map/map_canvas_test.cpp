@@ -24,7 +24,7 @@ struct ShownCanvas {
         window.resize(800, 500);
         canvas = new MapCanvas(window.contentItem());
         canvas->setSize(QSizeF(800, 500));
-        canvas->setFolder(NodeRef(fixture.tree, fixture.root));
+        canvas->setFolder(model::NodeRef(fixture.tree, fixture.root));
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.grabWindow(); // lays out and paints once
@@ -108,13 +108,13 @@ TEST(MapCanvas, clicksAskToPinTheInnermostTileOrNothing)
                       QPoint(static_cast<int>(videos.x + 10), static_cast<int>(videos.y + 8)));
     QTest::mouseClick(&shown.window, Qt::LeftButton, {}, QPoint(1, 1)); // the gap at the corner
     ASSERT_EQ(pins.size(), 3);
-    EXPECT_EQ(pins[0][0].value<NodeRef>().name(), "trip.mp4");
-    EXPECT_EQ(pins[1][0].value<NodeRef>().name(), "Videos");
-    EXPECT_TRUE(pins[2][0].value<NodeRef>().isNull());
+    EXPECT_EQ(pins[0][0].value<model::NodeRef>().name(), "trip.mp4");
+    EXPECT_EQ(pins[1][0].value<model::NodeRef>().name(), "Videos");
+    EXPECT_TRUE(pins[2][0].value<model::NodeRef>().isNull());
 
     // A secondary click asks for the menu; with a pin it acts on the pin.
     QSignalSpy menus(shown.canvas, &MapCanvas::contextMenuRequested);
-    shown.canvas->setPinned(pins[0][0].value<NodeRef>());
+    shown.canvas->setPinned(pins[0][0].value<model::NodeRef>());
     QTest::mouseClick(&shown.window, Qt::RightButton, {}, shown.centreOf("backup.zip"));
     EXPECT_EQ(menus.size(), 1);
     EXPECT_EQ(shown.canvas->menuTarget().name(), "trip.mp4");
@@ -140,7 +140,7 @@ TEST(MapCanvasAccessibility, topLevelTilesAsElements)
     auto tree = b.finish();
     MapCanvas canvas;
     canvas.setSize(QSizeF(600, 400));
-    canvas.setFolder(NodeRef(tree, b.root()));
+    canvas.setFolder(model::NodeRef(tree, b.root()));
 
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&canvas);
     ASSERT_NE(iface, nullptr);
@@ -170,11 +170,11 @@ TEST(MapCanvasAccessibility, topLevelTilesAsElements)
     folderActions->doAction("Open");
     fileActions->doAction("Show in Folder");
     ASSERT_EQ(pins.size(), 1);
-    EXPECT_EQ(pins[0][0].value<NodeRef>().name(), "Movies");
+    EXPECT_EQ(pins[0][0].value<model::NodeRef>().name(), "Movies");
     ASSERT_EQ(drills.size(), 1);
-    EXPECT_EQ(drills[0][0].value<NodeRef>().name(), "Movies");
+    EXPECT_EQ(drills[0][0].value<model::NodeRef>().name(), "Movies");
     ASSERT_EQ(reveals.size(), 1);
-    EXPECT_EQ(reveals[0][0].value<NodeRef>().name(), "file0.pdf");
+    EXPECT_EQ(reveals[0][0].value<model::NodeRef>().name(), "file0.pdf");
 }
 
 TEST(MapCanvasAccessibility, openOnAFolderWithoutChildrenReveals)
@@ -184,7 +184,7 @@ TEST(MapCanvasAccessibility, openOnAFolderWithoutChildrenReveals)
     b.file("x.bin", 0);
     auto tree = b.finish();
     MapCanvas canvas;
-    canvas.setFolder(NodeRef(tree, b.root()));
+    canvas.setFolder(model::NodeRef(tree, b.root()));
     QSignalSpy drills(&canvas, &MapCanvas::drillRequested);
     QSignalSpy reveals(&canvas, &MapCanvas::revealRequested);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&canvas);

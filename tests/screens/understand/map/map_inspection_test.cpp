@@ -16,7 +16,7 @@ namespace {
 struct Fixture {
     std::shared_ptr<FileTree> tree;
     FileNode* root = nullptr;
-    NodeRef ref(const FileNode* n) const { return NodeRef(tree, n); }
+    model::NodeRef ref(const FileNode* n) const { return model::NodeRef(tree, n); }
     const FileNode* child(std::string_view name, const FileNode* in = nullptr) const
     {
         for (const FileNode* c : (in ? in : root)->children())
@@ -149,7 +149,7 @@ TEST(MapInspection, problemsAndTheKey)
     testing::TreeBuilder empty("/e");
     auto emptyTree = empty.finish();
     MapInspection inspection;
-    inspection.setCurrentFolder(NodeRef(emptyTree, empty.root()));
+    inspection.setCurrentFolder(model::NodeRef(emptyTree, empty.root()));
     EXPECT_TRUE(inspection.keyKinds().isEmpty());
 
     testing::TreeBuilder locked("/l");
@@ -157,7 +157,7 @@ TEST(MapInspection, problemsAndTheKey)
     auto lockedTree = locked.finish();
     FileNode* secret = locked.root()->mutableChildren()[0];
     secret->setProblem(ScanProblem::permissionDenied());
-    inspection.setNode(NodeRef(lockedTree, secret));
+    inspection.setNode(model::NodeRef(lockedTree, secret));
     EXPECT_EQ(inspection.problem(), "Permission denied — not counted in any total above");
 }
 

@@ -16,7 +16,7 @@ TEST(MapScreenState, inspectedNodeIsThePinThenTheHoverThenTheFolder)
     b.file("a.bin", 10);
     b.file("b.bin", 5);
     auto tree = b.finish();
-    const NodeRef folder(tree, b.root()), a(tree, b.root()->children()[0]), bb(tree, b.root()->children()[1]);
+    const model::NodeRef folder(tree, b.root()), a(tree, b.root()->children()[0]), bb(tree, b.root()->children()[1]);
     MapScreenState state;
     EXPECT_TRUE(state.inspectedNode().isNull());
     state.setCurrentFolder(folder);
@@ -25,7 +25,7 @@ TEST(MapScreenState, inspectedNodeIsThePinThenTheHoverThenTheFolder)
     EXPECT_EQ(state.inspectedNode(), a);
     state.setPinned(bb);
     EXPECT_EQ(state.inspectedNode(), bb);
-    state.setHovered(NodeRef());
+    state.setHovered(model::NodeRef());
     EXPECT_EQ(state.inspectedNode(), bb);
 }
 
@@ -36,8 +36,8 @@ TEST(MapScreenState, listRowsFollowTheFolderAndTheLenses)
     b.file("docs/report.pdf", 200);
     b.file("docs/old.zip", 100);
     auto tree = b.finish();
-    const NodeRef root(tree, b.root());
-    const NodeRef docs(tree, b.root()->children()[1]);
+    const model::NodeRef root(tree, b.root());
+    const model::NodeRef docs(tree, b.root()->children()[1]);
     ASSERT_EQ(docs.name(), "docs");
     MapScreenState state;
     QSignalSpy changes(&state, &MapScreenState::listRowsChanged);
@@ -67,7 +67,7 @@ TEST(MapScreenState, listRowsFollowTheFolderAndTheLenses)
     named.file("caf\xe9.zip", 50);
     named.file("plain.zip", 40);
     auto namedTree = named.finish();
-    state.setCurrentFolder(NodeRef(namedTree, named.root()));
+    state.setCurrentFolder(model::NodeRef(namedTree, named.root()));
     state.setLenses({});
     ASSERT_EQ(state.listRowCount(), 2);
     const auto& model = state.rows();
@@ -94,7 +94,7 @@ TEST(MapScreenState, headerRules)
     EXPECT_EQ(MapScreenState::depthHelp(3), "Draw 3 levels inside each folder");
     EXPECT_EQ(MapScreenState::rootCrumbTitle("/"), "/");
     EXPECT_EQ(MapScreenState::rootCrumbTitle("/home/u/"), "u");
-    EXPECT_EQ(MapScreenState::canvasLabel(NodeRef()), "Storage map of nothing");
+    EXPECT_EQ(MapScreenState::canvasLabel(model::NodeRef()), "Storage map of nothing");
     MapScreenState state;
     EXPECT_EQ(state.headerHint(), "Right-click a tile for options");
     state.setShowsList(true);

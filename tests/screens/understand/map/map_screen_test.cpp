@@ -64,10 +64,10 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        model = AppModel::make();
+        model = model::AppModel::make();
         tree = homeTree(builder);
         model->setScanRootPath("/home/u");
-        model->setRoot(NodeRef(tree, builder.root()));
+        model->setRoot(model::NodeRef(tree, builder.root()));
         corvalinth::testing::addProgramImportPath(engine);
         QQmlComponent component(&engine);
         component.setData("import Corvalinth.Understand\nStorageMapScreen {}", QUrl("qrc:/map_tests/Screen.qml"));
@@ -140,7 +140,7 @@ protected:
 
     testing::TreeBuilder builder{"/home/u"};
     std::shared_ptr<FileTree> tree;
-    std::unique_ptr<AppModel> model;
+    std::unique_ptr<model::AppModel> model;
     QQmlEngine engine;
     QQuickWindow window;
     QQuickItem* screen = nullptr;
@@ -200,15 +200,15 @@ TEST_F(MapScreen, clickPinsAndTheInspectorFollows)
 // first when the map does not show it); a file is pinned.
 TEST_F(MapScreen, largestInsideOpensFoldersAndPinsFiles)
 {
-    const NodeRef root = model->root();
-    auto childNamed = [&](const NodeRef& in, std::string_view name) {
+    const model::NodeRef root = model->root();
+    auto childNamed = [&](const model::NodeRef& in, std::string_view name) {
         for (const FileNode* c : in->children())
             if (c->name() == name)
                 return in.sibling(c);
-        return NodeRef();
+        return model::NodeRef();
     };
-    const NodeRef pictures = childNamed(root, "Pictures");
-    const NodeRef year = childNamed(pictures, "2023");
+    const model::NodeRef pictures = childNamed(root, "Pictures");
+    const model::NodeRef year = childNamed(pictures, "2023");
     model->setSelectedNode(pictures);
     MapRules::openLargestChild(pictures, year);
     EXPECT_EQ(model->currentFolder().name(), "2023");
@@ -216,7 +216,7 @@ TEST_F(MapScreen, largestInsideOpensFoldersAndPinsFiles)
     EXPECT_EQ(model->drillPath()[0].name(), "Pictures");
     EXPECT_TRUE(model->selectedNode().isNull());
 
-    const NodeRef photo = NodeRef(year.tree(), year->children()[0]);
+    const model::NodeRef photo = model::NodeRef(year.tree(), year->children()[0]);
     MapRules::openLargestChild(year, photo);
     EXPECT_EQ(model->selectedNode(), photo);
     EXPECT_EQ(model->currentFolder().name(), "2023");
@@ -246,7 +246,7 @@ TEST_F(MapScreen, rendersAtEachDepthInBothLooks)
             settle();
             const auto* pictures = tile("Pictures");
             ASSERT_NE(pictures, nullptr);
-            model->setSelectedNode(NodeRef(tree, pictures->node));
+            model->setSelectedNode(model::NodeRef(tree, pictures->node));
             const QImage image =
                 shot(QString("storage-map-depth%1-%2").arg(depth).arg(look == kit::Look::dark ? "dark" : "light"));
             EXPECT_EQ(inspectorTitle(), "Pictures");

@@ -15,10 +15,11 @@ namespace {
 TEST(VolumeUsage, usedIsBlocksLessFreeBlocks)
 {
     // Reserved blocks are part of the free ones, so they never count as used.
-    EXPECT_EQ(usedBytes(1000, 300, 4096), 700 * 4096);
-    EXPECT_EQ(usedBytes(100, 200, 4096), 0);
-    EXPECT_EQ(usedBytes(std::numeric_limits<std::uint64_t>::max(), 0, 4096), std::numeric_limits<std::int64_t>::max());
-    EXPECT_FALSE(usedBytesOfVolume("/no/such/place/at/all").has_value());
+    EXPECT_EQ(model::usedBytes(1000, 300, 4096), 700 * 4096);
+    EXPECT_EQ(model::usedBytes(100, 200, 4096), 0);
+    EXPECT_EQ(model::usedBytes(std::numeric_limits<std::uint64_t>::max(), 0, 4096),
+              std::numeric_limits<std::int64_t>::max());
+    EXPECT_FALSE(model::usedBytesOfVolume("/no/such/place/at/all").has_value());
 }
 
 TEST(VolumeUsage, agreesWithDf)
@@ -43,7 +44,7 @@ TEST(VolumeUsage, agreesWithDf)
     };
     for (int attempt = 0; attempt < 10; ++attempt) {
         before = df();
-        used = usedBytesOfVolume("/");
+        used = model::usedBytesOfVolume("/");
         after = df();
         if (within())
             break;

@@ -78,10 +78,10 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        model = AppModel::make();
+        model = model::AppModel::make();
         tree = treeWithNames(builder);
         model->setScanRootPath("/home/u");
-        model->setRoot(NodeRef(tree, builder.root()));
+        model->setRoot(model::NodeRef(tree, builder.root()));
         testing::addProgramImportPath(engine);
     }
     void TearDown() override
@@ -104,14 +104,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         settle();
     }
-    NodeRef node(const AwkwardName& n) const
+    model::NodeRef node(const AwkwardName& n) const
     {
         return model->root().sibling(model->root()->find(pathOf(n).toStdString()));
     }
 
     testing::TreeBuilder builder{"/home/u"};
     std::shared_ptr<FileTree> tree;
-    std::unique_ptr<AppModel> model;
+    std::unique_ptr<model::AppModel> model;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> screen;
@@ -128,19 +128,19 @@ TEST_F(FileNameActions, ASearchRowOpensTheMapPinnedOnItsOwnFile)
     settle();
     for (const AwkwardName& n : kNames) {
         SCOPED_TRACE(n.label);
-        model->setPane(Pane::Search);
-        model->setSelectedNode(NodeRef());
+        model->setPane(model::Pane::Search);
+        model->setSelectedNode(model::NodeRef());
         QQuickItem* cell = nullptr;
         walk(screen.get(), [&](QQuickItem* item) {
             if (!cell && QByteArray(item->metaObject()->className()).startsWith("SearchHitCell")
-                && item->property("modelData").value<SearchHitRecord>().path() == pathOf(n))
+                && item->property("modelData").value<model::SearchHitRecord>().path() == pathOf(n))
                 cell = item;
         });
         ASSERT_NE(cell, nullptr) << "the hit is listed";
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
         settle();
-        EXPECT_EQ(model->pane(), Pane::Treemap);
+        EXPECT_EQ(model->pane(), model::Pane::Treemap);
         ASSERT_FALSE(model->selectedNode().isNull()) << "the map is pinned";
         EXPECT_EQ(model->selectedNode().path(), pathOf(n));
     }
@@ -177,7 +177,7 @@ TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
     )");
     for (const AwkwardName& n : kNames) {
         SCOPED_TRACE(n.label);
-        const NodeRef target = node(n);
+        const model::NodeRef target = node(n);
         ASSERT_FALSE(target.isNull());
         screen->setProperty("node", QVariant::fromValue(target));
         const QByteArray link = "file:///home/u/Downloads/" + n.encoded;

@@ -147,8 +147,8 @@ protected:
         tree = b.finish();
         b.root()->sortChildrenBySize();
         model->setScanRootPath(home);
-        model->setRoot(NodeRef(tree, b.root()));
-        model->setScanState(ScanState::done());
+        model->setRoot(model::NodeRef(tree, b.root()));
+        model->setScanState(model::ScanState::done());
         rootNode = b.root();
     }
     // A file in the home Trash, as the desktop's trash writes it.
@@ -324,24 +324,24 @@ TEST_F(OverviewScreenTest, BiggestItemsOpenTheMapOrTheFileManager)
     loadHomeTree();
     load();
     // The map was drilled elsewhere: a folder row replaces the whole path.
-    model->setDrillPath({NodeRef(tree, rootNode->children()[1])});
+    model->setDrillPath({model::NodeRef(tree, rootNode->children()[1])});
     state->openBiggest(0);
     ASSERT_EQ(model->drillPath().size(), 1u);
     EXPECT_EQ(model->drillPath()[0]->name(), "Videos");
-    EXPECT_EQ(model->pane(), Pane::Treemap);
+    EXPECT_EQ(model->pane(), model::Pane::Treemap);
 
     QSignalSpy reveal(state, &OverviewState::showInFolderRequested);
-    model->setPane(Pane::Overview);
+    model->setPane(model::Pane::Overview);
     const QVariantList rows = state->biggestRows()->rows();
     for (const QVariant& row : rows)
         if (row.toMap().value("name") == "backup.tar")
             state->openBiggest(row.toMap().value("index").toInt());
     ASSERT_EQ(reveal.count(), 1);
     EXPECT_TRUE(reveal[0][0].toString().endsWith("/backup.tar"));
-    EXPECT_EQ(model->pane(), Pane::Overview);
+    EXPECT_EQ(model->pane(), model::Pane::Overview);
 
     state->openStorageMap();
-    EXPECT_EQ(model->pane(), Pane::Treemap);
+    EXPECT_EQ(model->pane(), model::Pane::Treemap);
 }
 
 TEST_F(OverviewScreenTest, HoverStaysWithTheRowTheMouseEntered)
@@ -408,7 +408,7 @@ TEST_F(OverviewScreenTest, PartialScanBannerAndFootNotes)
 
     // A failed scan shows its message, without a button.
     EXPECT_FALSE(shows("scanFailedNotice"));
-    model->setScanState(ScanState::failed("Can't read /mnt/gone"));
+    model->setScanState(model::ScanState::failed("Can't read /mnt/gone"));
     settle();
     EXPECT_TRUE(shows("scanFailedNotice"));
     EXPECT_EQ(named("scanFailedNotice")->property("detail").toString(), "Can't read /mnt/gone");
@@ -496,7 +496,7 @@ TEST_F(OverviewActionsTest, NoTileCancelsARunningScanAndCancellingClearsWhatChan
 
     // The re-scan of the whole disk is held at its first folder.
     auto gate = std::make_shared<testing::Gate>();
-    ScanRunTesting::setScannerHook([gate](Scanner& scanner) {
+    model::ScanRunTesting::setScannerHook([gate](Scanner& scanner) {
         scanner.setFolderHook([gate](const std::string& path) {
             if (path != "/")
                 gate->wait();
@@ -520,7 +520,7 @@ TEST_F(OverviewActionsTest, NoTileCancelsARunningScanAndCancellingClearsWhatChan
     EXPECT_EQ(model->history().arrivalTotals().weekCount + model->history().arrivalTotals().undated, 0);
     model->cancelScan();
     gate->release();
-    ScanRunTesting::reset();
+    model::ScanRunTesting::reset();
     EXPECT_FALSE(model->root());
     EXPECT_TRUE(model->history().growth().empty());
     EXPECT_FALSE(state.showsChanges());
@@ -533,7 +533,7 @@ TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStar
     EXPECT_EQ(model->scanRootPath(), QDir::homePath().toStdString());
     ASSERT_TRUE(waitUntil([&] { return !model->scanState().isScanning(); }));
 
-    SettingsStore::setValue(SettingsStore::kScanWholeDiskByDefault, true);
+    model::SettingsStore::setValue(model::SettingsStore::kScanWholeDiskByDefault, true);
     state.scanHomeFolder();
     EXPECT_EQ(model->scanRootPath(), "/");
     EXPECT_TRUE(model->scanState().isScanning());
@@ -546,9 +546,9 @@ TEST_F(OverviewActionsTest, ScanHomeFolderFollowsTheWholeDiskSettingAndTilesStar
     ASSERT_TRUE(waitUntil([&] { return model->junk().state().isDone(); }));
     // "Review" opens the source's screen.
     state.tileAction("leftovers", "review");
-    EXPECT_EQ(model->pane(), Pane::Apps);
+    EXPECT_EQ(model->pane(), model::Pane::Apps);
     state.openLargest("review");
-    EXPECT_EQ(model->pane(), Pane::DevJunk) << "nothing holds review bytes: the caches screen";
+    EXPECT_EQ(model->pane(), model::Pane::DevJunk) << "nothing holds review bytes: the caches screen";
 }
 
 } // namespace
@@ -579,7 +579,7 @@ TEST_F(OverviewFollowsTest, EachPartFollowsWhatItReadsAndNothingElse)
         int announcements;
         std::function<bool()> shows;
     } steps[] = {
-        {"the scan fails", [&] { model->setScanState(ScanState::failed("Can't read /x")); }, 1,
+        {"the scan fails", [&] { model->setScanState(model::ScanState::failed("Can't read /x")); }, 1,
          [&] { return state.scanFailed() && state.failureMessage() == "Can't read /x"; }},
         {"another volume is left out", [&] { model->disk().setUnmeasuredVolumes({"/mnt/usb"}); }, 1,
          [&] { return !state.otherVolumesNote().isEmpty(); }},
@@ -593,7 +593,7 @@ TEST_F(OverviewFollowsTest, EachPartFollowsWhatItReadsAndNothingElse)
              model->disk().setTrash(Trash::Contents{2, 8192, false});
          },
          0, [&] { return state.emptyTrashMessage().contains("2"); }},
-        {"a duplicate search starts", [&] { model->duplicates().setState(ScanState::scanning()); }, 1,
+        {"a duplicate search starts", [&] { model->duplicates().setState(model::ScanState::scanning()); }, 1,
          [&] { return tile("duplicates").value("look") == "measuring"; }},
         {"its progress reaches the tile alone",
          [&] {

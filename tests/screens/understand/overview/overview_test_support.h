@@ -11,17 +11,17 @@ namespace corvalinth::testing {
 inline constexpr std::int64_t GB = 1'000'000'000;
 
 // The six sources as the model builds them, none measured, all empty.
-inline Reclaimable emptySummary()
+inline model::Reclaimable emptySummary()
 {
     auto source = [](const char* id, const char* name, const char* pane, bool counts) {
-        ReclaimSource s;
+        model::ReclaimSource s;
         s.id = id;
         s.name = name;
         s.pane = pane;
         s.countsInTotal = counts;
         return s;
     };
-    return Reclaimable{
+    return model::Reclaimable{
         {source("caches", "Caches & builds", "devJunk", true), source("duplicates", "Duplicates", "duplicates", true),
          source("leftovers", "App leftovers", "apps", true), source("trash", "Trash (this computer)", "overview", true),
          source("candidates", "Other app caches", "devJunk", false),
@@ -29,8 +29,8 @@ inline Reclaimable emptySummary()
 }
 
 // Marks a source measured with the given bytes.
-inline Reclaimable& measure(Reclaimable& summary, const std::string& id, std::int64_t safe = 0,
-                            std::int64_t rebuilds = 0, std::int64_t review = 0, std::int64_t heldBack = 0)
+inline model::Reclaimable& measure(model::Reclaimable& summary, const std::string& id, std::int64_t safe = 0,
+                                   std::int64_t rebuilds = 0, std::int64_t review = 0, std::int64_t heldBack = 0)
 {
     for (auto& s : summary.sources)
         if (s.id == id) {

@@ -12,7 +12,7 @@ using testing::GB;
 using testing::measure;
 
 // Idle, no tree, every measurement still possible.
-ReclaimFacts idleFacts(Reclaimable summary)
+ReclaimFacts idleFacts(model::Reclaimable summary)
 {
     ReclaimFacts f;
     f.summary = std::move(summary);
@@ -36,12 +36,12 @@ TEST(ReclaimColumn, HeadlineKickerAndExplanationForEachCase)
         ReclaimFacts facts;
         std::string headline, kicker, explanation;
     };
-    Reclaimable nothing = emptySummary(); // an unreadable Trash: nothing measured
-    Reclaimable emptyTrash = emptySummary();
+    model::Reclaimable nothing = emptySummary(); // an unreadable Trash: nothing measured
+    model::Reclaimable emptyTrash = emptySummary();
     measure(emptyTrash, "trash");
-    Reclaimable twoGBTrash = emptySummary();
+    model::Reclaimable twoGBTrash = emptySummary();
     measure(twoGBTrash, "trash", 2 * GB);
-    Reclaimable onlyReview = emptySummary();
+    model::Reclaimable onlyReview = emptySummary();
     measure(onlyReview, "leftovers", 0, 0, 3 * GB);
     measure(onlyReview, "trash");
 
@@ -97,7 +97,7 @@ TEST(ReclaimColumn, FigureSplitsIntoNumberAndUnit)
     EXPECT_EQ(splitFigure(2 * GB), (SplitFigure{"2.0", "GB"}));
     EXPECT_EQ(splitFigure(12'300'000'000), (SplitFigure{"12", "GB"}));
     EXPECT_EQ(splitFigure(999), (SplitFigure{"999", "B"}));
-    Reclaimable s = emptySummary();
+    model::Reclaimable s = emptySummary();
     measure(s, "leftovers", 0, 0, 3 * GB);
     EXPECT_EQ(shownFigure(s), 3 * GB);
     measure(s, "trash", 1 * GB);
@@ -118,14 +118,14 @@ TEST(ReclaimColumn, FocusSourcePrefersSafeBytesAndKeepsTheEarlierOnTies)
         {"nothing", {{"caches", 0, 0, 0}, {"trash", 0, 0, 0}}, ""},
     };
     for (const Case& c : cases) {
-        Reclaimable s = emptySummary();
+        model::Reclaimable s = emptySummary();
         for (const auto& [id, safe, rebuilds, review] : c.measured)
             measure(s, id, safe, rebuilds, review);
         const auto focus = focusSource(s);
         EXPECT_EQ(focus ? focus->id : "", c.focus) << c.what;
     }
     // Sources that do not count in the total are never the focus.
-    Reclaimable s = emptySummary();
+    model::Reclaimable s = emptySummary();
     measure(s, "candidates", 0, 9 * GB);
     EXPECT_FALSE(focusSource(s));
 }
@@ -194,7 +194,7 @@ TEST(ReclaimColumn, ReviewLabels)
 
 TEST(ReclaimColumn, LegendOnlyForMixedCosts)
 {
-    Reclaimable s = emptySummary();
+    model::Reclaimable s = emptySummary();
     measure(s, "caches", 1 * GB);
     EXPECT_TRUE(legend(s).empty()) << "safe alone";
     measure(s, "caches", 1 * GB, 1);
@@ -209,14 +209,14 @@ TEST(ReclaimColumn, LegendOnlyForMixedCosts)
     EXPECT_EQ(entries[1].title, "Worth a look");
     EXPECT_EQ(entries[1].help, "Worth a look: 2.0 GB. Open it to see what each item costs to remove.");
 
-    Reclaimable reviewOnly = emptySummary();
+    model::Reclaimable reviewOnly = emptySummary();
     measure(reviewOnly, "leftovers", 0, 0, 3 * GB);
     EXPECT_TRUE(legend(reviewOnly).empty()) << "nothing safe";
 }
 
 TEST(ReclaimColumn, LegendOpensTheScreenHoldingTheMost)
 {
-    Reclaimable s = emptySummary();
+    model::Reclaimable s = emptySummary();
     EXPECT_EQ(paneOfLargest(s, CostClass::review), "devJunk") << "nothing measured";
     measure(s, "caches", 0, 1 * GB, 2 * GB);
     measure(s, "leftovers", 0, 0, 3 * GB);

@@ -58,7 +58,7 @@ QQuickItem* itemNamed(QQuickItem* from, const QString& name)
 QString firstLargestName(const search::SearchScreenState& state)
 {
     const QVariantList hits = state.hits();
-    return hits.isEmpty() ? QString() : hits.first().value<SearchHitRecord>().name();
+    return hits.isEmpty() ? QString() : hits.first().value<model::SearchHitRecord>().name();
 }
 
 class SearchScreenTest : public corvalinth::testing::TempHomeTest {
@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        model_ = AppModel::make();
+        model_ = model::AppModel::make();
     }
     void TearDown() override
     {
@@ -74,8 +74,8 @@ protected:
         model_.reset();
         TempHomeTest::TearDown();
     }
-    void load(const LoadedTree& t) { model_->setRoot(NodeRef(t.tree, t.root)); }
-    std::unique_ptr<AppModel> model_;
+    void load(const LoadedTree& t) { model_->setRoot(model::NodeRef(t.tree, t.root)); }
+    std::unique_ptr<model::AppModel> model_;
 };
 
 } // namespace
@@ -95,7 +95,7 @@ TEST_F(SearchScreenTest, LargestFilesFollowTheLoadedTreeAndALateWalkIsDropped)
     EXPECT_EQ(state.contentKind(), QStringLiteral("largest"));
     EXPECT_EQ(firstLargestName(state), QStringLiteral("second.mp4"));
 
-    model_->setRoot(NodeRef());
+    model_->setRoot(model::NodeRef());
     EXPECT_EQ(state.contentKind(), QStringLiteral("empty"));
     EXPECT_TRUE(state.hits().isEmpty());
 }

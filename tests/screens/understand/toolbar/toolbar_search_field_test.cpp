@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        model = AppModel::make();
+        model = model::AppModel::make();
         for (int i = 1; i <= 8; ++i)
             builder.file("Documents/report " + std::to_string(i) + ".pdf", 1'000'000LL * i);
         builder.file("Videos/Holiday/trip.mkv", 4'000'000'000LL);
@@ -38,7 +38,7 @@ protected:
         tree = builder.finish();
         builder.root()->sortChildrenBySize();
         model->setScanRootPath("/home/u");
-        model->setRoot(NodeRef(tree, builder.root()));
+        model->setRoot(model::NodeRef(tree, builder.root()));
 
         testing::addProgramImportPath(engine);
         QQmlComponent component(&engine);
@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         delete field;
-        EXPECT_TRUE(QTest::qWaitFor([] { return backgroundJobsRunning() == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return model::backgroundJobsRunning() == 0; }, 5000));
         model.reset();
         TempHomeTest::TearDown();
     }
@@ -137,7 +137,7 @@ protected:
         window.grabWindow().save("screenshots/" + name + ".png");
     }
 
-    std::unique_ptr<AppModel> model;
+    std::unique_ptr<model::AppModel> model;
     testing::TreeBuilder builder{"/home/u"};
     std::shared_ptr<FileTree> tree;
     QQmlEngine engine;
@@ -149,7 +149,7 @@ protected:
 
 TEST_F(ToolbarSearchField, OpensOnTheFirstKeystrokeAndFollowsTheText)
 {
-    model->setPane(Pane::Overview);
+    model->setPane(model::Pane::Overview);
     type("r");
     EXPECT_TRUE(popoverShown()) << "the first keystroke presents the popover";
     EXPECT_TRUE(input->hasActiveFocus()) << "the field keeps the focus";
@@ -181,7 +181,7 @@ TEST_F(ToolbarSearchField, OpensOnTheFirstKeystrokeAndFollowsTheText)
 
 TEST_F(ToolbarSearchField, FindSelectsTheQuerySoTypingReplacesIt)
 {
-    model->setPane(Pane::Overview);
+    model->setPane(model::Pane::Overview);
     type("trip");
     waitForResults();
     // Focus elsewhere, the caret at the end of the old query; Find comes back.
@@ -206,7 +206,7 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
     const Step steps[] = {
         {"typing on the Search pane",
          [&] {
-             model->setPane(Pane::Search);
+             model->setPane(model::Pane::Search);
              type("trip");
          },
          false, true},
@@ -219,7 +219,7 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
          false, true},
         {"another pane changes nothing by itself",
          [&] {
-             model->setPane(Pane::Treemap);
+             model->setPane(model::Pane::Treemap);
              settle();
          },
          false, true},
@@ -232,13 +232,13 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
          true, true},
         {"switching to Search closes it",
          [&] {
-             model->setPane(Pane::Search);
+             model->setPane(model::Pane::Search);
              settle();
          },
          false, true},
         {"Return elsewhere opens the Search pane",
          [&] {
-             model->setPane(Pane::Monitor);
+             model->setPane(model::Pane::Monitor);
              type("s");
              QTest::keyClick(&window, Qt::Key_Return);
              settle();
@@ -246,7 +246,7 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
          false, true},
         {"the clear button empties the text",
          [&] {
-             model->setPane(Pane::Apps);
+             model->setPane(model::Pane::Apps);
              type("x");
              click(itemNamed("toolbarSearchClear"));
          },
@@ -264,13 +264,13 @@ TEST_F(ToolbarSearchField, NeverShowsOverTheSearchPane)
         EXPECT_EQ(popoverShown(), step.shows) << step.what;
         EXPECT_EQ(input->hasActiveFocus(), step.focused) << step.what;
     }
-    EXPECT_EQ(model->pane(), Pane::Apps);
+    EXPECT_EQ(model->pane(), model::Pane::Apps);
     EXPECT_EQ(model->search().query().text, "");
 }
 
 TEST_F(ToolbarSearchField, ListsSevenHitsAndOffersTheRest)
 {
-    model->setPane(Pane::Overview);
+    model->setPane(model::Pane::Overview);
     struct Case {
         const char* typed;
         int results;
@@ -303,19 +303,19 @@ TEST_F(ToolbarSearchField, ListsSevenHitsAndOffersTheRest)
     kit::Theme::instance()->appearance().forceLook(kit::Look::light);
 
     click(itemNamed("toolbarSearchFooter"));
-    EXPECT_EQ(model->pane(), Pane::Search);
+    EXPECT_EQ(model->pane(), model::Pane::Search);
     EXPECT_FALSE(popoverShown());
 }
 
 TEST_F(ToolbarSearchField, AHitOpensOnTheMapPinned)
 {
-    model->setPane(Pane::Overview);
+    model->setPane(model::Pane::Overview);
     type("trip notes");
     waitForResults();
     const QList<QQuickItem*> hits = shownHits();
     ASSERT_EQ(hits.size(), 1);
     click(hits.first());
-    EXPECT_EQ(model->pane(), Pane::Treemap);
+    EXPECT_EQ(model->pane(), model::Pane::Treemap);
     ASSERT_TRUE(model->selectedNode());
     EXPECT_EQ(model->selectedNode().path(), "/home/u/Videos/Holiday/trip notes.txt");
     ASSERT_FALSE(model->drillPath().empty());
@@ -325,10 +325,10 @@ TEST_F(ToolbarSearchField, AHitOpensOnTheMapPinned)
 
 TEST_F(ToolbarSearchField, NoteClearLiftsTheFiltersAndTheFolderScope)
 {
-    model->setPane(Pane::Overview);
+    model->setPane(model::Pane::Overview);
     ASSERT_TRUE(model->showOnMap("/home/u/Videos/Holiday/trip.mkv"));
     model->search().setInCurrentFolder(true);
-    model->setPane(Pane::Overview);
+    model->setPane(model::Pane::Overview);
     type("trip");
     waitForResults();
     QQuickItem* note = itemNamed("toolbarSearchFilterNote");
@@ -341,7 +341,7 @@ TEST_F(ToolbarSearchField, NoteClearLiftsTheFiltersAndTheFolderScope)
     model->search().setQuery(filtered);
     waitForResults();
 
-    QSignalSpy queryWrites(&model->search(), &SearchState::queryChanged);
+    QSignalSpy queryWrites(&model->search(), &model::SearchState::queryChanged);
     click(itemNamed("toolbarSearchClearFilters"));
     EXPECT_EQ(queryWrites.count(), 1) << "the filters are lifted in one write";
     EXPECT_EQ(model->search().query(), SearchQuery{.text = "trip"});
@@ -354,8 +354,8 @@ TEST_F(ToolbarSearchField, NoteClearLiftsTheFiltersAndTheFolderScope)
 
 TEST_F(ToolbarSearchField, WithoutAScanTheTextsNameTheHomeFolderSearch)
 {
-    model->setRoot(NodeRef());
-    model->setPane(Pane::Overview);
+    model->setRoot(model::NodeRef());
+    model->setPane(model::Pane::Overview);
     type("no-such-file-anywhere");
     waitForResults();
     QQuickItem* none = itemNamed("toolbarSearchNoMatch");

@@ -15,17 +15,17 @@ TEST(ToolbarSearchRules, PopoverShowsForAnyTextOffTheSearchPane)
 {
     struct Case {
         std::string text;
-        Pane::Value pane;
+        model::Pane::Value pane;
         bool shows;
     };
     const Case cases[] = {
-        {"r", Pane::Overview, true}, {"report", Pane::Treemap, true},
-        {" ", Pane::Apps, true}, // a blank counts as a character
-        {"", Pane::Overview, false}, {"report", Pane::Search, false},
-        {"", Pane::Search, false},
+        {"r", model::Pane::Overview, true}, {"report", model::Pane::Treemap, true},
+        {" ", model::Pane::Apps, true}, // a blank counts as a character
+        {"", model::Pane::Overview, false}, {"report", model::Pane::Search, false},
+        {"", model::Pane::Search, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(showsResults(c.text, c.pane), c.shows) << '"' << c.text << "\" on " << Pane::rawValue(c.pane);
+        EXPECT_EQ(showsResults(c.text, c.pane), c.shows) << '"' << c.text << "\" on " << model::Pane::rawValue(c.pane);
 }
 
 TEST(ToolbarSearchRules, SpinnerOnlyWhileNothingIsHeld)
