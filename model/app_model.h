@@ -153,8 +153,6 @@ public:
     void setLastScanWasPartial(bool value);
     quint64 scanGeneration() const { return scanGeneration_; }
     void setScanGeneration(quint64 value);
-    const std::shared_ptr<Scanner>& scanner() const { return scanner_; }
-    void setScanner(std::shared_ptr<Scanner> value);
 
     // Storage map
     const std::vector<NodeRef>& drillPath() const { return drillPath_; }
@@ -294,7 +292,6 @@ signals:
     void unreadableCountChanged();
     void lastScanWasPartialChanged();
     void scanGenerationChanged();
-    void scannerChanged();
     void drillPathChanged();
     void selectedNodeChanged();
     void mapFiltersChanged();
@@ -311,6 +308,10 @@ private:
     AppModel();
 
     friend class ScanRun;
+    friend struct ScanRunTesting;
+    // The running scan's engine: the scan run starts, cancels and lets go of it.
+    const std::shared_ptr<Scanner>& scanner() const { return scanner_; }
+    void setScanner(std::shared_ptr<Scanner> value);
     void bindDerivedValues();
     Reclaimable gatherReclaimable() const;
 

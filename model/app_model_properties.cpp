@@ -68,7 +68,6 @@ void AppModel::setScanGeneration(quint64 value)
 void AppModel::setScanner(std::shared_ptr<Scanner> value)
 {
     replaceEngine(scanner_, std::move(value));
-    emit scannerChanged();
 }
 
 void AppModel::setDrillPath(std::vector<NodeRef> value)

@@ -64,6 +64,11 @@ void ScanRunTesting::reset()
     setHistoryHook({});
 }
 
+std::shared_ptr<Scanner> ScanRunTesting::scanner(const AppModel& model)
+{
+    return model.scanner();
+}
+
 // ---- The run -------------------------------------------------------------------
 
 ScanRun::ScanRun(AppModel& model, std::shared_ptr<Scanner> scanner, std::string rootPath, quint64 generation)

@@ -52,6 +52,8 @@ struct ScanRunTesting {
     static void setScannerHook(std::function<void(Scanner&)> hook);
     static void setHistoryHook(std::function<void()> hook);
     static void reset();
+    // The engine of the scan that runs, or null.
+    static std::shared_ptr<Scanner> scanner(const AppModel& model);
 };
 
 } // namespace corvalinth::model

@@ -83,7 +83,6 @@ std::vector<Row> rows()
         CHANGE(unreadableCount, UnreadableCount, 3),
         CHANGE(lastScanWasPartial, LastScanWasPartial, true),
         CHANGE(scanGeneration, ScanGeneration, 9),
-        ALWAYS(scanner, Scanner, std::make_shared<Scanner>(1, 12.0)),
         ALWAYS(drillPath, DrillPath, std::vector<NodeRef>{smallTree()}),
         ALWAYS(selectedNode, SelectedNode, smallTree()),
         CHANGE(mapFilters, MapFilters, (MapFilterSet{MapFilter::media})),

@@ -61,7 +61,7 @@ TEST_F(ScanRunTest, AScanReachesDoneWithTheEnginesTotalsAndWritesItsHistory)
     QSignalSpy stateSpy(model.get(), &AppModel::scanStateChanged);
     model->startScan(root.string());
     EXPECT_TRUE(model->scanState().isScanning());
-    EXPECT_TRUE(model->scanner());
+    EXPECT_TRUE(ScanRunTesting::scanner(*model));
     ASSERT_TRUE(waitForState(ScanState::Done));
 
     const ScanResult engine = scanBlocking(root.string());
@@ -154,7 +154,7 @@ TEST_F(ScanRunTest, CancelLeavesNoTreeAnIdleStateAndNoHistory)
     model->cancelScan();
     EXPECT_TRUE(model->scanState().isIdle());
     EXPECT_FALSE(model->root());
-    EXPECT_FALSE(model->scanner());
+    EXPECT_FALSE(ScanRunTesting::scanner(*model));
     EXPECT_EQ(model->progress().filesSeen, 0);
     gate->release();
     spinFor(std::chrono::milliseconds(500));
@@ -256,7 +256,7 @@ TEST_F(ScanRunTest, EventsOfARetiredScanLeftInTheSameDrainAreDropped)
         }
     });
     // Its progress and its "cancelled" queue up while the GUI thread sleeps.
-    model->scanner()->cancel();
+    ScanRunTesting::scanner(*model)->cancel();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(waitUntil([&] { return restarted && model->scanState().isDone(); }));
     spinFor(std::chrono::milliseconds(300));
