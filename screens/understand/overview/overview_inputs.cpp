@@ -28,7 +28,8 @@ ReclaimFacts reclaimFacts(const model::AppModel& m)
     f.measuringAnything = m.isMeasuringAnything();
     f.canRescanJunk = m.junk().canRescan();
     f.canFindDuplicates = m.canFindDuplicates();
-    f.appsScanningOrDone = m.apps().state().isScanning() || m.apps().state().isDone();
+    const model::ScanState& apps = m.apps().state(); // read once: see model/README.md
+    f.appsScanningOrDone = apps.isScanning() || apps.isDone();
     return f;
 }
 

@@ -26,6 +26,8 @@ class AppModel;
 // The overview binds one property to each gatherer: Qt records which model
 // values it read, and the part is rebuilt only when the gathered value
 // really changes (a scan's progress tick touches the disk card alone).
+// Each gatherer reads every value once and whatever the state, so a
+// re-evaluation never reads more values than the one before it.
 namespace corvalinth::screens::understand::overview {
 
 // The ring, the reclaim column and the Empty Trash question.
