@@ -567,6 +567,14 @@ TEST_F(OverviewFollowsTest, EachPartFollowsWhatItReadsAndNothingElse)
 {
     OverviewState state(model.get());
     QSignalSpy changed(&state, &OverviewState::changed);
+    // A Latin-1 "Caf\xe9" folder: its row must carry the very bytes.
+    const std::string oddPath = home().string() + "/Caf\xe9";
+    testing::TreeBuilder b(home().string());
+    b.file("Caf\xe9/menu.pdf", 5'000'000);
+    b.file("notes.txt", 1'000);
+    const auto oddTreeData = b.finish();
+    b.root()->sortChildrenBySize();
+    const model::NodeRef oddTree(oddTreeData, b.root());
     const auto tile = [&](const char* id) {
         for (const QVariant& t : state.tiles()->rows())
             if (t.toMap().value("id") == id)
@@ -606,6 +614,12 @@ TEST_F(OverviewFollowsTest, EachPartFollowsWhatItReadsAndNothingElse)
          0, [&] { return !tile("duplicates").value("progressText").toString().isEmpty(); }},
         {"ticking copies the page never shows", [&] { model->junk().setSelected({"pip"}); }, 0, [] { return true; }},
         {"a search the page never shows", [&] { model->search().setMatchCount(3); }, 0, [] { return true; }},
+        // The disk card and the biggest items both read the tree.
+        {"a tree whose largest item's name is not UTF-8", [&] { model->setRoot(oddTree); }, 2,
+         [&] {
+             const QVariantMap row = state.biggestRows()->rows().value(0).toMap();
+             return row.value("path").toByteArray() == QByteArray::fromStdString(oddPath);
+         }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
