@@ -58,15 +58,16 @@ class ScanRun;
 // thread; background work returns values that are applied here, and only
 // while the generation counter the job captured at its start is current.
 //
-// Every stored property has its own change signal. "On change" properties
-// (values with equality: flags, numbers, texts, sets, small records, task
-// handles by identity) notify only when the stored value really changes;
-// the others (the tree, nodes, lists of records, progress records, receipts,
-// engine references) notify on every set. QML reads the same properties
+// Every stored property is a bindable property with its own change signal;
+// derived values are bindings over them (bindDerivedValues()). "On change" properties
+// (values with equality: flags, numbers, texts, sets, small records)
+// notify only when the stored value really changes; the others (the tree,
+// lists of records, progress records, receipts) notify on every set. QML reads the same properties
 // through converted copies (records as value types, lists of records as
-// lists of value types). A concern with state of its own (the search, the
-// disk facts, the history) is a child object the model owns, with its own
-// properties and signals, reached through a constant property.
+// lists of value types). Every other concern (settings, disk facts, search,
+// history, duplicates, developer junk, apps, removals) is a child object
+// the model owns, with its own properties and signals, reached through a
+// constant property; the model itself holds the scan, its tree and the map.
 class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
