@@ -44,6 +44,16 @@ public:
         int unreadable = 0;                   // entries whose examination failed
         int hardLinked = 0;                   // further sightings of a hard-linked file
         bool cancelled = false;               // stopped early because the caller was cancelled
+        // Allocated bytes of files that still have links outside the item
+        // (a package store hard-linked into a project): moving the item
+        // frees none of them. Part of `bytes`.
+        std::int64_t linkedOutside = 0;
+        // The owner of the first entry (the item itself included) that
+        // belongs to someone other than the user running the program.
+        std::optional<unsigned> otherOwner;
+
+        // What moving the item to the Trash and emptying it would free.
+        std::int64_t freeable() const { return bytes - linkedOutside; }
     };
 
     // Walks one item (a file, a folder or a link, never followed) and adds it

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <unordered_map>
 #include <optional>
 #include <utility>
 
@@ -19,7 +20,7 @@ namespace corvalinth {
 
 namespace {
 
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MNT_ID;
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MNT_ID | STATX_UID;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 // Opens a folder for listing without following a link and, where the kernel
@@ -40,6 +41,22 @@ struct Walker {
     int& counter;
     Trash::SeenSet& seen;
     Trash::Measurement& into;
+    const uid_t user = geteuid();
+    // Files with more than one link met in this walk: how many of their
+    // links were inside, so the ones with links left outside are known at
+    // the end.
+    struct Links {
+        std::uint32_t total = 0;
+        std::uint32_t inside = 0;
+        std::int64_t bytes = 0;
+    };
+    std::unordered_map<Trash::FileID, Links, Trash::FileIDHash> links;
+
+    void noteOwner(const struct statx& st)
+    {
+        if (!into.otherOwner && (st.stx_mask & STATX_UID) && st.stx_uid != user)
+            into.otherOwner = st.stx_uid;
+    }
 
     bool cancellable() const { return static_cast<bool>(isCancelled); }
 
@@ -48,14 +65,20 @@ struct Walker {
     template <typename PathOf>
     void account(const struct statx& st, std::string_view name, PathOf&& pathOf)
     {
+        noteOwner(st);
+        const auto allocated = static_cast<std::int64_t>(st.stx_blocks) * 512;
         if (st.stx_nlink >= 2) {
             Trash::FileID id{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
+            Links& seenLinks = links[id];
+            seenLinks.total = st.stx_nlink;
+            seenLinks.inside += 1;
             if (!seen.insert(id).second) {
                 into.hardLinked += 1;
                 return;
             }
+            seenLinks.bytes = allocated;
         }
-        into.bytes += static_cast<std::int64_t>(st.stx_blocks) * 512;
+        into.bytes += allocated;
         if (collectLicences && static_cast<int>(into.licences.size()) < licenceLimit && Trash::looksLikeLicence(name)) {
             std::string path = pathOf();
             if (!Trash::isBuildIntermediate(path))
@@ -92,6 +115,8 @@ struct Walker {
                 into.unreadable += 1;
             return std::nullopt;
         }
+        if (S_ISDIR(st.stx_mode))
+            noteOwner(st);
         if (!S_ISDIR(st.stx_mode)) {
             auto slash = name.rfind('/');
             std::string_view last =
@@ -132,9 +157,10 @@ struct Walker {
             // goes when the item does.
             if (platform::isMountRoot(cst, st))
                 continue;
-            if (S_ISDIR(cst.stx_mode))
+            if (S_ISDIR(cst.stx_mode)) {
+                noteOwner(cst);
                 frame.subfolders.emplace_back(childName);
-            else
+            } else
                 account(cst, childName, [&] { return platform::childPath(pathOf(), childName); });
         }
         closedir(dir);
@@ -173,6 +199,9 @@ struct Walker {
             if (frame && !stack.push(std::move(*frame)))
                 into.unreadable += 1;
         }
+        for (const auto& [id, seenLinks] : links)
+            if (seenLinks.inside < seenLinks.total)
+                into.linkedOutside += seenLinks.bytes;
     }
 };
 

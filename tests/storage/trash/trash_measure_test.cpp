@@ -341,4 +341,55 @@ TEST_F(MeasureTest, CollectsAtMostFourLicencesOutsideIntermediates)
     EXPECT_TRUE(Trash::measureItem(root.string(), false, {}, {}).licences.empty());
 }
 
+TEST_F(MeasureTest, FilesStillLinkedFromOutsideFreeNothing)
+{
+    // A package store hard-linked into a project: both links inside the
+    // item free the file, one link left outside keeps it on the disk.
+    fs::path store = home() / "store";
+    fs::path project = home() / "project" / "node_modules";
+    writeFile(store / "a.tgz", 400'000, 1);
+    writeFile(store / "b.tgz", 200'000, 2);
+    writeFile(project / "own.js", 50'000, 3);
+    fs::create_directories(project / "pkg");
+    fs::create_hard_link(store / "a.tgz", project / "pkg" / "a.tgz");
+    fs::create_hard_link(store / "b.tgz", project / "pkg" / "b.tgz");
+    fs::create_hard_link(project / "own.js", project / "pkg" / "own-again.js");
+
+    const auto allocated = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(lstat(p.c_str(), &st), 0);
+        return static_cast<std::int64_t>(st.st_blocks) * 512;
+    };
+    auto inProject = Trash::measureItem(project.string(), false, {}, {});
+    EXPECT_EQ(inProject.linkedOutside, allocated(store / "a.tgz") + allocated(store / "b.tgz"));
+    EXPECT_EQ(inProject.freeable(), allocated(project / "own.js"));
+
+    // Measured together, every link is inside: all of it is freed.
+    auto both = Trash::measureItem(home().string(), false, {}, {});
+    EXPECT_EQ(both.linkedOutside, 0);
+    EXPECT_EQ(both.freeable(), both.bytes);
+}
+
+TEST_F(MeasureTest, AnEntryOfAnotherUserBelowTheItemNamesItsOwner)
+{
+    fs::path mine = home() / "mine";
+    writeFile(mine / "a" / "file.bin", 10'000, 1);
+    EXPECT_FALSE(Trash::measureItem(mine.string(), false, {}, {}).otherOwner.has_value());
+
+    auto other = unprivilegedUser();
+    if (geteuid() != 0 || !other)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    fs::path shared = home() / "shared";
+    writeFile(shared / "deep" / "theirs.bin", 10'000, 2);
+    writeFile(shared / "ours.bin", 10'000, 3);
+    ASSERT_EQ(lchown((shared / "deep" / "theirs.bin").c_str(), other->uid, other->gid), 0);
+    auto m = Trash::measureItem(shared.string(), false, {}, {});
+    ASSERT_TRUE(m.otherOwner.has_value());
+    EXPECT_EQ(*m.otherOwner, other->uid);
+    // A folder of theirs with nothing below it counts as well.
+    fs::create_directories(home() / "their-folder");
+    ASSERT_EQ(lchown((home() / "their-folder").c_str(), other->uid, other->gid), 0);
+    EXPECT_EQ(Trash::measureItem((home() / "their-folder").string(), false, {}, {}).otherOwner, other->uid);
+}
+
 } // namespace

@@ -1,0 +1,111 @@
+#include "platform/program_folder.h"
+
+#include "platform/path_text.h"
+#include "platform/xdg_paths.h"
+
+#include <sys/stat.h>
+
+#include <array>
+
+namespace corvalinth::platform {
+
+namespace {
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// Places many programs (or none in particular) share.
+bool isSharedPlace(const std::string& folder, const std::string& home)
+{
+    static constexpr std::array<const char*, 24> kSystem = {"/",
+                                                            "/bin",
+                                                            "/sbin",
+                                                            "/lib",
+                                                            "/lib64",
+                                                            "/usr",
+                                                            "/usr/bin",
+                                                            "/usr/sbin",
+                                                            "/usr/lib",
+                                                            "/usr/lib64",
+                                                            "/usr/libexec",
+                                                            "/usr/share",
+                                                            "/usr/games",
+                                                            "/usr/local",
+                                                            "/usr/local/bin",
+                                                            "/usr/local/lib",
+                                                            "/usr/local/share",
+                                                            "/opt",
+                                                            "/snap",
+                                                            "/snap/bin",
+                                                            "/var",
+                                                            "/var/lib",
+                                                            "/home",
+                                                            "/tmp"};
+    for (const char* shared : kSystem)
+        if (folder == shared)
+            return true;
+    if (home.empty())
+        return false;
+    // The home and every folder above it.
+    if (isSameOrInside(home, folder))
+        return true;
+    for (const char* below : {".local", ".local/bin", "bin", ".local/share", ".local/lib", "Applications"})
+        if (folder == joinPath(home, below))
+            return true;
+    for (const std::string& base : {dataHome(), configHome(), cacheHome(), stateHome()})
+        if (folder == withoutTrailingSlash(base))
+            return true;
+    for (const std::string& user : userFolders())
+        if (folder == withoutTrailingSlash(user))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> programOwnFolder(const std::string& program, const std::string& home)
+{
+    if (program.empty() || program.front() != '/')
+        return std::nullopt;
+    std::string folder = parentFolder(withoutTrailingSlash(program));
+    if (baseName(folder) == "bin")
+        folder = parentFolder(folder);
+    if (isSharedPlace(folder, withoutTrailingSlash(home)))
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<std::string> winePrefixHolding(const std::string& path)
+{
+    const std::string item = withoutTrailingSlash(path);
+    if (item.empty() || item.front() != '/')
+        return std::nullopt;
+    if (isFolder(joinPath(item, "drive_c/windows")))
+        return item;
+    // The nearest "drive_c" below which the item lies.
+    std::size_t at = item.rfind("/drive_c");
+    while (at != std::string::npos) {
+        const std::size_t end = at + 8;
+        if (end == item.size() || item[end] == '/') {
+            std::string prefix = at == 0 ? std::string("/") : item.substr(0, at);
+            if (isFolder(joinPath(prefix, "drive_c/windows")))
+                return prefix;
+        }
+        if (at == 0)
+            break;
+        at = item.rfind("/drive_c", at - 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace corvalinth::platform
