@@ -27,4 +27,9 @@ std::string countedNoun(std::int64_t count, std::string_view singular, std::stri
     return withNoun(formatCount(count, grouping), count, singular, plural);
 }
 
+std::string plainCountedNoun(std::int64_t count, std::string_view singular, std::string_view plural)
+{
+    return withNoun(plainCount(count), count, singular, plural);
+}
+
 } // namespace corvalinth

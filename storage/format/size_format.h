@@ -46,6 +46,9 @@ std::optional<NumberGrouping> numberGroupingOfLocale(const std::string& localeNa
 // cannot be loaded.
 std::string formatCount(std::int64_t value);
 std::string formatCount(std::int64_t value, const NumberGrouping& grouping);
+// The integer as bare decimal digits whatever the locale ("1200", "-5"), for
+// the texts that write their count without grouping.
+std::string plainCount(std::int64_t value);
 
 // Text from a fixed-size C character buffer filled by a system query: the
 // bytes before the first zero byte (all of them when there is none), decoded

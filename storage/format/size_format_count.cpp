@@ -102,4 +102,9 @@ std::string formatCount(std::int64_t value)
     return formatCount(value, grouping);
 }
 
+std::string plainCount(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
 } // namespace corvalinth

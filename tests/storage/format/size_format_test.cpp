@@ -1,6 +1,7 @@
 #include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/grouping_locale.h"
 #include "tests/support/test_home.h"
 
 #include <gtest/gtest.h>
@@ -29,34 +30,6 @@ bool localeLoads(const std::string& name)
     if (l)
         freelocale(l);
     return l != nullptr;
-}
-
-// Makes the named UTF-8 locales ("en_US", "de_DE") loadable in this test
-// process. Installed locales are used as they are; when one is missing, all
-// of them are compiled with localedef from the system's locale sources
-// (Debian package "locales") into a folder of this process, and LOCPATH
-// points there (LOCPATH replaces the system's locales, hence all of them).
-// False when that cannot be done either; the caller then skips.
-bool makeLocalesAvailable(const std::vector<std::string>& sources)
-{
-    bool all = true;
-    for (const auto& s : sources)
-        all = all && localeLoads(s + ".UTF-8");
-    if (all)
-        return true;
-    static std::unique_ptr<corvalinth::testing::TempFolder> folder;
-    if (!folder)
-        folder = std::make_unique<corvalinth::testing::TempFolder>();
-    for (const auto& s : sources) {
-        int status = 0;
-        corvalinth::testing::runCommand(
-            "localedef -i " + s + " -f UTF-8 '" + folder->str() + "/" + s + ".UTF-8' >/dev/null 2>&1", &status);
-    }
-    setenv("LOCPATH", folder->str().c_str(), 1);
-    for (const auto& s : sources)
-        if (!localeLoads(s + ".UTF-8"))
-            return false;
-    return true;
 }
 
 // Sets an environment variable for one scope and puts the old value back.
@@ -202,9 +175,32 @@ TEST(SizeFormat, CountedNounIsSingularOnlyForOneAndGroupsItsDigits)
     EXPECT_EQ(countedNoun(1, "item"), "1 item");
 }
 
+TEST(SizeFormat, PlainCountsKeepBareDigitsInALocaleThatGroups)
+{
+    corvalinth::testing::GroupingLocale locale;
+    if (!locale.available())
+        GTEST_SKIP() << "en_US.UTF-8 is not installed and localedef could not build it (Debian package \"locales\")";
+    const struct {
+        std::int64_t count;
+        const char* singular;
+        const char* plural;
+        const char* expected;
+    } cases[] = {
+        {0, "cache", "", "0 caches"},
+        {1, "cache", "", "1 cache"},
+        {1'200, "cache", "", "1200 caches"},
+        {1'000, "copy", "copies", "1000 copies"},
+        {-1'234'567, "file", "", "-1234567 files"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plainCountedNoun(c.count, c.singular, c.plural), c.expected) << c.expected;
+    EXPECT_EQ(plainCount(1'234'567), "1234567");
+    EXPECT_EQ(formatCount(1'234'567), "1,234,567"); // the locale does group
+}
+
 TEST(SizeFormat, CountFollowsTheUserLocaleAndSizesKeepTheirDot)
 {
-    if (!makeLocalesAvailable({"en_US", "de_DE"}))
+    if (!corvalinth::testing::makeLocalesAvailable({"en_US", "de_DE"}))
         GTEST_SKIP() << "en_US.UTF-8 and de_DE.UTF-8 are not installed and localedef could not build them "
                         "(Debian package \"locales\")";
 
