@@ -157,7 +157,7 @@ void DiagnosticReport::appendDeveloperJunk(std::vector<std::string>& lines, cons
         lines.push_back(mark(false, c.removable) + " " + sizeField(c.size) + " " + homeRelative(c.path, home)
                         + " \u2014" + (c.owners.empty() ? std::string(" no owner") : " owner " + c.owners.front()));
     if (junk.candidates.empty())
-        lines.push_back("   (none above " + byteCountText(50'000'000) + ")");
+        lines.push_back("   (none above " + sizeField(50'000'000) + ")"); // the field keeps its blanks
 
     lines.push_back("");
     lines.push_back("== Developer Junk: large folders shown for review ==");
@@ -204,12 +204,11 @@ void DiagnosticReport::appendApps(std::vector<std::string>& lines, const Apps& i
         for (const SupportItem* item : items) {
             if (!(item->size > 1'000'000 || item->unreadable > 0))
                 continue;
-            std::string itemLine = "   " + mark(item->claimants < 2 && item->tier == 0, item->claimants < 2) + " "
-                                   + tierLabel(item->tier) + " " + sizeField(item->size) + " " + item->category + ": "
-                                   + homeRelative(item->path, home);
-            if (item->unreadable > 0)
-                itemLine += "  \u00b7 partly unreadable without read permission";
-            lines.push_back(itemLine);
+            // An unreadable item is listed without a note: the note would
+            // name a permission this system does not have.
+            lines.push_back("   " + mark(item->claimants < 2 && item->tier == 0, item->claimants < 2) + " "
+                            + tierLabel(item->tier) + " " + sizeField(item->size) + " " + item->category + ": "
+                            + homeRelative(item->path, home));
         }
     }
 

@@ -101,7 +101,7 @@ TEST(DiagnosticReportLayout, EmptyResultsGiveTheWholeTextExactly)
               "   (none found)\n"
               "\n"
               "== Developer Junk: found in standard cache locations ==\n"
-              "   (none above 50 MB)\n"
+              "   (none above 50 MB    )\n"
               "\n"
               "== Developer Junk: large folders shown for review ==\n"
               "\n"
@@ -212,8 +212,7 @@ TEST(DiagnosticReportLayout, AppsAreListedByTheirDataLargestFirst)
                                   "   [ ] Review   9 MB      Configuration: ~/.config/org.editor",
                                   "   ( ) Safe     3 MB      Shared: ~/.local/share/shared",
                                   "   [x] Safe     1.5 MB    Caches: ~/.cache/org.editor",
-                                  "   [ ] Rebuilds 4 KB      Launch Agent: ~/.config/autostart/org.editor.desktop"
-                                  "  \u00b7 partly unreadable without read permission",
+                                  "   [ ] Rebuilds 4 KB      Launch Agent: ~/.config/autostart/org.editor.desktop",
                                   "-- Corvalinth (com.vestrami.orbit) [system, this app]",
                                   "   [x] Safe     2 MB      Caches: ~/.cache/Vestrami",
                                   "-- Locked (org.locked) [system]",
