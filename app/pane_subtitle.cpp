@@ -91,11 +91,11 @@ std::string devJunk(const SubtitleFacts& f)
     switch (f.junkState) {
     case MeasureState::scanning: return "Measuring\u2026";
     case MeasureState::done: {
-        std::string text = countedNoun(f.junkFindings, "cache");
+        std::string text = plainCountedNoun(f.junkFindings, "cache");
         if (f.junkNodeModules > 0)
-            text += kDot + formatCount(f.junkNodeModules) + " node_modules";
+            text += kDot + plainCount(f.junkNodeModules) + " node_modules";
         if (f.junkCandidates > 0)
-            text += kDot + formatCount(f.junkCandidates) + " found by location";
+            text += kDot + plainCount(f.junkCandidates) + " found by location";
         return text;
     }
     default: return "Nothing measured";
@@ -107,7 +107,7 @@ std::string apps(const SubtitleFacts& f)
     switch (f.appsState) {
     case MeasureState::scanning: return "Measuring\u2026";
     case MeasureState::done:
-        return std::to_string(f.appCount) + " apps measured" + kDot + formatBytes(f.appsTotalBytes) + " in total";
+        return plainCountedNoun(f.appCount, "app") + " measured" + kDot + formatBytes(f.appsTotalBytes) + " in total";
     default: return "Nothing measured";
     }
 }

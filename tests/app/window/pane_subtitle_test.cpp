@@ -1,5 +1,6 @@
 #include "app/pane_subtitle.h"
 #include "kit/text/relative_time.h"
+#include "tests/support/grouping_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,14 @@ TEST(PaneSubtitle, EveryPaneInEveryState)
                   f.appsTotalBytes = 3'200'000'000;
               }),
          "1042 apps measured \u00B7 3.2 GB in total"},
+        {"apps one",
+         with("apps",
+              [](auto& f) {
+                  f.appsState = MeasureState::done;
+                  f.appCount = 1;
+                  f.appsTotalBytes = 5'000'000;
+              }),
+         "1 app measured \u00B7 5.0 MB in total"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(paneSubtitle(c.facts), c.expected) << c.name;
@@ -225,6 +234,51 @@ TEST(PaneSubtitle, GroupedCountsFollowTheUserLocale)
     });
     const std::string text = paneSubtitle(map);
     EXPECT_TRUE(text == "1.0 KB \u00B7 1234567 files" || text == "1.0 KB \u00B7 1,234,567 files") << text;
+}
+
+// Under a locale that groups, the Developer Junk and Apps subtitles keep
+// their counts as bare digits while the others group theirs.
+TEST(PaneSubtitle, CountsAreBareOrGroupedPaneByPane)
+{
+    corvalinth::testing::GroupingLocale locale;
+    if (!locale.available())
+        GTEST_SKIP() << "en_US.UTF-8 is not installed and localedef could not build it (Debian package \"locales\")";
+    const std::vector<Case> cases = {
+        {"junk",
+         with("devJunk",
+              [](auto& f) {
+                  f.junkState = MeasureState::done;
+                  f.junkFindings = 1200;
+                  f.junkNodeModules = 3400;
+                  f.junkCandidates = 5600;
+              }),
+         "1200 caches \u00B7 3400 node_modules \u00B7 5600 found by location"},
+        {"apps",
+         with("apps",
+              [](auto& f) {
+                  f.appsState = MeasureState::done;
+                  f.appCount = 1042;
+                  f.appsTotalBytes = 3'200'000'000;
+              }),
+         "1042 apps measured \u00B7 3.2 GB in total"},
+        {"duplicates",
+         with("duplicates",
+              [](auto& f) {
+                  f.duplicateState = MeasureState::done;
+                  f.duplicatesCompared = 2400;
+              }),
+         "2,400 same-size files compared, nothing under 10 MB"},
+        {"map",
+         with("treemap",
+              [](auto& f) {
+                  f.hasTree = true;
+                  f.rootSize = 1000;
+                  f.rootFileCount = 1'234'567;
+              }),
+         "1.0 KB \u00B7 1,234,567 files"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paneSubtitle(c.facts), c.expected) << c.name;
 }
 
 TEST(RelativeTime, WholeWordsBothWays)
