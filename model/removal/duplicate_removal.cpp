@@ -19,7 +19,8 @@ RemovalDecision prepareDuplicateRemoval(const std::vector<DuplicateGroup>& group
         if (skipped.empty())
             return RemovalDecision::nothing();
         const std::size_t count = skipped.size();
-        return RemovalDecision::refuse(refusalReceipt(std::move(skipped), countedNoun(count, "file")));
+        return RemovalDecision::refuse(
+            refusalReceipt(std::move(skipped), plainCountedNoun(static_cast<std::int64_t>(count), "file")));
     }
 
     // The identity of each copy is taken now, right after the plan found it
@@ -35,7 +36,7 @@ RemovalDecision prepareDuplicateRemoval(const std::vector<DuplicateGroup>& group
     }
 
     RemovalRun run;
-    run.subject = countedNoun(plan.paths.size(), "duplicate");
+    run.subject = plainCountedNoun(static_cast<std::int64_t>(plan.paths.size()), "duplicate");
     run.total = static_cast<int>(plan.paths.size());
     auto shared = std::make_shared<DuplicateRemovalPlan>(std::move(plan));
     run.work = [shared, items = std::move(items), skipped = std::move(skipped)](const Trash::Progress& progress) {

@@ -37,8 +37,8 @@ RemovalDecision prepareJunkRemoval(const JunkRemovalRequest& request)
         onlyBlocked = f;
     }
     if (!blocked.empty()) {
-        std::string subject =
-            blocked.size() == 1 ? onlyBlocked->title : countedNoun(static_cast<std::int64_t>(blocked.size()), "item");
+        std::string subject = blocked.size() == 1 ? onlyBlocked->title
+                                                  : plainCountedNoun(static_cast<std::int64_t>(blocked.size()), "item");
         return RemovalDecision::refuse(refusalReceipt(std::move(blocked), std::move(subject)));
     }
 
@@ -63,7 +63,7 @@ RemovalDecision prepareJunkRemoval(const JunkRemovalRequest& request)
         return RemovalDecision::nothing();
 
     RemovalRun run;
-    run.subject = countedNoun(items.size(), "item");
+    run.subject = plainCountedNoun(static_cast<std::int64_t>(items.size()), "item");
     run.total = static_cast<int>(items.size());
     run.work = [items = std::move(items), facts](const Trash::Progress& progress) {
         return Trash::move(items, progress,

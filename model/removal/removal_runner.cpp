@@ -113,7 +113,7 @@ bool RemovalRunner::emptyTrash()
     QPointer<AppModel> model(&model_);
     runInBackground([model] {
         Trash::Outcome outcome = Trash::empty();
-        outcome.subject = countedNoun(outcome.moved.size(), "item");
+        outcome.subject = plainCountedNoun(static_cast<std::int64_t>(outcome.moved.size()), "item");
         applyOnGuiThread(model, [outcome = std::move(outcome)](AppModel& m) mutable {
             m.removals().runner().finishEmptying(std::move(outcome));
         });

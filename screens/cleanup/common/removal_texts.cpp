@@ -1,5 +1,6 @@
 #include "screens/cleanup/common/removal_texts.h"
 
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ std::string lastComponent(const std::string& path)
         trimmed.pop_back();
     const auto slash = trimmed.rfind('/');
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
-std::string countWithNoun(std::int64_t count, const char* singular)
-{
-    std::string text = std::to_string(count) + " " + singular;
-    if (count != 1)
-        text += "s";
-    return text;
 }
 
 // The first sentence of the reason every failure shares, as it stands (a
@@ -58,7 +51,7 @@ std::string receiptTitle(const Trash::Outcome& outcome)
             return title;
         return title + ": "
                + sharedReason(outcome.failed)
-                     .value_or(countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item")
+                     .value_or(plainCountedNoun(static_cast<std::int64_t>(outcome.failed.size()), "item")
                                + " stayed, each for the reason below");
     }
     std::string title = outcome.isPermanent ? "Deleted" : "Moved to Trash";
@@ -66,7 +59,7 @@ std::string receiptTitle(const Trash::Outcome& outcome)
     if (!outcome.failed.empty()) {
         const auto moved = static_cast<std::int64_t>(outcome.moved.size());
         title += std::to_string(moved) + " of "
-                 + countWithNoun(moved + static_cast<std::int64_t>(outcome.failed.size()), "item");
+                 + plainCountedNoun(moved + static_cast<std::int64_t>(outcome.failed.size()), "item");
     } else {
         title += outcome.subject.empty() ? std::string("Selection") : outcome.subject;
     }
@@ -93,7 +86,7 @@ std::string receiptFailureHeading(const Trash::Outcome& outcome)
 {
     if (outcome.failed.empty())
         return {};
-    return countWithNoun(static_cast<std::int64_t>(outcome.failed.size()), "item") + " could not be "
+    return plainCountedNoun(static_cast<std::int64_t>(outcome.failed.size()), "item") + " could not be "
            + (outcome.isPermanent ? "deleted" : "moved") + ":";
 }
 

@@ -47,7 +47,7 @@ std::optional<std::string> heldBackSelectionNote(const std::vector<DuplicateGrou
     }
     if (n == 0)
         return std::nullopt;
-    return countedNoun(n, "held-back group") + " ticked";
+    return plainCountedNoun(n, "held-back group") + " ticked";
 }
 
 namespace {
@@ -91,8 +91,8 @@ std::string selectAllHelp(const std::vector<DuplicateGroup>& groups)
             reasons += std::to_string(n) + " " + riskPhrase(risk);
         }
     }
-    return "Ticks every copy except the suggested keeper, and skips " + countedNoun(total, "held-back group") + " ("
-           + reasons + ")";
+    return "Ticks every copy except the suggested keeper, and skips " + plainCountedNoun(total, "held-back group")
+           + " (" + reasons + ")";
 }
 
 std::string parentFolderName(const std::string& path, const std::string& home)
@@ -154,7 +154,7 @@ std::string headerLine(std::int64_t heldBackBytes, int groupCount, std::int64_t 
     std::string line;
     if (heldBackBytes >= 1)
         line = "+ " + sizeText(heldBackBytes) + " held back \u00b7 ";
-    return line + countedNoun(groupCount, "group") + " \u00b7 " + sizeText(bytesRead) + " read to confirm";
+    return line + plainCountedNoun(groupCount, "group") + " \u00b7 " + sizeText(bytesRead) + " read to confirm";
 }
 
 std::string selectedLine(std::int64_t selectedBytes)
@@ -167,7 +167,7 @@ std::optional<NoticeText> heldBackNotice(int heldBackGroups)
     if (heldBackGroups < 1)
         return std::nullopt;
     return NoticeText{"exclamationmark.triangle", "warning",
-                      countedNoun(heldBackGroups, "group") + " left out of Select All but Keepers",
+                      plainCountedNoun(heldBackGroups, "group") + " left out of Select All but Keepers",
                       "They sit inside an app, library, repository, dependency folder or another app's data. Hover a "
                       "group's label for why; you can still tick copies yourself."};
 }

@@ -164,7 +164,7 @@ std::string tierDetail(JunkTier tier, const DevJunkScanner::Results& junk)
 
 std::string nodeModulesDetail(const DevJunkScanner::Results& junk)
 {
-    std::string line = countedNoun(static_cast<std::int64_t>(junk.nodeModules.size()), "folder") + " \u00b7 ";
+    std::string line = plainCountedNoun(static_cast<std::int64_t>(junk.nodeModules.size()), "folder") + " \u00b7 ";
     if (!junk.nodeModulesSearchWasComplete)
         line += "partial search (safety limit reached) \u00b7 ";
     return line + "counted as Rebuilds, or Safe and pre-selected once project and install are both 90 days old";
@@ -175,7 +175,7 @@ std::string candidatesDetail(const DevJunkScanner::Results& junk)
     std::string line = "found by location \u00b7 counted as Rebuilds \u00b7 tick one at a time";
     const auto unreadable = static_cast<std::int64_t>(junk.unreadableRoots.size());
     if (unreadable > 0)
-        line += " \u00b7 " + countedNoun(unreadable, "location") + " could not be read";
+        line += " \u00b7 " + plainCountedNoun(unreadable, "location") + " could not be read";
     return line;
 }
 
@@ -225,7 +225,7 @@ std::optional<std::string> licenceNote(const DevJunkScanner::Results& junk, cons
                         [&](const JunkFinding& f) { files += static_cast<std::int64_t>(f.licences.size()); });
     if (files == 0)
         return std::nullopt;
-    return countedNoun(files, "licence-like file") + " inside";
+    return plainCountedNoun(files, "licence-like file") + " inside";
 }
 
 bool nothingFound(const DevJunkScanner::Results& junk)

@@ -47,7 +47,7 @@ std::string nothingNewText(const std::string& window)
 
 std::string totalsCaption(std::int64_t count)
 {
-    return "in " + countedNoun(count, "new file");
+    return "in " + plainCountedNoun(count, "new file");
 }
 
 std::string undatedNote(std::int64_t undated)

@@ -83,7 +83,7 @@ std::string emptyTrashTitle(std::int64_t trashBytes)
 
 std::string emptyTrashMessage(std::int64_t trashItems)
 {
-    return countedNoun(trashItems, "item") + ". This cannot be undone.";
+    return plainCountedNoun(trashItems, "item") + ". This cannot be undone.";
 }
 
 } // namespace corvalinth::screens::understand::overview

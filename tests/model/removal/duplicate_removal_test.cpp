@@ -1,5 +1,6 @@
 #include "model/removal/duplicate_removal.h"
 #include "tests/model/removal/removal_fixture.h"
+#include "tests/support/grouping_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,27 @@ TEST_F(DuplicateRemovalTest, APlanThatMovesNothingGivesAReceiptWithoutARun)
     // Nothing ticked at all: nothing happens, and the receipt stays.
     submitAndWait([groups] { return prepareDuplicateRemoval(groups, {}); });
     EXPECT_EQ(model->removals().lastOutcome()->subject, "2 files");
+}
+
+TEST_F(DuplicateRemovalTest, CountedSubjectsKeepBareDigitsInALocaleThatGroups)
+{
+    GroupingLocale locale;
+    if (!locale.available())
+        GTEST_SKIP() << "en_US.UTF-8 is not installed and localedef could not build it (Debian package \"locales\")";
+    const std::vector<DuplicateGroup> groups = {makeGroup("many", 1001, 5)};
+    std::set<std::string> ticked;
+    for (std::size_t i = 1; i < groups[0].files.size(); ++i)
+        ticked.insert(groups[0].files[i].path);
+    const RemovalDecision run = prepareDuplicateRemoval(groups, ticked);
+    ASSERT_EQ(run.kind, RemovalDecision::Kind::run);
+    EXPECT_EQ(run.run.subject, "1000 duplicates");
+
+    // Every ticked copy gone since the comparison: a receipt of the files kept back.
+    for (const auto& path : ticked)
+        fs::remove(path);
+    const RemovalDecision refused = prepareDuplicateRemoval(groups, ticked);
+    ASSERT_EQ(refused.kind, RemovalDecision::Kind::refusal);
+    EXPECT_EQ(refused.refusal.subject, "1000 files");
 }
 
 TEST_F(DuplicateRemovalTest, PerCopyChecksInOrder)

@@ -2,6 +2,7 @@
 #include "model/removal/junk_removal.h"
 #include "storage/trash/trash.h"
 #include "tests/model/removal/removal_fixture.h"
+#include "tests/support/grouping_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,38 @@ TEST_F(JunkRemovalTest, OneNodeModulesFolderIsOneItem)
     ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
     EXPECT_EQ(d.run.subject, "1 item");
     EXPECT_EQ(prepareJunkRemoval(request(junk, {}, {})).kind, RemovalDecision::Kind::nothing);
+}
+
+TEST_F(JunkRemovalTest, CountedSubjectsKeepBareDigitsInALocaleThatGroups)
+{
+    GroupingLocale locale;
+    if (!locale.available())
+        GTEST_SKIP() << "en_US.UTF-8 is not installed and localedef could not build it (Debian package \"locales\")";
+    DevJunkScanner::Results junk;
+    std::set<std::string> ids, folders;
+    for (int i = 0; i < 1200; ++i) {
+        JunkFinding f;
+        f.id = "c" + std::to_string(i);
+        f.title = f.id;
+        f.path = plainPath(home() / ".cache" / f.id);
+        f.owners = {kBrave};
+        f.removable = true;
+        junk.findings.push_back(f);
+        ids.insert(f.id);
+        NodeModulesFinding n;
+        n.path = plainPath(home() / "code" / f.id / "node_modules");
+        junk.nodeModules.push_back(n);
+        folders.insert(n.path);
+    }
+    const RemovalDecision run = prepareJunkRemoval(request(junk, {}, folders));
+    ASSERT_EQ(run.kind, RemovalDecision::Kind::run);
+    EXPECT_EQ(run.run.subject, "1200 items");
+
+    RunningProgram brave(home() / "bin", kBraveProcess);
+    ASSERT_TRUE(brave.isRunning());
+    const RemovalDecision refused = prepareJunkRemoval(request(junk, ids, {}));
+    ASSERT_EQ(refused.kind, RemovalDecision::Kind::refusal);
+    EXPECT_EQ(refused.refusal.subject, "1200 items");
 }
 
 } // namespace

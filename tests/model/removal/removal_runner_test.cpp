@@ -3,6 +3,7 @@
 #include "platform/termination_signals.h"
 #include "storage/format/counted_noun.h"
 #include "tests/model/removal/removal_fixture.h"
+#include "tests/support/grouping_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,20 @@ TEST_F(RemovalRunnerTest, EmptyingWithOnlyFailuresEndsWithAReceipt)
     EXPECT_EQ(receipt.failed.front().reason, Trash::kStoppedToQuit);
     EXPECT_EQ(receipt.subject, "0 items");
     EXPECT_TRUE(fs::exists(fs::path(platform::homeTrashFilesFolder()) / "kept"));
+}
+
+TEST_F(RemovalRunnerTest, EmptyingSubjectKeepsBareDigitsInALocaleThatGroups)
+{
+    GroupingLocale locale;
+    if (!locale.available())
+        GTEST_SKIP() << "en_US.UTF-8 is not installed and localedef could not build it (Debian package \"locales\")";
+    for (int i = 0; i < 1000; ++i)
+        trashEntry("entry" + std::to_string(i), [](const fs::path& p) { writeText(p, "x"); });
+    ASSERT_TRUE(runner->emptyTrash());
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(model->removals().lastOutcome());
+    EXPECT_EQ(model->removals().lastOutcome()->moved.size(), 1000u);
+    EXPECT_EQ(model->removals().lastOutcome()->subject, "1000 items");
 }
 
 TEST_F(RemovalRunnerTest, EmptyingRemovesALinkToAFolderOutsideAndItsTargetSurvives)

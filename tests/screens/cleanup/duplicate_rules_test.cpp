@@ -1,6 +1,7 @@
 #include "screens/cleanup/duplicates/duplicate_rules.h"
 #include "storage/format/size_format.h"
 #include "tests/screens/cleanup/duplicate_fixtures.h"
+#include "tests/support/grouping_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,44 @@ TEST(DuplicateRules, HeaderEmptyResultAndNotices)
     p.stalledSkipped = 2;
     EXPECT_EQ(skippedNotices(p)[1].detail,
               "The system held them back, usually while waiting for a permission dialog. They were skipped.");
+}
+
+// The header, the held-back texts and the cards write bare digits; the
+// compared readout and the skipped-files notices group theirs.
+TEST(DuplicateRules, CountsAreBareOrGroupedTextByText)
+{
+    corvalinth::testing::GroupingLocale locale;
+    if (!locale.available())
+        GTEST_SKIP() << "en_US.UTF-8 is not installed and localedef could not build it (Debian package \"locales\")";
+    std::vector<DuplicateGroup> heldBack;
+    std::set<std::string> ticked;
+    for (int i = 0; i < 1200; ++i) {
+        const std::string folder = "/r" + std::to_string(i);
+        heldBack.push_back(group(folder, 10, {folder + "/a", folder + "/b"}, DuplicateRisk::versionControl));
+        ticked.insert(folder + "/b");
+    }
+    DuplicateProgress progress;
+    progress.hashed = 15;
+    progress.total = 1200;
+    progress.stalledSkipped = 1500;
+
+    const struct {
+        const char* what;
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"header", headerLine(0, 1200, 0), "1200 groups \u00b7 0 B read to confirm"},
+        {"held-back notice", heldBackNotice(1500)->title, "1500 groups left out of Select All but Keepers"},
+        {"held-back note", heldBackSelectionNote(heldBack, ticked).value_or(""), "1200 held-back groups ticked"},
+        {"select-all help", selectAllHelp(heldBack),
+         "Ticks every copy except the suggested keeper, and skips 1200 held-back groups (inside a repository)"},
+        {"copies headline", copiesHeadline(1500), "1500 identical copies"},
+        {"show more", showMoreLabel(1503, false).value_or(""), "Show 1500 more"},
+        {"compared readout", comparedReadout(progress), "15 / 1,200"},
+        {"stalled notice", skippedNotices(progress)[0].title, "1,500 files could not be opened in time"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected) << c.what;
 }
 
 TEST(DuplicateRules, ReclaimTextMarksHeldBackGroups)

@@ -1,5 +1,6 @@
 #include "screens/cleanup/junk/junk_rules.h"
 #include "tests/screens/cleanup/junk_fixtures.h"
+#include "tests/support/grouping_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,38 @@ TEST(JunkRules, SelectionCountAndLicenceNote)
         EXPECT_EQ(selectedCount(junk, c.ids, c.folders), c.count);
         EXPECT_EQ(licenceNote(junk, c.ids), c.note);
     }
+}
+
+// The cards' counts are bare digits even where the locale groups them.
+TEST(JunkRules, CountsKeepBareDigitsInALocaleThatGroups)
+{
+    corvalinth::testing::GroupingLocale locale;
+    if (!locale.available())
+        GTEST_SKIP() << "en_US.UTF-8 is not installed and localedef could not build it (Debian package \"locales\")";
+    DevJunkScanner::Results many;
+    auto licensed = finding("licensed", JunkTier::safe, 10);
+    for (int i = 0; i < 1500; ++i) {
+        many.nodeModules.push_back(folder("p" + std::to_string(i), 1, 1, 1));
+        many.unreadableRoots.push_back("/u" + std::to_string(i));
+        licensed.licences.push_back("LICENSE-" + std::to_string(i));
+    }
+    many.findings = {licensed};
+
+    const struct {
+        const char* what;
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"node_modules", nodeModulesDetail(many),
+         "1500 folders \u00b7 counted as Rebuilds, or Safe and pre-selected once project and install are both 90 "
+         "days old"},
+        {"unreadable", candidatesDetail(many),
+         "found by location \u00b7 counted as Rebuilds \u00b7 tick one at a time \u00b7 1500 locations could not "
+         "be read"},
+        {"licence note", licenceNote(many, {"licensed"}).value_or(""), "1500 licence-like files inside"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected) << c.what;
 }
 
 TEST(JunkRules, NothingFoundAndTheNodeModulesSlot)

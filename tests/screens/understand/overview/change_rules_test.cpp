@@ -2,6 +2,7 @@
 #include "screens/understand/overview/change_rules.h"
 #include "screens/understand/overview/notice_rules.h"
 #include "storage/format/size_format.h"
+#include "tests/support/grouping_locale.h"
 #include "tests/support/tree_builder.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,11 @@ TEST(WhatChanged, WindowsAndTheirTexts)
     EXPECT_EQ(totalsCaption(1), "in 1 new file");
     EXPECT_EQ(totalsCaption(0), "in 0 new files");
     EXPECT_EQ(totalsCaption(7), "in 7 new files");
+    {
+        // The totals line keeps its count bare where the locale groups digits.
+        corvalinth::testing::GroupingLocale grouping;
+        EXPECT_EQ(totalsCaption(12345), "in 12345 new files");
+    }
     EXPECT_EQ(undatedNote(12), "12 files have no usable creation date and are not counted here.");
     EXPECT_EQ(undatedNote(1), "1 file has no usable creation date and is not counted here.");
     EXPECT_EQ(undatedNote(1234), formatCount(1234) + " files have no usable creation date and are not counted here.");

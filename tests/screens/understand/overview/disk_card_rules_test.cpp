@@ -1,5 +1,6 @@
 #include "screens/understand/overview/disk_card_rules.h"
 #include "tests/screens/understand/overview/overview_test_support.h"
+#include "tests/support/grouping_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,8 @@ TEST(EmptyTrashQuestion, TitleAndPluralOfItems)
         {2, "2 items. This cannot be undone."},
         {12345, "12345 items. This cannot be undone."},
     };
+    // Bare digits even where the locale groups them.
+    corvalinth::testing::GroupingLocale grouping;
     for (const Case& c : cases)
         EXPECT_EQ(emptyTrashMessage(c.items), c.message);
 }
