@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -597,6 +598,37 @@ TEST_F(AppRemovalTest, AnUnpackedReleaseKeepsItsFolderAndMovesOnlyTheEntryAndDat
     RemovalDecision d = prepareUninstall(player, plainPath(home()), plainPath(applications()), running);
     ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
     EXPECT_EQ(d.refusal.failed.at(0).reason, runningAppReason(player, true));
+}
+
+// A support folder holding another user's file is measured as theirs and
+// never ticked for the user, safe or not; the user's own stays tickable.
+TEST_F(AppRemovalTest, AnotherUsersSupportDataIsNeverTickedForTheUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const fs::path program = home() / "bin/tool";
+    writeFile(program, 50'000, 1);
+    fs::permissions(program, fs::perms::owner_all);
+    writeText(applications() / "tool.desktop", desktopEntryText("Tool", program.string()));
+    writeFile(cacheHome() / "tool/cache.bin", 20'000, 2);
+    writeFile(cacheHome() / "tool/theirs.bin", 20'000, 3);
+    ASSERT_EQ(::chown((cacheHome() / "tool/theirs.bin").c_str(), 65534, 65534), 0);
+    writeFile(stateHome() / "tool/log.txt", 2000, 4); // the user's own
+    InstalledApp tool = listed("tool.desktop");
+    std::map<std::string, SupportItem> byPath;
+    for (const auto& item : tool.supportItems)
+        byPath[item.path] = item;
+    const std::string cache = plainPath(cacheHome() / "tool");
+    ASSERT_TRUE(byPath.count(cache));
+    EXPECT_EQ(byPath.at(cache).tier, JunkTier::safe);
+    EXPECT_EQ(byPath.at(cache).otherOwner, 65534u);
+    for (const auto& [path, item] : byPath)
+        if (path != cache)
+            EXPECT_FALSE(item.otherOwner.has_value()) << path;
+    model->preselectSafeSupportItems(tool);
+    EXPECT_FALSE(model->apps().selectedSupportItems().count(cache));
+    for (const auto& item : tool.preselectedSupportItems())
+        EXPECT_NE(item.path, cache);
 }
 
 // Nothing is listed as moving where the uninstall is refused before it starts.
