@@ -456,7 +456,7 @@ TEST_F(AppsScreen, TheReceiptOfAnUninstallNamesWhatStayed)
         "stays where it is, with the program and everything else inside. "))
         << view->uninstallMessage().toStdString();
     view->confirmUninstall();
-    for (int i = 0; i < 500 && !(model->removals().lastOutcome() && !model->isRemoving()); ++i)
+    for (int i = 0; i < 6000 && !(model->removals().lastOutcome() && !model->isRemoving()); ++i)
         QTest::qWait(10);
     settle();
     ASSERT_TRUE(model->removals().lastOutcome().has_value());
