@@ -47,15 +47,17 @@ RemovalDecision prepareJunkRemoval(const JunkRemovalRequest& request)
     std::vector<Trash::Item> items;
     for (const auto* f : chosen) {
         const std::string root = f->root.empty() ? request.home : f->root;
-        items.push_back({f->path, root, f->identity, f->size});
+        // The receipt counts what the move frees: bytes still linked from
+        // outside stay on the disk.
+        items.push_back({f->path, root, f->identity, f->freeable()});
         facts->owners[f->path] = f->owners;
         facts->identities[f->path] = f->identity;
         facts->roots[f->path] = root;
     }
     for (const auto& n : request.junk.nodeModules) {
-        if (!request.selectedNodeModules.count(n.path))
+        if (!request.selectedNodeModules.count(n.path) || !n.removable)
             continue;
-        items.push_back({n.path, request.home, n.identity, n.size});
+        items.push_back({n.path, request.home, n.identity, n.freeable()});
         facts->identities[n.path] = n.identity;
         facts->roots[n.path] = request.home;
     }

@@ -236,7 +236,7 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
         return;
     const auto& item = card.rows().rows()[static_cast<std::size_t>(row)];
     if (const auto* f = std::get_if<JunkFinding>(&item)) {
-        if (!f->removable)
+        if (!isTickable(*f))
             return; // a finding that cannot be moved is never ticked
         auto ids = model_->junk().selected();
         if (!ids.erase(f->id))
@@ -245,6 +245,8 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
         return;
     }
     const auto& folder = std::get<NodeModulesFinding>(item);
+    if (!isTickable(folder))
+        return;
     auto paths = model_->junk().selectedNodeModules();
     if (!paths.erase(folder.path))
         paths.insert(folder.path);
