@@ -224,7 +224,7 @@ void DevJunkScreenState::refreshCards()
                           model::shownText(common::sizeText(summedSize(junk.candidates))), QStringLiteral("warning"));
     candidates_.setShown(!junk.candidates.empty() && isVisible(filter_, JunkTier::caution));
     worthALook_.setHeader(QStringLiteral("Worth a look"), QString::fromUtf8(kReviewCardDetail),
-                          model::shownText(common::sizeText(summedSize(junk.reviewItems))),
+                          model::shownText(common::sizeText(heldSize(junk.reviewItems))),
                           QStringLiteral("textTertiary"));
     worthALook_.setShown(!junk.reviewItems.empty() && isVisible(filter_, JunkTier::review));
     emit shownChanged();

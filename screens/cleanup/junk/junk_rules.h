@@ -58,13 +58,24 @@ std::vector<std::pair<JunkTier, std::vector<JunkFinding>>> tierGroups(const std:
 std::int64_t idleNodeModulesBytes(const DevJunkScanner::Results& junk);
 std::int64_t otherNodeModulesBytes(const DevJunkScanner::Results& junk);
 std::int64_t removableCandidateBytes(const DevJunkScanner::Results& junk);
-// What moving every item of the list would free (a card's total).
+// A card's total: what moving every item of the list that can be moved
+// would free.
 template <class List>
 std::int64_t summedSize(const List& items)
 {
     std::int64_t total = 0;
     for (const auto& i : items)
-        total += i.freeable();
+        if (wouldMove(i))
+            total += i.freeable();
+    return total;
+}
+// The total of a card of items offered for review only: what they hold.
+template <class List>
+std::int64_t heldSize(const List& items)
+{
+    std::int64_t total = 0;
+    for (const auto& i : items)
+        total += i.size;
     return total;
 }
 
