@@ -113,7 +113,7 @@ TEST_F(DevJunkScannerTest, EmptyHomeGivesTheEmptyResult)
     EXPECT_FALSE(r.searchedByConvention);
     EXPECT_TRUE(r.unreadableRoots.empty());
     // Every row's title is reported, in catalogue order, present or not.
-    ASSERT_EQ(said.size(), 53u);
+    ASSERT_EQ(said.size(), 54u);
     for (std::size_t i = 0; i < said.size(); ++i)
         EXPECT_EQ(said[i], JunkEntry::catalogue()[i].title);
 }

@@ -223,3 +223,26 @@ TEST_F(JunkWhatFreesTest, AnInstalledProgramsOwnFolderAndAWinePrefixAreNotJunk)
     ASSERT_NE(folderAt(r.nodeModules, project / "node_modules"), nullptr);
     EXPECT_EQ(r.nodeModules.size(), 1u);
 }
+
+// The Go build cache was found only by location, where a folder without an
+// installed application owning it is held for review: listed, never
+// tickable. It is a cache the toolchain rebuilds, so it is a catalogue row
+// the user can tick, and discovery no longer offers it a second time.
+TEST_F(JunkWhatFreesTest, TheGoBuildCacheCanBeTicked)
+{
+    for (int i = 0; i < 6; ++i)
+        writeFile(cacheHome() / "go-build" / ("0" + std::to_string(i)) / ("h" + std::to_string(i) + "-d"), 9'000'000,
+                  20 + i);
+    writeText(cacheHome() / "go-build/README", "This directory holds cached build artifacts from the Go build system.");
+    DevJunkScanner scanner(h());
+    auto r = scanner.run(true, {});
+    const auto* go = byID(r.findings, "go-build");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->path, (cacheHome() / "go-build").string());
+    EXPECT_EQ(go->tier, JunkTier::caution);
+    EXPECT_TRUE(go->removable) << go->notRemovableReason;
+    EXPECT_TRUE(wouldMove(*go));
+    for (const auto& c : r.candidates)
+        EXPECT_NE(c.path, go->path);
+    EXPECT_EQ(r.totalBytes(), go->size);
+}
