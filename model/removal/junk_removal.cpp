@@ -1,6 +1,9 @@
 #include "model/removal/junk_removal.h"
 
+#include "platform/user_accounts.h"
 #include "storage/format/counted_noun.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -82,6 +85,11 @@ std::optional<std::string> verifyJunkBeforeMove(const std::string& path, const J
         if (!owner.empty())
             return owner + " started while this was running. Nothing was moved.";
     }
+    // Given to someone else since it was measured: moving it would take it
+    // into this user's Trash, out of its owner's reach.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && platform::isAnotherUser(st.st_uid))
+        return "This belongs to another user (" + platform::userName(st.st_uid) + "), so it was not moved.";
     std::optional<FileIdentity> identity;
     if (auto it = facts.identities.find(path); it != facts.identities.end())
         identity = it->second;

@@ -1,5 +1,6 @@
 #include "cleanup/junk/dev_junk_scanner.h"
 #include "model/removal/junk_removal.h"
+#include "platform/user_accounts.h"
 #include "storage/trash/trash.h"
 #include "tests/model/removal/removal_fixture.h"
 #include "tests/support/grouping_locale.h"
@@ -233,4 +234,23 @@ TEST_F(JunkRemovalTest, TheReceiptCountsOnlyBytesTheMoveFrees)
     EXPECT_EQ(receipt.reclaimed, pipBytes); // not the 12 MB the store still holds
     EXPECT_TRUE(fs::exists(held.path));
     EXPECT_TRUE(fs::exists(store / "blob0"));
+}
+
+// A cache given to another user after it was measured is refused at the
+// move with its owner's name; the rest of the request moves.
+TEST_F(JunkRemovalTest, AnotherUsersCacheIsRefusedAtTheMoveNamingTheOwner)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("pip", ".cache/pip", {}), cache("yarn", ".cache/yarn", {})};
+    const unsigned other = geteuid() == 0 ? 65534u : 0u;
+    if (lchown(junk.findings[1].path.c_str(), other, other) != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    auto req = request(junk, {"pip", "yarn"}, {});
+    submitAndWait([req] { return prepareJunkRemoval(req); });
+    const auto& receipt = *model->removals().lastOutcome();
+    EXPECT_EQ(receipt.moved, std::vector<std::string>{junk.findings[0].path});
+    ASSERT_EQ(receipt.failed.size(), 1u);
+    EXPECT_EQ(receipt.failed[0].reason,
+              "This belongs to another user (" + platform::userName(other) + "), so it was not moved.");
+    EXPECT_TRUE(fs::exists(junk.findings[1].path));
 }
