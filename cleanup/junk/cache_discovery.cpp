@@ -2,6 +2,7 @@
 
 #include "cleanup/junk/junk_catalogue.h"
 #include "cleanup/junk/junk_folder_reading.h"
+#include "cleanup/junk/junk_move_limits.h"
 #include "platform/path_text.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
@@ -74,6 +75,9 @@ struct Pass {
         c.daysSinceTouched = CacheDiscovery::daysSince(junkfs::modifiedSeconds(*st));
         c.unreadable = m.unreadable;
         c.root = place.root;
+        c.linkedOutside = m.linkedOutside;
+        c.otherOwner = m.otherOwner;
+        c.holdReason = junkHoldReason(path, m).value_or("");
         found.push_back(std::move(c));
     }
 

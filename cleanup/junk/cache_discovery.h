@@ -33,6 +33,9 @@ public:
         std::optional<int> daysSinceTouched;
         int unreadable = 0;
         std::string root; // the folder it was found under (home, or a moved XDG folder)
+        std::int64_t linkedOutside = 0; // bytes still linked from outside it
+        std::optional<unsigned> otherOwner;
+        std::string holdReason; // why the move would refuse it, when it would
 
         bool operator==(const Candidate&) const = default;
     };

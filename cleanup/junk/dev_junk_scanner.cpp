@@ -2,6 +2,7 @@
 
 #include "cleanup/junk/cache_discovery.h"
 #include "cleanup/junk/junk_folder_reading.h"
+#include "cleanup/junk/junk_move_limits.h"
 #include "cleanup/junk/junk_owner_aliases.h"
 #include "platform/application_registry.h"
 #include "platform/ascii_text.h"
@@ -74,44 +75,52 @@ std::function<bool()> DevJunkScanner::cancelTest() const
     return [this] { return isCancelled(); };
 }
 
+const JunkProgramFolders& DevJunkScanner::programFolders()
+{
+    if (!programFolders_)
+        programFolders_ = JunkProgramFolders::ofInstalledApps(home_, xdgBaseFolder(JunkBase::data, home_));
+    return *programFolders_;
+}
+
 // ---- Results ---------------------------------------------------------------
 
 std::set<std::string> DevJunkScanner::Results::preselectedIDs() const
 {
     std::set<std::string> ids;
     for (const auto& f : findings)
-        if (f.tier == JunkTier::safe && f.licences.empty() && f.removable && f.identity)
+        if (isPreselected(f))
             ids.insert(f.id);
     return ids;
+}
+
+// Exactly what is ticked in advance, counted by what moving it frees: a
+// safe cache holding a licence-like file is one to review and is never
+// ticked, so it is not counted either.
+std::int64_t DevJunkScanner::Results::preselectedBytes() const
+{
+    std::int64_t total = 0;
+    for (const auto& f : findings)
+        if (isPreselected(f))
+            total += f.freeable();
+    for (const auto& n : nodeModules)
+        if (isPreselected(n))
+            total += n.freeable();
+    return total;
 }
 
 // Only what could really be moved counts: a finding behind a link on its
 // route, or one that changed while it was measured, is shown but never
 // part of a total the user is promised.
-std::int64_t DevJunkScanner::Results::preselectedBytes() const
-{
-    std::int64_t total = 0;
-    for (const auto& f : findings)
-        if (f.tier == JunkTier::safe && f.removable && f.identity)
-            total += f.size;
-    for (const auto& n : nodeModules)
-        if (n.isIdle() && n.identity)
-            total += n.size;
-    return total;
-}
-
 std::int64_t DevJunkScanner::Results::totalBytes() const
 {
     std::int64_t total = 0;
-    for (const auto& f : findings)
-        if (f.removable && f.identity)
-            total += f.size;
+    for (const auto* list : {&findings, &candidates})
+        for (const auto& f : *list)
+            if (wouldMove(f))
+                total += f.freeable();
     for (const auto& n : nodeModules)
-        if (n.identity)
-            total += n.size;
-    for (const auto& c : candidates)
-        if (c.removable)
-            total += c.size;
+        if (wouldMove(n))
+            total += n.freeable();
     return total;
 }
 
@@ -181,6 +190,8 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
         auto st = junkfs::statNoFollow(location);
         if (!st)
             continue;
+        if (programFolders().holds(location))
+            continue;
         const bool safe = row.tier == JunkTier::safe;
         auto m = Trash::measureItem(location, safe, cancelTest(), {});
         if (m.cancelled)
@@ -202,6 +213,8 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
         f.daysSinceTouched = daysSince(junkfs::modifiedSeconds(*st));
         f.licences = std::move(m.licences);
         f.unreadable = m.unreadable;
+        f.linkedOutside = m.linkedOutside;
+        f.otherOwner = m.otherOwner;
         f.root = row.root(home_);
         // A location reached through a link (a linked ~/.gradle, say) is
         // not the folder it appears to be; it is shown but never ticked.
@@ -213,6 +226,9 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
             // there is nothing to check against.
             f.removable = false;
             f.notRemovableReason = kNoIdentityReason;
+        } else if (auto hold = junkHoldReason(location, m)) {
+            f.removable = false;
+            f.notRemovableReason = std::move(*hold);
         }
         results.findings.push_back(std::move(f));
     }
@@ -233,7 +249,7 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
         coverage = std::make_unique<CacheDiscovery::Coverage>();
         auto found = CacheDiscovery::discover(home_, locations, coverage.get(), progress, cancelTest());
         for (auto& c : found) {
-            if (!keepsCandidate(c.size))
+            if (!keepsCandidate(c.size) || programFolders().holds(c.path))
                 continue;
             JunkFinding f;
             f.id = "discovered:" + c.path;
@@ -249,8 +265,12 @@ DevJunkScanner::Results DevJunkScanner::run(bool deep, const Progress& progress)
             f.daysSinceTouched = c.daysSinceTouched;
             f.unreadable = c.unreadable;
             f.root = c.root;
+            f.linkedOutside = c.linkedOutside;
+            f.otherOwner = c.otherOwner;
             if (!c.identity) {
                 f.notRemovableReason = kNoIdentityReason;
+            } else if (!c.holdReason.empty()) {
+                f.notRemovableReason = c.holdReason;
             } else if (!c.owner) {
                 f.notRemovableReason = kNoOwnerReason;
             } else if (isAppleIdentifier(*c.owner)) {

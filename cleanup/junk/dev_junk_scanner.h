@@ -2,6 +2,7 @@
 
 #include "cleanup/junk/junk_catalogue.h"
 #include "cleanup/junk/junk_finding.h"
+#include "cleanup/junk/junk_program_folders.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,11 +39,11 @@ public:
         // Safe findings without licence-looking files: ticked in advance
         // when the user allows it.
         std::set<std::string> preselectedIDs() const;
-        // Safe findings (whatever their licences) plus idle node_modules,
-        // of those that can be moved (no link on the route, an identity).
+        // What is ticked in advance (isPreselected: the ids above plus idle
+        // node_modules), counted by what moving each frees.
         std::int64_t preselectedBytes() const;
-        // Findings, node_modules and candidates that can be moved; review
-        // items never count.
+        // What moving the findings, node_modules and candidates that can be
+        // moved frees; review items never count.
         std::int64_t totalBytes() const;
     };
 
@@ -119,11 +120,16 @@ public:
     // The sentence shown beside a finding whose route passes through a link.
     static const char* const kLinkOnRouteReason;
 
+    // Installed programs' own folders (from the desktop entries, read once
+    // per scan) and Wine prefixes: nothing in them is offered.
+    const JunkProgramFolders& programFolders();
+
 private:
     std::function<bool()> cancelTest() const;
 
     std::string home_;
     int entryBudget_;
+    std::optional<JunkProgramFolders> programFolders_;
     mutable std::mutex lock_;
     bool cancelled_ = false;
     pthread_t thread_{};

@@ -131,6 +131,12 @@ std::vector<JunkEntry> buildCatalogue()
               "Crates re-download on next build."),
         fixed("go-modcache", "Go module cache", "go/pkg/mod", C, "Go", {},
               "Modules re-download on next build. 'go clean -modcache' does the same thing."),
+        // The go command's build cache (os.UserCacheDir()/go-build). Found
+        // only by location it has no application owner, so it could never be
+        // ticked: the toolchain rebuilds it, and says so itself.
+        cache("go-build", "Go build cache", "go-build", C, "Go", {},
+              "Packages compile again on the next build, which is slower once. 'go clean -cache' does the same "
+              "thing."),
         cache("pip-cache", "pip cache", "pip", C, "Python", {}, "Wheels re-download on next install."),
         cache("uv-cache", "uv cache", "uv", C, "Python", {}, "Packages re-download on next sync."),
         cache("huggingface", "Hugging Face models", "huggingface", R, "ML", {},

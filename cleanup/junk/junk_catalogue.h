@@ -50,7 +50,7 @@ struct JunkEntry {
     JunkBase base = JunkBase::home;
     std::string baseRelativePath; // below the XDG base folder when `base` is not `home`
 
-    // The 53 rows, in catalogue order; built once and never changed.
+    // The 54 rows, in catalogue order; built once and never changed.
     static const std::vector<JunkEntry>& catalogue();
 
     // The row's location on this computer for the given home folder: under
@@ -66,7 +66,7 @@ struct JunkEntry {
     bool operator==(const JunkEntry&) const = default;
 };
 
-// Every row's location (all 53, whether or not they exist), catalogue order.
+// Every row's location (all 54, whether or not they exist), catalogue order.
 std::vector<std::string> catalogueLocations(const std::string& home);
 
 // The XDG base folder `base` for the given home folder: the folder the

@@ -40,6 +40,26 @@ std::string NodeModulesFinding::detailText() const
     return install + " · " + project;
 }
 
+bool wouldMove(const JunkFinding& finding)
+{
+    return finding.removable && finding.identity.has_value();
+}
+
+bool wouldMove(const NodeModulesFinding& folder)
+{
+    return folder.removable && folder.identity.has_value();
+}
+
+bool isPreselected(const JunkFinding& finding)
+{
+    return finding.tier == JunkTier::safe && finding.licences.empty() && wouldMove(finding);
+}
+
+bool isPreselected(const NodeModulesFinding& folder)
+{
+    return folder.isIdle() && wouldMove(folder);
+}
+
 bool NodeModulesFinding::isIdle() const
 {
     return projectActivityComplete && daysSinceTouched >= 90 && projectDaysSinceTouched >= 90;

@@ -10,7 +10,7 @@ JunkPreselection junkPreselection(const DevJunkScanner::Results& results, bool p
     if (preselectSafeJunk)
         out.findings = results.preselectedIDs();
     for (const auto& n : results.nodeModules)
-        if (n.isIdle() && wouldMove(n))
+        if (isPreselected(n))
             out.nodeModules.insert(n.path);
     return out;
 }
@@ -22,10 +22,10 @@ std::int64_t selectedJunkBytes(const DevJunkScanner::Results& junk, const std::s
     for (const auto* list : {&junk.findings, &junk.candidates})
         for (const auto& f : *list)
             if (selectedJunk.count(f.id) && wouldMove(f))
-                total += f.size;
+                total += f.freeable();
     for (const auto& n : junk.nodeModules)
         if (selectedNodeModules.count(n.path) && wouldMove(n))
-            total += n.size;
+            total += n.freeable();
     return total;
 }
 

@@ -66,16 +66,6 @@ bool showsMeasured(bool done, bool scanning, bool measuredOnce)
     return done || (scanning && measuredOnce);
 }
 
-bool wouldMove(const JunkFinding& finding)
-{
-    return finding.removable && finding.identity.has_value();
-}
-
-bool wouldMove(const NodeModulesFinding& folder)
-{
-    return folder.identity.has_value();
-}
-
 JunkTier placedTier(const JunkFinding& finding)
 {
     return finding.tier == JunkTier::safe && !finding.licences.empty() ? JunkTier::review : finding.tier;
@@ -83,14 +73,7 @@ JunkTier placedTier(const JunkFinding& finding)
 
 std::int64_t safeJunkBytes(const DevJunkScanner::Results& junk)
 {
-    std::int64_t total = 0;
-    for (const auto& f : junk.findings)
-        if (placedTier(f) == JunkTier::safe && wouldMove(f))
-            total += f.size;
-    for (const auto& n : junk.nodeModules)
-        if (n.isIdle() && wouldMove(n))
-            total += n.size;
-    return total;
+    return junk.preselectedBytes();
 }
 
 std::int64_t duplicateReclaimableBytes(const std::vector<DuplicateGroup>& groups)
@@ -129,16 +112,16 @@ Reclaimable buildReclaimable(const ReclaimInputs& in)
         if (!wouldMove(f))
             continue;
         if (placedTier(f) == JunkTier::caution)
-            caches.rebuilds += f.size;
+            caches.rebuilds += f.freeable();
         else if (placedTier(f) == JunkTier::review)
-            caches.review += f.size;
+            caches.review += f.freeable();
     }
     for (const auto& n : junk.nodeModules)
         if (!n.isIdle() && wouldMove(n))
-            caches.rebuilds += n.size;
+            caches.rebuilds += n.freeable();
     for (const auto& c : junk.candidates)
         if (wouldMove(c))
-            caches.rebuilds += c.size;
+            caches.rebuilds += c.freeable();
     caches.measured = in.junkMeasured;
     caches.pane = "devJunk";
 
@@ -169,7 +152,7 @@ Reclaimable buildReclaimable(const ReclaimInputs& in)
     candidates.id = "candidates";
     candidates.name = "Other app caches";
     for (const auto& c : junk.candidates)
-        candidates.rebuilds += c.size;
+        candidates.rebuilds += c.freeable();
     candidates.measured = junk.searchedByConvention;
     candidates.pane = "devJunk";
     candidates.countsInTotal = false;

@@ -68,19 +68,13 @@ Reclaimable buildReclaimable(const ReclaimInputs& inputs);
 std::int64_t duplicateReclaimableBytes(const std::vector<DuplicateGroup>& groups);
 std::int64_t duplicateSafeBytes(const std::vector<DuplicateGroup>& groups);
 
-// A finding that a removal would really try to move: removable, with an
-// identity recorded when it was measured (without one the move refuses it).
-bool wouldMove(const JunkFinding& finding);
-bool wouldMove(const NodeModulesFinding& folder);
-
 // The tier a finding is counted and listed under: its own, except that a
 // safe cache holding a licence-like file is never ticked in advance, so it
 // is one to review.
 JunkTier placedTier(const JunkFinding& finding);
 
-// The safe bytes of the developer caches as the Clear action would take
-// them: removable safe findings without licence-like files inside, plus
-// idle node_modules folders.
+// The safe bytes of the developer caches: what is ticked in advance
+// (DevJunkScanner::Results::preselectedBytes), one rule with the badge.
 std::int64_t safeJunkBytes(const DevJunkScanner::Results& junk);
 
 // The coloured bands of the disk bar: the safe, rebuilds and review bytes

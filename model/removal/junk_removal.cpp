@@ -1,6 +1,9 @@
 #include "model/removal/junk_removal.h"
 
+#include "platform/user_accounts.h"
 #include "storage/format/counted_noun.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -47,15 +50,17 @@ RemovalDecision prepareJunkRemoval(const JunkRemovalRequest& request)
     std::vector<Trash::Item> items;
     for (const auto* f : chosen) {
         const std::string root = f->root.empty() ? request.home : f->root;
-        items.push_back({f->path, root, f->identity, f->size});
+        // The receipt counts what the move frees: bytes still linked from
+        // outside stay on the disk.
+        items.push_back({f->path, root, f->identity, f->freeable()});
         facts->owners[f->path] = f->owners;
         facts->identities[f->path] = f->identity;
         facts->roots[f->path] = root;
     }
     for (const auto& n : request.junk.nodeModules) {
-        if (!request.selectedNodeModules.count(n.path))
+        if (!request.selectedNodeModules.count(n.path) || !n.removable)
             continue;
-        items.push_back({n.path, request.home, n.identity, n.size});
+        items.push_back({n.path, request.home, n.identity, n.freeable()});
         facts->identities[n.path] = n.identity;
         facts->roots[n.path] = request.home;
     }
@@ -80,6 +85,11 @@ std::optional<std::string> verifyJunkBeforeMove(const std::string& path, const J
         if (!owner.empty())
             return owner + " started while this was running. Nothing was moved.";
     }
+    // Given to someone else since it was measured: moving it would take it
+    // into this user's Trash, out of its owner's reach.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && platform::isAnotherUser(st.st_uid))
+        return "This belongs to another user (" + platform::userName(st.st_uid) + "), so it was not moved.";
     std::optional<FileIdentity> identity;
     if (auto it = facts.identities.find(path); it != facts.identities.end())
         identity = it->second;

@@ -43,6 +43,39 @@ def junk_home():
     return home
 
 
+def shared_store_home():
+    """A pnpm-style store whose files an idle project's node_modules links to,
+    an editor unpacked into ~/Apps with a desktop entry running it (its own
+    node_modules as old as the project's), and a Go build cache."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-shared-")
+    make_home(home)
+    store = os.path.join(home, ".local/share/pnpm/store/v3/files")
+    project = os.path.join(home, "code/idle")
+    write_random(os.path.join(project, "package.json"), 100)
+    os.makedirs(os.path.join(project, "node_modules/pkg"))
+    for i in range(4):
+        blob = os.path.join(store, f"blob{i}")
+        write_random(blob, 3_000_000)
+        os.link(blob, os.path.join(project, "node_modules/pkg", f"f{i}.js"))
+    age_tree(project, 200)
+    editor = os.path.join(home, "Apps/editor")
+    program = os.path.join(editor, "editor")
+    os.makedirs(editor)
+    with open(program, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(program, 0o755)
+    write_random(os.path.join(editor, "resources/app/package.json"), 100)
+    write_random(os.path.join(editor, "resources/app/node_modules/lib/index.js"), 11_000_000)
+    age_tree(editor, 180)
+    entries = os.path.join(home, ".local/share/applications")
+    os.makedirs(entries, exist_ok=True)
+    with open(os.path.join(entries, "editor.desktop"), "w") as f:
+        f.write(f"[Desktop Entry]\nType=Application\nName=Editor\nExec={program} %F\n")
+    for i in range(4):
+        write_random(os.path.join(home, ".cache/go-build", f"0{i}", f"h{i}-d"), 1_000_000)
+    return home
+
+
 COPIES = {
     "report": ["Documents/report.pdf", "Desktop/report.pdf"],
     "trip": ["Documents/Photos/trip.jpg", "Desktop/trip.jpg", "Projects/trip-copy.jpg"],
@@ -120,6 +153,38 @@ class CleanupScreensTest(ProgramTest):
         self.assertTrue(os.path.isdir(os.path.join(home, ".cache/pip")))
         self.assertTrue(os.path.isdir(os.path.join(home, "code/oldapp/node_modules")))
         self.assertFalse(self.check_boxes(app, "Select npm cache, "))
+
+    def test_developer_junk_counts_only_what_a_move_frees(self):
+        home = self.own_home(shared_store_home())
+        app = self.start(home=home)
+        app.key("ctrl+6")
+        app.wait_for(lambda: app.title() == "Developer Junk")
+        app.wait_for(lambda: self.check_boxes(app, "Select node_modules in idle, "), timeout=30,
+                     what="the idle project's node_modules")
+        shared = "shares its files with another folder, so moving it frees nothing"
+        app.wait_for(lambda: len(app.all("label", shared)) == 2, what="the store and the folder saying why")
+        self.assertTrue(self.check_boxes(app, "Select pnpm store, Rebuilds, "))
+        # The editor's own node_modules is part of the editor, not junk.
+        self.assertFalse(self.check_boxes(app, "Select node_modules in app, "))
+        # The Go build cache can be ticked.
+        go = self.check_boxes(app, "Select Go build cache, Rebuilds, ")
+        self.assertEqual(len(go), 1)
+        go_size = go[0].name.rsplit(", ", 1)[1]
+        # The idle folder is ticked in advance, but frees nothing; only the
+        # Go cache adds to what can be freed.
+        self.assertTrue(app.is_checked(self.check_boxes(app, "Select node_modules in idle, ")[0]))
+        app.find("label", "0 B selected")
+        app.find("label", f"of {go_size} you can tick")
+        app.screenshot("dev-junk-shared-store")
+
+        self.confirm_move(app)
+        app.wait_for(lambda: self.moved_lines(app) == ["node_modules in idle \u00b7 ~/code/idle/node_modules"],
+                     timeout=20, what="the receipt naming the folder")
+        # The receipt claims no bytes: the store still holds every file.
+        app.find("label", "Moved to Trash: 1 item")
+        self.assertFalse([n for n in app.all("label") if n.name.startswith("Moved to Trash: 1 item \u00b7")])
+        self.assertTrue(os.path.exists(os.path.join(home, ".local/share/pnpm/store/v3/files/blob0")))
+        self.assertTrue(os.path.isdir(os.path.join(home, "Apps/editor/resources/app/node_modules")))
 
     def test_duplicates_select_all_but_keepers_leaves_one_copy_of_each(self):
         home = self.own_home(duplicates_home())

@@ -29,6 +29,7 @@ Item {
     required property string evidencePill
     required property bool removable
     required property string notRemovableReason
+    required property string sharedNote
     required property bool checked
     required property string checkName
 
@@ -154,6 +155,18 @@ Item {
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.warning
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                objectName: "sharedNote"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: row.sharedNote
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.textSecondary
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

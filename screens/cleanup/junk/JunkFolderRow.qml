@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Corvalinth.Kit
 import Corvalinth.Cleanup
 
-// A node_modules folder: checkbox, project name, how old the install and
-// the project are (accent when idle), path, size and Show in Folder.
+// A node_modules folder: checkbox (or why it can't be ticked), project
+// name, how old the install and the project are (accent when idle), what
+// its shared files free, path, size and Show in Folder.
 // A delegate of the card's rows, one property per role.
 Item {
     id: row
@@ -19,6 +20,9 @@ Item {
     required property bool idle
     required property bool checked
     required property string checkName
+    required property bool removable
+    required property string notRemovableReason
+    required property string sharedNote
 
     property JunkCard card
     property RowHover hover
@@ -55,9 +59,16 @@ Item {
         spacing: 10
 
         TickBox {
+            visible: row.removable
             name: row.checkName
             ticked: row.checked
             onClicked: row.card.toggle(row.index)
+        }
+        Item {
+            // keeps the names aligned where no checkbox can be
+            visible: !row.removable
+            implicitWidth: 16
+            implicitHeight: 16
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -81,6 +92,30 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
+            }
+            Text {
+                objectName: "notRemovableReason"
+                Layout.fillWidth: true
+                visible: !row.removable && text.length > 0
+                text: row.notRemovableReason
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.warning
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                objectName: "sharedNote"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: row.sharedNote
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.textSecondary
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             PathText {
                 Layout.fillWidth: true

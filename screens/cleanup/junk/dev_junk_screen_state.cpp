@@ -224,7 +224,7 @@ void DevJunkScreenState::refreshCards()
                           model::shownText(common::sizeText(summedSize(junk.candidates))), QStringLiteral("warning"));
     candidates_.setShown(!junk.candidates.empty() && isVisible(filter_, JunkTier::caution));
     worthALook_.setHeader(QStringLiteral("Worth a look"), QString::fromUtf8(kReviewCardDetail),
-                          model::shownText(common::sizeText(summedSize(junk.reviewItems))),
+                          model::shownText(common::sizeText(heldSize(junk.reviewItems))),
                           QStringLiteral("textTertiary"));
     worthALook_.setShown(!junk.reviewItems.empty() && isVisible(filter_, JunkTier::review));
     emit shownChanged();
@@ -236,7 +236,7 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
         return;
     const auto& item = card.rows().rows()[static_cast<std::size_t>(row)];
     if (const auto* f = std::get_if<JunkFinding>(&item)) {
-        if (!f->removable)
+        if (!isTickable(*f))
             return; // a finding that cannot be moved is never ticked
         auto ids = model_->junk().selected();
         if (!ids.erase(f->id))
@@ -245,6 +245,8 @@ void DevJunkScreenState::toggleRow(JunkCard& card, int row)
         return;
     }
     const auto& folder = std::get<NodeModulesFinding>(item);
+    if (!isTickable(folder))
+        return;
     auto paths = model_->junk().selectedNodeModules();
     if (!paths.erase(folder.path))
         paths.insert(folder.path);

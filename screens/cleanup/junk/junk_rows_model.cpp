@@ -29,8 +29,9 @@ QVariant findingData(const JunkFinding& f, int role)
         case JunkEvidence::unverified: return QStringLiteral("Unverified");
         }
         return QString();
-    case R::RemovableRole: return f.removable;
-    case R::NotRemovableReasonRole: return f.removable ? QString() : model::shownText(f.notRemovableReason);
+    case R::RemovableRole: return junk::isTickable(f);
+    case R::NotRemovableReasonRole: return model::shownText(junk::whyNotTickable(f));
+    case R::SharedNoteRole: return model::shownText(junk::sharedFilesNote(f.size, f.linkedOutside).value_or(""));
     case R::CheckNameRole: return model::shownText(junk::findingCheckName(f));
     case R::DetailTextRole: return QString();
     case R::IdleRole: return false;
@@ -46,7 +47,9 @@ QVariant folderData(const NodeModulesFinding& n, int role)
     case R::PathRole: return QByteArray::fromStdString(n.path);
     case R::TitleRole: return model::shownText(n.projectName);
     case R::SizeRole: return static_cast<double>(n.size);
-    case R::RemovableRole: return true;
+    case R::RemovableRole: return junk::isTickable(n);
+    case R::NotRemovableReasonRole: return model::shownText(junk::whyNotTickable(n));
+    case R::SharedNoteRole: return model::shownText(junk::sharedFilesNote(n.size, n.linkedOutside).value_or(""));
     case R::CheckNameRole: return model::shownText(junk::nodeModulesCheckName(n));
     case R::DetailTextRole: return model::shownText(n.detailText());
     case R::IdleRole: return n.isIdle();
@@ -96,6 +99,7 @@ QHash<int, QByteArray> JunkRowsModel::roleNames() const
         {CheckNameRole, "checkName"},
         {DetailTextRole, "detailText"},
         {IdleRole, "idle"},
+        {SharedNoteRole, "sharedNote"},
     };
 }
 
@@ -110,8 +114,9 @@ void JunkRowsModel::setRows(std::vector<Row> rows)
 bool JunkRowsModel::tickOf(const Row& row, const std::set<std::string>& ids, const std::set<std::string>& paths) const
 {
     if (const auto* f = std::get_if<JunkFinding>(&row))
-        return f->removable && ids.count(f->id) > 0;
-    return paths.count(std::get<NodeModulesFinding>(row).path) > 0;
+        return junk::isTickable(*f) && ids.count(f->id) > 0;
+    const auto& folder = std::get<NodeModulesFinding>(row);
+    return junk::isTickable(folder) && paths.count(folder.path) > 0;
 }
 
 void JunkRowsModel::setTicks(const std::set<std::string>& findingIDs, const std::set<std::string>& nodeModulePaths)

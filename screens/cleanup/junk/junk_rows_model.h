@@ -39,6 +39,7 @@ public:
         CheckNameRole,
         DetailTextRole,
         IdleRole,
+        SharedNoteRole, // what the row's hard links to other folders mean for the space it frees
     };
     using Row = std::variant<JunkFinding, NodeModulesFinding>;
 

@@ -2,6 +2,7 @@
 
 #include "screens/cleanup/common/cleanup_text.h"
 #include "storage/format/counted_noun.h"
+#include "storage/trash/owner_check.h"
 
 #include <array>
 
@@ -110,8 +111,8 @@ std::int64_t idleNodeModulesBytes(const DevJunkScanner::Results& junk)
 {
     std::int64_t total = 0;
     for (const auto& n : junk.nodeModules)
-        if (n.isIdle())
-            total += n.size;
+        if (n.isIdle() && wouldMove(n))
+            total += n.freeable();
     return total;
 }
 
@@ -119,8 +120,8 @@ std::int64_t otherNodeModulesBytes(const DevJunkScanner::Results& junk)
 {
     std::int64_t total = 0;
     for (const auto& n : junk.nodeModules)
-        if (!n.isIdle())
-            total += n.size;
+        if (!n.isIdle() && wouldMove(n))
+            total += n.freeable();
     return total;
 }
 
@@ -128,8 +129,8 @@ std::int64_t removableCandidateBytes(const DevJunkScanner::Results& junk)
 {
     std::int64_t total = 0;
     for (const auto& c : junk.candidates)
-        if (c.removable)
-            total += c.size;
+        if (wouldMove(c))
+            total += c.freeable();
     return total;
 }
 
@@ -184,6 +185,52 @@ bool ageIsAccent(std::optional<int> daysSinceTouched)
     return daysSinceTouched && *daysSinceTouched >= 90;
 }
 
+bool isTickable(const JunkFinding& finding)
+{
+    return wouldMove(finding);
+}
+
+bool isTickable(const NodeModulesFinding& folder)
+{
+    return wouldMove(folder);
+}
+
+namespace {
+
+template <class Item>
+std::string notTickableText(const Item& item)
+{
+    if (isTickable(item))
+        return {};
+    if (!item.notRemovableReason.empty())
+        return item.notRemovableReason;
+    if (!item.identity)
+        return OwnerCheck::kNoIdentity;
+    return kNotTickableFallback;
+}
+
+} // namespace
+
+std::string whyNotTickable(const JunkFinding& finding)
+{
+    return notTickableText(finding);
+}
+
+std::string whyNotTickable(const NodeModulesFinding& folder)
+{
+    return notTickableText(folder);
+}
+
+std::optional<std::string> sharedFilesNote(std::int64_t size, std::int64_t linkedOutside)
+{
+    if (linkedOutside <= 0)
+        return std::nullopt;
+    const std::string shares = "shares its files with another folder, so moving it frees ";
+    if (linkedOutside >= size)
+        return shares + "nothing";
+    return shares + "only " + sizeText(size - linkedOutside);
+}
+
 std::string findingCheckName(const JunkFinding& finding)
 {
     return "Select " + finding.title + ", " + tierName(model::placedTier(finding)) + ", " + sizeText(finding.size);
@@ -201,7 +248,7 @@ void forSelectedFindings(const DevJunkScanner::Results& junk, const std::set<std
 {
     for (const auto* list : {&junk.findings, &junk.candidates})
         for (const auto& f : *list)
-            if (f.removable && selectedJunk.count(f.id))
+            if (isTickable(f) && selectedJunk.count(f.id))
                 visit(f);
 }
 
@@ -213,7 +260,7 @@ int selectedCount(const DevJunkScanner::Results& junk, const std::set<std::strin
     int count = 0;
     forSelectedFindings(junk, selectedJunk, [&](const JunkFinding&) { ++count; });
     for (const auto& n : junk.nodeModules)
-        if (selectedNodeModules.count(n.path))
+        if (isTickable(n) && selectedNodeModules.count(n.path))
             ++count;
     return count;
 }

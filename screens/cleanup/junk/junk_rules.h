@@ -58,8 +58,20 @@ std::vector<std::pair<JunkTier, std::vector<JunkFinding>>> tierGroups(const std:
 std::int64_t idleNodeModulesBytes(const DevJunkScanner::Results& junk);
 std::int64_t otherNodeModulesBytes(const DevJunkScanner::Results& junk);
 std::int64_t removableCandidateBytes(const DevJunkScanner::Results& junk);
+// A card's total: what moving every item of the list that can be moved
+// would free.
 template <class List>
 std::int64_t summedSize(const List& items)
+{
+    std::int64_t total = 0;
+    for (const auto& i : items)
+        if (wouldMove(i))
+            total += i.freeable();
+    return total;
+}
+// The total of a card of items offered for review only: what they hold.
+template <class List>
+std::int64_t heldSize(const List& items)
 {
     std::int64_t total = 0;
     for (const auto& i : items)
@@ -75,6 +87,19 @@ inline const char* const kReviewCardDetail = "measured, not classified \u00b7 no
 
 // An age shown in the accent colour: known and at least 90 days.
 bool ageIsAccent(std::optional<int> daysSinceTouched);
+
+// Whether a row's checkbox shows: the item would really move.
+bool isTickable(const JunkFinding& finding);
+bool isTickable(const NodeModulesFinding& folder);
+// Why a row has no checkbox, shown on the row; empty for a tickable row.
+std::string whyNotTickable(const JunkFinding& finding);
+std::string whyNotTickable(const NodeModulesFinding& folder);
+inline const char* const kNotTickableFallback = "Corvalinth cannot move this, so it cannot be ticked.";
+
+// The row's note on files it shares through hard links with a folder
+// outside it ("shares its files with another folder, so moving it frees
+// nothing"); none when it shares none.
+std::optional<std::string> sharedFilesNote(std::int64_t size, std::int64_t linkedOutside);
 
 // Accessible names of the checkboxes.
 std::string findingCheckName(const JunkFinding& finding);

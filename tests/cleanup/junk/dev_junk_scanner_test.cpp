@@ -113,7 +113,7 @@ TEST_F(DevJunkScannerTest, EmptyHomeGivesTheEmptyResult)
     EXPECT_FALSE(r.searchedByConvention);
     EXPECT_TRUE(r.unreadableRoots.empty());
     // Every row's title is reported, in catalogue order, present or not.
-    ASSERT_EQ(said.size(), 53u);
+    ASSERT_EQ(said.size(), 54u);
     for (std::size_t i = 0; i < said.size(); ++i)
         EXPECT_EQ(said[i], JunkEntry::catalogue()[i].title);
 }
@@ -153,9 +153,10 @@ TEST_F(DevJunkScannerTest, DeepScanOfAGeneratedHome)
     auto uv = std::find(order.begin(), order.end(), "uv-cache");
     ASSERT_EQ(byID(r.findings, "pip-cache")->size, byID(r.findings, "uv-cache")->size);
     EXPECT_EQ(uv - pip, 1);
-    // The safe row holding a licence file is not ticked, but its bytes count.
+    // The safe row holding a licence file is not ticked, so its bytes are
+    // not counted as ticked in advance either (the sidebar badge).
     EXPECT_EQ(r.preselectedIDs(), (std::set<std::string>{"quicklook-thumbnails"}));
-    EXPECT_EQ(r.preselectedBytes(), vscode->size + byID(r.findings, "quicklook-thumbnails")->size);
+    EXPECT_EQ(r.preselectedBytes(), byID(r.findings, "quicklook-thumbnails")->size);
 
     ASSERT_EQ(r.nodeModules.size(), 1u);
     EXPECT_EQ(r.nodeModules[0].path, h() + "/web/shop/node_modules");

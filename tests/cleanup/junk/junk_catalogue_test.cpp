@@ -26,7 +26,7 @@ bool insideOrEqual(const std::string& a, const std::string& b)
 TEST(JunkCatalogue, HasTheRowsInOrderWithTheTierSplit)
 {
     const auto& rows = JunkEntry::catalogue();
-    ASSERT_EQ(rows.size(), 53u);
+    ASSERT_EQ(rows.size(), 54u);
     EXPECT_EQ(rows.front().id, "xcode-derived");
     EXPECT_EQ(rows.back().id, "deno-cache");
     std::set<std::string> ids;
@@ -39,7 +39,7 @@ TEST(JunkCatalogue, HasTheRowsInOrderWithTheTierSplit)
         EXPECT_FALSE(row.consequence.empty()) << row.id;
     }
     EXPECT_EQ(counts[0], 12);
-    EXPECT_EQ(counts[1], 32);
+    EXPECT_EQ(counts[1], 33);
     EXPECT_EQ(counts[2], 9);
     // The same object on every call (built once).
     EXPECT_EQ(&JunkEntry::catalogue(), &rows);
@@ -111,7 +111,7 @@ TEST_F(JunkCatalogueLocations, DefaultLocationsAreLinuxPathsAndNoneLiesInsideAno
         unsetenv(variable);
     const std::string h = home().string();
     const auto locations = catalogueLocations(h);
-    ASSERT_EQ(locations.size(), 53u);
+    ASSERT_EQ(locations.size(), 54u);
     for (std::size_t i = 0; i < locations.size(); ++i) {
         EXPECT_EQ(locations[i], h + "/" + JunkEntry::catalogue()[i].relativePath);
         EXPECT_EQ(JunkEntry::catalogue()[i].root(h), h);

@@ -151,6 +151,7 @@ TEST(DevJunkScannerResults, PreselectionAndTotals)
     held2.nodeModules[0].identity.reset();
     EXPECT_EQ(held2.preselectedBytes(), 0);
     EXPECT_EQ(held2.totalBytes(), 0);
-    EXPECT_EQ(r.preselectedBytes(), 100 + 200 + 1'000);
+    // "b" holds a licence-like file: not ticked, so not counted as ticked.
+    EXPECT_EQ(r.preselectedBytes(), 100 + 1'000);
     EXPECT_EQ(r.totalBytes(), 100 + 200 + 400 + 800 + 15'000 + 16'000);
 }

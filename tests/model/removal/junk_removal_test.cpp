@@ -1,5 +1,6 @@
 #include "cleanup/junk/dev_junk_scanner.h"
 #include "model/removal/junk_removal.h"
+#include "platform/user_accounts.h"
 #include "storage/trash/trash.h"
 #include "tests/model/removal/removal_fixture.h"
 #include "tests/support/grouping_locale.h"
@@ -193,3 +194,63 @@ TEST_F(JunkRemovalTest, CountedSubjectsKeepBareDigitsInALocaleThatGroups)
 }
 
 } // namespace
+
+// A pnpm-style store hard-linked into an idle project's node_modules: the
+// pre-ticked folder moves, and the receipt claims only what the move frees.
+// A folder that may not be ticked is never part of the move.
+TEST_F(JunkRemovalTest, TheReceiptCountsOnlyBytesTheMoveFrees)
+{
+    const fs::path store = home() / ".local/share/pnpm/store/v3/files";
+    const fs::path project = home() / "code/idle";
+    writeFile(project / "package.json", 20, 1);
+    for (int i = 0; i < 4; ++i) {
+        writeFile(store / ("blob" + std::to_string(i)), 3'000'000, 10 + i);
+        fs::create_directories(project / "node_modules/pkg");
+        fs::create_hard_link(store / ("blob" + std::to_string(i)),
+                             project / "node_modules/pkg" / ("f" + std::to_string(i) + ".js"));
+    }
+    DevJunkScanner::Results junk = DevJunkScanner(plainPath(home())).run(false, {});
+    ASSERT_EQ(junk.nodeModules.size(), 1u);
+    const auto* pnpm = [&]() -> const JunkFinding* {
+        for (const auto& f : junk.findings)
+            if (f.id == "pnpm-store")
+                return &f;
+        return nullptr;
+    }();
+    ASSERT_NE(pnpm, nullptr);
+    ASSERT_GT(junk.nodeModules[0].size, 0);
+    junk.findings = {*pnpm, cache("pip", ".cache/pip", {})};
+    const std::int64_t pipBytes = junk.findings[1].size;
+    ASSERT_GT(pipBytes, 0);
+    NodeModulesFinding held = nodeModules("other");
+    held.removable = false;
+    held.notRemovableReason = "held back";
+    junk.nodeModules.push_back(held);
+
+    auto req = request(junk, {"pip"}, {junk.nodeModules[0].path, held.path});
+    submitAndWait([req] { return prepareJunkRemoval(req); });
+    const auto& receipt = *model->removals().lastOutcome();
+    EXPECT_EQ(receipt.moved, (std::vector<std::string>{junk.findings[1].path, junk.nodeModules[0].path}));
+    EXPECT_EQ(receipt.reclaimed, pipBytes); // not the 12 MB the store still holds
+    EXPECT_TRUE(fs::exists(held.path));
+    EXPECT_TRUE(fs::exists(store / "blob0"));
+}
+
+// A cache given to another user after it was measured is refused at the
+// move with its owner's name; the rest of the request moves.
+TEST_F(JunkRemovalTest, AnotherUsersCacheIsRefusedAtTheMoveNamingTheOwner)
+{
+    DevJunkScanner::Results junk;
+    junk.findings = {cache("pip", ".cache/pip", {}), cache("yarn", ".cache/yarn", {})};
+    const unsigned other = geteuid() == 0 ? 65534u : 0u;
+    if (lchown(junk.findings[1].path.c_str(), other, other) != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    auto req = request(junk, {"pip", "yarn"}, {});
+    submitAndWait([req] { return prepareJunkRemoval(req); });
+    const auto& receipt = *model->removals().lastOutcome();
+    EXPECT_EQ(receipt.moved, std::vector<std::string>{junk.findings[0].path});
+    ASSERT_EQ(receipt.failed.size(), 1u);
+    EXPECT_EQ(receipt.failed[0].reason,
+              "This belongs to another user (" + platform::userName(other) + "), so it was not moved.");
+    EXPECT_TRUE(fs::exists(junk.findings[1].path));
+}

@@ -319,6 +319,43 @@ TEST_F(DevJunkScreenTest, ALicenceInASafeCacheIsPlacedUnderReviewEverywhere)
     EXPECT_TRUE(showsText("plain"));
 }
 
+// A store whose files a project's node_modules links to: both rows say the
+// move frees nothing, and ticking them adds nothing to what is selected. A
+// node_modules folder of another user has no box and says why.
+TEST_F(DevJunkScreenTest, SharedFilesAndHeldFoldersSayWhyOnTheRow)
+{
+    load("DevJunkScreen", {1160, 1300});
+    DevJunkScanner::Results junk;
+    auto store = finding("pnpm-store", JunkTier::caution, 400'000'000, "Node.js");
+    store.title = "pnpm store";
+    store.linkedOutside = 400'000'000;
+    junk.findings = {store};
+    auto shop = folder("shop", 400'000'000, 200, 150);
+    shop.linkedOutside = 400'000'000;
+    auto theirs = folder("theirs", 90'000'000, 200, 150);
+    theirs.removable = false;
+    theirs.notRemovableReason = "This belongs to another user (bob), so it is not offered for removal.";
+    junk.nodeModules = {shop, theirs};
+    showResults(junk);
+    model->junk().setSelected({"pnpm-store"});
+    model->junk().setSelectedNodeModules({shop.path, theirs.path});
+    settle();
+
+    EXPECT_EQ(showing([](QQuickItem* i) {
+                  return i->objectName() == "sharedNote"
+                         && i->property("text").toString()
+                                == "shares its files with another folder, so moving it frees nothing";
+              }).size(),
+              2u);
+    EXPECT_TRUE(showsText("of 0 B you can tick"));
+    EXPECT_EQ(model->junk().selectedBytes(), 0);
+    EXPECT_TRUE(showsText("2 items")); // the store and shop; never the held folder
+    EXPECT_NE(checkBox("Select node_modules in shop, 400 MB"), nullptr);
+    EXPECT_EQ(checkBox("Select node_modules in theirs, 90 MB"), nullptr);
+    EXPECT_TRUE(showsText("This belongs to another user (bob), so it is not offered for removal."));
+    shot("dev-junk-shared-files");
+}
+
 TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
 {
     kit::Theme::instance()->appearance().forceReduceMotion(true);

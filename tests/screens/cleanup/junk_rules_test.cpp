@@ -1,5 +1,6 @@
 #include "screens/cleanup/junk/junk_rules.h"
 #include "tests/screens/cleanup/junk_fixtures.h"
+#include "storage/trash/owner_check.h"
 #include "tests/support/grouping_locale.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,58 @@ TEST(JunkRules, ToolStyleMatchesExactNamesOnly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(toolStyle(c.tool), c.style) << c.tool;
+}
+
+TEST(JunkRules, SharedFilesNoteSaysWhatTheMoveFrees)
+{
+    const struct {
+        std::int64_t size;
+        std::int64_t linkedOutside;
+        std::optional<std::string> note;
+    } cases[] = {
+        {400'000'000, 0, std::nullopt},
+        {400'000'000, 400'000'000, "shares its files with another folder, so moving it frees nothing"},
+        {400'000'000, 300'000'000, "shares its files with another folder, so moving it frees only 100 MB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sharedFilesNote(c.size, c.linkedOutside), c.note) << c.linkedOutside;
+}
+
+// A row without a checkbox always says why, whatever left it without one.
+TEST(JunkRules, ARowThatCannotBeTickedSaysWhy)
+{
+    auto plain = finding("plain", JunkTier::safe, 1);
+    auto linked = plain;
+    linked.removable = false;
+    linked.notRemovableReason = DevJunkScanner::kLinkOnRouteReason;
+    auto unstamped = plain;
+    unstamped.identity.reset();
+    auto silent = plain;
+    silent.removable = false;
+    const struct {
+        const char* what;
+        JunkFinding f;
+        bool tickable;
+        std::string why;
+    } cases[] = {
+        {"movable", plain, true, ""},
+        {"behind a link", linked, false, DevJunkScanner::kLinkOnRouteReason},
+        {"no identity", unstamped, false, OwnerCheck::kNoIdentity},
+        {"no reason given", silent, false, kNotTickableFallback},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isTickable(c.f), c.tickable) << c.what;
+        EXPECT_EQ(whyNotTickable(c.f), c.why) << c.what;
+    }
+    auto held = folder("theirs", 1, 200, 200);
+    held.removable = false;
+    held.notRemovableReason = "This belongs to another user (bob), so it is not offered for removal.";
+    EXPECT_FALSE(isTickable(held));
+    EXPECT_EQ(whyNotTickable(held), held.notRemovableReason);
+    auto unstampedFolder = folder("site", 1, 200, 200);
+    unstampedFolder.identity.reset();
+    EXPECT_EQ(whyNotTickable(unstampedFolder), OwnerCheck::kNoIdentity);
+    EXPECT_TRUE(whyNotTickable(folder("site", 1, 200, 200)).empty());
 }
 
 TEST(JunkRules, FilterShowsTiersAndTogglesBackToAll)
