@@ -70,7 +70,8 @@ public:
     static Measurement measureItem(const std::string& path, bool collectLicences, std::function<bool()> isCancelled,
                                    std::function<void(std::int64_t)> progress);
 
-    // The allocated bytes of one item: a plain walk without licences,
+    // What deleting one item would free now: its allocated bytes less those
+    // of files still linked from outside it. A plain walk without licences,
     // cancellation or progress.
     static std::int64_t measure(const std::string& path);
 
@@ -107,7 +108,7 @@ public:
     // What the home trash holds.
     struct Contents {
         std::int64_t items = 0;    // entries of files/
-        std::int64_t bytes = 0;    // their allocated bytes, each measured with measure()
+        std::int64_t bytes = 0;    // what emptying would free: the files folder measured with measure()
         bool isUnreadable = false; // listing failed (a missing Trash is empty, not unreadable)
         bool operator==(const Contents&) const = default;
     };

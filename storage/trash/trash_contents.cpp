@@ -326,18 +326,12 @@ Trash::Contents Trash::contents()
         result.isUnreadable = true;
         return result;
     }
-    const std::string files = platform::homeTrashFilesFolder();
-    struct statx holder {};
-    const bool holderKnown = statx(can->filesFd(), "", AT_EMPTY_PATH, kMask, &holder) == 0;
-    for (const auto& name : names) {
-        result.items += 1;
-        // What is mounted on an entry is not in the Trash.
-        struct statx st {};
-        if (holderKnown && statx(can->filesFd(), name.c_str(), kNoFollow, kMask, &st) == 0
-            && platform::isMountRoot(st, holder))
-            continue;
-        result.bytes += measure(platform::childPath(files, name));
-    }
+    result.items = static_cast<std::int64_t>(names.size());
+    // One walk over the whole Trash: a file two items share is counted once,
+    // one still linked from outside the Trash not at all, and what is mounted
+    // on an entry (not in the Trash) is passed over by the walk.
+    if (!names.empty())
+        result.bytes = measure(platform::homeTrashFilesFolder());
     return result;
 }
 

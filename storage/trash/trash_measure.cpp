@@ -235,7 +235,7 @@ std::int64_t Trash::measure(const std::string& path)
     int counter = 0;
     SeenSet seen;
     walk(path, false, 4, {}, {}, counter, seen, measurement);
-    return measurement.bytes;
+    return measurement.freeable();
 }
 
 } // namespace corvalinth

@@ -99,6 +99,38 @@ TEST_F(TrashContentsTest, ContentsAgreeWithFindAndEmptyRemovesEverything)
     EXPECT_EQ(Trash::contents().items, 0);
 }
 
+// Emptying frees a file only once its last link goes: one linked from
+// outside the Trash frees nothing, one two items share frees its bytes once.
+TEST_F(TrashContentsTest, FilesLinkedFromOutsideOrSharedByTwoItemsAreCountedAsEmptyingFreesThem)
+{
+    writeFile(trash() / "files" / "own.bin", 50'000, 1);
+    trashed("own.bin");
+    const std::int64_t own = findAllocatedTotal(trash() / "files" / "own.bin").bytes;
+
+    // A package store outside the Trash still holds this one.
+    writeFile(home() / "store" / "pkg.bin", 400'000, 2);
+    fs::create_directories(trash() / "files" / "node_modules");
+    fs::create_hard_link(home() / "store" / "pkg.bin", trash() / "files" / "node_modules" / "pkg.bin");
+    trashed("node_modules");
+
+    // Two items sharing one file, nothing outside.
+    writeFile(trash() / "files" / "a" / "shared.bin", 200'000, 3);
+    trashed("a");
+    fs::create_directories(trash() / "files" / "b");
+    fs::create_hard_link(trash() / "files" / "a" / "shared.bin", trash() / "files" / "b" / "shared.bin");
+    trashed("b");
+    const std::int64_t shared = findAllocatedTotal(trash() / "files" / "a").bytes;
+
+    const auto c = Trash::contents();
+    EXPECT_EQ(c.items, 4);
+    EXPECT_EQ(c.bytes, own + shared);
+
+    const auto o = Trash::empty();
+    EXPECT_TRUE(o.failed.empty());
+    EXPECT_EQ(o.reclaimed, own + shared);
+    EXPECT_TRUE(fs::exists(home() / "store" / "pkg.bin"));
+}
+
 TEST_F(TrashContentsTest, RemoveRepairsPermissionsOfTheUsersOwnFolders)
 {
     fs::path tree = home() / "locked";

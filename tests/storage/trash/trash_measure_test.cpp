@@ -177,9 +177,12 @@ TEST_F(MeasureTest, WalksSharingASeenSetCountAHardLinkOnce)
     Trash::walk((home() / "b").string(), false, 4, {}, {}, counter, seen, both);
     EXPECT_EQ(both.hardLinked, 1);
     EXPECT_EQ(seen.size(), 1u); // a file with one link never enters the set
-    EXPECT_EQ(both.bytes, Trash::measure((home() / "a").string()));
-    // Measured on its own, each side counts the linked file.
-    EXPECT_EQ(Trash::measure((home() / "b").string()), findAllocatedTotal(home() / "b").bytes);
+    EXPECT_EQ(both.bytes, Trash::measureItem((home() / "a").string(), false, {}, {}).bytes);
+    // Measured on its own, each side counts the linked file, and knows that
+    // deleting it alone frees none of it.
+    const auto b = Trash::measureItem((home() / "b").string(), false, {}, {});
+    EXPECT_EQ(b.bytes, findAllocatedTotal(home() / "b").bytes);
+    EXPECT_EQ(Trash::measure((home() / "b").string()), 0);
 }
 
 TEST_F(MeasureTest, CancelledBeforeTheFirstStepDoesNothing)
