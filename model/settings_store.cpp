@@ -1,5 +1,6 @@
 #include "model/settings_store.h"
 
+#include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
 #include <QSettings>
@@ -53,11 +54,17 @@ std::optional<QVariant> unsavedValue(const char* key)
 std::atomic<bool> warnedUnusable{false};
 
 // Whether the settings file may be opened: only a regular file (or none
-// yet) is. Opening a pipe would wait for a writer forever, and a device is
-// not a settings file; either way the defaults stand, said once on stderr.
+// yet) of at most the settings' cap is. Opening a pipe would wait for a
+// writer forever, a device is not a settings file, and a huge file would be
+// read whole by every read and write here, on the GUI thread among others;
+// either way the defaults stand, said once on stderr. What is checked here
+// is the size on record; the file of at most a megabyte is then read by
+// QSettings in the thread that asked, the GUI thread included.
 bool fileUsable()
 {
     const std::string file = platform::settingsFile();
+    if (platform::isOverCap(file, platform::kSettingsFileCap, platform::kSettingsLeftAlone))
+        return false;
     struct stat st {};
     if (stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (!warnedUnusable.exchange(true))

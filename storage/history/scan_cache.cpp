@@ -271,7 +271,7 @@ std::optional<ScanCache> ScanCache::decode(std::string_view text)
 
 std::optional<ScanCache> ScanCache::load()
 {
-    auto text = platform::readWholeFile(filePath());
+    auto text = platform::readWholeFile(filePath(), platform::kSavedScanCap);
     if (!text)
         return std::nullopt;
     return decode(*text);
