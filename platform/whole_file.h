@@ -21,6 +21,8 @@ inline constexpr std::uint64_t kSystemTextCap = 4 * kMegabyte;
 // The desktop's list of recently used files (recently-used.xbel), which
 // desktops prune by age; real ones stay well under a megabyte or two.
 inline constexpr std::uint64_t kRecentlyUsedCap = 16 * kMegabyte;
+// The Trash's directorysizes list, one line per folder in the Trash.
+inline constexpr std::uint64_t kTrashDirectorySizesCap = 16 * kMegabyte;
 // One root's snapshot of large folders.
 inline constexpr std::uint64_t kSnapshotCap = 64 * kMegabyte;
 // The saved last scan, read as a stream: a saved tree of a million entries
