@@ -185,8 +185,9 @@ TEST(RunningInstance, OnlyLocalFolderLinksAreOpened)
         EXPECT_EQ(checked, row.checked ? std::vector<std::string>{*row.checked} : std::vector<std::string>{})
             << row.name;
         EXPECT_EQ(found.has_value(), row.opened) << row.name;
-        if (found)
+        if (found) {
             EXPECT_EQ(*found, folder) << row.name;
+        }
     }
 }
 
