@@ -56,10 +56,13 @@ RunningInstance::RunningInstance(QDBusConnection bus, QString applicationId, QOb
       relay_(std::make_shared<Relay>())
 {
     relay_->target = this;
-    connect(this, &QObject::destroyed, this, [relay = relay_] {
-        std::lock_guard guard(relay->lock);
-        relay->target = nullptr;
-    });
+}
+
+RunningInstance::~RunningInstance()
+{
+    // A check still running answers no one from here on.
+    std::lock_guard guard(relay_->lock);
+    relay_->target = nullptr;
 }
 
 void RunningInstance::setFolderCheck(FolderCheck check)

@@ -36,6 +36,7 @@ public:
     };
 
     RunningInstance(QDBusConnection bus, QString applicationId, QObject* parent = nullptr);
+    ~RunningInstance() override;
 
     // Owns the id, or hands `arguments` (command-line arguments after the
     // program's path, relative ones resolved against the current folder) to
