@@ -65,7 +65,7 @@ std::vector<std::string> extraFlatpakInstallations()
     for (const auto& name : *names) {
         if (name.size() < 6 || name.compare(name.size() - 5, 5, ".conf") != 0)
             continue;
-        const auto text = readWholeFile(dirPath + "/" + name, kSystemTextCap);
+        const auto text = readWholeFile(dirPath + "/" + name, kSmallConfigCap);
         if (!text)
             continue;
         for (std::string_view line : textLines(*text))

@@ -15,8 +15,11 @@ inline constexpr std::uint64_t kMegabyte = 1'000'000;
 inline constexpr std::uint64_t kSettingsFileCap = 1 * kMegabyte;
 // A desktop entry, translations included, is a few kilobytes.
 inline constexpr std::uint64_t kDesktopEntryCap = 1 * kMegabyte;
-// Small system and configuration texts: os-release, user-dirs.dirs, /proc
-// files, an app's metainfo or snap.yaml.
+// A few lines of configuration: user-dirs.dirs, a Flatpak installation's
+// file. Read where they are needed, the GUI thread among others.
+inline constexpr std::uint64_t kSmallConfigCap = 1 * kMegabyte;
+// System texts read on workers: os-release, /proc files (cpuinfo grows with
+// the count of processors), an app's metainfo or snap.yaml.
 inline constexpr std::uint64_t kSystemTextCap = 4 * kMegabyte;
 // The desktop's list of recently used files (recently-used.xbel), which
 // desktops prune by age; real ones stay well under a megabyte or two.
@@ -26,7 +29,7 @@ inline constexpr std::uint64_t kTrashDirectorySizesCap = 16 * kMegabyte;
 // One root's snapshot of large folders.
 inline constexpr std::uint64_t kSnapshotCap = 64 * kMegabyte;
 // The saved last scan, read as a stream: a saved tree of a million entries
-// takes about a tenth of this.
+// takes about 76 MB of it (the program saves at most 40,000).
 inline constexpr std::uint64_t kSavedScanCap = 512 * kMegabyte;
 
 // What a settings file over its cap means, said once whoever finds it.

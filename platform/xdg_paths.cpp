@@ -135,7 +135,7 @@ namespace {
 std::vector<std::string> userDirsLines()
 {
     std::vector<std::string> lines;
-    const auto text = readWholeFile(joinPath(configHome(), "user-dirs.dirs"), kSystemTextCap);
+    const auto text = readWholeFile(joinPath(configHome(), "user-dirs.dirs"), kSmallConfigCap);
     if (text)
         for (std::string_view line : textLines(*text))
             lines.emplace_back(line);
