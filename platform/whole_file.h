@@ -26,8 +26,9 @@ inline constexpr std::uint64_t kSystemTextCap = 4 * kMegabyte;
 inline constexpr std::uint64_t kRecentlyUsedCap = 16 * kMegabyte;
 // The Trash's directorysizes list, one line per folder in the Trash.
 inline constexpr std::uint64_t kTrashDirectorySizesCap = 16 * kMegabyte;
-// One root's snapshot of large folders.
-inline constexpr std::uint64_t kSnapshotCap = 64 * kMegabyte;
+// One root's snapshot of large folders (a few hundred folders of 50 MB or
+// more in use), parsed as a whole document once read.
+inline constexpr std::uint64_t kSnapshotCap = 16 * kMegabyte;
 // The saved last scan, read as a stream: a saved tree of a million entries
 // takes about 76 MB of it (the program saves at most 40,000).
 inline constexpr std::uint64_t kSavedScanCap = 512 * kMegabyte;
