@@ -36,18 +36,19 @@ QSettings open()
 }
 
 // Values set while the file cannot be used: they hold until the program
-// ends. Settings are read from worker threads too.
+// ends, for that file (a settings file elsewhere starts from its own
+// values). Settings are read from worker threads too.
 std::mutex unsavedLock;
-std::map<std::string, QVariant>& unsaved()
+std::map<std::pair<std::string, std::string>, QVariant>& unsaved()
 {
-    static std::map<std::string, QVariant> values;
+    static std::map<std::pair<std::string, std::string>, QVariant> values;
     return values;
 }
 
 std::optional<QVariant> unsavedValue(const char* key)
 {
     std::lock_guard guard(unsavedLock);
-    auto found = unsaved().find(key);
+    auto found = unsaved().find({platform::settingsFile(), key});
     return found == unsaved().end() ? std::nullopt : std::optional<QVariant>(found->second);
 }
 
@@ -165,7 +166,7 @@ void SettingsStore::setValue(const char* key, const QVariant& value)
 {
     if (!fileUsable()) {
         std::lock_guard guard(unsavedLock);
-        unsaved()[key] = value;
+        unsaved()[{platform::settingsFile(), key}] = value;
         return;
     }
     QSettings settings = open();
