@@ -11,8 +11,9 @@
 #include <QWindow>
 
 #include <filesystem>
-
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace corvalinth::app {
@@ -44,9 +45,45 @@ std::string cleaned(const std::string& path)
 
 } // namespace
 
+struct RunningInstance::Relay {
+    std::mutex lock;
+    RunningInstance* target = nullptr;
+};
+
 RunningInstance::RunningInstance(QDBusConnection bus, QString applicationId, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), applicationId_(std::move(applicationId))
+    : QObject(parent), bus_(std::move(bus)), applicationId_(std::move(applicationId)),
+      folderCheck_([](const std::string& path) { return firstFolder({path}).has_value(); }),
+      relay_(std::make_shared<Relay>())
 {
+    relay_->target = this;
+}
+
+RunningInstance::~RunningInstance()
+{
+    // A check still running answers no one from here on.
+    std::lock_guard guard(relay_->lock);
+    relay_->target = nullptr;
+}
+
+void RunningInstance::setFolderCheck(FolderCheck check)
+{
+    folderCheck_ = std::move(check);
+}
+
+std::optional<std::string> RunningInstance::firstLocalFolder(const QStringList& uris, const FolderCheck& isFolder)
+{
+    // Only absolute local paths: a bus caller's text never becomes anything
+    // but a path that is checked on disk, and a relative one would be read
+    // against this process's folder, not the caller's.
+    for (const QString& uri : uris) {
+        const std::string path = pathBytesOf(QUrl(uri));
+        if (path.empty() || path.front() != '/')
+            continue;
+        const std::string candidate = cleaned(path);
+        if (isFolder(candidate))
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 QString RunningInstance::objectPathFor(const QString& applicationId)
@@ -94,19 +131,27 @@ void RunningInstance::Activate(const QVariantMap&)
 
 void RunningInstance::Open(const QStringList& uris, const QVariantMap&)
 {
-    // Only absolute local paths: a bus caller's text never becomes anything
-    // but a path that is checked on disk, and a relative one would be read
-    // against this process's folder, not the caller's.
-    std::vector<std::string> paths;
-    for (const QString& uri : uris) {
-        const QUrl url(uri);
-        const std::string path = pathBytesOf(url);
-        if (!path.empty() && path.front() == '/')
-            paths.push_back(cleaned(path));
-    }
-    const auto folder = firstFolder(paths);
-    if (!folder)
+    // The list can be as long as a caller likes and a folder on a network
+    // mount can take long to answer, so the candidates are read and checked
+    // on a thread of their own; the window only hears the answer. A later
+    // Open wins over an earlier one still being checked.
+    const std::uint64_t ticket = ++lastTicket_;
+    ++pendingOpens_;
+    std::thread([uris, check = folderCheck_, relay = relay_, ticket] {
+        const auto folder = firstLocalFolder(uris, check);
+        std::lock_guard guard(relay->lock);
+        if (RunningInstance* target = relay->target)
+            QMetaObject::invokeMethod(
+                target, [target, ticket, folder] { target->openChecked(ticket, folder); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void RunningInstance::openChecked(std::uint64_t ticket, const std::optional<std::string>& folder)
+{
+    --pendingOpens_;
+    if (!folder || ticket < appliedTicket_)
         return; // nothing to open: no scan, and the window stays where it is
+    appliedTicket_ = ticket;
     emit folderOpened(QByteArray::fromStdString(*folder));
     emit activationRequested();
 }

@@ -5,9 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariantMap>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-#include <QVariantMap>
 
 class QWindow;
 
@@ -31,6 +36,7 @@ public:
     };
 
     RunningInstance(QDBusConnection bus, QString applicationId, QObject* parent = nullptr);
+    ~RunningInstance() override;
 
     // Owns the id, or hands `arguments` (command-line arguments after the
     // program's path, relative ones resolved against the current folder) to
@@ -42,6 +48,23 @@ public:
     // The object path the desktop's specification derives from the id:
     // "com.vestrami.orbit" -> "/com/vestrami/orbit".
     static QString objectPathFor(const QString& applicationId);
+
+    // Whether a path names a folder that can be opened; the real check asks
+    // the file system.
+    using FolderCheck = std::function<bool(const std::string& path)>;
+
+    // The first of `uris` that names a local folder `isFolder` accepts, in
+    // order. Only absolute paths in file links of this machine are
+    // candidates (no host, or "localhost"): a link naming another host, any
+    // other scheme and a relative reference are passed over without a check,
+    // and nothing after the first accepted one is looked at.
+    static std::optional<std::string> firstLocalFolder(const QStringList& uris, const FolderCheck& isFolder);
+
+    // Replaces the file system check that Open's candidates go through.
+    void setFolderCheck(FolderCheck check);
+
+    // Open calls whose candidates are still being checked.
+    int pendingOpens() const { return pendingOpens_; }
 
 public slots:
     // The interface's methods, called over the bus by later starts.
@@ -55,8 +78,18 @@ signals:
     void activationRequested();
 
 private:
+    struct Relay;
+    void openChecked(std::uint64_t ticket, const std::optional<std::string>& folder);
+
     QDBusConnection bus_;
     QString applicationId_;
+    FolderCheck folderCheck_;
+    // The way back from the threads that check candidates; cut when this
+    // object goes.
+    std::shared_ptr<Relay> relay_;
+    std::uint64_t lastTicket_ = 0;
+    std::uint64_t appliedTicket_ = 0;
+    int pendingOpens_ = 0;
 };
 
 // Shows the window if it was minimised, raises it and asks for the focus

@@ -15,4 +15,5 @@ int apps(int argc, char** argv);
 int monitorSample(int argc, char** argv);
 int modelScan(int argc, char** argv);
 int modelRemove(int argc, char** argv);
+int restoreScan(int argc, char** argv);
 } // namespace corvalinth::bench

@@ -22,6 +22,7 @@ constexpr Command commands[] = {
     {"monitor-sample", corvalinth::bench::monitorSample},
     {"model-scan", corvalinth::bench::modelScan},
     {"model-remove", corvalinth::bench::modelRemove},
+    {"restore-scan", corvalinth::bench::restoreScan},
 };
 
 void usage()

@@ -20,20 +20,19 @@ void AppModel::restoreLastScanIfNeeded()
         return;
     QPointer<AppModel> model(this);
     runInBackground([model] {
-        auto cache = ScanCache::load();
-        if (!cache || cache->nodes.empty() || !cache->isValid())
+        // Read as a stream straight into the tree: the memory taken is about
+        // the tree's own, never the text's or a parsed copy of it.
+        auto restored = ScanCache::restore();
+        if (!restored || !restored->tree || !restored->tree->root())
             return;
-        if (cache->rootPath != "/") {
-            if (referenceSecondsNow() - cache->takenAt > kStaleAfterSeconds) {
-                applyOnGuiThread(model, [root = cache->rootPath](AppModel& m) { m.rescanStale(root); });
+        if (restored->saved.rootPath != "/") {
+            if (referenceSecondsNow() - restored->saved.takenAt > kStaleAfterSeconds) {
+                applyOnGuiThread(model, [root = restored->saved.rootPath](AppModel& m) { m.rescanStale(root); });
                 return;
             }
         }
-        auto tree = cache->restoreTree();
-        if (!tree || !tree->root())
-            return;
-        auto saved = std::make_shared<ScanCache>(std::move(*cache));
-        saved->nodes.clear(); // rebuilt into the tree; not needed any more
+        auto tree = std::move(restored->tree);
+        auto saved = std::make_shared<ScanCache>(std::move(restored->saved));
         applyOnGuiThread(model, [tree, saved](AppModel& m) { m.applyRestoredScan(tree, *saved); });
     });
 }

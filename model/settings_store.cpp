@@ -1,5 +1,6 @@
 #include "model/settings_store.h"
 
+#include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
 #include <QSettings>
@@ -35,29 +36,36 @@ QSettings open()
 }
 
 // Values set while the file cannot be used: they hold until the program
-// ends. Settings are read from worker threads too.
+// ends, for that file (a settings file elsewhere starts from its own
+// values). Settings are read from worker threads too.
 std::mutex unsavedLock;
-std::map<std::string, QVariant>& unsaved()
+std::map<std::pair<std::string, std::string>, QVariant>& unsaved()
 {
-    static std::map<std::string, QVariant> values;
+    static std::map<std::pair<std::string, std::string>, QVariant> values;
     return values;
 }
 
 std::optional<QVariant> unsavedValue(const char* key)
 {
     std::lock_guard guard(unsavedLock);
-    auto found = unsaved().find(key);
+    auto found = unsaved().find({platform::settingsFile(), key});
     return found == unsaved().end() ? std::nullopt : std::optional<QVariant>(found->second);
 }
 
 std::atomic<bool> warnedUnusable{false};
 
 // Whether the settings file may be opened: only a regular file (or none
-// yet) is. Opening a pipe would wait for a writer forever, and a device is
-// not a settings file; either way the defaults stand, said once on stderr.
+// yet) of at most the settings' cap is. Opening a pipe would wait for a
+// writer forever, a device is not a settings file, and a huge file would be
+// read whole by every read and write here, on the GUI thread among others;
+// either way the defaults stand, said once on stderr. What is checked here
+// is the size on record; the file of at most a megabyte is then read by
+// QSettings in the thread that asked, the GUI thread included.
 bool fileUsable()
 {
     const std::string file = platform::settingsFile();
+    if (platform::isOverCap(file, platform::kSettingsFileCap, platform::kSettingsLeftAlone))
+        return false;
     struct stat st {};
     if (stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (!warnedUnusable.exchange(true))
@@ -158,7 +166,7 @@ void SettingsStore::setValue(const char* key, const QVariant& value)
 {
     if (!fileUsable()) {
         std::lock_guard guard(unsavedLock);
-        unsaved()[key] = value;
+        unsaved()[{platform::settingsFile(), key}] = value;
         return;
     }
     QSettings settings = open();

@@ -11,7 +11,8 @@ namespace corvalinth::model {
 // The program's settings in <config home>/Vestrami/Corvalinth.conf, read and
 // written through QSettings. The registered defaults below answer a read when
 // nothing is stored; they are never written to the file. A settings file
-// that is not a regular file (a pipe, a device) is never opened: the
+// that is not a regular file (a pipe, a device) or is larger than a
+// settings file can be (platform::kSettingsFileCap) is never opened: the
 // defaults stand, changes hold until the program ends, and one line on
 // stderr says so.
 class SettingsStore {

@@ -7,6 +7,7 @@
 #include "platform/path_text.h"
 #include "platform/program_kinds.h"
 #include "platform/resolved_path.h"
+#include "platform/text_lines.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_paths.h"
 
@@ -14,7 +15,6 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -88,11 +88,12 @@ std::vector<std::string> extraFlatpakInstallations()
     for (const auto& name : *names) {
         if (name.size() < 6 || name.compare(name.size() - 5, 5, ".conf") != 0)
             continue;
-        std::ifstream in(dirPath + "/" + name);
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("Path=", 0) == 0 && line.size() > 6 && line[5] == '/')
-                out.push_back(line.substr(5));
+        const auto text = readWholeFile(dirPath + "/" + name, kSmallConfigCap);
+        if (!text)
+            continue;
+        for (std::string_view line : textLines(*text))
+            if (line.starts_with("Path=") && line.size() > 6 && line[5] == '/')
+                out.emplace_back(line.substr(5));
     }
     return out;
 }
@@ -264,7 +265,7 @@ std::string flatpakVersion(const std::string& deploy, const std::string& id)
 {
     for (const char* rel : {"/files/share/metainfo/", "/files/share/appdata/"}) {
         for (const char* ext : {".metainfo.xml", ".appdata.xml"}) {
-            auto file = readWholeFile(deploy + rel + id + ext);
+            auto file = readWholeFile(deploy + rel + id + ext, kSystemTextCap);
             if (!file)
                 continue;
             const std::string& text = *file;
@@ -287,12 +288,13 @@ std::string flatpakVersion(const std::string& deploy, const std::string& id)
 
 std::string snapVersion(const RegistryLocations& where, const std::string& snap)
 {
-    std::ifstream in(where.snapMountRoot + "/" + snap + "/current/meta/snap.yaml");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("version:", 0) != 0)
+    const auto text = readWholeFile(where.snapMountRoot + "/" + snap + "/current/meta/snap.yaml", kSystemTextCap);
+    if (!text)
+        return {};
+    for (std::string_view line : textLines(*text)) {
+        if (!line.starts_with("version:"))
             continue;
-        std::string v = line.substr(8);
+        std::string v(line.substr(8));
         while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
             v.erase(v.begin());
         while (!v.empty() && (v.back() == ' ' || v.back() == '\r'))

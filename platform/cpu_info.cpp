@@ -31,7 +31,7 @@ std::string processorModel(std::string_view cpuinfo)
 
 std::string processorName()
 {
-    std::string model = processorModel(readWholeFile("/proc/cpuinfo").value_or(""));
+    std::string model = processorModel(readWholeFile("/proc/cpuinfo", kSystemTextCap).value_or(""));
     utsname names{};
     std::string machine = uname(&names) == 0 ? names.machine : "";
     if (model.empty())

@@ -1,6 +1,7 @@
 #include "platform/desktop_entry.h"
 
 #include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -82,39 +83,12 @@ bool isExecutableFile(const std::string& path)
     return (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Real entries are a few kilobytes, translations included; anything larger
-// is not one.
-constexpr std::size_t kMaxEntryBytes = 1 << 20;
-
 // The bytes of a desktop file. Anyone may name a pipe or a link to a device
 // "*.desktop", so only a regular file of sensible size is read, and opening
 // never waits for a writer.
 std::optional<std::string> readEntryFile(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxEntryBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxEntryBytes) { // grew while we read
-            ::close(fd);
-            return std::nullopt;
-        }
-    }
-    ::close(fd);
-    return text;
+    return readWholeFile(path, kDesktopEntryCap);
 }
 
 } // namespace

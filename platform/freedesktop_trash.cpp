@@ -2,6 +2,7 @@
 
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
+#include "platform/whole_file.h"
 
 #include "platform/mount_table.h"
 #include "platform/xdg_paths.h"
@@ -467,11 +468,26 @@ void TrashCan::dropVanishedDirectorySizes()
         close(trashFd);
         return;
     }
+    // A file over its cap is left as it is: tidying only part of it would
+    // write back that part alone.
+    const std::string where = folder_ + "/directorysizes";
+    if (static_cast<std::uint64_t>(st.st_size) > kTrashDirectorySizesCap) {
+        reportOverCap(where, kTrashDirectorySizesCap);
+        close(fd);
+        close(trashFd);
+        return;
+    }
     std::string text;
     char buffer[8192];
     ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
         text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kTrashDirectorySizesCap) {
+            reportOverCap(where, kTrashDirectorySizesCap);
+            n = -1;
+            break;
+        }
+    }
     close(fd);
     if (n < 0) {
         close(trashFd);

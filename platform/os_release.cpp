@@ -60,9 +60,9 @@ OsRelease parseOsRelease(std::string_view text)
 
 OsRelease readOsRelease()
 {
-    std::string text = readWholeFile("/etc/os-release").value_or("");
+    std::string text = readWholeFile("/etc/os-release", kSystemTextCap).value_or("");
     if (text.empty())
-        text = readWholeFile("/usr/lib/os-release").value_or("");
+        text = readWholeFile("/usr/lib/os-release", kSystemTextCap).value_or("");
     return parseOsRelease(text);
 }
 

@@ -22,7 +22,7 @@ std::string pathIn(const std::string& root, const char* path)
 
 std::string fileText(const std::string& root, const char* path)
 {
-    return readWholeFile(pathIn(root, path)).value_or("");
+    return readWholeFile(pathIn(root, path), kSystemTextCap).value_or("");
 }
 
 // Reads a small file below an open folder into `text`, reusing its buffer:
@@ -89,7 +89,7 @@ std::optional<MemorySplit> readMemorySplit(const std::string& root)
         while (struct dirent* entry = ::readdir(dir)) {
             std::string_view name = entry->d_name;
             if (name.starts_with("zram"))
-                zram += parseZramMemoryUsed(readWholeFile(blocks + "/" + entry->d_name + "/mm_stat").value_or(""));
+                zram += parseZramMemoryUsed(readWholeFile(blocks + "/" + entry->d_name + "/mm_stat", kSystemTextCap).value_or(""));
         }
         ::closedir(dir);
     }

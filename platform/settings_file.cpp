@@ -109,12 +109,15 @@ std::string escapeValue(const std::string& given)
     return out + "\"";
 }
 
-// The lines of the file when it is a regular one: opening a pipe for
-// reading would wait for a writer.
+// The lines of the file when it is a regular one of settings' size: opening
+// a pipe for reading would wait for a writer, and a huge file is no settings.
 std::vector<std::string> readLines(const std::string& file, bool& existed)
 {
     std::vector<std::string> lines;
-    const auto text = readWholeFile(file);
+    existed = false;
+    if (isOverCap(file, kSettingsFileCap, kSettingsLeftAlone))
+        return lines;
+    const auto text = readWholeFile(file, kSettingsFileCap);
     existed = text.has_value();
     if (!text)
         return lines;
@@ -181,6 +184,9 @@ std::string writeSetting(const std::string& givenFile, const std::string& key, c
     struct stat current {};
     if (stat(file.c_str(), &current) == 0 && !S_ISREG(current.st_mode))
         return file + " is not a regular file, so it was left alone";
+    // A file too large to read would be replaced by the one line written.
+    if (isOverCap(file, kSettingsFileCap, kSettingsLeftAlone))
+        return file + " is too large to be a settings file, so it was left alone";
     bool existed = false;
     std::vector<std::string> lines = readLines(file, existed);
     std::string newLine = key + "=" + escapeValue(value);

@@ -1,9 +1,10 @@
 #include "platform/xdg_paths.h"
 
 #include "platform/path_text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -127,12 +128,27 @@ std::vector<std::string> configDirs()
     return dirs;
 }
 
+namespace {
+
+// The lines of user-dirs.dirs: a regular file of sensible size only, so a
+// pipe in its place never waits and a huge one is never read.
+std::vector<std::string> userDirsLines()
+{
+    std::vector<std::string> lines;
+    const auto text = readWholeFile(joinPath(configHome(), "user-dirs.dirs"), kSmallConfigCap);
+    if (text)
+        for (std::string_view line : textLines(*text))
+            lines.emplace_back(line);
+    return lines;
+}
+
+} // namespace
+
 std::vector<std::string> userFolders()
 {
     std::vector<std::string> out;
-    std::ifstream in(joinPath(configHome(), "user-dirs.dirs"));
-    std::string line, key, value;
-    while (std::getline(in, line)) {
+    std::string key, value;
+    for (const std::string& line : userDirsLines()) {
         if (parseUserDirLine(line, key, value)) {
             bool dup = false;
             for (const auto& o : out)
@@ -146,9 +162,8 @@ std::vector<std::string> userFolders()
 
 std::string userFolder(const std::string& wanted)
 {
-    std::ifstream in(joinPath(configHome(), "user-dirs.dirs"));
-    std::string line, key, value, found;
-    while (std::getline(in, line))
+    std::string key, value, found;
+    for (const std::string& line : userDirsLines())
         if (parseUserDirLine(line, key, value) && key == wanted)
             found = value;
     return found;

@@ -125,7 +125,8 @@ std::optional<int> AppInventory::lastUsedDays(const Candidate& candidate) const
     if (!recentUses_) {
         recentUses_.emplace();
         std::string text =
-            platform::readWholeFile(platform::joinPath(locations_.dataHome, "recently-used.xbel")).value_or("");
+            platform::readWholeFile(platform::joinPath(locations_.dataHome, "recently-used.xbel"), platform::kRecentlyUsedCap)
+                .value_or("");
         std::size_t at = 0;
         while ((at = text.find("<bookmark:application ", at)) != std::string::npos) {
             auto end = text.find('>', at);

@@ -6,11 +6,18 @@
 #include "storage/history/atomic_write.h"
 #include "storage/history/json_documents.h"
 #include "storage/history/json_names.h"
+#include "storage/history/saved_tree_builder.h"
+#include "storage/history/scan_cache_reader.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace corvalinth {
@@ -68,12 +75,6 @@ bool flatten(const FileNode& root, std::int64_t floor, std::vector<ScanCache::No
 bool hasNul(std::string_view s)
 {
     return s.find('\0') != std::string_view::npos;
-}
-
-FileKind kindOr(std::uint8_t raw, FileKind fallback)
-{
-    auto kind = fileKindFromRawValue(raw);
-    return kind ? *kind : fallback;
 }
 
 } // namespace
@@ -218,68 +219,72 @@ std::string ScanCache::encode() const
 
 std::optional<ScanCache> ScanCache::decode(std::string_view text)
 {
-    auto parsed = parseJsonObject(text);
-    if (!parsed)
+    ScanCache c;
+    ScanCacheReader reader(c, [&c](Node&& node) {
+        c.nodes.push_back(std::move(node));
+        return true;
+    });
+    if (!json::sax_parse(text.begin(), text.end(), &reader) || !reader.complete())
         return std::nullopt;
-    const json& doc = *parsed;
-    try {
-        ScanCache c;
-        c.rootPath = decodeJsonName(doc.at("rootPath").get<std::string>());
-        c.takenAt = doc.at("takenAt").get<double>();
-        c.totalSize = readInteger<std::int64_t>(doc.at("totalSize"));
-        c.fileCount = readInteger<std::int64_t>(doc.at("fileCount"));
-        c.unreadableCount = readInteger<std::int64_t>(doc.at("unreadableCount"));
-        c.isPartial = doc.at("isPartial").get<bool>();
-        const json& list = doc.at("nodes");
-        if (!list.is_array())
-            return std::nullopt;
-        c.nodes.reserve(list.size());
-        for (const json& r : list) {
-            Node n;
-            n.n = decodeJsonName(r.at("n").get<std::string>());
-            n.s = readInteger<std::int64_t>(r.at("s"));
-            n.c = readInteger<std::int32_t>(r.at("c"));
-            n.k = readInteger<std::uint8_t>(r.at("k"));
-            n.m = readInteger<std::uint8_t>(r.at("m"));
-            n.d = r.at("d").get<bool>();
-            n.p = readInteger<std::int32_t>(r.at("p"));
-            if (auto h = r.find("h"); h != r.end() && !h->is_null())
-                n.h = h->get<bool>();
-            if (auto a = r.find("a"); a != r.end() && !a->is_null()) {
-                std::vector<std::int64_t> values;
-                for (const json& v : requireArray(*a))
-                    values.push_back(readInteger<std::int64_t>(v));
-                n.a = std::move(values);
-            }
-            c.nodes.push_back(std::move(n));
-        }
-        if (auto a = doc.find("arrivals"); a != doc.end() && !a->is_null()) {
-            std::vector<CachedArrival> arrivals;
-            for (const json& r : requireArray(*a))
-                arrivals.push_back({decodeJsonName(r.at("p").get<std::string>()), readInteger<std::int64_t>(r.at("s")),
-                                    readInteger<std::int64_t>(r.at("b"))});
-            c.arrivals = std::move(arrivals);
-        }
-        c.volumes = decodeJsonNameList(doc, "volumes");
-        if (auto d = doc.find("arrivalsAsOf"); d != doc.end() && !d->is_null())
-            c.arrivalsAsOf = d->get<double>();
-        return c;
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
+    return c;
 }
 
 std::optional<ScanCache> ScanCache::load()
 {
-    auto text = platform::readWholeFile(filePath());
+    auto text = platform::readWholeFile(filePath(), platform::kSavedScanCap);
     if (!text)
         return std::nullopt;
     return decode(*text);
 }
 
+std::optional<ScanCache::Restored> ScanCache::restore()
+{
+    return restore(filePath());
+}
+
+std::optional<ScanCache::Restored> ScanCache::restore(const std::string& path)
+{
+    // Opened without waiting, and read only when it is a regular file of at
+    // most the cap: a pipe in its place never holds the reader up, and a huge
+    // file is refused by its size before a byte is read. The save replaces the
+    // file by a rename, so the one opened here does not grow while it is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > platform::kSavedScanCap) {
+        ::close(fd);
+        platform::reportOverCap(path, platform::kSavedScanCap);
+        return std::nullopt;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One reader only: the parser's byte-by-byte reads skip the stream's lock.
+    __fsetlocking(file, FSETLOCKING_BYCALLER);
+
+    Restored restored;
+    SavedTreeBuilder builder;
+    ScanCacheReader reader(restored.saved, [&builder](Node&& node) { return builder.add(node); });
+    const bool parsed = json::sax_parse(file, &reader);
+    std::fclose(file);
+    if (!parsed || !reader.complete())
+        return std::nullopt;
+    restored.tree = builder.finish(restored.saved);
+    if (!restored.tree)
+        return std::nullopt;
+    return restored;
+}
+
 // ---- validity and rebuild ----------------------------------------------------
 
-bool ScanCache::isValid() const
+bool ScanCache::pathsAreValid() const
 {
     // A NUL would cut every path opened below the root short at that point.
     if (rootPath.empty() || rootPath[0] != '/' || hasNul(rootPath))
@@ -307,26 +312,35 @@ bool ScanCache::isValid() const
             return false;
         start = end + 1;
     }
+    return true;
+}
 
-    if (nodes.empty() || nodes[0].p != -1)
+bool ScanCache::recordIsValid(const Node& node, std::int32_t index)
+{
+    if (node.n.empty() || hasNul(node.n))
+        return false;
+    // Sizes and counts are never negative on disk; such a record is
+    // corrupted and would give impossible totals.
+    if (node.s < 0 || node.c < 0)
+        return false;
+    if (index == 0)
+        return node.p == -1;
+    if (node.n == "." || node.n == ".." || node.n.find('/') != std::string::npos)
+        return false;
+    return node.p >= 0 && node.p < index;
+}
+
+bool ScanCache::isValid() const
+{
+    if (!pathsAreValid() || nodes.empty())
         return false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const Node& node = nodes[i];
-        if (node.n.empty() || hasNul(node.n))
-            return false;
-        // Sizes and counts are never negative on disk; such a record is
-        // corrupted and would give impossible totals.
-        if (node.s < 0 || node.c < 0)
-            return false;
-        if (i == 0)
-            continue;
-        if (node.n == "." || node.n == ".." || node.n.find('/') != std::string::npos)
-            return false;
-        if (node.p < 0 || static_cast<std::size_t>(node.p) >= i)
+        if (!recordIsValid(node, static_cast<std::int32_t>(i)))
             return false;
         // A file cannot hold anything: such a record would hang a node
         // below a file in the rebuilt tree.
-        if (!nodes[static_cast<std::size_t>(node.p)].d)
+        if (i > 0 && !nodes[static_cast<std::size_t>(node.p)].d)
             return false;
     }
     return true;
@@ -334,48 +348,13 @@ bool ScanCache::isValid() const
 
 std::shared_ptr<FileTree> ScanCache::restoreTree() const
 {
-    if (!isValid() || nodes.empty())
+    if (!isValid())
         return nullptr;
-    auto tree = FileTree::create();
-    NodeArena arena(tree);
-    std::vector<FileNode*> built;
-    built.reserve(nodes.size());
-    std::vector<std::vector<FileNode*>> children(nodes.size());
-
-    const Node& top = nodes[0];
-    FileNode* root = arena.makeRoot(rootPath);
-    root->setSize(top.s);
-    root->setStoredFileCount(top.c);
-    if (top.d)
-        root->setDominantKind(kindOr(top.m, FileKind::directory));
-    root->setArrivals(arrivalsFrom(top.a));
-    built.push_back(root);
-
-    for (std::size_t i = 1; i < nodes.size(); ++i) {
-        const Node& record = nodes[i];
-        FileNode* parent = built[static_cast<std::size_t>(record.p)];
-        FileNode* node;
-        if (record.d) {
-            node = arena.makeFolder(arena.copyName(record.n), parent);
-            node->setSize(record.s);
-            node->setStoredFileCount(record.c);
-            node->setDominantKind(kindOr(record.m, FileKind::directory));
-            node->setHoldsMoreThanItOccupies(record.h.value_or(false));
-            node->setArrivals(arrivalsFrom(record.a));
-        } else {
-            node = arena.makeFile(arena.copyName(record.n), record.s, kindOr(record.k, FileKind::other),
-                                  record.h.value_or(false), parent);
-        }
-        built.push_back(node);
-        children[static_cast<std::size_t>(record.p)].push_back(node);
-    }
-    for (std::size_t i = 0; i < built.size(); ++i)
-        if (!children[i].empty())
-            built[i]->setChildren(arena.makeChildList(children[i]));
-    // The lists hold copies of the nodes made above: point each child at
-    // its parent's copy.
-    linkParents(root);
-    return tree;
+    SavedTreeBuilder builder;
+    for (const Node& record : nodes)
+        if (!builder.add(record))
+            return nullptr;
+    return builder.finish(*this);
 }
 
 } // namespace corvalinth

@@ -64,18 +64,42 @@ struct ScanCache {
     static std::string directory();
     static std::string filePath(); // directory() + "/last-scan.json"
 
-    // Reads and decodes the saved file; nothing when missing or undecodable.
+    // Reads and decodes the saved file; nothing when missing, larger than
+    // platform::kSavedScanCap or undecodable.
     static std::optional<ScanCache> load();
     static std::optional<ScanCache> decode(std::string_view json);
     std::string encode() const;
 
+    // The saved file read as a stream straight into its tree: the fields
+    // besides the nodes (`saved.nodes` stays empty) and the rebuilt tree.
+    // No copy of the text or of the records is kept, so the memory taken is
+    // about the tree's own. Nothing when the file is missing, not a regular
+    // file, larger than platform::kSavedScanCap (said once on stderr),
+    // undecodable, not valid, or not in the order save() writes.
+    struct Restored;
+    static std::optional<Restored> restore();
+    static std::optional<Restored> restore(const std::string& path);
+
     bool isValid() const;
+    // The parts of isValid() besides the nodes: the root path, and the
+    // arrivals' and volumes' paths inside it.
+    bool pathsAreValid() const;
+    // The rules one node record at `index` keeps on its own (a name an entry
+    // can have, sizes that are not negative, a parent before it; the root
+    // record has none).
+    static bool recordIsValid(const Node& record, std::int32_t index);
     // The rebuilt tree (its root is tree->root()), or nothing when the
-    // document is not valid.
+    // document is not valid or its records are not in the order save()
+    // writes (each folder followed by everything below it).
     std::shared_ptr<FileTree> restoreTree() const;
 
     static std::optional<std::vector<std::int64_t>> arrivalsArray(const FileNode& node);
     static Arrivals arrivalsFrom(const std::optional<std::vector<std::int64_t>>& values);
+};
+
+struct ScanCache::Restored {
+    ScanCache saved;
+    std::shared_ptr<FileTree> tree;
 };
 
 } // namespace corvalinth

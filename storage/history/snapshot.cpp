@@ -172,7 +172,7 @@ std::optional<Snapshot> Snapshot::previous(const std::string& rootPath)
     if (auto older = olderFileName(rootPath))
         names.push_back(*older);
     for (const std::string& name : names) {
-        auto text = platform::readWholeFile(platform::joinPath(folder, name));
+        auto text = platform::readWholeFile(platform::joinPath(folder, name), platform::kSnapshotCap);
         if (!text)
             continue;
         auto doc = decode(*text);

@@ -159,3 +159,40 @@ TEST_F(SettingsTest, APipeAsTheSettingsFileIsNeverOpened)
 }
 
 } // namespace
+
+// A settings file far larger than settings can be (here 3 GB without the
+// disk space) is never read: start-up would wait on it, and every read of a
+// setting would read it all again. The defaults stand, a change holds for
+// the run, the file is left as it was, and one line says so.
+TEST_F(SettingsTest, AHugeSettingsFileIsNeverReadAndLeftAsItWas)
+{
+    const std::string file = SettingsStore::filePath().toStdString();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    {
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "[General]\nmapDepth=3\n", 21), 21);
+        ASSERT_EQ(ftruncate(fd, off_t{3} << 30), 0);
+        close(fd);
+    }
+    ::testing::internal::CaptureStderr();
+    std::vector<QVariant> seen = {SettingsStore::mapDepth(), QVariant::fromValue(SettingsStore::duplicateMinimumSize()),
+                                  SettingsStore::preselectSafeJunk(), SettingsStore::scanWholeDiskByDefault()};
+    SettingsStore::setValue(SettingsStore::kPreselectSafeJunk, false);
+    SettingsStore::setValue(SettingsStore::kMapDepth, 1);
+    seen.push_back(SettingsStore::preselectSafeJunk());
+    seen.push_back(SettingsStore::mapDepth());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(seen, (std::vector<QVariant>{SettingsStore::kDefaultMapDepth,
+                                           QVariant::fromValue(SettingsStore::kDefaultDuplicateMinimumSize),
+                                           SettingsStore::kDefaultPreselectSafeJunk,
+                                           SettingsStore::kDefaultScanWholeDiskByDefault, false, 1}));
+    EXPECT_EQ(said, "corvalinth: " + file
+                        + " is larger than 1 MB, so Corvalinth starts with the default settings and does not save "
+                          "changes to them.\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t{3} << 30);
+    EXPECT_LT(st.st_blocks, 64); // still holds no data past its first lines
+}

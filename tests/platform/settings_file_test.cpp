@@ -105,3 +105,20 @@ TEST_F(SettingsFileTest, SomethingOtherThanAFileIsNeverReplaced)
     EXPECT_TRUE(fs::is_symlink(configHome() / "Vestrami/Corvalinth.conf"));
     EXPECT_EQ(platform::readSetting("lastUpdateCheck"), std::nullopt); // and reading does not wait on the pipe
 }
+
+// A settings file larger than settings can be is neither read nor replaced:
+// writing one key would put a one-line file in place of the whole of it.
+TEST_F(SettingsFileTest, AFileOverTheSettingsCapIsNeitherReadNorReplaced)
+{
+    const fs::path file = configHome() / "Vestrami/Corvalinth.conf";
+    const std::string head = "[General]\nlastUpdateCheck=2026-12-16T10:00:00Z\n";
+    writeText(file, head + std::string(1'000'000, '#'));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::readSetting("lastUpdateCheck"), std::nullopt);
+    EXPECT_NE(platform::writeSetting("lastUpdateCheck", "2027-01-01T00:00:00Z"), "");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readWhole(file), head + std::string(1'000'000, '#'));
+    EXPECT_EQ(said, "corvalinth: " + file.string()
+                        + " is larger than 1 MB, so Corvalinth starts with the default settings and does not save "
+                          "changes to them.\n");
+}

@@ -6,12 +6,43 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+namespace {
+
+// A QtTest check that failed without reaching GoogleTest (one from <QTest>
+// itself rather than qt_checks.h) leaves only QtTest's failed mark. The test
+// that was running when it first appeared is named, and the program then ends
+// in failure; ctest runs each test in a program of its own, so it is that
+// test which fails.
+class QtTestFailureWatch : public ::testing::EmptyTestEventListener {
+public:
+    bool seen() const { return seen_; }
+
+private:
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        if (seen_ || !QTest::currentTestFailed())
+            return;
+        seen_ = true;
+        if (test.result()->Passed())
+            std::fprintf(stderr,
+                         "FAILED: a QtTest check or QTRY wait failed in %s.%s without failing it; include "
+                         "tests/qt_support/qt_checks.h to see where\n",
+                         test.test_suite_name(), test.name());
+    }
+
+    bool seen_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,5 +58,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     std::setlocale(LC_ALL, "C");
     corvalinth::testing::failTestsOnQtWarnings();
-    return RUN_ALL_TESTS();
+    auto* watch = new QtTestFailureWatch; // owned by GoogleTest
+    ::testing::UnitTest::GetInstance()->listeners().Append(watch);
+    const int result = RUN_ALL_TESTS();
+    return watch->seen() ? 1 : result;
 }

@@ -29,3 +29,24 @@ TEST(FileLinks, PathsTravelAsTheirExactBytes)
     EXPECT_EQ(pathBytesOf(QUrl(QStringLiteral("file:///tmp/caf%E9"))), "/tmp/caf\xe9");
     EXPECT_EQ(pathBytesOf(QUrl(QStringLiteral("https://example.org/caf%E9"))), "");
 }
+
+// A file link is this machine's only without a host or with "localhost";
+// one naming another host is no path here at all.
+TEST(FileLinks, LinksNamingAnotherHostAreNoLocalPath)
+{
+    const struct {
+        const char* link;
+        const char* path;
+    } rows[] = {
+        {"file:///etc", "/etc"},
+        {"file://localhost/etc", "/etc"},
+        {"file://LOCALHOST/etc", "/etc"},
+        {"file:/etc", "/etc"},
+        {"file://otherhost/etc", ""},
+        {"file://otherhost.example.org/home/u", ""},
+        {"file://192.168.1.2/etc", ""},
+        {"smb://otherhost/share", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(pathBytesOf(QUrl(QString::fromLatin1(row.link))), row.path) << row.link;
+}

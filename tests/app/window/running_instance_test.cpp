@@ -1,5 +1,7 @@
 #include "app/running_instance.h"
 #include "tests/qt_support/private_bus.h"
+#include "tests/qt_support/wait_until.h"
+#include "tests/support/gate.h"
 #include "tests/support/test_home.h"
 
 #include <QDBusConnection>
@@ -12,14 +14,18 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 using corvalinth::app::RunningInstance;
+using corvalinth::testing::Gate;
 using corvalinth::testing::PrivateBus;
 using corvalinth::testing::TempFolder;
+using corvalinth::testing::waitUntil;
 namespace fs = std::filesystem;
 
 namespace {
@@ -107,7 +113,7 @@ TEST(RunningInstance, LaterStartsHandTheirFoldersToTheRunningWindow)
         EXPECT_EQ(laterStart(bus, QStringLiteral("later-%1").arg(++later), arguments),
                   RunningInstance::Start::handedOver)
             << c.name;
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntil([&] { return first.pendingOpens() == 0; })) << c.name;
         QStringList folders;
         for (const auto& signal : opened)
             folders << signal.at(0).toString();
@@ -135,28 +141,100 @@ TEST(RunningInstance, AFolderWhoseNameIsNotTextIsHandedOverByItsBytes)
         ASSERT_EQ(
             laterStart(bus, QStringLiteral("later-bytes-%1").arg(argument.size()), std::vector<std::string>{argument}),
             RunningInstance::Start::handedOver);
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntil([&] { return first.pendingOpens() == 0; }));
         ASSERT_EQ(opened.count(), 1);
         EXPECT_EQ(opened.at(0).at(0).toByteArray().toStdString(), folder);
     }
 }
 
-// What another program on the bus sends is only ever a path checked on disk:
-// other schemes and relative references are ignored.
+// What another program on the bus sends is only ever a path of this machine
+// checked on disk: other schemes, relative references and file links naming
+// another host are passed over without a look.
 TEST(RunningInstance, OnlyLocalFolderLinksAreOpened)
 {
     TempFolder t;
-    RunningInstance instance(QDBusConnection(QStringLiteral("none")), kId);
-    QSignalSpy opened(&instance, &RunningInstance::folderOpened);
+    const std::string folder = t.str();
+    const QString encoded = QString::fromLatin1(QByteArray::fromStdString(folder).toPercentEncoding("/"));
     ChangedFolder here(t.path().parent_path());
     const QString relative = QString::fromStdString(t.path().filename().string());
-    instance.Open({QStringLiteral("https://example.org/"), relative, QStringLiteral("file:") + relative,
-                   QStringLiteral("file:///no/such/folder")},
-                  {});
+    struct Row {
+        const char* name;
+        QString uri;
+        std::optional<std::string> checked; // the candidate the disk is asked about
+        bool opened;
+    };
+    const Row rows[] = {
+        {"another scheme", QStringLiteral("https://example.org") + encoded, std::nullopt, false},
+        {"a relative name", relative, std::nullopt, false},
+        {"a relative file link", QStringLiteral("file:") + relative, std::nullopt, false},
+        {"another host", QStringLiteral("file://otherhost") + encoded, std::nullopt, false},
+        {"another host's /etc", QStringLiteral("file://otherhost/etc"), std::nullopt, false},
+        {"a missing folder", QStringLiteral("file:///no/such/folder"), "/no/such/folder", false},
+        {"no host", QStringLiteral("file://") + encoded, folder, true},
+        {"localhost", QStringLiteral("file://localhost") + encoded, folder, true},
+        {"localhost in capitals", QStringLiteral("file://LocalHost") + encoded, folder, true},
+        {"no authority", QStringLiteral("file:") + encoded, folder, true},
+        {"dots and a trailing slash", QStringLiteral("file://") + encoded + QStringLiteral("/x/../"), folder, true},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> checked;
+        const auto found = RunningInstance::firstLocalFolder({row.uri}, [&](const std::string& path) {
+            checked.push_back(path);
+            return std::filesystem::is_directory(path);
+        });
+        EXPECT_EQ(checked, row.checked ? std::vector<std::string>{*row.checked} : std::vector<std::string>{})
+            << row.name;
+        EXPECT_EQ(found.has_value(), row.opened) << row.name;
+        if (found) {
+            EXPECT_EQ(*found, folder) << row.name;
+        }
+    }
+}
+
+// A caller may hand over any number of links: the window is not held while
+// they are read, none is looked at on its thread, and the checks stop at the
+// first folder that can be used.
+TEST(RunningInstance, AMillionLinksAreCheckedOffTheWindowUpToTheFirstFolder)
+{
+    TempFolder t;
+    fs::create_directories(t.path() / "first");
+    fs::create_directories(t.path() / "second");
+    const QString first = QUrl::fromLocalFile(QString::fromStdString((t.path() / "first").string())).toString();
+    const QString second = QUrl::fromLocalFile(QString::fromStdString((t.path() / "second").string())).toString();
+    QStringList uris{QStringLiteral("file://otherhost/etc"), QStringLiteral("file:///no/such/folder"), first};
+    while (uris.size() < 1'000'000)
+        uris << second;
+
+    RunningInstance instance(QDBusConnection(QStringLiteral("none")), kId);
+    QSignalSpy opened(&instance, &RunningInstance::folderOpened);
+    QSignalSpy fronted(&instance, &RunningInstance::activationRequested);
+    Gate mayCheck; // checks off the window's thread wait until Open has returned
+    std::mutex lock;
+    std::vector<std::string> checked;
+    bool checkedOnTheWindowsThread = false;
+    const auto windowThread = std::this_thread::get_id();
+    instance.setFolderCheck([&](const std::string& path) {
+        const bool onTheWindowsThread = std::this_thread::get_id() == windowThread;
+        if (!onTheWindowsThread)
+            mayCheck.wait();
+        std::lock_guard guard(lock);
+        checkedOnTheWindowsThread = checkedOnTheWindowsThread || onTheWindowsThread;
+        checked.push_back(path);
+        return fs::is_directory(path);
+    });
+
+    instance.Open(uris, {});
     EXPECT_EQ(opened.count(), 0);
-    instance.Open({QUrl::fromLocalFile(QString::fromStdString(t.str())).toString()}, {});
+    EXPECT_EQ(instance.pendingOpens(), 1);
+    mayCheck.release();
+    ASSERT_TRUE(waitUntil([&] { return instance.pendingOpens() == 0; }));
+
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.at(0).at(0).toString(), QString::fromStdString(t.str()));
+    EXPECT_EQ(opened.at(0).at(0).toByteArray().toStdString(), (t.path() / "first").string());
+    EXPECT_EQ(fronted.count(), 1);
+    std::lock_guard guard(lock);
+    EXPECT_FALSE(checkedOnTheWindowsThread);
+    EXPECT_EQ(checked, (std::vector<std::string>{"/no/such/folder", (t.path() / "first").string()}));
 }
 
 // Without a bus every start runs alone; once the first window's connection

@@ -50,11 +50,13 @@ struct HeldOpen : std::enable_shared_from_this<HeldOpen> {
     std::mutex m;
     std::condition_variable cv;
     bool released = false;
+    std::atomic<bool> entered{false};
     std::atomic<int> finished{0};
 
     DuplicateFinder::OpenFunction function()
     {
         return [self = shared_from_this()](const std::string& path) {
+            self->entered = true;
             {
                 std::unique_lock<std::mutex> lock(self->m);
                 self->cv.wait(lock, [&] { return self->released; });
@@ -227,16 +229,26 @@ TEST(ContentDigest, SlowOpenGivesWaitingNoticeThenTheDigest)
     const std::string file = (dir.path() / "slow").string();
     writeFile(file, 500'000, 3);
     Notices notices;
-    auto digest = DuplicateFinder::hash(file, 0, true, 20.0, never, notices.callback(), [](const std::string& p) {
+    std::atomic<bool> openReturned{false};
+    bool noticedWhileOpening = false;
+    const auto noted = [&, record = notices.callback()](bool waiting) {
+        if (waiting)
+            noticedWhileOpening = !openReturned.load();
+        record(waiting);
+    };
+    // A generous time limit that only a hang would reach.
+    auto digest = DuplicateFinder::hash(file, 0, true, 120.0, never, noted, [&](const std::string& p) {
         std::this_thread::sleep_for(std::chrono::seconds(5));
-        return DuplicateFinder::openReadOnly(p);
+        const int fd = DuplicateFinder::openReadOnly(p);
+        openReturned = true;
+        return fd;
     });
     ASSERT_TRUE(digest);
     EXPECT_EQ(digest->digest, sha256sum("cat '" + file + "'"));
     ASSERT_EQ(notices.calls.size(), 2u);
     EXPECT_TRUE(notices.calls[0].first);
     EXPECT_GE(notices.calls[0].second, 2.0);
-    EXPECT_LT(notices.calls[0].second, 4.0);
+    EXPECT_TRUE(noticedWhileOpening); // the notice came while the open still waited
     EXPECT_FALSE(notices.calls[1].first);
     EXPECT_GE(notices.calls[1].second, 5.0);
 }
@@ -256,10 +268,11 @@ TEST(ContentDigest, OpenThatNeverReturnsTimesOutAndLeaksNoDescriptor)
     EXPECT_FALSE(notices.calls[1].first);
     EXPECT_GE(notices.calls[1].second, 3.0);
 
-    // The hung opener is not reused: the next file opens at once.
-    const auto start = Clock::now();
-    EXPECT_TRUE(DuplicateFinder::hash(file, 0, true, 3.0, never, {}));
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+    // The hung opener is not reused: the next file opens while the first
+    // open is still held (a reused opener would wait behind it until the
+    // time limit, which only a hang reaches, and give no digest).
+    EXPECT_TRUE(DuplicateFinder::hash(file, 0, true, 120.0, never, {}));
+    EXPECT_EQ(held->finished.load(), 0);
 
     // The open completes long after it was abandoned: the opener closes it.
     held->release();
@@ -271,25 +284,35 @@ TEST(ContentDigest, OpenThatNeverReturnsTimesOutAndLeaksNoDescriptor)
     EXPECT_EQ(openDescriptorCount(), before);
 }
 
+// The open never finishes by itself and the wait has no time limit a test
+// could reach, so only the cancel can end it: a digest that kept waiting
+// hangs here. Once the open is under way the cancel is answered "yes", and
+// the wait must give up at that very check, before the open is let go.
 TEST(ContentDigest, CancellingWhileTheOpenWaitsGivesUpWithinAStep)
 {
     TempFolder dir;
     const std::string file = (dir.path() / "hung").string();
     writeFile(file, 10'000, 3);
     auto held = std::make_shared<HeldOpen>();
-    std::atomic<bool> cancel{false};
-    std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        cancel = true;
-    });
-    const auto start = Clock::now();
-    auto digest = DuplicateFinder::hash(
-        file, 0, true, 20.0, [&] { return cancel.load(); }, {}, held->function());
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    canceller.join();
+    int asked = 0;
+    int askedAfterYes = 0;
+    bool said = false;
+    const auto cancelled = [&] {
+        ++asked;
+        if (said)
+            ++askedAfterYes;
+        said = said || held->entered.load();
+        return said;
+    };
+    constexpr double kNoTimeLimit = 1e9;
+    auto digest = DuplicateFinder::hash(file, 0, true, kNoTimeLimit, cancelled, {}, held->function());
+    const bool openStillHeld = held->finished.load() == 0;
     held->release();
     EXPECT_FALSE(digest);
-    EXPECT_LT(took, 1.0);
+    EXPECT_TRUE(held->entered.load());
+    EXPECT_TRUE(openStillHeld);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(askedAfterYes, 0) << "asked " << asked << " times";
 }
 
 TEST(ContentDigest, FileChangedOrReplacedWhileReadIsRefused)

@@ -5,6 +5,7 @@
 #include "tests/kit/kit_scene.h"
 #include "tests/qt_support/wait_until.h"
 #include "tests/qt_support/private_bus.h"
+#include "tests/qt_support/qt_checks.h"
 #include "tests/support/test_home.h"
 
 #include <QClipboard>
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 

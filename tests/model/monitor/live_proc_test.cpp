@@ -84,7 +84,7 @@ private:
 
 std::int64_t memTotalKib()
 {
-    std::string text = platform::readWholeFile("/proc/meminfo").value_or("");
+    std::string text = platform::readWholeFile("/proc/meminfo", platform::kSystemTextCap).value_or("");
     return std::strtoll(text.c_str() + text.find(':') + 1, nullptr, 10);
 }
 

@@ -404,6 +404,26 @@ TEST_F(TrashContentsTest, EmptyingClearsOrphanInfoAndCachedSizesOfWhatWent)
     }
 }
 
+// A cached-sizes list larger than its cap is neither read nor tidied: what
+// was written back would be the part read, not the list.
+TEST_F(TrashContentsTest, EmptyingLeavesACachedSizesListOverItsCapAsItWas)
+{
+    writeFile(trash() / "files" / "folder" / "f.bin", 10'000);
+    trashed("folder");
+    std::string list;
+    while (list.size() <= 16'000'000)
+        list += "20 1700000000 vanished\n";
+    writeText(trash() / "directorysizes", list);
+
+    ::testing::internal::CaptureStderr();
+    auto o = Trash::empty();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(o.moved.size(), 1u);
+    EXPECT_EQ(fs::file_size(trash() / "directorysizes"), list.size());
+    EXPECT_NE(said.find((trash() / "directorysizes").string() + " is larger than 16 MB"), std::string::npos)
+        << said;
+}
+
 TEST_F(TrashContentsTest, RemoveNeverTakesARelativeNameForOneAtTheTop)
 {
     // A bare name is relative to the working folder, never the top folder.
