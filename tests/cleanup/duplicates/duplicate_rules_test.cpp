@@ -93,6 +93,52 @@ TEST(DuplicateRisk, FirstMatchingRuleDecides)
     EXPECT_EQ(DuplicateFinder::risk(pair(platform::cacheHome()), real), DuplicateRisk::none);
 }
 
+TEST(DuplicateRisk, ACopyInAProgramsOwnPlaceHoldsTheGroupBackAsAppData)
+{
+    // The finder records whether a copy lies in a Wine prefix or an
+    // installed program's own folder; the rule reads only that.
+    const std::string home = "/home/u";
+    auto inProgram = [](DuplicateFile f) {
+        f.insideProgramFolder = true;
+        return f;
+    };
+    EXPECT_EQ(DuplicateFinder::risk({inProgram(copyAt("/home/u/Games/a/drive_c/windows/system32/d3dcompiler_47.dll")),
+                                     copyAt("/home/u/Games/b/drive_c/windows/system32/d3dcompiler_47.dll")},
+                                    home),
+              DuplicateRisk::appManaged);
+    EXPECT_EQ(DuplicateFinder::risk({copyAt("/home/u/Games/a/drive_c/windows/system32/d3dcompiler_47.dll"),
+                                     copyAt("/home/u/Games/b/drive_c/windows/system32/d3dcompiler_47.dll")},
+                                    home),
+              DuplicateRisk::none);
+}
+
+TEST(DuplicateSelection, SelectAllButKeepersTicksOnlyTheUsersOwnSpareCopies)
+{
+    struct Case {
+        const char* what;
+        DuplicateRisk risk;
+        bool keeper;
+        std::optional<unsigned> otherOwner;
+        bool ticked;
+    } cases[] = {
+        {"the user's spare copy", DuplicateRisk::none, false, std::nullopt, true},
+        {"the keeper", DuplicateRisk::none, true, std::nullopt, false},
+        {"another user's spare copy", DuplicateRisk::none, false, 1001u, false},
+        {"another user's copy owned by root", DuplicateRisk::none, false, 0u, false},
+        {"another user's keeper", DuplicateRisk::none, true, 1001u, false},
+        {"a copy in a held-back group", DuplicateRisk::appManaged, false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        DuplicateGroup g;
+        g.risk = c.risk;
+        DuplicateFile f = copyAt("/team/plan.pdf");
+        f.isKeeper = c.keeper;
+        f.otherOwner = c.otherOwner;
+        g.files = {f, copyAt("/team/plan-2.pdf")};
+        EXPECT_EQ(ticksWithKeepersKept(g, g.files[0]), c.ticked) << c.what;
+    }
+}
+
 TEST(DuplicateRisk, BadgesAndExplanationsExistForEveryRiskButNone)
 {
     EXPECT_FALSE(badge(DuplicateRisk::none));
@@ -158,6 +204,20 @@ TEST(DuplicateGroupFigures, ReclaimableBytesAndClones)
 
     g.files = {file(100, std::nullopt, std::nullopt)};
     EXPECT_EQ(g.reclaimableBytes(), 0);
+
+    // Another user's copies never move and free nothing; while one stays,
+    // each of the user's own copies could go.
+    auto theirs = [&](std::int64_t allocated) {
+        DuplicateFile f = file(allocated, std::nullopt, std::nullopt);
+        f.otherOwner = 1001;
+        return f;
+    };
+    g.files = {theirs(500), file(100, std::nullopt, std::nullopt), file(300, std::nullopt, std::nullopt)};
+    EXPECT_EQ(g.reclaimableBytes(), 400);
+    g.files = {theirs(500), theirs(700)};
+    EXPECT_EQ(g.reclaimableBytes(), 0);
+    g.files = {theirs(500), file(100, std::nullopt, std::nullopt)};
+    EXPECT_EQ(g.reclaimableBytes(), 100);
     g.files.clear();
     EXPECT_FALSE(g.isAllClones());
 }
