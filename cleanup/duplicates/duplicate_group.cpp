@@ -63,19 +63,15 @@ std::int64_t DuplicateGroup::reclaimableBytes() const
 {
     if (files.size() < 2)
         return 0;
-    // Another user's copies never move, so they free nothing; while one of
-    // them stays, every copy of the user's could go.
+    // Another user's copies never move, so they free nothing, and none of
+    // them stands in for the user's own: of the user's copies, one stays.
     std::vector<std::int64_t> sizes;
     sizes.reserve(files.size());
-    bool anotherStays = false;
-    for (const auto& f : files) {
-        if (f.otherOwner)
-            anotherStays = true;
-        else
+    for (const auto& f : files)
+        if (!f.otherOwner)
             sizes.push_back(f.privateAllocated.value_or(f.allocated));
-    }
     std::sort(sizes.begin(), sizes.end());
-    if (!anotherStays && !sizes.empty())
+    if (!sizes.empty())
         sizes.pop_back();
     std::int64_t total = 0;
     for (std::int64_t size : sizes)

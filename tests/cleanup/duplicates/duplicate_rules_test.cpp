@@ -205,19 +205,19 @@ TEST(DuplicateGroupFigures, ReclaimableBytesAndClones)
     g.files = {file(100, std::nullopt, std::nullopt)};
     EXPECT_EQ(g.reclaimableBytes(), 0);
 
-    // Another user's copies never move and free nothing; while one stays,
-    // each of the user's own copies could go.
+    // Another user's copies never move, free nothing and stand in for none
+    // of the user's: of the user's own copies, one stays.
     auto theirs = [&](std::int64_t allocated) {
         DuplicateFile f = file(allocated, std::nullopt, std::nullopt);
         f.otherOwner = 1001;
         return f;
     };
     g.files = {theirs(500), file(100, std::nullopt, std::nullopt), file(300, std::nullopt, std::nullopt)};
-    EXPECT_EQ(g.reclaimableBytes(), 400);
+    EXPECT_EQ(g.reclaimableBytes(), 100);
     g.files = {theirs(500), theirs(700)};
     EXPECT_EQ(g.reclaimableBytes(), 0);
     g.files = {theirs(500), file(100, std::nullopt, std::nullopt)};
-    EXPECT_EQ(g.reclaimableBytes(), 100);
+    EXPECT_EQ(g.reclaimableBytes(), 0);
     g.files.clear();
     EXPECT_FALSE(g.isAllClones());
 }
