@@ -63,15 +63,19 @@ std::int64_t DuplicateGroup::reclaimableBytes() const
 {
     if (files.size() < 2)
         return 0;
-    // Another user's copies never move, so they free nothing, and none of
-    // them stands in for the user's own: of the user's copies, one stays.
+    // Another user's copies never move, so they free nothing. One copy stays:
+    // the keeper when it is another user's, else one of the user's own.
     std::vector<std::int64_t> sizes;
     sizes.reserve(files.size());
-    for (const auto& f : files)
-        if (!f.otherOwner)
+    bool anotherUsersKeeper = false;
+    for (const auto& f : files) {
+        if (f.otherOwner)
+            anotherUsersKeeper = anotherUsersKeeper || f.isKeeper;
+        else
             sizes.push_back(f.privateAllocated.value_or(f.allocated));
+    }
     std::sort(sizes.begin(), sizes.end());
-    if (!sizes.empty())
+    if (!anotherUsersKeeper && !sizes.empty())
         sizes.pop_back();
     std::int64_t total = 0;
     for (std::int64_t size : sizes)

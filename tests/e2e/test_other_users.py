@@ -83,6 +83,8 @@ class OtherUsersTest(ProgramTest):
         # Root's spare copy is ticked (the other user's copy is that group's
         # keeper); the other user's spare copy is not.
         self.assertEqual(self.ticked(app), ["Select plan.pdf in team"])
+        # The other user's copies free nothing: only root's spare copy counts.
+        app.find("label", "1.5 MB ready to free")
         app.screenshot("duplicates-other-users-ticked")
 
         # Ticked by hand, the other user's copy is refused at the move.

@@ -205,19 +205,31 @@ TEST(DuplicateGroupFigures, ReclaimableBytesAndClones)
     g.files = {file(100, std::nullopt, std::nullopt)};
     EXPECT_EQ(g.reclaimableBytes(), 0);
 
-    // Another user's copies never move, free nothing and stand in for none
-    // of the user's: of the user's own copies, one stays.
-    auto theirs = [&](std::int64_t allocated) {
+    // Another user's copies never move and free nothing. One copy stays: the
+    // keeper when it is another user's, else one of the user's own.
+    auto theirs = [&](std::int64_t allocated, bool keeper) {
         DuplicateFile f = file(allocated, std::nullopt, std::nullopt);
         f.otherOwner = 1001;
+        f.isKeeper = keeper;
         return f;
     };
-    g.files = {theirs(500), file(100, std::nullopt, std::nullopt), file(300, std::nullopt, std::nullopt)};
-    EXPECT_EQ(g.reclaimableBytes(), 100);
-    g.files = {theirs(500), theirs(700)};
-    EXPECT_EQ(g.reclaimableBytes(), 0);
-    g.files = {theirs(500), file(100, std::nullopt, std::nullopt)};
-    EXPECT_EQ(g.reclaimableBytes(), 0);
+    const auto own100 = file(100, std::nullopt, std::nullopt);
+    const auto own300 = file(300, std::nullopt, std::nullopt);
+    struct Case {
+        const char* what;
+        std::vector<DuplicateFile> files;
+        std::int64_t bytes;
+    } cases[] = {
+        {"the user's keeper stays", {theirs(500, false), own100, own300}, 100},
+        {"the other user's keeper stays", {theirs(500, true), own100, own300}, 400},
+        {"only the other user's copies", {theirs(500, true), theirs(700, false)}, 0},
+        {"one copy each, the user's kept", {theirs(500, false), own100}, 0},
+        {"one copy each, the other user's kept", {theirs(500, true), own100}, 100},
+    };
+    for (const Case& c : cases) {
+        g.files = c.files;
+        EXPECT_EQ(g.reclaimableBytes(), c.bytes) << c.what;
+    }
     g.files.clear();
     EXPECT_FALSE(g.isAllClones());
 }
