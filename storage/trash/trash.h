@@ -166,7 +166,8 @@ public:
 
     // Moves each item to the Trash after the built-in refusal, the caller's
     // check and a re-check on file descriptors (identity unchanged, no link
-    // on the route below the root, still inside the root), then confirms
+    // on the route below the root, still inside the root, nothing in it
+    // another user's), then confirms
     // that the measured item left its place. One item's failure never stops
     // the others.
     static Outcome move(const std::vector<Item>& items, const Progress& progress = {}, const ItemCheck& check = {});

@@ -235,8 +235,8 @@ std::optional<unsigned> Trash::anotherUsersEntry(const std::string& path)
     int counter = 0;
     SeenSet seen;
     // The first such entry settles it: the walk stops there.
-    walk(path, false, 0, [&measurement] { return measurement.otherOwner.has_value(); }, {}, counter, seen,
-         measurement);
+    const std::function<bool()> found = [&measurement] { return measurement.otherOwner.has_value(); };
+    walk(path, false, 0, found, {}, counter, seen, measurement);
     return measurement.otherOwner;
 }
 

@@ -209,8 +209,7 @@ TEST_F(TrashCanChoiceTest, AnItemWhoseRecordFindsTheDiskFullStaysWhereItIs)
         int fd = open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(fd, 0);
         const std::string block(4096, 'x');
-        while (write(fd, block.data(), block.size()) > 0) {
-        }
+        while (write(fd, block.data(), block.size()) > 0) {}
         EXPECT_EQ(errno, ENOSPC);
         close(fd);
     }

@@ -70,8 +70,18 @@ TEST_F(TrashOtherUserTest, AsRootAnotherUsersItemsStayWhereTheyAre)
         std::optional<std::string> sentence; // absent: it moves
     };
     const Case cases[] = {
-        {"report.pdf", [&](const fs::path& p) { writeText(p, "x"); give(p, nobody->uid); }, sentenceBob},
-        {"orphan.bin", [&](const fs::path& p) { writeText(p, "x"); give(p, stranger); }, sentenceStranger},
+        {"report.pdf",
+         [&](const fs::path& p) {
+             writeText(p, "x");
+             give(p, nobody->uid);
+         },
+         sentenceBob},
+        {"orphan.bin",
+         [&](const fs::path& p) {
+             writeText(p, "x");
+             give(p, stranger);
+         },
+         sentenceStranger},
         // Their folder holding root's files.
         {"theirs",
          [&](const fs::path& p) {
@@ -140,14 +150,14 @@ TEST_F(TrashOtherUserTest, ATeammatesFileInASharedGroupFolderStaysWhileTheUsersO
     writeText(team / "plan.pdf", "same plan");
     writeText(team / "drafts" / "notes.txt", "the teammate's notes");
     ASSERT_EQ(lchown(team.c_str(), 0, user->gid), 0);
-    fs::permissions(team, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_exec
-                              | fs::perms::set_gid);
+    fs::permissions(team, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_exec | fs::perms::set_gid);
     chownTree(team / "drafts", user->uid, user->gid);
     ASSERT_EQ(lchown((team / "drafts" / "notes.txt").c_str(), teammate, user->gid), 0);
     ASSERT_EQ(lchown((team / "plan-ben.pdf").c_str(), teammate, user->gid), 0);
     ASSERT_EQ(lchown((team / "plan.pdf").c_str(), user->uid, user->gid), 0);
 
-    const std::string sentence = "This belongs to another user (" + std::to_string(teammate) + "), so it was not moved.";
+    const std::string sentence =
+        "This belongs to another user (" + std::to_string(teammate) + "), so it was not moved.";
     int status = runAs(*user, [&] {
         setenv("HOME", own.c_str(), 1);
         setenv("XDG_DATA_HOME", (own / ".local/share").c_str(), 1);
