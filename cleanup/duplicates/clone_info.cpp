@@ -2,6 +2,7 @@
 // bcachefs, OCFS2) mark extents shared with another file in FS_IOC_FIEMAP.
 // The bytes in unshared extents are what moving the copy would give back.
 #include "cleanup/duplicates/duplicate_finder.h"
+#include "platform/user_accounts.h"
 
 #include <linux/fiemap.h>
 #include <linux/fs.h>
@@ -128,6 +129,8 @@ DuplicateFinder::fillCloneInfo(const std::vector<std::pair<const FileNode*, File
             f.privateAllocated = f.allocated;
         }
         f.stamp = stamp;
+        if (platform::isAnotherUser(stamp.owner))
+            f.otherOwner = stamp.owner;
         files.push_back(std::move(f));
     }
     return files;

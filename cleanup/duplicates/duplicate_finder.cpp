@@ -568,6 +568,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
     };
 
     const std::string home = platform::homeFolder();
+    const DuplicateProgramPlaces programPlaces = DuplicateProgramPlaces::ofInstalledPrograms(home);
     std::vector<DuplicateGroup> groups;
     ShareableFolders shareable;
     auto addGroup = [&](std::string id, std::int64_t size, std::vector<std::pair<const FileNode*, FileStamp>> pairs) {
@@ -575,6 +576,8 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         group.id = std::move(id);
         group.size = size;
         group.files = fillCloneInfo(pairs, &shareable);
+        for (DuplicateFile& f : group.files)
+            f.insideProgramFolder = programPlaces.holds(f.path);
         if (auto keeper = suggestKeeper(group.files))
             group.files[*keeper].isKeeper = true;
         group.risk = risk(group.files, home);

@@ -63,15 +63,29 @@ std::int64_t DuplicateGroup::reclaimableBytes() const
 {
     if (files.size() < 2)
         return 0;
+    // Another user's copies never move, so they free nothing. One copy stays:
+    // the keeper when it is another user's, else one of the user's own.
     std::vector<std::int64_t> sizes;
     sizes.reserve(files.size());
-    for (const auto& f : files)
-        sizes.push_back(f.privateAllocated.value_or(f.allocated));
+    bool anotherUsersKeeper = false;
+    for (const auto& f : files) {
+        if (f.otherOwner)
+            anotherUsersKeeper = anotherUsersKeeper || f.isKeeper;
+        else
+            sizes.push_back(f.privateAllocated.value_or(f.allocated));
+    }
     std::sort(sizes.begin(), sizes.end());
+    if (!anotherUsersKeeper && !sizes.empty())
+        sizes.pop_back();
     std::int64_t total = 0;
-    for (std::size_t i = 0; i + 1 < sizes.size(); ++i)
-        total += sizes[i];
+    for (std::int64_t size : sizes)
+        total += size;
     return total;
+}
+
+bool ticksWithKeepersKept(const DuplicateGroup& group, const DuplicateFile& file)
+{
+    return group.risk == DuplicateRisk::none && !file.isKeeper && !file.otherOwner;
 }
 
 bool DuplicateGroup::isAllClones() const

@@ -38,6 +38,12 @@ struct DuplicateFile {
     std::optional<std::uint64_t> cloneID;
     std::optional<FileStamp> stamp;
     bool isKeeper = false;
+    // The owner, when someone other than the user running the program: such
+    // a copy is never ticked for the user, and never moves.
+    std::optional<unsigned> otherOwner;
+    // Inside a Wine prefix or an installed program's own folder, where the
+    // program expects to find it.
+    bool insideProgramFolder = false;
 };
 
 // A set of files with identical content, identified in lists by `id` (the
@@ -53,6 +59,10 @@ struct DuplicateGroup {
     // Every copy shares the same non-zero clone identity.
     bool isAllClones() const;
 };
+
+// True for a copy that "Select All but Keepers" ticks: not the keeper, in a
+// group without a risk, and the user's own.
+bool ticksWithKeepersKept(const DuplicateGroup& group, const DuplicateFile& file);
 
 // What a move of selected duplicate copies may touch.
 struct DuplicateRemovalPlan {

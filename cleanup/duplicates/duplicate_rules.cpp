@@ -221,13 +221,16 @@ DuplicateRisk DuplicateFinder::risk(const std::vector<DuplicateFile>& files, con
         return DuplicateRisk::dependencies;
 
     // Where Linux apps keep their own data: Flatpak and Snap homes and the
-    // XDG configuration and data folders (the cache folder is not among them).
+    // XDG configuration and data folders (the cache folder is not among
+    // them), and the places installed programs keep their own files (a Wine
+    // prefix, a program's own folder), as the finder recorded them.
     const std::string h = home.size() > 1 && home.back() == '/' ? home.substr(0, home.size() - 1) : home;
     const std::vector<std::string> appData{h + "/.var/app/", h + "/snap/", withSlash(platform::configHome()),
                                            withSlash(platform::dataHome())};
     if (any([&](const DuplicateFile& f) {
-            return std::any_of(appData.begin(), appData.end(),
-                               [&](const std::string& root) { return f.path.starts_with(root); });
+            return f.insideProgramFolder || std::any_of(appData.begin(), appData.end(), [&](const std::string& root) {
+                       return f.path.starts_with(root);
+                   });
         }))
         return DuplicateRisk::appManaged;
     return DuplicateRisk::none;

@@ -22,7 +22,7 @@ std::optional<FileStamp> FileStamp::readAt(int folder, const char* name, Extra* 
     // A plain (synchronised) statx: the stamp must reflect the file as it is
     // now, also on network file systems.
     if (statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME
+              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_UID
                   | (extra ? STATX_NLINK | STATX_BLOCKS : 0u),
               &sx)
         != 0)
@@ -37,6 +37,7 @@ std::optional<FileStamp> FileStamp::readAt(int folder, const char* name, Extra* 
     stamp.modifiedNanoseconds = sx.stx_mtime.tv_nsec;
     stamp.changedSeconds = sx.stx_ctime.tv_sec;
     stamp.changedNanoseconds = sx.stx_ctime.tv_nsec;
+    stamp.owner = sx.stx_uid;
     if (sx.stx_mask & STATX_BTIME) {
         stamp.bornSeconds = sx.stx_btime.tv_sec;
         stamp.bornNanoseconds = sx.stx_btime.tv_nsec;

@@ -28,6 +28,7 @@ struct FileStamp {
     std::int64_t bornNanoseconds = 0;
     std::int64_t changedSeconds = 0; // the status change time (ctime)
     std::int64_t changedNanoseconds = 0;
+    std::uint32_t owner = 0; // uid of the file's owner
 
     // The stamp of the entry at `path` (links are not followed); absent when
     // it cannot be read or is not a regular file. Linux has no dataless

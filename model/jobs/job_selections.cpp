@@ -33,10 +33,9 @@ std::set<std::string> safeDuplicateSelection(const std::vector<DuplicateGroup>& 
 {
     std::set<std::string> out;
     for (const auto& g : groups)
-        if (g.risk == DuplicateRisk::none)
-            for (const auto& f : g.files)
-                if (!f.isKeeper)
-                    out.insert(f.path);
+        for (const auto& f : g.files)
+            if (ticksWithKeepersKept(g, f))
+                out.insert(f.path);
     return out;
 }
 

@@ -156,9 +156,19 @@ public:
     // The sentence that forbids moving this path, or absent.
     static std::optional<std::string> refusal(const std::string& path);
 
+    // Another person's files are never moved: in this user's Trash (or
+    // root's) they would be out of their owner's reach. The sentence names
+    // the owner.
+    static std::string belongsToAnotherUser(unsigned uid);
+    // The owner of the first entry at or below `path` (a link is not
+    // followed, a mount inside is not entered) that belongs to someone other
+    // than the user running the program; absent when all are the user's.
+    static std::optional<unsigned> anotherUsersEntry(const std::string& path);
+
     // Moves each item to the Trash after the built-in refusal, the caller's
     // check and a re-check on file descriptors (identity unchanged, no link
-    // on the route below the root, still inside the root), then confirms
+    // on the route below the root, still inside the root, nothing in it
+    // another user's), then confirms
     // that the measured item left its place. One item's failure never stops
     // the others.
     static Outcome move(const std::vector<Item>& items, const Progress& progress = {}, const ItemCheck& check = {});

@@ -229,6 +229,17 @@ Trash::Measurement Trash::measureItem(const std::string& path, bool collectLicen
     return measurement;
 }
 
+std::optional<unsigned> Trash::anotherUsersEntry(const std::string& path)
+{
+    Measurement measurement;
+    int counter = 0;
+    SeenSet seen;
+    // The first such entry settles it: the walk stops there.
+    const std::function<bool()> found = [&measurement] { return measurement.otherOwner.has_value(); };
+    walk(path, false, 0, found, {}, counter, seen, measurement);
+    return measurement.otherOwner;
+}
+
 std::int64_t Trash::measure(const std::string& path)
 {
     Measurement measurement;

@@ -5,6 +5,7 @@
 #include "platform/mount_table.h"
 #include "platform/session_services.h"
 #include "platform/termination_signals.h"
+#include "platform/user_accounts.h"
 #include "storage/trash/owner_check.h"
 
 #include <cerrno>
@@ -194,6 +195,15 @@ std::optional<std::string> moveOne(const Trash::Item& item)
     if (S_ISLNK(st.stx_mode))
         return std::string(OwnerCheck::kLinkOnRoute);
 
+    // Whose it is: the item's own owner, and for a folder every entry below
+    // it. Permission to rename it (root, or a shared group folder) does not
+    // make it this user's to put in this user's Trash.
+    if (platform::isAnotherUser(st.stx_uid))
+        return Trash::belongsToAnotherUser(st.stx_uid);
+    if (S_ISDIR(st.stx_mode))
+        if (auto owner = Trash::anotherUsersEntry(path))
+            return Trash::belongsToAnotherUser(*owner);
+
     // A mount point never travels: not the item itself (a disk, or a bind
     // mount of part of this one), nor one anywhere inside a folder, which a
     // rename would carry along into the Trash.
@@ -266,6 +276,11 @@ std::optional<std::string> moveOne(const Trash::Item& item)
 }
 
 } // namespace
+
+std::string Trash::belongsToAnotherUser(unsigned uid)
+{
+    return fmt::format("This belongs to another user ({}), so it was not moved.", platform::userName(uid));
+}
 
 Trash::Outcome Trash::move(const std::vector<Item>& items, const Progress& progress, const ItemCheck& check)
 {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace corvalinth {
 
@@ -137,27 +138,37 @@ std::optional<std::string> Trash::refusal(const std::string& rawPath)
     // 2. Trees the operating system owns, named by their root. A home folder
     //    may itself lie in one (/var/home on image-based systems, where /home
     //    links there): what is inside the home is the user's all the same.
+    //    Only a home strictly below the tree's root earns that: a home at "/"
+    //    (service accounts, minimal containers) or at a tree's root (/usr)
+    //    would otherwise hand the whole system to the user.
     const std::string realHome = platform::resolvedPath(home);
     if ((!realHome.empty() && path == realHome) || (homeLocation && path == homeLocation->path))
         return path + " is a folder the system needs";
-    const bool insideHome = platform::isSameOrInside(path, home)
-                            || (!realHome.empty() && platform::isSameOrInside(path, realHome))
-                            || (homeLocation && platform::isSameOrInside(path, homeLocation->path));
+    std::vector<std::string> homes{home};
+    if (!realHome.empty())
+        homes.push_back(realHome);
+    if (homeLocation)
+        homes.push_back(homeLocation->path);
+    auto insideHomeBelow = [&](const std::string& root) {
+        for (const std::string& h : homes)
+            if (h != root && platform::isSameOrInside(h, root) && platform::isSameOrInside(path, h))
+                return true;
+        return false;
+    };
     static constexpr std::array<const char*, 12> kSystemRoots = {
         "/boot", "/etc", "/usr", "/bin", "/sbin", "/proc", "/sys", "/dev", "/snap", "/var", "/lost+found", "/run"};
     for (const char* root : kSystemRoots) {
-        if (insideHome)
-            break;
         // Removable volumes are mounted below /run/media and are the user's.
         if (std::string(root) == "/run" && platform::isSameOrInside(path, "/run/media"))
             continue;
-        if (platform::isSameOrInside(path, root))
+        if (platform::isSameOrInside(path, root) && !insideHomeBelow(root))
             return std::string(root) + " belongs to the operating system";
     }
     // /lib, /lib32, /lib64, /libx32 and any other top-level /lib* tree.
-    if (!insideHome && path.rfind("/lib", 0) == 0) {
+    if (path.rfind("/lib", 0) == 0) {
         std::string top = path.substr(0, path.find('/', 1));
-        return top + " belongs to the operating system";
+        if (!insideHomeBelow(top))
+            return top + " belongs to the operating system";
     }
     // Flatpak and Snap installations of the user.
     for (const std::string& install : {platform::joinPath(platform::dataHome(), "flatpak")}) {

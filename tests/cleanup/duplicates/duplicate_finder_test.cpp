@@ -600,3 +600,72 @@ TEST_F(DuplicateFinderTest, ClonesShareTheirBlocksOnAReflinkFileSystem)
     EXPECT_EQ(info->privateBytes, 40'960);
     EXPECT_EQ(info->cloneID, 0u);
 }
+
+TEST_F(DuplicateFinderTest, CopiesInWinePrefixesAndProgramFoldersAreHeldBackAsAppData)
+{
+    const fs::path h = home();
+    // Two games, each in a Wine prefix of its own outside any hidden folder.
+    for (const char* game : {"alpha", "beta"})
+        writeFile(h / "Games" / game / "drive_c/windows/system32/d3dcompiler_47.dll", 6000, 1);
+    // A "drive_c" without a Windows folder is no prefix.
+    writeFile(h / "Games/loose/drive_c/tools/x.dll", 6000, 2);
+    writeFile(h / "Music/x.dll", 6000, 2);
+    // An editor unpacked into ~/Apps with a desktop entry running it.
+    writeText(h / "Apps/editor/bin/editor", "#!/bin/sh\n");
+    fs::permissions(h / "Apps/editor/bin/editor", fs::perms::owner_all);
+    writeText(dataHome() / "applications/editor.desktop",
+              corvalinth::testing::desktopEntryText("Editor", (h / "Apps/editor/bin/editor").string()));
+    writeFile(h / "Apps/editor/resources/app.asar", 6000, 3);
+    writeFile(h / "Documents/app.asar", 6000, 3);
+
+    std::map<std::string, DuplicateRisk> riskByFile;
+    for (const auto& g : findIn(h, 1))
+        for (const auto& f : g.files)
+            riskByFile[f.path.substr(h.string().size() + 1)] = g.risk;
+    EXPECT_EQ(riskByFile["Games/alpha/drive_c/windows/system32/d3dcompiler_47.dll"], DuplicateRisk::appManaged);
+    EXPECT_EQ(riskByFile["Music/x.dll"], DuplicateRisk::none);
+    ASSERT_TRUE(riskByFile.count("Games/loose/drive_c/tools/x.dll"));
+    EXPECT_EQ(riskByFile["Documents/app.asar"], DuplicateRisk::appManaged);
+    EXPECT_EQ(riskByFile.size(), 6u);
+}
+
+TEST_F(DuplicateFinderTest, AnotherUsersCopyIsRecordedAndNeverTickedWhileTheKeeperRuleStands)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a copy to another user";
+    const fs::path r = home() / "homes";
+    // The user's shallower copy is the keeper of the first group; the other
+    // user's is the keeper of the second.
+    writeFile(r / "report.pdf", 5000, 7);
+    writeFile(r / "bob/Documents/report.pdf", 5000, 7);
+    writeFile(r / "bob/plan.pdf", 5000, 8);
+    writeFile(r / "mine/deeper/plan.pdf", 5000, 8);
+    const uid_t bob = 43210;
+    for (const char* p : {"bob", "bob/Documents", "bob/Documents/report.pdf", "bob/plan.pdf"})
+        ASSERT_EQ(lchown((r / p).c_str(), bob, bob), 0);
+
+    std::map<std::string, std::pair<const DuplicateGroup*, const DuplicateFile*>> byName;
+    auto groups = findIn(r, 1);
+    ASSERT_EQ(groups.size(), 2u);
+    for (const auto& g : groups)
+        for (const auto& f : g.files)
+            byName[f.path.substr(r.string().size() + 1)] = {&g, &f};
+    struct Case {
+        const char* path;
+        std::optional<unsigned> otherOwner;
+        bool keeper;
+        bool ticked;
+    } cases[] = {
+        {"report.pdf", std::nullopt, true, false},
+        {"bob/Documents/report.pdf", bob, false, false},
+        {"bob/plan.pdf", bob, true, false},
+        {"mine/deeper/plan.pdf", std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(byName.count(c.path)) << c.path;
+        const auto [g, f] = byName[c.path];
+        EXPECT_EQ(f->otherOwner, c.otherOwner) << c.path;
+        EXPECT_EQ(f->isKeeper, c.keeper) << c.path;
+        EXPECT_EQ(ticksWithKeepersKept(*g, *f), c.ticked) << c.path;
+    }
+}

@@ -93,6 +93,52 @@ TEST(DuplicateRisk, FirstMatchingRuleDecides)
     EXPECT_EQ(DuplicateFinder::risk(pair(platform::cacheHome()), real), DuplicateRisk::none);
 }
 
+TEST(DuplicateRisk, ACopyInAProgramsOwnPlaceHoldsTheGroupBackAsAppData)
+{
+    // The finder records whether a copy lies in a Wine prefix or an
+    // installed program's own folder; the rule reads only that.
+    const std::string home = "/home/u";
+    auto inProgram = [](DuplicateFile f) {
+        f.insideProgramFolder = true;
+        return f;
+    };
+    EXPECT_EQ(DuplicateFinder::risk({inProgram(copyAt("/home/u/Games/a/drive_c/windows/system32/d3dcompiler_47.dll")),
+                                     copyAt("/home/u/Games/b/drive_c/windows/system32/d3dcompiler_47.dll")},
+                                    home),
+              DuplicateRisk::appManaged);
+    EXPECT_EQ(DuplicateFinder::risk({copyAt("/home/u/Games/a/drive_c/windows/system32/d3dcompiler_47.dll"),
+                                     copyAt("/home/u/Games/b/drive_c/windows/system32/d3dcompiler_47.dll")},
+                                    home),
+              DuplicateRisk::none);
+}
+
+TEST(DuplicateSelection, SelectAllButKeepersTicksOnlyTheUsersOwnSpareCopies)
+{
+    struct Case {
+        const char* what;
+        DuplicateRisk risk;
+        bool keeper;
+        std::optional<unsigned> otherOwner;
+        bool ticked;
+    } cases[] = {
+        {"the user's spare copy", DuplicateRisk::none, false, std::nullopt, true},
+        {"the keeper", DuplicateRisk::none, true, std::nullopt, false},
+        {"another user's spare copy", DuplicateRisk::none, false, 1001u, false},
+        {"another user's copy owned by root", DuplicateRisk::none, false, 0u, false},
+        {"another user's keeper", DuplicateRisk::none, true, 1001u, false},
+        {"a copy in a held-back group", DuplicateRisk::appManaged, false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        DuplicateGroup g;
+        g.risk = c.risk;
+        DuplicateFile f = copyAt("/team/plan.pdf");
+        f.isKeeper = c.keeper;
+        f.otherOwner = c.otherOwner;
+        g.files = {f, copyAt("/team/plan-2.pdf")};
+        EXPECT_EQ(ticksWithKeepersKept(g, g.files[0]), c.ticked) << c.what;
+    }
+}
+
 TEST(DuplicateRisk, BadgesAndExplanationsExistForEveryRiskButNone)
 {
     EXPECT_FALSE(badge(DuplicateRisk::none));
@@ -158,6 +204,32 @@ TEST(DuplicateGroupFigures, ReclaimableBytesAndClones)
 
     g.files = {file(100, std::nullopt, std::nullopt)};
     EXPECT_EQ(g.reclaimableBytes(), 0);
+
+    // Another user's copies never move and free nothing. One copy stays: the
+    // keeper when it is another user's, else one of the user's own.
+    auto theirs = [&](std::int64_t allocated, bool keeper) {
+        DuplicateFile f = file(allocated, std::nullopt, std::nullopt);
+        f.otherOwner = 1001;
+        f.isKeeper = keeper;
+        return f;
+    };
+    const auto own100 = file(100, std::nullopt, std::nullopt);
+    const auto own300 = file(300, std::nullopt, std::nullopt);
+    struct Case {
+        const char* what;
+        std::vector<DuplicateFile> files;
+        std::int64_t bytes;
+    } cases[] = {
+        {"the user's keeper stays", {theirs(500, false), own100, own300}, 100},
+        {"the other user's keeper stays", {theirs(500, true), own100, own300}, 400},
+        {"only the other user's copies", {theirs(500, true), theirs(700, false)}, 0},
+        {"one copy each, the user's kept", {theirs(500, false), own100}, 0},
+        {"one copy each, the other user's kept", {theirs(500, true), own100}, 100},
+    };
+    for (const Case& c : cases) {
+        g.files = c.files;
+        EXPECT_EQ(g.reclaimableBytes(), c.bytes) << c.what;
+    }
     g.files.clear();
     EXPECT_FALSE(g.isAllClones());
 }

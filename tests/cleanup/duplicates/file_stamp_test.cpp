@@ -69,7 +69,7 @@ TEST(FileStampCompare, EveryPartTellsTwoCopiesApart)
 {
     // A copy deleted and written again with the same length and time, and
     // given the same inode number, differs only in its birth time.
-    const FileStamp base{2049, 12, 5'000, 1'700'000'000, 3, 1'699'000'000, 4, 1'700'000'001, 5};
+    const FileStamp base{2049, 12, 5'000, 1'700'000'000, 3, 1'699'000'000, 4, 1'700'000'001, 5, 1000};
     struct Case {
         const char* what;
         FileStamp other;
@@ -126,6 +126,12 @@ TEST(FileStampCompare, EveryPartTellsTwoCopiesApart)
          [&] {
              auto o = base;
              o.changedNanoseconds += 1;
+             return o;
+         }()},
+        {"owner",
+         [&] {
+             auto o = base;
+             o.owner += 1;
              return o;
          }()},
     };

@@ -106,6 +106,40 @@ TEST_F(TrashRefusalTest, AHomeInsideASystemTreeKeepsItsItemsMovable)
     fs::remove_all(varHome);
 }
 
+TEST_F(TrashRefusalTest, OnlyAHomeStrictlyBelowASystemTreeExemptsItsItems)
+{
+    // A home at "/" (service accounts, minimal containers) or at a tree's
+    // own root must not turn the system trees into the user's files.
+    const std::string os = " belongs to the operating system";
+    struct Case {
+        std::string home;
+        std::string path;
+        std::optional<std::string> sentence;
+    } cases[] = {
+        {"/", "/etc/hosts", "/etc" + os},
+        {"/", "/usr/bin/ls", "/usr" + os},
+        {"/", "/var/lib/dpkg/status", "/var" + os},
+        {"/", "/lib64/ld.so", "/lib64" + os},
+        {"/", "/boot/vmlinuz", "/boot" + os},
+        {"/", "/srv/data/x", std::nullopt}, // no system tree: inside the home as before
+        {"/usr", "/usr/share/doc/x", "/usr" + os},
+        {"/usr", "/etc/passwd", "/etc" + os},
+        {"/etc", "/etc/hosts", "/etc" + os},
+        {"/var", "/var/lib/dpkg", "/var" + os},
+        {"/lib", "/lib/x86_64-linux-gnu/libc.so.6", "/lib" + os},
+        {"/var/home/u", "/var/home/u/Documents/report.pdf", std::nullopt},
+        {"/var/home/u", "/var/home/u2/x", "/var" + os},
+        {"/var/home/u", "/var/lib/dpkg", "/var" + os},
+        {"/usr/local/home/u", "/usr/local/home/u/x", std::nullopt},
+        {"/usr/local/home/u", "/usr/local/bin/x", "/usr" + os},
+        {"/lib/u", "/lib/u/x", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        setenv("HOME", c.home.c_str(), 1);
+        EXPECT_EQ(Trash::refusal(c.path), c.sentence) << "HOME=" << c.home << " " << c.path;
+    }
+}
+
 TEST_F(TrashRefusalTest, TheTrashFoldersAreKnownByWhereTheyReallyAre)
 {
     // The home path passes through a link; the Trash's own folders named by
