@@ -62,6 +62,9 @@ public:
         std::string executableName; // empty when the program is a generic launcher
         std::string windowClass;    // StartupWMClass; empty when none (or sandboxed)
         std::string containerKey;   // Flatpak id or snap name; empty otherwise
+        // A shortcut that starts another installed app's program (see
+        // app_launchers.h): it claims no support data at all.
+        bool startsAnotherApp = false;
     };
 
     // Indexes of one reading of every location. Names (display name,

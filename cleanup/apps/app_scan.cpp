@@ -1,5 +1,6 @@
 #include "cleanup/apps/app_inventory.h"
 
+#include "cleanup/apps/app_launchers.h"
 #include "cleanup/apps/app_paths.h"
 #include "platform/package_owner.h"
 #include "platform/path_text.h"
@@ -141,15 +142,19 @@ AppInventory::Inventory AppInventory::run(const Progress& progress)
 std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::RegistryListing& listing) const
 {
     std::vector<Candidate> out;
-    for (const auto& app : listing.apps) {
+    const auto shortcuts = startsAnotherAppsProgram(listing.apps, registry_.dataHome + "/applications");
+    for (std::size_t i = 0; i < listing.apps.size(); ++i) {
+        const auto& app = listing.apps[i];
         Candidate c;
         c.app = app;
+        c.startsAnotherApp = shortcuts[i];
         c.displayName = app.name.empty() ? platform::stripDesktopSuffix(app.desktopID) : app.name;
         std::string program = platform::baseName(app.executable);
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
-        if (!sandboxed && !program.empty() && !platform::isLauncherName(program))
+        // A shortcut answers to none of its program's names.
+        if (!sandboxed && !c.startsAnotherApp && !program.empty() && !platform::isLauncherName(program))
             c.executableName = program;
-        if (!sandboxed)
+        if (!sandboxed && !c.startsAnotherApp)
             c.windowClass = app.windowClass;
         c.containerKey = !app.flatpakID.empty() ? app.flatpakID : app.snapName;
         out.push_back(std::move(c));

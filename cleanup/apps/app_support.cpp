@@ -107,6 +107,8 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
 {
     std::set<std::string> bundleIDs, names, programs, containerKeys, snapKeys;
     for (const auto& c : candidates) {
+        if (c.startsAnotherApp)
+            continue;
         bundleIDs.insert(c.app.bundleID);
         names.insert(c.displayName);
         if (!c.executableName.empty()) {
@@ -268,6 +270,8 @@ std::map<std::string, int> AppInventory::claimCounts(const std::vector<Candidate
 {
     std::map<std::string, int> counts;
     for (const auto& c : candidates) {
+        if (c.startsAnotherApp)
+            continue;
         for (const std::string& name : claimNames(c))
             counts[name] += 1;
         if (!c.executableName.empty())
@@ -282,6 +286,9 @@ std::vector<SupportItem> AppInventory::supportItems(const Candidate& candidate, 
                                                     const std::map<std::string, int>& claimCounts) const
 {
     std::vector<SupportItem> out;
+    // A shortcut's data is its entry; the program's folders are its app's.
+    if (candidate.startsAnotherApp)
+        return out;
     auto append = [&](const std::map<std::string, std::vector<SupportItem>>& from, const std::string& lookup,
                       const std::string& claimKey) {
         auto it = from.find(lookup);
