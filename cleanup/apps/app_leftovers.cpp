@@ -61,6 +61,8 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
             struct stat st {};
             if (::lstat(path.c_str(), &st) != 0)
                 continue;
+            if (isProtectedStore(name))
+                continue;
             std::string key;
             if (location.exact) {
                 // A Flatpak or snap folder belongs only to the app of exactly
@@ -75,8 +77,6 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
                     continue;
                 key = name;
             } else {
-                if (neverOfferNames().count(platform::asciiLowered(name)))
-                    continue;
                 std::string n1 = normalizedFolderName(name);
                 std::string n2 = normalizedFolderName(deletingPathExtension(name));
                 if (bestBundleID(n1, installedIDs) || bestBundleID(n2, installedIDs))
@@ -88,6 +88,8 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
                 if (matchingBundleID(name, own))
                     continue;
                 if (isDesktopComponentName(n1) || isDesktopComponentName(n2))
+                    continue;
+                if (isProtectedStore(n1) || isProtectedStore(n2))
                     continue;
                 key = S_ISDIR(st.st_mode) ? n1 : n2;
                 if (!looksLikeBundleID(key))
@@ -150,7 +152,7 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
             std::string lower = platform::asciiLowered(name);
             if (name.empty() || name[0] == '.')
                 continue;
-            if (unclaimedSkipNames().count(lower) || neverOfferNames().count(lower))
+            if (unclaimedSkipNames().count(lower) || isProtectedStore(name))
                 continue;
             if (lower.find('.') != std::string::npos)
                 continue;

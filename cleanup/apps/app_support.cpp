@@ -37,7 +37,6 @@ const std::map<std::string, std::vector<BrowserExtra>>& browserExtras()
         {"firefox-esr",
          {{BrowserExtra::home, ".mozilla/firefox", "Application Support"},
           {BrowserExtra::cache, "mozilla/firefox", "Caches"}}},
-        {"thunderbird", {{BrowserExtra::home, ".thunderbird", "Application Support"}}},
     };
     return table;
 }
@@ -140,7 +139,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             struct stat st {};
             if (::lstat(path.c_str(), &st) != 0)
                 continue;
-            if (!location.exact && neverOfferNames().count(platform::asciiLowered(name)))
+            if (isProtectedStore(name))
                 continue;
             if (location.exact) {
                 const auto& keys = location.snapNames ? snapKeys : containerKeys;

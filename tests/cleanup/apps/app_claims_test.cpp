@@ -137,6 +137,12 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
                                    + (systemBin() / "code").string() + " --force-user-env %F",
                                "X-SnapInstanceName=code\nStartupWMClass=Code\n"));
     writeText(systemEntries() / "chromium.desktop", desktopEntryText("Chromium", "chromium %U"));
+    // A package whose entry runs the real program while PATH holds a wrapper
+    // of the same name (/usr/share/code/code and /usr/bin/code).
+    const fs::path atomicProgram = systemBin() / "share/atomic/atomic";
+    makeProgram(atomicProgram);
+    makeProgram(systemBin() / "atomic");
+    writeText(systemEntries() / "atomic.desktop", desktopEntryText("Atomic", atomicProgram.string() + " %F"));
     writeText(systemEntries() / "steam.desktop", desktopEntryText("Steam", "steam %U"));
     fs::create_directories(dataHome() / "flatpak/app/org.acme.Writer/current/active/files");
     writeText(systemEntries() / "org.acme.Writer.desktop",
@@ -150,6 +156,8 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     writeText(userEntries() / "mail-web.desktop",
               desktopEntryText("Mail Web", "chromium --app=https://mail.example.org/",
                                "StartupWMClass=chromium\n"));
+    writeText(userEntries() / "atomic-project.desktop",
+              desktopEntryText("Atomic Project", "atomic " + project.string()));
     writeText(userEntries() / "space-game.desktop",
               desktopEntryText("Space Game", "steam steam://rungameid/440"));
     writeText(userEntries() / "writer-notes.desktop",
@@ -166,7 +174,9 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     const fs::path games = dataHome() / "Steam";
     const fs::path writerNotes = configHome() / "WriterNotes";
     const fs::path taskerSettings = configHome() / "tasker";
-    for (const auto& folder : {editorSettings, browserSettings, browserCache, games, writerNotes, taskerSettings})
+    const fs::path atomicSettings = configHome() / "atomic";
+    for (const auto& folder :
+         {editorSettings, browserSettings, browserCache, games, writerNotes, taskerSettings, atomicSettings})
         writeFile(folder / "data", 20'000);
     allocateFile(editorSettings / "extensions.bin", 60'000'000);
 
@@ -180,10 +190,12 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
         {"mail-web", {}},
         {"space-game", {}},
         {"writer-notes", {}},
+        {"atomic-project", {}},
         {"tasker", {taskerSettings.string()}},
         // The programs' own entries keep what is theirs, alone.
         {"chromium", {browserSettings.string(), browserCache.string()}},
         {"steam", {games.string()}},
+        {"atomic", {atomicSettings.string()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -202,4 +214,95 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     // The editor's folder is still named after an installed app, so it is
     // never offered as unclaimed either.
     EXPECT_FALSE(offered(inv.unclaimed, editorSettings));
+}
+
+// Mail, keys and passwords, machine and container images and search indexes
+// are the user's own whatever happened to the program that kept them: one
+// large store of each kind, by the names those programs use in the XDG
+// folders, in ~/.var/app and in ~/snap, is never offered as unclaimed or as
+// a leftover when no app claims it.
+TEST_F(AppClaimsTest, TheUsersStoresAreNeverOfferedAsLeftoversOrUnclaimed)
+{
+    struct Case {
+        const char* kind;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"mail store", dataHome() / "evolution"},
+        {"mail store", configHome() / "Mail"},
+        {"mail store", home() / ".var/app/org.mozilla.Thunderbird"},
+        {"mail store", home() / ".var/app/org.gnome.Geary"},
+        {"mail store", home() / "snap/thunderbird"},
+        {"mail store", cacheHome() / "org.gnome.Evolution"},
+        {"keyring", dataHome() / "keyrings"},
+        {"password store", dataHome() / "password-store"},
+        {"password store", home() / ".var/app/org.keepassxc.KeePassXC"},
+        {"password store", home() / ".var/app/org.gnome.World.Secrets"},
+        {"machine images", dataHome() / "gnome-boxes"},
+        {"machine images", dataHome() / "libvirt"},
+        {"machine images", home() / ".var/app/org.gnome.Boxes"},
+        {"container images", dataHome() / "containers"},
+        {"container images", home() / ".var/app/io.podman_desktop.PodmanDesktop"},
+        {"search index", dataHome() / "baloo"},
+        {"search index", stateHome() / "tracker3"},
+        {"search index", home() / ".var/app/org.recoll.recoll"},
+    };
+    for (const auto& c : cases)
+        allocateFile(c.folder / "store.img", 60'000'000);
+    // The controls: a gone app's container and an unclaimed folder are offered.
+    allocateFile(home() / ".var/app/org.gone.Game/data.bin", 60'000'000);
+    allocateFile(dataHome() / "Oldthing/blob", 60'000'000);
+
+    const auto inv = scan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.folder.string());
+        EXPECT_FALSE(offered(inv.leftovers, c.folder));
+        EXPECT_FALSE(offered(inv.unclaimed, c.folder));
+    }
+    EXPECT_TRUE(offered(inv.leftovers, home() / ".var/app/org.gone.Game"));
+    EXPECT_TRUE(offered(inv.unclaimed, dataHome() / "Oldthing"));
+    EXPECT_EQ(inv.leftovers.size() + inv.unclaimed.size(), 2u);
+}
+
+// A mail store is never listed as an app's data to clear or uninstall with
+// it, whether the mail program is hand-installed, a Flatpak or a Snap.
+TEST_F(AppClaimsTest, AMailProgramsStoreIsNeverItsSupportData)
+{
+    const fs::path thunderbird = home() / "Apps/thunderbird/thunderbird";
+    makeProgram(thunderbird);
+    writeText(userEntries() / "thunderbird.desktop", desktopEntryText("Thunderbird", thunderbird.string() + " %u"));
+    fs::create_directories(dataHome() / "flatpak/app/org.gnome.Geary/current/active/files");
+    writeText(systemEntries() / "org.gnome.Geary.desktop",
+              desktopEntryText("Geary", "true", "X-Flatpak=org.gnome.Geary\n"));
+    writeText(systemEntries() / "thunderbird_thunderbird.desktop",
+              desktopEntryText("Thunderbird (Snap)", "true", "X-SnapInstanceName=thunderbird\n"));
+    makeProgram(systemBin() / "evolution");
+    PathFirst path(systemBin());
+    writeText(systemEntries() / "org.gnome.Evolution.desktop", desktopEntryText("Evolution", "evolution"));
+
+    const fs::path profiles = home() / ".thunderbird";
+    const fs::path gearyContainer = home() / ".var/app/org.gnome.Geary";
+    const fs::path snapProfiles = home() / "snap/thunderbird";
+    const fs::path evolutionMail = dataHome() / "evolution";
+    const fs::path evolutionCache = cacheHome() / "org.gnome.Evolution";
+    for (const auto& folder : {profiles, gearyContainer, snapProfiles, evolutionMail, evolutionCache})
+        writeFile(folder / "Mail/Inbox", 20'000);
+    // The control: another Flatpak's container is its support data.
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Paint/current/active/files");
+    writeText(systemEntries() / "org.acme.Paint.desktop",
+              desktopEntryText("Paint", "true", "X-Flatpak=org.acme.Paint\n"));
+    const fs::path paintContainer = home() / ".var/app/org.acme.Paint";
+    writeFile(paintContainer / "config/settings", 20'000);
+
+    const auto inv = scan();
+    for (const char* id : {"thunderbird", "org.gnome.Geary", "thunderbird_thunderbird", "org.gnome.Evolution"}) {
+        SCOPED_TRACE(id);
+        const InstalledApp* app = findApp(inv, id);
+        ASSERT_NE(app, nullptr);
+        for (const auto& folder : {profiles, gearyContainer, snapProfiles, evolutionMail, evolutionCache})
+            EXPECT_EQ(supportPaths(*app).count(folder.string()), 0u) << folder;
+    }
+    const InstalledApp* paint = findApp(inv, "org.acme.Paint");
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(supportPaths(*paint), std::set<std::string>{paintContainer.string()});
 }
