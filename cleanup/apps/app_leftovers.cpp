@@ -25,6 +25,21 @@ std::string lastComponentWithoutExtension(const std::string& path)
     return AppInventory::deletingPathExtension(platform::baseName(path));
 }
 
+// "anki2" -> "anki", "app-3" -> "app": a data folder often carries the
+// major version of its format after the app's name. Unchanged when nothing
+// but digits would be left.
+std::string withoutTrailingVersion(const std::string& lower)
+{
+    std::size_t end = lower.size();
+    while (end > 0 && lower[end - 1] >= '0' && lower[end - 1] <= '9')
+        --end;
+    if (end == lower.size())
+        return lower;
+    if (end > 0 && (lower[end - 1] == '-' || lower[end - 1] == '_' || lower[end - 1] == ' '))
+        --end;
+    return end == 0 ? lower : lower.substr(0, end);
+}
+
 void sortLargestFirst(std::vector<Leftover>& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const Leftover& a, const Leftover& b) { return a.size > b.size; });
@@ -112,11 +127,15 @@ std::set<std::string> AppInventory::claimedNames(const std::vector<InstalledApp>
 {
     std::set<std::string> names;
     auto add = [&](const std::string& s) {
-        if (!s.empty())
-            names.insert(platform::asciiLowered(s));
+        if (s.empty())
+            return;
+        const std::string lower = platform::asciiLowered(s);
+        names.insert(lower);
+        names.insert(withoutTrailingVersion(lower));
     };
     for (const auto& app : apps) {
         add(app.name);
+        add(app.windowClass);
         add(lastComponentWithoutExtension(app.bundlePath));
         for (const auto& part : nonEmptyDotParts(app.bundleID))
             if (part.size() >= 3)
@@ -156,7 +175,7 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
                 continue;
             if (lower.find('.') != std::string::npos)
                 continue;
-            if (claimedNames.count(lower))
+            if (claimedNames.count(lower) || claimedNames.count(withoutTrailingVersion(lower)))
                 continue;
             if (lower == ownFolder)
                 continue;

@@ -176,6 +176,7 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     app.desktopID = reg.desktopID;
     app.desktopFile = reg.desktopFile;
     app.executable = reg.executable;
+    app.windowClass = reg.windowClass;
     app.icon = reg.icon;
     app.noDisplay = reg.noDisplay;
     app.package = reg.package;

@@ -306,3 +306,39 @@ TEST_F(AppClaimsTest, AMailProgramsStoreIsNeverItsSupportData)
     ASSERT_NE(paint, nullptr);
     EXPECT_EQ(supportPaths(*paint), std::set<std::string>{paintContainer.string()});
 }
+
+// The unclaimed pass knows an installed app by every name the Applications
+// tab does: its window class, name, id and program name, each also without
+// the trailing version number its data folder may carry (Anki keeps
+// "Anki2"). Folders named after nothing installed are still offered.
+TEST_F(AppClaimsTest, TheUnclaimedPassKnowsAnAppByItsWindowClassAndVersionedNames)
+{
+    for (const char* program : {"telegram-desktop", "anki", "tiled"})
+        makeProgram(systemBin() / program);
+    PathFirst path(systemBin());
+    writeText(systemEntries() / "org.telegram.desktop.desktop",
+              desktopEntryText("Telegram", "telegram-desktop -- %u", "StartupWMClass=TelegramDesktop\n"));
+    writeText(systemEntries() / "anki.desktop", desktopEntryText("Anki", "anki %f"));
+    writeText(systemEntries() / "org.mapeditor.Tiled.desktop", desktopEntryText("Tiled", "tiled %F"));
+
+    struct Case {
+        fs::path folder;
+        bool offered;
+    };
+    const Case cases[] = {
+        {dataHome() / "TelegramDesktop", false}, // the window class
+        {dataHome() / "Anki2", false},           // the name, and the program, with a version
+        {configHome() / "tiled-3", false},       // the id's last part, with a version
+        {stateHome() / "Anki", false},
+        {dataHome() / "Ankiweb", true},
+        {dataHome() / "TelegramDesktopBackup", true},
+        {configHome() / "Oldthing2", true},
+    };
+    for (const auto& c : cases)
+        allocateFile(c.folder / "blob", 60'000'000);
+
+    const auto inv = scan();
+    ASSERT_NE(findApp(inv, "org.telegram.desktop"), nullptr);
+    for (const auto& c : cases)
+        EXPECT_EQ(offered(inv.unclaimed, c.folder), c.offered) << c.folder;
+}
