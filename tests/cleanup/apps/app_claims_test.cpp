@@ -3,6 +3,7 @@
 // passes. Real desktop entries, programs and folders in a temporary home.
 #include "cleanup/apps/app_inventory.h"
 #include "platform/desktop_entry.h"
+#include "platform/path_text.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 
@@ -341,4 +342,38 @@ TEST_F(AppClaimsTest, TheUnclaimedPassKnowsAnAppByItsWindowClassAndVersionedName
     ASSERT_NE(findApp(inv, "org.telegram.desktop"), nullptr);
     for (const auto& c : cases)
         EXPECT_EQ(offered(inv.unclaimed, c.folder), c.offered) << c.folder;
+}
+
+// Installed apps the list does not show still hold on to their data: a
+// Flatpak installed without its menu entries on the data folders is not
+// listed, yet its container is no leftover; an AppImage started by its path
+// (not on PATH) claims its name in the unclaimed pass.
+TEST_F(AppClaimsTest, InstalledAppsOutsideTheListAndOffThePathKeepTheirData)
+{
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Unlisted/current/active/files");
+    const fs::path unlisted = home() / ".var/app/org.acme.Unlisted";
+    allocateFile(unlisted / "data/library.db", 60'000'000);
+    const fs::path gone = home() / ".var/app/org.acme.Gone"; // the control
+    allocateFile(gone / "data/library.db", 60'000'000);
+
+    const fs::path appImage = home() / "Downloads/Joplin-2.13.11.AppImage";
+    makeProgram(appImage);
+    writeText(userEntries() / "appimagekit-joplin.desktop",
+              desktopEntryText("Joplin", appImage.string() + " %U", "X-AppImage-Version=2.13.11\n"));
+    const fs::path joplin = configHome() / "Joplin";
+    allocateFile(joplin / "database.sqlite", 60'000'000);
+    const fs::path other = configHome() / "Notable"; // the control
+    allocateFile(other / "database.sqlite", 60'000'000);
+
+    const auto inv = scan();
+    EXPECT_EQ(findApp(inv, "org.acme.Unlisted"), nullptr);
+    EXPECT_FALSE(offered(inv.leftovers, unlisted));
+    EXPECT_TRUE(offered(inv.leftovers, gone));
+
+    const InstalledApp* app = findApp(inv, "appimagekit-joplin");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->source, "appImage");
+    EXPECT_EQ(platform::findProgram(platform::baseName(appImage.string())), "");
+    EXPECT_FALSE(offered(inv.unclaimed, joplin));
+    EXPECT_TRUE(offered(inv.unclaimed, other));
 }
