@@ -1,4 +1,5 @@
 #include "cleanup/apps/app_inventory.h"
+#include "platform/path_text.h"
 #include "platform/running_processes.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
@@ -113,6 +114,71 @@ TEST_F(AppRunningTest, AFlatpakScopeInProcMakesThatFlatpakRunning)
     EXPECT_TRUE(find(inv, "org.acme.Paint")->isRunning);
     ASSERT_NE(find(inv, "org.acme.Idle"), nullptr);
     EXPECT_FALSE(find(inv, "org.acme.Idle")->isRunning);
+}
+
+} // namespace
+
+namespace {
+
+class NestedEntryTest : public AppRunningTest {};
+
+// An entry in a sub-folder of an applications folder has the desktop id of
+// its relative path with "/" turned into "-" (Wine files its shortcuts as
+// applications/wine/Programs/<App>/<name>.desktop). The app is known by
+// that id: it wins over a file of the same id in a lower data folder, the
+// installed-app question answers to it, and a process whose systemd scope
+// names it makes that app running.
+TEST_F(NestedEntryTest, AnEntryFoldersDeepIsKnownByItsJoinedDesktopId)
+{
+    const fs::path system = home() / "sys";
+    setenv("XDG_DATA_DIRS", system.c_str(), 1);
+    const std::string wineExec = "env WINEPREFIX=\"" + (home() / ".wine").string()
+                                 + "\" wine C:\\\\\\\\ProgramData\\\\\\\\Microsoft\\\\\\\\Game.lnk";
+    writeText(dataHome() / "applications/wine/Programs/Game/Game.desktop", desktopEntryText("Game", wineExec));
+    writeText(dataHome() / "applications/wine/Programs/Tools/Editor/Level Editor.desktop",
+              desktopEntryText("Level Editor", wineExec));
+    // A lower folder's file of the same id is masked by the nested one.
+    writeText(system / "applications/wine-Programs-Game-Game.desktop", desktopEntryText("Old Game", "true"));
+
+    struct Case {
+        const char* desktopID;
+        fs::path file;
+        const char* scope; // the unit of a running process; nullptr: not running
+    } cases[] = {
+        {"wine-Programs-Game-Game.desktop", dataHome() / "applications/wine/Programs/Game/Game.desktop",
+         "app-gnome-wine\\x2dPrograms\\x2dGame\\x2dGame-4242.scope"},
+        {"wine-Programs-Tools-Editor-Level Editor.desktop",
+         dataHome() / "applications/wine/Programs/Tools/Editor/Level Editor.desktop", nullptr},
+    };
+    auto proc = home() / "proc";
+    int pid = 4242;
+    for (const auto& c : cases) {
+        if (!c.scope)
+            continue;
+        auto pidDir = proc / std::to_string(pid++);
+        fs::create_directories(pidDir / "root");
+        fs::create_symlink("/usr/bin/wine-preloader", pidDir / "exe");
+        writeText(pidDir / "environ", "");
+        writeText(pidDir / "cgroup", std::string("0::/user.slice/user-1000.slice/user@1000.service/app.slice/")
+                                         + c.scope + "\n");
+    }
+    platform::setProcRootForTesting(proc.string());
+
+    auto where = platform::RegistryLocations::fromEnvironment();
+    auto inv = scan();
+    EXPECT_EQ(inv.apps.size(), 2u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktopID);
+        const std::string bundleID = platform::stripDesktopSuffix(c.desktopID);
+        const InstalledApp* app = find(inv, bundleID);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->desktopID, c.desktopID);
+        EXPECT_EQ(app->desktopFile, c.file.string());
+        EXPECT_EQ(app->isRunning, c.scope != nullptr);
+        EXPECT_TRUE(platform::isApplicationInstalled(c.desktopID, where));
+        EXPECT_TRUE(platform::isApplicationInstalled(bundleID, where));
+        EXPECT_FALSE(platform::isApplicationInstalled(platform::baseName(c.file.string()), where));
+    }
 }
 
 } // namespace
