@@ -15,7 +15,6 @@ namespace {
 struct Launch {
     std::set<std::string> files;        // the program as found and with links resolved
     std::string name;                   // the program's file name; empty for a launcher
-    bool inHome = false;                // the program lies in the home folder
     std::string runsApp;                // the app of "flatpak run X" / "snap run X"
     std::set<std::string> sandboxNames; // a Snap's or Flatpak's command name
     bool opensSomething = false;        // hands the program a folder, file, URL or --app=
@@ -54,7 +53,7 @@ std::string flatpakCommand(const std::vector<std::string>& arguments)
     return {};
 }
 
-Launch launchOf(const platform::RegisteredApp& app, const std::string& home, const std::string& ownEntries)
+Launch launchOf(const platform::RegisteredApp& app, const std::string& ownEntries)
 {
     Launch launch;
     const bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
@@ -108,7 +107,6 @@ Launch launchOf(const platform::RegisteredApp& app, const std::string& home, con
     if (found.empty() || platform::isLauncherName(base))
         return launch;
     launch.name = base;
-    launch.inHome = !home.empty() && home != "/" && platform::isSameOrInside(found, home);
     launch.files.insert(found);
     const std::string resolved = platform::resolvedPath(found);
     if (!resolved.empty() && !platform::isLauncherName(platform::baseName(resolved)))
@@ -121,10 +119,13 @@ bool shareAProgram(const Launch& e, const Launch& f, const platform::RegisteredA
     for (const auto& file : e.files)
         if (f.files.count(file))
             return true;
-    // By name only for a program outside the home: /usr/bin/code is the
-    // wrapper of the package's /usr/share/code/code, /snap/bin/code the
-    // Snap's, while a program the user unpacked in the home is their own.
-    if (!e.name.empty() && !e.inHome && (f.sandboxNames.count(e.name) || (f.rank > e.rank && f.name == e.name)))
+    // By name too: /usr/bin/code is the wrapper of the package's
+    // /usr/share/code/code, /snap/bin/code runs the Snap. A program of the
+    // user's own that happens to share the name of a system entry's, a
+    // Snap's or a Flatpak's program is taken for a launcher as well: it then
+    // claims nothing, which loses a listing but never takes another app's
+    // data.
+    if (!e.name.empty() && (f.sandboxNames.count(e.name) || (f.rank > e.rank && f.name == e.name)))
         return true;
     return !e.runsApp.empty() && (e.runsApp == other.flatpakID || e.runsApp == other.snapName);
 }
@@ -132,12 +133,12 @@ bool shareAProgram(const Launch& e, const Launch& f, const platform::RegisteredA
 } // namespace
 
 std::vector<bool> startsAnotherAppsProgram(const std::vector<platform::RegisteredApp>& apps,
-                                           const std::string& home, const std::string& ownEntries)
+                                           const std::string& ownEntries)
 {
     std::vector<Launch> launches;
     launches.reserve(apps.size());
     for (const auto& app : apps)
-        launches.push_back(launchOf(app, home, ownEntries));
+        launches.push_back(launchOf(app, ownEntries));
 
     std::vector<bool> out(apps.size(), false);
     for (std::size_t i = 0; i < apps.size(); ++i) {

@@ -99,9 +99,10 @@ namespace corvalinth {
 
 namespace {
 
-// Parts of application ids (lower-case) that name a program keeping mail,
-// keys and passwords, machine or container images, or a search index.
-const std::set<std::string>& protectedIdParts()
+// Names (lower-case) of programs keeping mail, keys and passwords, machine
+// or container images, or a search index, as folder names or as parts of
+// application ids.
+const std::set<std::string>& protectedProgramNames()
 {
     static const std::set<std::string> parts = {
         // mail
@@ -124,12 +125,12 @@ const std::set<std::string>& protectedIdParts()
 bool isProtectedStore(const std::string& name)
 {
     const std::string lower = platform::asciiLowered(name);
-    if (neverOfferNames().count(lower))
+    if (neverOfferNames().count(lower) || protectedProgramNames().count(lower))
         return true;
     if (lower.find('.') == std::string::npos)
         return false;
     for (const auto& part : platform::splitNonEmpty(lower, '.'))
-        if (protectedIdParts().count(part))
+        if (protectedProgramNames().count(part))
             return true;
     return false;
 }

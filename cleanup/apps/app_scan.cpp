@@ -142,7 +142,7 @@ AppInventory::Inventory AppInventory::run(const Progress& progress)
 std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::RegistryListing& listing) const
 {
     std::vector<Candidate> out;
-    const auto shortcuts = startsAnotherAppsProgram(listing.apps, registry_.home, registry_.dataHome + "/applications");
+    const auto shortcuts = startsAnotherAppsProgram(listing.apps, registry_.dataHome + "/applications");
     for (std::size_t i = 0; i < listing.apps.size(); ++i) {
         const auto& app = listing.apps[i];
         Candidate c;

@@ -146,6 +146,14 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     writeText(systemEntries() / "atomic.desktop", desktopEntryText("Atomic", atomicProgram.string() + " %F"));
     writeText(systemEntries() / "steam.desktop", desktopEntryText("Steam", "steam %U"));
     fs::create_directories(dataHome() / "flatpak/app/org.acme.Writer/current/active/files");
+    // A Flatpak whose command shares its name with a script on the user's
+    // PATH in the home.
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Notepad/current/active/files");
+    writeText(systemEntries() / "org.acme.Notepad.desktop",
+              desktopEntryText("Notepad", "flatpak run --command=notepad org.acme.Notepad %F",
+                               "X-Flatpak=org.acme.Notepad\n"));
+    makeProgram(home() / "bin/notepad");
+    PathFirst homeBin(home() / "bin");
     writeText(systemEntries() / "org.acme.Writer.desktop",
               desktopEntryText("Writer", "flatpak run --branch=stable --command=writer org.acme.Writer %F",
                                "X-Flatpak=org.acme.Writer\n"));
@@ -159,6 +167,8 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
                                "StartupWMClass=chromium\n"));
     writeText(userEntries() / "atomic-project.desktop",
               desktopEntryText("Atomic Project", "atomic " + project.string()));
+    writeText(userEntries() / "notepad-project.desktop",
+              desktopEntryText("Notepad Project", "notepad " + project.string()));
     writeText(userEntries() / "space-game.desktop",
               desktopEntryText("Space Game", "steam steam://rungameid/440"));
     writeText(userEntries() / "writer-notes.desktop",
@@ -176,8 +186,9 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     const fs::path writerNotes = configHome() / "WriterNotes";
     const fs::path taskerSettings = configHome() / "tasker";
     const fs::path atomicSettings = configHome() / "atomic";
-    for (const auto& folder :
-         {editorSettings, browserSettings, browserCache, games, writerNotes, taskerSettings, atomicSettings})
+    const fs::path notepadSettings = configHome() / "notepad";
+    for (const auto& folder : {editorSettings, browserSettings, browserCache, games, writerNotes, taskerSettings,
+                               atomicSettings, notepadSettings})
         writeFile(folder / "data", 20'000);
     allocateFile(editorSettings / "extensions.bin", 60'000'000);
 
@@ -192,6 +203,7 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
         {"space-game", {}},
         {"writer-notes", {}},
         {"atomic-project", {}},
+        {"notepad-project", {}},
         {"tasker", {taskerSettings.string()}},
         // The programs' own entries keep what is theirs, alone.
         {"chromium", {browserSettings.string(), browserCache.string()}},
@@ -275,15 +287,15 @@ TEST_F(AppClaimsTest, AMailProgramsStoreIsNeverItsSupportData)
     fs::create_directories(dataHome() / "flatpak/app/org.gnome.Geary/current/active/files");
     writeText(systemEntries() / "org.gnome.Geary.desktop",
               desktopEntryText("Geary", "true", "X-Flatpak=org.gnome.Geary\n"));
-    writeText(systemEntries() / "thunderbird_thunderbird.desktop",
-              desktopEntryText("Thunderbird (Snap)", "true", "X-SnapInstanceName=thunderbird\n"));
+    writeText(systemEntries() / "betterbird_betterbird.desktop",
+              desktopEntryText("Betterbird", "true", "X-SnapInstanceName=betterbird\n"));
     makeProgram(systemBin() / "evolution");
     PathFirst path(systemBin());
     writeText(systemEntries() / "org.gnome.Evolution.desktop", desktopEntryText("Evolution", "evolution"));
 
     const fs::path profiles = home() / ".thunderbird";
     const fs::path gearyContainer = home() / ".var/app/org.gnome.Geary";
-    const fs::path snapProfiles = home() / "snap/thunderbird";
+    const fs::path snapProfiles = home() / "snap/betterbird";
     const fs::path evolutionMail = dataHome() / "evolution";
     const fs::path evolutionCache = cacheHome() / "org.gnome.Evolution";
     for (const auto& folder : {profiles, gearyContainer, snapProfiles, evolutionMail, evolutionCache})
@@ -296,7 +308,7 @@ TEST_F(AppClaimsTest, AMailProgramsStoreIsNeverItsSupportData)
     writeFile(paintContainer / "config/settings", 20'000);
 
     const auto inv = scan();
-    for (const char* id : {"thunderbird", "org.gnome.Geary", "thunderbird_thunderbird", "org.gnome.Evolution"}) {
+    for (const char* id : {"thunderbird", "org.gnome.Geary", "betterbird_betterbird", "org.gnome.Evolution"}) {
         SCOPED_TRACE(id);
         const InstalledApp* app = findApp(inv, id);
         ASSERT_NE(app, nullptr);
