@@ -148,6 +148,15 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         Candidate c;
         c.app = app;
         c.startsAnotherApp = shortcuts[i];
+        // Uninstalling a launcher moves its entry alone: a program of the
+        // user's it starts is another app's too, so it stays.
+        if (c.startsAnotherApp && !app.isSystem && !app.desktopFile.empty() && app.bundlePath != app.desktopFile) {
+            if (c.app.keptBecause == platform::RegisteredApp::KeptProgram::none) {
+                c.app.keptBecause = platform::RegisteredApp::KeptProgram::shared;
+                c.app.keptProgram = app.bundlePath;
+            }
+            c.app.bundlePath = app.desktopFile;
+        }
         c.displayName = app.name.empty() ? platform::stripDesktopSuffix(app.desktopID) : app.name;
         std::string program = platform::baseName(app.executable);
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;

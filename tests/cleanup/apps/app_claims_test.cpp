@@ -224,6 +224,13 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     EXPECT_TRUE(launcher->canBeRemoved());
     EXPECT_EQ(launcher->bundlePath, (userEntries() / "my-project.desktop").string());
     EXPECT_TRUE(launcher->removableSupportItems().empty());
+    // A program in the home that a launcher starts stays with the app it
+    // belongs to.
+    const InstalledApp* notepadLauncher = findApp(inv, "notepad-project");
+    ASSERT_NE(notepadLauncher, nullptr);
+    EXPECT_EQ(notepadLauncher->bundlePath, (userEntries() / "notepad-project.desktop").string());
+    EXPECT_EQ(notepadLauncher->keptBecause, "shared");
+    EXPECT_EQ(notepadLauncher->keptProgram, fs::canonical(home() / "bin/notepad").string());
     // The editor's folder is still named after an installed app, so it is
     // never offered as unclaimed either.
     EXPECT_FALSE(offered(inv.unclaimed, editorSettings));
