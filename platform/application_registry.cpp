@@ -3,6 +3,7 @@
 #include "platform/desktop_entry.h"
 #include "platform/folder_listing.h"
 #include "platform/package_owner.h"
+#include "platform/program_folder.h"
 #include "platform/path_text.h"
 #include "platform/program_kinds.h"
 #include "platform/resolved_path.h"
@@ -33,6 +34,28 @@ bool exists(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The program's own folder when it holds anything besides the program (and
+// the folders leading down to it): an unpacked release, whose program is no
+// use without the rest. A folder that cannot be listed counts as holding more.
+std::optional<std::string> releaseFolderOf(const std::string& program, const std::string& home)
+{
+    const auto folder = programOwnFolder(program, home);
+    if (!folder)
+        return std::nullopt;
+    std::string step = program;
+    while (step.size() > folder->size()) {
+        const auto slash = step.rfind('/');
+        if (slash == std::string::npos || slash == 0)
+            return folder;
+        const std::string parent = step.substr(0, slash);
+        const auto names = listFolder(parent);
+        if (!names || names->size() != 1 || parent + "/" + names->front() != step)
+            return folder;
+        step = parent;
+    }
+    return std::nullopt;
 }
 
 bool isInside(const std::string& path, const std::string& folder)
@@ -451,6 +474,12 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                 app.keptBecause = RegisteredApp::KeptProgram::shared;
             if (app.keptBecause != RegisteredApp::KeptProgram::none)
                 app.keptProgram = program;
+            if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none) {
+                if (auto folder = releaseFolderOf(program, where.home)) {
+                    app.keptBecause = RegisteredApp::KeptProgram::folder;
+                    app.keptProgram = *folder;
+                }
+            }
             const bool ownProgram = inHome && app.keptBecause == RegisteredApp::KeptProgram::none;
             app.bundlePath = ownProgram ? program : w.entry.path;
             // A script in the home run by the system's interpreter

@@ -39,8 +39,11 @@ struct RegisteredApp {
     // A program in the home folder that the entry runs but that is not the
     // application's own, so uninstalling leaves it: another entry runs it
     // too (as its program, the interpreter of its script, or a script it is
-    // given), or it is an interpreter running a script or module.
-    enum class KeptProgram { none, shared, interpreter };
+    // given), or it is an interpreter running a script or module. For
+    // `folder` the program lies in a folder of its own beside other files
+    // (an unpacked release): moving the program alone would break the rest,
+    // so the program and that folder stay, and `keptProgram` is the folder.
+    enum class KeptProgram { none, shared, interpreter, folder };
     KeptProgram keptBecause = KeptProgram::none;
     std::string keptProgram;
     // The entry overrides one of the same id in a system data folder (a

@@ -45,7 +45,7 @@ std::vector<SupportItem> InstalledApp::preselectedSupportItems() const
 {
     std::vector<SupportItem> out;
     for (const auto& item : removableSupportItems())
-        if (item.tier == JunkTier::safe)
+        if (item.tier == JunkTier::safe && !item.otherOwner)
             out.push_back(item);
     return out;
 }

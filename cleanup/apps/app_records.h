@@ -25,6 +25,9 @@ struct SupportItem {
     JunkTier tier = JunkTier::review;
     std::string consequence;
     int claimants = 1; // installed applications that claim it
+    // The owner of the first entry in it that belongs to another user, as
+    // measured: such an item is never ticked for the user.
+    std::optional<unsigned> otherOwner;
 
     const std::string& id() const { return path; }
 
@@ -63,7 +66,9 @@ struct InstalledApp {
     // A program in the home folder that the entry runs but that is not this
     // app's alone, so uninstalling moves only the entry and the data:
     // "shared" (another app runs it too) or "interpreter" (it runs a script
-    // or module); both empty when the program is the app's own.
+    // or module); both empty when the program is the app's own. "folder":
+    // the program lies in a folder beside other files (an unpacked release),
+    // which stays whole; keptProgram is then that folder.
     std::string keptProgram;
     std::string keptBecause;
 
@@ -72,7 +77,7 @@ struct InstalledApp {
     const std::string& id() const { return desktopID; }
 
     std::vector<SupportItem> removableSupportItems() const;   // claimants below 2
-    std::vector<SupportItem> preselectedSupportItems() const; // removable and safe
+    std::vector<SupportItem> preselectedSupportItems() const; // removable, safe and the user's own
     std::vector<SupportItem> sharedSupportItems() const;      // claimants 2 or more
     std::vector<std::string> licencesInRemovableItems() const;
     bool isPartlyUnreadable() const;

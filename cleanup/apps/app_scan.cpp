@@ -197,6 +197,7 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     case platform::RegisteredApp::KeptProgram::none: break;
     case platform::RegisteredApp::KeptProgram::shared: app.keptBecause = "shared"; break;
     case platform::RegisteredApp::KeptProgram::interpreter: app.keptBecause = "interpreter"; break;
+    case platform::RegisteredApp::KeptProgram::folder: app.keptBecause = "folder"; break;
     }
     return app;
 }
@@ -268,8 +269,11 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.lastUsedDays = lastUsedDays(c);
         // By any id the app is known by, or by a program stored at or
         // inside its bundle (AppImages and local builds are known by file).
-        const std::string shared =
-            reg.keptBecause == platform::RegisteredApp::KeptProgram::shared ? reg.keptProgram : std::string();
+        // A kept release folder holds this app's own program.
+        const std::string shared = reg.keptBecause == platform::RegisteredApp::KeptProgram::shared
+                                           || reg.keptBecause == platform::RegisteredApp::KeptProgram::folder
+                                       ? reg.keptProgram
+                                       : std::string();
         app.isRunning = OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
                         || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), shared, running)
                         || OwnerCheck::isRunning(reg.snapName, "", running);

@@ -87,6 +87,7 @@ SupportItem AppInventory::measureSupportItem(const std::string& path, const std:
     item.category = category;
     item.size = m.bytes;
     item.identity = m.identity;
+    item.otherOwner = m.otherOwner;
     item.licences = m.licences;
     item.unreadable = m.unreadable;
     auto [tier, consequence] = SupportItem::tierAndConsequence(category, item.licences);
@@ -220,6 +221,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             item.category = "Launch Agent";
             item.size = m.bytes;
             item.identity = m.identity;
+            item.otherOwner = m.otherOwner;
             auto [tier, consequence] = SupportItem::tierAndConsequence(item.category, {});
             item.tier = tier;
             item.consequence = consequence;

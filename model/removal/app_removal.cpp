@@ -51,8 +51,9 @@ bool isRunning(const InstalledApp& app, const RunningAppsProvider& running)
         return false;
     const auto apps = running();
     // A program the app shares with another runs for either of them: it
-    // may be this app's window.
-    const std::string shared = app.keptBecause == "shared" ? app.keptProgram : std::string();
+    // may be this app's window. A kept release folder holds the app's own.
+    const std::string shared =
+        app.keptBecause == "shared" || app.keptBecause == "folder" ? app.keptProgram : std::string();
     return OwnerCheck::isRunning(app.bundleID, app.bundlePath, apps)
            || OwnerCheck::isRunning(platform::stripDesktopSuffix(app.desktopID), shared, apps)
            || OwnerCheck::isRunning(app.snapName, "", apps);
@@ -228,21 +229,58 @@ RemovalDecision prepareSupportDataRemoval(const InstalledApp& app, const std::se
     return RemovalDecision::start(std::move(run));
 }
 
-RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& home,
-                                 const std::string& applicationsFolder, RunningAppsProvider running)
+namespace {
+
+// Why an uninstall of this app moves nothing at all, before anything on
+// disk is looked at; none when it may go ahead.
+std::optional<std::string> staticRefusal(const InstalledApp& app, const std::string& applicationsFolder)
 {
     if (app.isSelf)
-        return RemovalDecision::refuse(refusalReceipt({{app.bundlePath, kCannotUninstallItself}}, app.name));
+        return std::string(kCannotUninstallItself);
     // Applications of the system's software manager are its to remove.
     if (app.isSystemApp)
-        return RemovalDecision::refuse(refusalReceipt({{app.bundlePath, kSystemAppNotMoved}}, app.name));
+        return std::string(kSystemAppNotMoved);
     // A desktop entry is moved only from the user's own applications folder:
     // one in a system-wide or another data folder stays where it is.
     const std::string entries = Trash::standardizedPath(applicationsFolder);
     const std::string bundlePath = Trash::standardizedPath(app.bundlePath);
     if ((bundlePath == Trash::standardizedPath(app.desktopFile) || isDesktopEntry(bundlePath))
         && (entries.empty() || !OwnerCheck::isUnder(bundlePath, entries) || bundlePath == entries))
-        return RemovalDecision::refuse(refusalReceipt({{app.bundlePath, kEntryOutsideOwnFolder}}, app.name));
+        return std::string(kEntryOutsideOwnFolder);
+    return std::nullopt;
+}
+
+// The user's own desktop entry when it moves after the program, as a
+// second item; empty when the entry is the bundle itself or lies elsewhere.
+std::string entryBesideProgram(const InstalledApp& app, const std::string& applicationsFolder)
+{
+    const std::string entries = Trash::standardizedPath(applicationsFolder);
+    const std::string entry = Trash::standardizedPath(app.desktopFile);
+    if (!entry.empty() && entry != Trash::standardizedPath(app.bundlePath) && !entries.empty()
+        && OwnerCheck::isUnder(entry, entries) && entry != entries)
+        return entry;
+    return {};
+}
+
+} // namespace
+
+std::vector<std::string> uninstallPaths(const InstalledApp& app, const std::string& applicationsFolder)
+{
+    if (staticRefusal(app, applicationsFolder))
+        return {};
+    std::vector<std::string> out{app.bundlePath};
+    if (std::string entry = entryBesideProgram(app, applicationsFolder); !entry.empty())
+        out.push_back(std::move(entry));
+    for (const auto& item : app.removableSupportItems())
+        out.push_back(item.path);
+    return out;
+}
+
+RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& home,
+                                 const std::string& applicationsFolder, RunningAppsProvider running)
+{
+    if (auto reason = staticRefusal(app, applicationsFolder))
+        return RemovalDecision::refuse(refusalReceipt({{app.bundlePath, *reason}}, app.name));
     if (isRunning(app, running))
         return RemovalDecision::refuse(refusalReceipt({{app.bundlePath, runningAppReason(app, true)}}, app.name));
 
@@ -254,9 +292,8 @@ RemovalDecision prepareUninstall(const InstalledApp& app, const std::string& hom
     // entry (its identity taken now, when the uninstall was confirmed),
     // then the support data.
     std::vector<Trash::Item> rest;
-    const std::string entry = Trash::standardizedPath(app.desktopFile);
-    if (!entry.empty() && entry != bundlePath && !entries.empty() && OwnerCheck::isUnder(entry, entries)
-        && entry != entries) {
+    const std::string entries = Trash::standardizedPath(applicationsFolder);
+    if (const std::string entry = entryBesideProgram(app, applicationsFolder); !entry.empty()) {
         if (auto identity = FileIdentity::of(entry)) {
             rest.push_back({entry, entries, identity, 0});
             facts->add(entry, identity, entries);

@@ -50,6 +50,12 @@ RemovalDecision prepareUnclaimedRemoval(const std::vector<Leftover>& unclaimed, 
                                         const std::string& home);
 RemovalDecision prepareSupportDataRemoval(const InstalledApp& app, const std::set<std::string>& selected,
                                           const std::string& home, RunningAppsProvider running);
+// What an uninstall moves, in the order it moves it: the program (or the
+// entry, when the program stays), the user's own entry beside a program,
+// then every support item no other app claims. Empty when the uninstall
+// is refused whatever the disk says (this program, a system app, an entry
+// outside the user's own applications folder).
+std::vector<std::string> uninstallPaths(const InstalledApp& app, const std::string& applicationsFolder);
 // `applicationsFolder`: the user's own folder of desktop entries; the
 // application's entry is moved with its program when it lies there, and
 // never from anywhere else.

@@ -1,8 +1,9 @@
 """The Apps & Leftovers pane on a home holding a user-local application (its
-desktop entry and program, its settings in ~/.config and its cache in
-~/.cache) and the settings folder of an application that is gone: clearing
-the cache, uninstalling the application and moving the leftover, each checked
-on disk and in the Trash (trash-list)."""
+desktop entry and its program unpacked in a folder with the files it needs,
+its settings in ~/.config and its cache in ~/.cache) and the settings folder
+of an application that is gone: clearing the cache, uninstalling the
+application (its folder stays) and moving the leftover, each checked on disk
+and in the Trash (trash-list)."""
 
 import os
 import shutil
@@ -47,6 +48,32 @@ def suite_home():
               % (name, program, app, app))
         write(os.path.join(home, ".config/suite-%s/registry.xml" % app), 60_000)
     return home
+
+
+def borrowed_program_home():
+    """A launcher of the user's own, "My Project", that opens a folder in an
+    editor installed as a Snap (its entry in a system data folder, its
+    program on the PATH), beside the editor's settings in ~/.config/Code.
+    Returns the home, the folder standing for the system's folders and the
+    environment the program runs in."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-borrowed-")
+    make_home(home)
+    system = tempfile.mkdtemp(prefix="corvalinth-e2e-system-")
+    editor = os.path.join(system, "snap/bin/code")
+    write(editor, text="#!/bin/sh\nexit 0\n", mode=0o755)
+    write(os.path.join(system, "share/applications/code_code.desktop"),
+          text="[Desktop Entry]\nType=Application\nName=Visual Editor\nExec=%s --new-window %%F\n"
+               "Icon=code\nStartupWMClass=Code\nX-SnapInstanceName=code\n" % editor)
+    write(os.path.join(home, "work/myproj/README.md"), text="my project\n")
+    write(os.path.join(home, ".local/share/applications/my-project.desktop"),
+          text="[Desktop Entry]\nType=Application\nName=My Project\nExec=code ~/work/myproj\nIcon=code\n")
+    write(os.path.join(home, ".config/Code/User/settings.json"), 80_000)
+    write(os.path.join(home, ".config/Code/Cache/data_0"), 400_000)
+    environment = {
+        "PATH": os.path.dirname(editor) + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
+        "XDG_DATA_DIRS": os.path.join(system, "share") + ":/usr/local/share:/usr/share",
+    }
+    return home, system, environment
 
 
 def trash_list(home):
@@ -97,6 +124,9 @@ class AppsPaneTest(ProgramTest):
         self.assertEqual(len(clear), 1, clear)
         app.click(app.find("push button", clear[0]))
         app.find("heading", "%s of Sketchpad data?" % clear[0])
+        # The dialog names what moves.
+        self.assertTrue(any(n.name.endswith("Going to the Trash:\n~/.cache/sketchpad") for n in app.all("label")),
+                        [n.name for n in app.all("label")])
         app.screenshot_screen("apps-clear-dialog-e2e")
         self.click_last(app, "push button", "Move to Trash")
         app.wait_for(lambda: not os.path.exists(cache), timeout=20, what="the cache to move")
@@ -104,19 +134,29 @@ class AppsPaneTest(ProgramTest):
         self.assertTrue(os.path.exists(program))
         self.assertEqual(trash_list(home), [cache])
 
-        # Uninstalling moves the program and its entry, then its data.
+        # The program lies in a folder with the files it needs: uninstalling
+        # moves the entry and the data, and the dialog and the receipt say
+        # the folder stays.
         app.click(app.find("push button", "Uninstall Sketchpad"))
         app.find("heading", "Uninstall Sketchpad?")
         move = self.buttons_starting(app, "Move ")
         move = [name for name in move if name.endswith(" to Trash") and name != "Move to Trash"]
         self.assertEqual(len(move), 1, move)
+        message = next(n.name for n in app.all("label") if n.name.startswith("The app's menu entry and 1 support item"))
+        self.assertIn("Its folder ~/Apps/sketchpad stays where it is", message)
+        self.assertIn("Going to the Trash:\n~/.local/share/applications/sketchpad.desktop\n~/.config/sketchpad\n",
+                      message)
         app.screenshot_screen("apps-uninstall-dialog-e2e")
         app.click(app.find("push button", move[0]))
-        app.wait_for(lambda: not os.path.exists(config), timeout=20, what="the app and its data to move")
-        self.assertFalse(os.path.exists(program))
+        app.wait_for(lambda: not os.path.exists(config), timeout=20, what="the entry and the data to move")
+        self.assertTrue(os.path.exists(program))
+        self.assertTrue(os.path.exists(os.path.join(home, "Apps/sketchpad/brushes.dat")))
         self.assertFalse(os.path.exists(entry))
-        self.assertEqual(trash_list(home), sorted([cache, config, program, entry]))
+        self.assertEqual(trash_list(home), sorted([cache, config, entry]))
         app.wait_for(lambda: not app.exists("label", "Sketchpad"), timeout=10, what="the row to go")
+        app.wait_for(lambda: any("Its folder ~/Apps/sketchpad stays where it is" in n.name for n in app.all("label")),
+                     timeout=10, what="the receipt to name the folder that stays")
+        app.screenshot("apps-after-uninstall-kept-folder-e2e")
 
         # The leftover of the app that is gone moves when ticked and confirmed.
         app.click(app.find("page tab", "Leftovers"))
@@ -174,6 +214,37 @@ class AppsPaneTest(ProgramTest):
         self.assertTrue(os.path.exists(program))
         self.assertTrue(app.exists("label", "Suite Calc"))
         app.screenshot("apps-after-uninstalling-writer-e2e")
+
+    def test_a_launcher_of_another_apps_program_takes_only_its_entry(self):
+        home, system, environment = borrowed_program_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        self.addCleanup(shutil.rmtree, system, True)
+        app = self.start(home=home, environment=environment)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        app.find("label", "My Project", timeout=60)
+        entry = os.path.join(home, ".local/share/applications/my-project.desktop")
+        settings = os.path.join(home, ".config/Code")
+
+        # The row's Uninstall shows while the pointer is over the row.
+        x, y = app.centre(app.find("label", "My Project"))
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        app.click(app.find("push button", "Uninstall My Project"))
+        app.find("heading", "Uninstall My Project?")
+        labels = [n.name for n in app.all("label")]
+        app.screenshot_screen("apps-uninstall-launcher-of-another-program-e2e")
+        message = next(name for name in labels if name.startswith("The app"))
+        self.assertNotIn(".config/Code", message)
+        self.assertIn("Going to the Trash:\n~/.local/share/applications/my-project.desktop", message)
+        move = [name for name in self.buttons_starting(app, "Move ")
+                if name.endswith(" to Trash") and name != "Move to Trash"]
+        self.assertEqual(len(move), 1, move)
+        app.click(app.find("push button", move[0]))
+        app.wait_for(lambda: not os.path.exists(entry), timeout=20, what="the entry to move")
+        app.wait_for(lambda: not app.exists("label", "My Project"), timeout=10, what="the row to go")
+        self.assertEqual(trash_list(home), [entry])
+        self.assertTrue(os.path.exists(os.path.join(settings, "User/settings.json")))
+        self.assertTrue(os.path.exists(os.path.join(home, "work/myproj/README.md")))
 
     def test_package_managed_apps_offer_no_uninstall(self):
         for look in ("light", "dark"):

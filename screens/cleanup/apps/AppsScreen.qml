@@ -162,6 +162,7 @@ Rectangle {
                         Layout.rightMargin: 20
                         visible: (AppModel.removals.progress ?? null) === null && view.showsReceipt
                         outcome: AppModel.removals.lastOutcome
+                        detail: view.receiptDetail
                         movedLines: view.movedLines
                         onDismissed: AppModel.removals.clearLastOutcome()
                     }

@@ -5,8 +5,10 @@
 #include "model/background.h"
 #include "model/record_text.h"
 #include "model/removal/app_removal.h"
+#include "platform/xdg_paths.h"
 #include "screens/cleanup/common/cleanup_text.h"
 #include "screens/cleanup/common/receipt_state.h"
+#include "screens/cleanup/common/removal_texts.h"
 #include "storage/format/size_format.h"
 #include "storage/trash/trash.h"
 
@@ -29,6 +31,11 @@ QString tierRaw(JunkTier tier)
     case JunkTier::review: return QStringLiteral("review");
     }
     return {};
+}
+
+QString shownHome()
+{
+    return model::shownText(platform::homeFolder());
 }
 
 QByteArray bytesOf(const std::string& s)
@@ -77,6 +84,12 @@ void AppsScreenState::setModel(model::AppModel* model)
           &model::AppsState::selectedLeftoversChanged, &model::AppsState::selectedUnclaimedChanged,
           &model::AppsState::selectedSupportItemsChanged, &model::AppsState::progressChanged})
         connect(apps, signal, this, &AppsScreenState::changed);
+    // The note of an uninstall goes with the receipt that ends it.
+    connect(&model_->removals(), &model::RemovalsState::lastOutcomeChanged, this, [this] {
+        receiptKeptNote_.clear();
+        if (model_ && model_->removals().lastOutcome())
+            std::swap(receiptKeptNote_, armedKeptNote_);
+    });
     connect(&model_->removals(), &model::RemovalsState::lastOutcomeChanged, this, &AppsScreenState::changed);
     for (auto signal : {&model::AppsState::installedChanged, &model::AppsState::iconsChanged,
                         &model::AppsState::selectedSupportItemsChanged})
@@ -401,6 +414,16 @@ QStringList AppsScreenState::movedLines() const
     return common::receiptMovedLines(model_, names_);
 }
 
+QString AppsScreenState::receiptDetail() const
+{
+    if (!model_ || !model_->removals().lastOutcome())
+        return {};
+    QString detail = model::shownText(common::receiptDetail(*model_->removals().lastOutcome()));
+    if (!receiptKeptNote_.isEmpty())
+        detail += (detail.isEmpty() ? QString() : QStringLiteral(" ")) + receiptKeptNote_;
+    return detail;
+}
+
 void AppsScreenState::rememberNames()
 {
     if (!model_)
@@ -529,8 +552,10 @@ void AppsScreenState::dismissClear()
 
 void AppsScreenState::confirmUninstall()
 {
-    if (model_ && pendingUninstall_)
+    if (model_ && pendingUninstall_ && !model_->isRemoving()) {
+        armedKeptNote_ = keptNote(*pendingUninstall_, shownHome());
         model_->uninstall(*pendingUninstall_);
+    }
     dismissUninstall();
 }
 
@@ -585,7 +610,8 @@ QString AppsScreenState::clearMessage() const
     if (!confirmingClear_ || !model_)
         return {};
     return clearDataMessage(model_->apps().selectedSupportItems(*confirmingClear_),
-                            model_->apps().selectionIsAllSafe(*confirmingClear_), confirmingClear_->name);
+                            model_->apps().selectionIsAllSafe(*confirmingClear_), confirmingClear_->name,
+                            shownHome());
 }
 
 QString AppsScreenState::uninstallTitle() const
@@ -595,7 +621,11 @@ QString AppsScreenState::uninstallTitle() const
 
 QString AppsScreenState::uninstallMessage() const
 {
-    return pendingUninstall_ ? apps::uninstallMessage(*pendingUninstall_, needsAdministrator_) : QString();
+    if (!pendingUninstall_)
+        return {};
+    const auto moving =
+        model::uninstallPaths(*pendingUninstall_, platform::joinPath(platform::dataHome(), "applications"));
+    return apps::uninstallMessage(*pendingUninstall_, needsAdministrator_, moving, shownHome());
 }
 
 QString AppsScreenState::uninstallButton() const

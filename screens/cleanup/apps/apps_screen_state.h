@@ -59,6 +59,7 @@ class AppsScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString rebuildableTitle READ rebuildableTitle NOTIFY viewChanged)
     Q_PROPERTY(bool showsReceipt READ showsReceipt NOTIFY viewChanged)
     Q_PROPERTY(QStringList movedLines READ movedLines NOTIFY viewChanged)
+    Q_PROPERTY(QString receiptDetail READ receiptDetail NOTIFY viewChanged)
     Q_PROPERTY(QVariantList progressReadout READ progressReadout NOTIFY viewChanged)
     Q_PROPERTY(QVariant progressFraction READ progressFraction NOTIFY viewChanged)
     Q_PROPERTY(bool confirmingClear READ confirmingClear NOTIFY confirmationsChanged)
@@ -110,6 +111,9 @@ public:
     bool showsReceipt() const;
     // What the last removal moved, by the names the rows showed.
     QStringList movedLines() const;
+    // The receipt's detail, and after an uninstall what of the app stayed
+    // (its shared program or its release folder).
+    QString receiptDetail() const;
     QVariantList progressReadout() const;
     QVariant progressFraction() const;
 
@@ -183,6 +187,8 @@ private:
     bool confirmingLeftovers_ = false;
     bool confirmingUnclaimed_ = false;
     std::map<std::string, std::string> names_; // every item shown, by path, for the receipt
+    QString armedKeptNote_;   // the uninstall on its way: what of it stays
+    QString receiptKeptNote_; // the shown receipt's: what of the app stayed
 };
 
 } // namespace corvalinth::screens::cleanup::apps

@@ -218,6 +218,25 @@ QString clearButtonTitle(std::int64_t selectedBytes)
     return QStringLiteral("Clear ") + bytesText(selectedBytes);
 }
 
+QStringList movingPathLines(const std::vector<std::string>& paths, const QString& home)
+{
+    const auto count = static_cast<qsizetype>(paths.size());
+    const qsizetype shown = count <= kListedMovingPaths ? count : kListedMovingPaths - 1;
+    QStringList lines;
+    for (qsizetype i = 0; i < shown; ++i)
+        lines << kit::tildePath(model::shownText(paths[static_cast<std::size_t>(i)]), home);
+    if (shown < count)
+        lines << QStringLiteral("and %1 more").arg(count - shown);
+    return lines;
+}
+
+QString movingPathsBlock(const std::vector<std::string>& paths, const QString& home)
+{
+    if (paths.empty())
+        return {};
+    return QStringLiteral("\n\nGoing to the Trash:\n") + movingPathLines(paths, home).join(QLatin1Char('\n'));
+}
+
 QString clearDataTitle(std::int64_t selectedBytes, const std::string& appName)
 {
     return QStringLiteral("Clear %1 of %2 data?").arg(bytesText(selectedBytes), name(appName));
@@ -241,7 +260,8 @@ QString clearDataConsequence(const std::vector<SupportItem>& ticked, const std::
         .arg(name(appName), list.join(QStringLiteral(", ")));
 }
 
-QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, const std::string& appName)
+QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, const std::string& appName,
+                         const QString& home)
 {
     QString text = QStringLiteral("%1 %2. ")
                        .arg(ticked.size())
@@ -250,8 +270,12 @@ QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, c
     text += allSafe ? QStringLiteral(" Everything ticked rebuilds on its own.")
                     : QStringLiteral(" Some of it does not rebuild \u2014 check the rows first.");
     std::vector<std::string> licences;
-    for (const auto& item : ticked)
+    std::vector<std::string> paths;
+    for (const auto& item : ticked) {
         licences.insert(licences.end(), item.licences.begin(), item.licences.end());
+        paths.push_back(item.path);
+    }
+    text += movingPathsBlock(paths, home);
     return text + licenceSentence(licences);
 }
 
@@ -273,7 +297,21 @@ QString uninstallButtonTitle(const InstalledApp& app)
     return QStringLiteral("Move %1 to Trash").arg(bytesText(uninstallBytes(app)));
 }
 
-QString uninstallMessage(const InstalledApp& app, bool needsAdministrator)
+QString keptNote(const InstalledApp& app, const QString& home)
+{
+    if (app.keptProgram.empty())
+        return {};
+    const QString kept = kit::tildePath(model::shownText(app.keptProgram), home);
+    if (app.keptBecause == "folder")
+        return QStringLiteral("Its folder %1 stays where it is, with the program and everything else inside.")
+            .arg(kept);
+    if (app.keptBecause == "shared" || app.keptBecause == "interpreter")
+        return QStringLiteral("Its program %1 stays where it is.").arg(kept);
+    return {};
+}
+
+QString uninstallMessage(const InstalledApp& app, bool needsAdministrator, const std::vector<std::string>& moving,
+                         const QString& home)
 {
     QString text;
     if (needsAdministrator)
@@ -290,16 +328,20 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator)
         // The program is not the app's alone: say what moves and what stays.
         text +=
             QStringLiteral("The app's menu entry and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
-        const QString program =
-            kit::tildePath(model::shownText(app.keptProgram), model::shownText(platform::homeFolder()));
+        const QString program = kit::tildePath(model::shownText(app.keptProgram), home);
         if (app.keptBecause == "shared")
             text += QStringLiteral("Its program %1 stays where it is: another app runs it too. ").arg(program);
         else if (app.keptBecause == "interpreter")
             text += QStringLiteral("Its program %1 stays where it is: it is an interpreter other programs may need. ")
                         .arg(program);
+        else if (app.keptBecause == "folder")
+            text += keptNote(app, home) + QLatin1Char(' ');
     }
     if (app.isRunning)
         text += QStringLiteral("It's running right now \u2014 quit it first, or the removal will be refused.");
+    // Nothing moves when the system refuses the program.
+    if (!needsAdministrator)
+        text += movingPathsBlock(moving, home);
     text += QStringLiteral("\n\nOnly your user data is included. Anything installed for all users \u2014 "
                            "system services, packages, other users' settings \u2014 stays where it is.");
     text += licenceSentence(app.licencesInRemovableItems());

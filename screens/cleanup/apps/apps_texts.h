@@ -69,16 +69,32 @@ struct FooterNote {
 FooterNote footerNote(int tickedCount, bool allSafe, const std::string& appName);
 QString clearButtonTitle(std::int64_t selectedBytes);
 
+// The paths a removal moves, as the lines listed in its confirmation (the
+// home shown as "~"): every path while there are at most
+// kListedMovingPaths, else the first kListedMovingPaths - 1 and
+// "and <n> more".
+inline constexpr int kListedMovingPaths = 5;
+QStringList movingPathLines(const std::vector<std::string>& paths, const QString& home);
+// A blank line, "Going to the Trash:" and the lines above; empty for no paths.
+QString movingPathsBlock(const std::vector<std::string>& paths, const QString& home);
+
 // Clearing the ticked data of one application.
 QString clearDataTitle(std::int64_t selectedBytes, const std::string& appName);
 QString clearDataConsequence(const std::vector<SupportItem>& ticked, const std::string& appName);
-QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, const std::string& appName);
+QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, const std::string& appName,
+                         const QString& home);
 
 // Uninstalling one application.
 QString uninstallTitle(const InstalledApp& app);
 std::int64_t uninstallBytes(const InstalledApp& app);
 QString uninstallButtonTitle(const InstalledApp& app);
-QString uninstallMessage(const InstalledApp& app, bool needsAdministrator);
+// What an uninstall leaves of an app whose program is not its alone to
+// move (shared, an interpreter, a release folder), for the receipt; empty
+// when the program goes with the app.
+QString keptNote(const InstalledApp& app, const QString& home);
+// `moving`: what the uninstall moves (see model::uninstallPaths).
+QString uninstallMessage(const InstalledApp& app, bool needsAdministrator, const std::vector<std::string>& moving,
+                         const QString& home);
 
 // The leftovers and unclaimed tabs.
 QString leftoversHeaderDetail(bool searchWasComplete);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -519,6 +520,130 @@ TEST_F(AppRemovalTest, AProgramThatIsNotTheAppsAloneStaysAndTheOtherAppKeepsItsF
     InstalledApp calc = listed("suite-calc.desktop");
     EXPECT_EQ(calc.name, "Suite Calc");
     EXPECT_EQ(calc.bundlePath, plainPath(suite)); // its program is its own now
+}
+
+// An app unpacked into a folder of its own (its program beside the files it
+// needs, or in a bin/ folder of it): uninstalling moves its entry and its
+// data, never the program or anything beside it, and the row counts what
+// goes. A program alone in its folder, or in a shared bin folder, is the
+// app and goes with it.
+TEST_F(AppRemovalTest, AnUnpackedReleaseKeepsItsFolderAndMovesOnlyTheEntryAndData)
+{
+    struct Case {
+        const char* id;
+        fs::path program;
+        std::vector<fs::path> beside; // other files of the release
+        fs::path keptFolder;          // empty: the program moves
+    };
+    const fs::path apps = home() / "Apps";
+    const Case cases[] = {
+        {"editor", apps / "editor/editor", {apps / "editor/resources/app/main.js", apps / "editor/libffmpeg.so"},
+         apps / "editor"},
+        {"studio", apps / "studio-2.1/bin/studio", {apps / "studio-2.1/lib/studio.jar"}, apps / "studio-2.1"},
+        {"runner", apps / "runner/bin/runner", {apps / "runner/bin/runner-helper"}, apps / "runner"},
+        {"solo", apps / "solo/solo", {}, {}},
+        {"lonely", apps / "lonely/bin/lonely", {}, {}},
+        {"script", home() / ".local/bin/script", {home() / ".local/bin/other-tool"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        writeFile(c.program, 400'000, 1);
+        fs::permissions(c.program, fs::perms::owner_all);
+        for (const auto& file : c.beside)
+            writeFile(file, 1000, 2);
+        const fs::path entry = applications() / (std::string(c.id) + ".desktop");
+        writeText(entry, desktopEntryText(c.id, c.program.string() + " %F"));
+        const fs::path config = configHome() / c.id;
+        writeFile(config / "settings.json", 2000, 3);
+
+        InstalledApp app = listed(std::string(c.id) + ".desktop");
+        EXPECT_FALSE(app.isSystemApp);
+        const bool kept = !c.keptFolder.empty();
+        EXPECT_EQ(app.keptBecause, kept ? "folder" : "");
+        EXPECT_EQ(app.keptProgram, kept ? plainPath(c.keptFolder) : "");
+        EXPECT_EQ(app.bundlePath, plainPath(kept ? entry : c.program));
+        // Listed at the size of what its uninstall moves, not of its program.
+        if (kept)
+            EXPECT_LT(app.bundleSize, 100'000);
+        else
+            EXPECT_GE(app.bundleSize, 400'000);
+
+        std::vector<std::string> expected;
+        if (!kept)
+            expected.push_back(plainPath(c.program));
+        expected.push_back(plainPath(entry));
+        expected.push_back(plainPath(config));
+        EXPECT_EQ(uninstallPaths(app, plainPath(applications())), expected);
+        std::vector<InstalledApp> listedApps = {app};
+        std::set<std::string> ticked;
+        submitAndWait([app, this] { return prepareUninstall(app, plainPath(home()), plainPath(applications()), {}); },
+                      [&](const MovedPaths& moved) { pruneUninstalled(listedApps, app, ticked, moved); });
+        EXPECT_EQ(model->removals().lastOutcome()->moved, expected);
+        EXPECT_TRUE(model->removals().lastOutcome()->failed.empty());
+        EXPECT_TRUE(listedApps.empty());
+        EXPECT_EQ(fs::exists(c.program), kept);
+        for (const auto& file : c.beside)
+            EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    // The program of a kept folder running is the app running.
+    writeFile(apps / "player/player", 1000, 4);
+    fs::permissions(apps / "player/player", fs::perms::owner_all);
+    writeFile(apps / "player/data.pak", 1000, 5);
+    writeText(applications() / "player.desktop", desktopEntryText("Player", (apps / "player/player").string()));
+    InstalledApp player = listed("player.desktop");
+    ASSERT_EQ(player.keptBecause, "folder");
+    const RunningAppsProvider running = [path = plainPath(apps / "player/player")] {
+        return std::vector<OwnerCheck::RunningApp>{{std::nullopt, path}};
+    };
+    RemovalDecision d = prepareUninstall(player, plainPath(home()), plainPath(applications()), running);
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
+    EXPECT_EQ(d.refusal.failed.at(0).reason, runningAppReason(player, true));
+}
+
+// A support folder holding another user's file is measured as theirs and
+// never ticked for the user, safe or not; the user's own stays tickable.
+TEST_F(AppRemovalTest, AnotherUsersSupportDataIsNeverTickedForTheUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const fs::path program = home() / "bin/tool";
+    writeFile(program, 50'000, 1);
+    fs::permissions(program, fs::perms::owner_all);
+    writeText(applications() / "tool.desktop", desktopEntryText("Tool", program.string()));
+    writeFile(cacheHome() / "tool/cache.bin", 20'000, 2);
+    writeFile(cacheHome() / "tool/theirs.bin", 20'000, 3);
+    ASSERT_EQ(::chown((cacheHome() / "tool/theirs.bin").c_str(), 65534, 65534), 0);
+    writeFile(stateHome() / "tool/log.txt", 2000, 4); // the user's own
+    InstalledApp tool = listed("tool.desktop");
+    std::map<std::string, SupportItem> byPath;
+    for (const auto& item : tool.supportItems)
+        byPath[item.path] = item;
+    const std::string cache = plainPath(cacheHome() / "tool");
+    ASSERT_TRUE(byPath.count(cache));
+    EXPECT_EQ(byPath.at(cache).tier, JunkTier::safe);
+    EXPECT_EQ(byPath.at(cache).otherOwner, 65534u);
+    for (const auto& [path, item] : byPath)
+        if (path != cache)
+            EXPECT_FALSE(item.otherOwner.has_value()) << path;
+    model->preselectSafeSupportItems(tool);
+    EXPECT_FALSE(model->apps().selectedSupportItems().count(cache));
+    for (const auto& item : tool.preselectedSupportItems())
+        EXPECT_NE(item.path, cache);
+}
+
+// Nothing is listed as moving where the uninstall is refused before it starts.
+TEST_F(AppRemovalTest, UninstallListsNothingWhereItIsRefusedUpFront)
+{
+    InstalledApp tool = installTool();
+    EXPECT_EQ(uninstallPaths(tool, plainPath(applications())).size(), 4u);
+    InstalledApp packaged = tool;
+    packaged.isSystemApp = true;
+    InstalledApp self = tool;
+    self.isSelf = true;
+    InstalledApp entryElsewhere = tool;
+    entryElsewhere.desktopFile = entryElsewhere.bundlePath = plainPath(home() / "other/applications/tool.desktop");
+    for (const InstalledApp* app : {&packaged, &self, &entryElsewhere})
+        EXPECT_TRUE(uninstallPaths(*app, plainPath(applications())).empty());
 }
 
 // A user's edited copy of a package app's entry, or a launcher of their own

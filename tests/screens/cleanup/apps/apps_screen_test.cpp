@@ -349,7 +349,8 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
     settle();
     EXPECT_EQ(view->clearTitle().toStdString(), "Clear 420 MB of Sketchbook data?");
     EXPECT_EQ(view->clearMessage().toStdString(),
-              "1 item. Sketchbook stays installed and keeps its settings. Everything ticked rebuilds on its own.");
+              "1 item. Sketchbook stays installed and keeps its settings. Everything ticked rebuilds on its own."
+              "\n\nGoing to the Trash:\n/home/u/.cache/Sketchbook");
     view->dismissClear();
     EXPECT_EQ(model->apps().selectedSupportItems().size(), 1u);
     shot("apps-applications-open-light");
@@ -371,6 +372,106 @@ TEST_F(AppsScreen, OpeningARowTicksSafeDataAndTheDialogsNameIt)
     EXPECT_FALSE(leftoverChecks[1]->isEnabled());
     view->deselectAll();
     EXPECT_TRUE(model->apps().selectedLeftovers().empty());
+}
+
+// Both confirmations that move support data list each path that moves (the
+// home as "~"): the ticked ones for Clear, everything for Uninstall,
+// never a folder another app claims too.
+TEST_F(AppsScreen, TheConfirmationsListEachPathThatMoves)
+{
+    const std::string home = this->home().string();
+    std::vector<SupportItem> items;
+    for (const char* name : {".config/Code", ".cache/Code", ".local/share/Code", ".config/Code/User/workspaceStorage",
+                             ".local/state/Code", ".config/autostart/code.desktop"})
+        items.push_back(supportItem(home + "/" + name, "Configuration", 3'000'000, JunkTier::review));
+    items.push_back(supportItem(home + "/.config/shared", "Configuration", 3'000'000, JunkTier::review, 2));
+    InstalledApp editor = installed("Editor", "user", 1'000'000, items);
+    editor.bundlePath = home + "/Apps/editor/editor";
+    editor.desktopFile = dataHome().string() + "/applications/org.example.Editor.desktop";
+    testing::writeFile(editor.bundlePath, 1000, 1);
+    model->apps().setInstalled({editor});
+    model->apps().setState(model::ScanState::done());
+    load(1000, 760);
+
+    view->requestUninstall(appKey("Editor"));
+    settle();
+    const QString message = view->uninstallMessage();
+    EXPECT_TRUE(message.contains("\n\nGoing to the Trash:\n~/Apps/editor/editor\n"
+                                 "~/.local/share/applications/org.example.Editor.desktop\n~/.config/Code\n"
+                                 "~/.cache/Code\nand 4 more\n\n"))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains("shared"));
+    QQuickItem* dialogText = nullptr;
+    for (QQuickItem* item : itemsNamed("confirmMessage", window.contentItem()))
+        if (item->isVisible())
+            dialogText = item;
+    ASSERT_NE(dialogText, nullptr);
+    EXPECT_EQ(dialogText->property("text").toString(), message);
+    shot("apps-uninstall-dialog-paths-light");
+    view->dismissUninstall();
+
+    model->apps().setSelectedSupportItems({home + "/.cache/Code", home + "/.config/shared"});
+    view->requestClear(appKey("Editor"));
+    settle();
+    EXPECT_TRUE(view->clearMessage().endsWith("\n\nGoing to the Trash:\n~/.cache/Code")) << view->clearMessage().toStdString();
+    shot("apps-clear-dialog-paths-light");
+    view->dismissClear();
+}
+
+// An item holding another user's file is never ticked for the user, safe
+// or not; the user's own safe item beside it is.
+TEST_F(AppsScreen, OpeningARowNeverTicksAnotherUsersItem)
+{
+    InstalledApp app = installed("Notes", "user", 5000,
+                                 {supportItem("/home/u/.cache/notes", "Caches", 9000, JunkTier::safe),
+                                  supportItem("/home/u/.cache/notes-bob", "Caches", 9000, JunkTier::safe)});
+    app.supportItems[1].otherOwner = 1001;
+    model->apps().setInstalled({app});
+    model->apps().setState(model::ScanState::done());
+    load();
+    view->toggleExpanded(appKey("Notes"));
+    settle();
+    EXPECT_EQ(model->apps().selectedSupportItems(), (std::set<std::string>{"/home/u/.cache/notes"}));
+    EXPECT_FALSE(view->supportRows(appKey("Notes"))->value("/home/u/.cache/notes-bob", "checked").toBool());
+}
+
+// After an uninstall that leaves the app's program (a release folder, or a
+// program another app runs), the receipt says what stayed; the next
+// receipt no longer does.
+TEST_F(AppsScreen, TheReceiptOfAnUninstallNamesWhatStayed)
+{
+    const std::string home = this->home().string();
+    InstalledApp editor = installed("Editor", "user", 300, {});
+    editor.desktopFile = editor.bundlePath = dataHome().string() + "/applications/org.example.Editor.desktop";
+    editor.keptBecause = "folder";
+    editor.keptProgram = home + "/Apps/editor";
+    testing::writeFile(editor.desktopFile, 300, 1);
+    editor.bundleIdentity = FileIdentity::of(editor.desktopFile);
+    model->apps().setInstalled({editor});
+    model->apps().setState(model::ScanState::done());
+    load();
+    view->requestUninstall(appKey("Editor"));
+    EXPECT_TRUE(view->uninstallMessage().startsWith(
+        "The app's menu entry and 0 support items in your home folder go to the Trash. Its folder ~/Apps/editor "
+        "stays where it is, with the program and everything else inside. "))
+        << view->uninstallMessage().toStdString();
+    view->confirmUninstall();
+    for (int i = 0; i < 6000 && !(model->removals().lastOutcome() && !model->isRemoving()); ++i)
+        QTest::qWait(10);
+    settle();
+    ASSERT_TRUE(model->removals().lastOutcome().has_value());
+    EXPECT_EQ(model->removals().lastOutcome()->moved, std::vector<std::string>{editor.desktopFile});
+    EXPECT_EQ(view->receiptDetail().toStdString(),
+              "Freed when the Trash is emptied. Its folder ~/Apps/editor stays where it is, with the program and "
+              "everything else inside.");
+    QQuickItem* receipt = itemNamed("removalReceipt");
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(receipt->property("detail").toString(), view->receiptDetail());
+    shot("apps-receipt-kept-folder-light");
+    Trash::Outcome other;
+    other.moved = {"/home/u/.cache/x"};
+    model->removals().setLastOutcome(other);
+    EXPECT_EQ(view->receiptDetail().toStdString(), "Freed when the Trash is emptied.");
 }
 
 // The three tabs in both looks, each in the look's colours: the open row's

@@ -32,10 +32,11 @@ InstalledApp app(std::string name, std::vector<SupportItem> items = {})
 TEST(AppsClearData, WorkedExampleReadsWordForWord)
 {
     const std::vector<SupportItem> ticked{item("Saved State"), item("Preferences", 1000, {"/x/y/license.dat"})};
-    EXPECT_EQ(clearDataMessage(ticked, false, "Notes Pro").toStdString(),
+    EXPECT_EQ(clearDataMessage(ticked, false, "Notes Pro", "/home/u").toStdString(),
               "2 items. Notes Pro stays installed, but this includes Preferences, Saved State \u2014 it will start "
-              "as though newly installed. Some of it does not rebuild \u2014 check the rows first.\n\nThis includes "
-              "what looks like a licence \u2014 license.dat. If you reinstall, you may be asked for your key again.");
+              "as though newly installed. Some of it does not rebuild \u2014 check the rows first.\n\nGoing to the "
+              "Trash:\n~/.config/Saved State\n~/.config/Preferences\n\nThis includes what looks like a licence "
+              "\u2014 license.dat. If you reinstall, you may be asked for your key again.");
 }
 
 TEST(AppsClearData, CountsCategoriesAndRebuildSentence)
@@ -45,25 +46,63 @@ TEST(AppsClearData, CountsCategoriesAndRebuildSentence)
         bool allSafe;
         const char* expected;
     };
+    // In another home the paths show whole.
     const Case cases[] = {
         {{item("Caches")},
          true,
-         "1 item. Edit stays installed and keeps its settings. Everything ticked rebuilds on its own."},
+         "1 item. Edit stays installed and keeps its settings. Everything ticked rebuilds on its own.\n\nGoing to "
+         "the Trash:\n/home/u/.config/Caches"},
         {{item("Caches"), item("Logs")},
          true,
-         "2 items. Edit stays installed and keeps its settings. Everything ticked rebuilds on its own."},
+         "2 items. Edit stays installed and keeps its settings. Everything ticked rebuilds on its own.\n\nGoing to "
+         "the Trash:\n/home/u/.config/Caches\n/home/u/.config/Logs"},
         {{item("Preferences"), item("Preferences"), item("Container")},
          false,
          "3 items. Edit stays installed, but this includes Container, Preferences \u2014 it will start as though "
-         "newly installed. Some of it does not rebuild \u2014 check the rows first."},
+         "newly installed. Some of it does not rebuild \u2014 check the rows first.\n\nGoing to the Trash:\n"
+         "/home/u/.config/Preferences\n/home/u/.config/Preferences\n/home/u/.config/Container"},
         {{item("Group Container"), item("Application Support"), item("Configuration")},
          false,
          "3 items. Edit stays installed, but this includes Application Support, Group Container \u2014 it will "
-         "start as though newly installed. Some of it does not rebuild \u2014 check the rows first."},
+         "start as though newly installed. Some of it does not rebuild \u2014 check the rows first.\n\nGoing to the "
+         "Trash:\n/home/u/.config/Group Container\n/home/u/.config/Application Support\n"
+         "/home/u/.config/Configuration"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(clearDataMessage(c.ticked, c.allSafe, "Edit").toStdString(), c.expected);
+        EXPECT_EQ(clearDataMessage(c.ticked, c.allSafe, "Edit", "/elsewhere").toStdString(), c.expected);
     EXPECT_EQ(clearDataTitle(2'500'000, "Edit").toStdString(), "Clear 2.5 MB of Edit data?");
+}
+
+// Every path up to five, else four and the count of the rest; the home as
+// "~" only where a path lies inside it.
+TEST(AppsMovingPaths, TheFirstFewThenHowManyMore)
+{
+    const std::vector<std::string> seven = {"/home/u/.config/Code",     "/home/u/.cache/Code",
+                                            "/home/u/.local/share/Code", "/home/u/.config/Code - OSS",
+                                            "/home/u/.var/app/x",        "/home/u/snap/code",
+                                            "/home/u/.config/autostart/code.desktop"};
+    struct Case {
+        std::size_t count;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {"~/.config/Code"}},
+        {5, {"~/.config/Code", "~/.cache/Code", "~/.local/share/Code", "~/.config/Code - OSS", "~/.var/app/x"}},
+        {6, {"~/.config/Code", "~/.cache/Code", "~/.local/share/Code", "~/.config/Code - OSS", "and 2 more"}},
+        {7, {"~/.config/Code", "~/.cache/Code", "~/.local/share/Code", "~/.config/Code - OSS", "and 3 more"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> paths(seven.begin(), seven.begin() + static_cast<std::ptrdiff_t>(c.count));
+        QStringList expected;
+        for (const auto& line : c.lines)
+            expected << QString::fromStdString(line);
+        EXPECT_EQ(movingPathLines(paths, "/home/u"), expected) << c.count;
+        EXPECT_EQ(movingPathsBlock(paths, "/home/u").isEmpty(), c.count == 0) << c.count;
+    }
+    // Paths outside the home, a home's namesake beside it, and bytes that are no UTF-8.
+    EXPECT_EQ(movingPathLines({"/home/user2/.config/x", "/home/u", "/home/u/caf\xe9"}, "/home/u"),
+              (QStringList{"/home/user2/.config/x", "~", QStringLiteral("~/caf\ufffd")}));
 }
 
 TEST(AppsLicences, SentenceAndNoteNameTheFirstFiles)
@@ -149,7 +188,16 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
              + users},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(uninstallMessage(*c.app, c.needsAdministrator).toStdString(), c.expected);
+        EXPECT_EQ(uninstallMessage(*c.app, c.needsAdministrator, {}, "/elsewhere").toStdString(), c.expected);
+
+    // What moves is listed after what is kept, and only when anything will move.
+    const std::vector<std::string> moving = {"/home/u/.local/share/applications/edit.desktop", "/home/u/.config/Code"};
+    EXPECT_EQ(uninstallMessage(sharedProgram, false, moving, "/home/u").toStdString(),
+              "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
+              "~/suite/program/soffice stays where it is: another app runs it too. \n\nGoing to the Trash:\n"
+              "~/.local/share/applications/edit.desktop\n~/.config/Code"
+                  + users);
+    EXPECT_FALSE(uninstallMessage(sharedProgram, true, moving, "/home/u").contains("Going to the Trash"));
 
     // The button counts the program and the data that goes, never a shared folder.
     EXPECT_EQ(uninstallButtonTitle(bare).toStdString(), "Move 5.0 MB to Trash");
