@@ -484,14 +484,18 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.bundlePath = ownProgram ? program : w.entry.path;
             // A script in the home run by the system's interpreter
             // (/usr/bin/python3 ~/tool/main.py) is the app's program, as a
-            // script started by its "#!" line would be; the interpreter
-            // belongs to its package.
+            // script started by its "#!" line would be, and is judged like
+            // one: shared, in a release folder that stays, or the app's own;
+            // the interpreter belongs to its package.
             const std::string& script = use.script;
             if (!inHome && !script.empty() && isInside(script, where.home)
                 && !isInside(script, where.dataHome + "/flatpak")) {
                 if (runners[script] > 1) {
                     app.keptBecause = RegisteredApp::KeptProgram::shared;
                     app.keptProgram = script;
+                } else if (auto folder = releaseFolderOf(script, where.home)) {
+                    app.keptBecause = RegisteredApp::KeptProgram::folder;
+                    app.keptProgram = *folder;
                 } else {
                     app.bundlePath = script;
                 }

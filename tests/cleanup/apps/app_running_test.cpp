@@ -200,8 +200,8 @@ bool commandLineShows(pid_t pid, const std::string& needle)
 // interpreter's package says nothing of it. It keeps its entry's name, is
 // no system app, and its script is its program, so uninstalling considers
 // the script (and the running check sees it) rather than the interpreter
-// or the bare entry. A script two entries run is shared; a module is no
-// file of the app's.
+// or the bare entry. A script two entries run is shared, one beside other
+// files keeps its release folder, and a module is no file of the app's.
 TEST_F(ScriptAppTest, AScriptRunByThePackagesInterpreterIsTheUsersOwnApp)
 {
     const std::string python = "/usr/bin/python3";
@@ -212,7 +212,10 @@ TEST_F(ScriptAppTest, AScriptRunByThePackagesInterpreterIsTheUsersOwnApp)
 
     const fs::path tool = home() / "tool/main.py";
     writeText(tool, "import time\ntime.sleep(60)\n");
-    writeText(home() / "tool/README", "a folder of the user's own\n");
+    // A script beside other files: an unpacked release, whose folder stays.
+    const fs::path release = home() / "Apps/planner/planner.py";
+    writeText(release, "print('plan')\n");
+    writeText(home() / "Apps/planner/README", "the release's own files\n");
     const fs::path shared = home() / "scripts/sync.py";
     writeText(shared, "print('sync')\n");
     const fs::path apps = dataHome() / "applications";
@@ -220,6 +223,7 @@ TEST_F(ScriptAppTest, AScriptRunByThePackagesInterpreterIsTheUsersOwnApp)
     writeText(apps / "sync.desktop", desktopEntryText("Sync", python + " " + shared.string()));
     writeText(apps / "sync-verbose.desktop", desktopEntryText("Sync (verbose)", python + " -X dev " + shared.string()));
     writeText(apps / "serve.desktop", desktopEntryText("Serve", python + " -m http.server"));
+    writeText(apps / "planner.desktop", desktopEntryText("Planner", python + " " + release.string()));
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -248,6 +252,8 @@ TEST_F(ScriptAppTest, AScriptRunByThePackagesInterpreterIsTheUsersOwnApp)
         {"sync-verbose", "Sync (verbose)", (apps / "sync-verbose.desktop").string(), "shared",
          fs::canonical(shared).string()},
         {"serve", "Serve", (apps / "serve.desktop").string(), "", ""},
+        {"planner", "Planner", (apps / "planner.desktop").string(), "folder",
+         fs::canonical(home() / "Apps/planner").string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
