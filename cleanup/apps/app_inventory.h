@@ -154,7 +154,12 @@ public:
     // installedIDs: every bundle id, desktop id (without ".desktop"), Flatpak id
     // and snap name of the installed applications.
     std::vector<Leftover> leftovers(const std::set<std::string>& installedIDs);
+    // Every name an app is known by, lower-cased: name, window class, file
+    // name of its bundle, id parts, program, desktop id, packages, Flatpak id
+    // and snap name, each also without a trailing version number ("anki2").
     static std::set<std::string> claimedNames(const std::vector<InstalledApp>& apps);
+    // Large folders no claimed name matches (a folder's name is also tried
+    // without a trailing version number); the user's stores never.
     std::vector<Leftover> unclaimedFolders(const std::set<std::string>& claimedNames);
     // The path is a catalogue location, lies inside one or holds one.
     bool isInsideCatalogueLocation(const std::string& path) const;
