@@ -163,14 +163,12 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     fs::create_directories(project);
     writeText(userEntries() / "my-project.desktop", desktopEntryText("My Project", "code " + project.string()));
     writeText(userEntries() / "mail-web.desktop",
-              desktopEntryText("Mail Web", "chromium --app=https://mail.example.org/",
-                               "StartupWMClass=chromium\n"));
+              desktopEntryText("Mail Web", "chromium --app=https://mail.example.org/", "StartupWMClass=chromium\n"));
     writeText(userEntries() / "atomic-project.desktop",
               desktopEntryText("Atomic Project", "atomic " + project.string()));
     writeText(userEntries() / "notepad-project.desktop",
               desktopEntryText("Notepad Project", "notepad " + project.string()));
-    writeText(userEntries() / "space-game.desktop",
-              desktopEntryText("Space Game", "steam steam://rungameid/440"));
+    writeText(userEntries() / "space-game.desktop", desktopEntryText("Space Game", "steam steam://rungameid/440"));
     writeText(userEntries() / "writer-notes.desktop",
               desktopEntryText("Notes in Writer", "flatpak run org.acme.Writer " + (home() / "notes").string(),
                                "StartupWMClass=WriterNotes\n"));

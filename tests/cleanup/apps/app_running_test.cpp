@@ -160,8 +160,8 @@ TEST_F(NestedEntryTest, AnEntryFoldersDeepIsKnownByItsJoinedDesktopId)
         fs::create_directories(pidDir / "root");
         fs::create_symlink("/usr/bin/wine-preloader", pidDir / "exe");
         writeText(pidDir / "environ", "");
-        writeText(pidDir / "cgroup", std::string("0::/user.slice/user-1000.slice/user@1000.service/app.slice/")
-                                         + c.scope + "\n");
+        writeText(pidDir / "cgroup",
+                  std::string("0::/user.slice/user-1000.slice/user@1000.service/app.slice/") + c.scope + "\n");
     }
     platform::setProcRootForTesting(proc.string());
 
@@ -242,7 +242,7 @@ TEST_F(ScriptAppTest, AScriptRunByThePackagesInterpreterIsTheUsersOwnApp)
     struct Case {
         const char* id;
         const char* name;
-        std::string bundle;     // what uninstalling considers
+        std::string bundle;      // what uninstalling considers
         const char* keptBecause; // "" : nothing kept
         std::string keptProgram;
     };
