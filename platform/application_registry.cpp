@@ -194,6 +194,7 @@ struct ProgramUse {
     std::set<std::string> files;
     bool interpreter = false;        // the program is an interpreter or a launcher by its name
     bool runsScriptOrModule = false; // …or is given a script file or a module
+    std::string script;              // the script file an interpreter is given (resolved); empty for a module
 };
 
 // "env A=1 B=2 prog args": the program env starts, with its arguments.
@@ -242,6 +243,12 @@ ProgramUse programUse(const Winner& w)
             }
     }
     use.interpreter = isLauncherName(baseName(program)) || isLauncherName(baseName(use.program));
+    if (use.interpreter && isInterpreterName(baseName(use.program))) {
+        std::string script = scriptArgument(use.arguments);
+        struct stat st {};
+        if (!script.empty() && script.front() == '/' && ::stat(script.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            use.script = resolvedPath(script);
+    }
     use.runsScriptOrModule = use.interpreter || asksForModuleOrCommand(use.arguments) || scriptGiven;
     return use;
 }
@@ -477,6 +484,24 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             }
             const bool ownProgram = inHome && app.keptBecause == RegisteredApp::KeptProgram::none;
             app.bundlePath = ownProgram ? program : w.entry.path;
+            // A script in the home run by the system's interpreter
+            // (/usr/bin/python3 ~/tool/main.py) is the app's program, as a
+            // script started by its "#!" line would be, and is judged like
+            // one: shared, in a release folder that stays, or the app's own;
+            // the interpreter belongs to its package.
+            const std::string& script = use.script;
+            if (!inHome && !script.empty() && isInside(script, where.home)
+                && !isInside(script, where.dataHome + "/flatpak")) {
+                if (runners[script] > 1) {
+                    app.keptBecause = RegisteredApp::KeptProgram::shared;
+                    app.keptProgram = script;
+                } else if (auto folder = releaseFolderOf(script, where.home)) {
+                    app.keptBecause = RegisteredApp::KeptProgram::folder;
+                    app.keptProgram = *folder;
+                } else {
+                    app.bundlePath = script;
+                }
+            }
         }
         listing.apps.push_back(std::move(app));
     }

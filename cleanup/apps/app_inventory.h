@@ -62,6 +62,9 @@ public:
         std::string executableName; // empty when the program is a generic launcher
         std::string windowClass;    // StartupWMClass; empty when none (or sandboxed)
         std::string containerKey;   // Flatpak id or snap name; empty otherwise
+        // A shortcut that starts another installed app's program (see
+        // app_launchers.h): it claims no support data at all.
+        bool startsAnotherApp = false;
     };
 
     // Indexes of one reading of every location. Names (display name,
@@ -151,7 +154,12 @@ public:
     // installedIDs: every bundle id, desktop id (without ".desktop"), Flatpak id
     // and snap name of the installed applications.
     std::vector<Leftover> leftovers(const std::set<std::string>& installedIDs);
+    // Every name an app is known by, lower-cased: name, window class, file
+    // name of its bundle, id parts, program, desktop id, packages, Flatpak id
+    // and snap name, each also without a trailing version number ("anki2").
     static std::set<std::string> claimedNames(const std::vector<InstalledApp>& apps);
+    // Large folders no claimed name matches (a folder's name is also tried
+    // without a trailing version number); the user's stores never.
     std::vector<Leftover> unclaimedFolders(const std::set<std::string>& claimedNames);
     // The path is a catalogue location, lies inside one or holds one.
     bool isInsideCatalogueLocation(const std::string& path) const;

@@ -25,6 +25,21 @@ std::string lastComponentWithoutExtension(const std::string& path)
     return AppInventory::deletingPathExtension(platform::baseName(path));
 }
 
+// "anki2" -> "anki", "app-3" -> "app": a data folder often carries the
+// major version of its format after the app's name. Unchanged when nothing
+// but digits would be left.
+std::string withoutTrailingVersion(const std::string& lower)
+{
+    std::size_t end = lower.size();
+    while (end > 0 && lower[end - 1] >= '0' && lower[end - 1] <= '9')
+        --end;
+    if (end == lower.size())
+        return lower;
+    if (end > 0 && (lower[end - 1] == '-' || lower[end - 1] == '_' || lower[end - 1] == ' '))
+        --end;
+    return end == 0 ? lower : lower.substr(0, end);
+}
+
 void sortLargestFirst(std::vector<Leftover>& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const Leftover& a, const Leftover& b) { return a.size > b.size; });
@@ -61,6 +76,8 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
             struct stat st {};
             if (::lstat(path.c_str(), &st) != 0)
                 continue;
+            if (isProtectedStore(name))
+                continue;
             std::string key;
             if (location.exact) {
                 // A Flatpak or snap folder belongs only to the app of exactly
@@ -75,8 +92,6 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
                     continue;
                 key = name;
             } else {
-                if (neverOfferNames().count(platform::asciiLowered(name)))
-                    continue;
                 std::string n1 = normalizedFolderName(name);
                 std::string n2 = normalizedFolderName(deletingPathExtension(name));
                 if (bestBundleID(n1, installedIDs) || bestBundleID(n2, installedIDs))
@@ -88,6 +103,8 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
                 if (matchingBundleID(name, own))
                     continue;
                 if (isDesktopComponentName(n1) || isDesktopComponentName(n2))
+                    continue;
+                if (isProtectedStore(n1) || isProtectedStore(n2))
                     continue;
                 key = S_ISDIR(st.st_mode) ? n1 : n2;
                 if (!looksLikeBundleID(key))
@@ -110,11 +127,15 @@ std::set<std::string> AppInventory::claimedNames(const std::vector<InstalledApp>
 {
     std::set<std::string> names;
     auto add = [&](const std::string& s) {
-        if (!s.empty())
-            names.insert(platform::asciiLowered(s));
+        if (s.empty())
+            return;
+        const std::string lower = platform::asciiLowered(s);
+        names.insert(lower);
+        names.insert(withoutTrailingVersion(lower));
     };
     for (const auto& app : apps) {
         add(app.name);
+        add(app.windowClass);
         add(lastComponentWithoutExtension(app.bundlePath));
         for (const auto& part : nonEmptyDotParts(app.bundleID))
             if (part.size() >= 3)
@@ -150,11 +171,11 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
             std::string lower = platform::asciiLowered(name);
             if (name.empty() || name[0] == '.')
                 continue;
-            if (unclaimedSkipNames().count(lower) || neverOfferNames().count(lower))
+            if (unclaimedSkipNames().count(lower) || isProtectedStore(name))
                 continue;
             if (lower.find('.') != std::string::npos)
                 continue;
-            if (claimedNames.count(lower))
+            if (claimedNames.count(lower) || claimedNames.count(withoutTrailingVersion(lower)))
                 continue;
             if (lower == ownFolder)
                 continue;

@@ -1,5 +1,8 @@
 #include "cleanup/apps/app_paths.h"
 
+#include "platform/ascii_text.h"
+#include "platform/path_text.h"
+
 namespace corvalinth {
 
 const std::set<std::string>& neverOfferNames()
@@ -88,6 +91,48 @@ const std::set<std::string>& neverOfferNames()
         "sessions",
     };
     return names;
+}
+
+} // namespace corvalinth
+
+namespace corvalinth {
+
+namespace {
+
+// Names (lower-case) of programs keeping mail, keys and passwords, machine
+// or container images, or a search index, as folder names or as parts of
+// application ids.
+const std::set<std::string>& protectedProgramNames()
+{
+    static const std::set<std::string> parts = {
+        // mail
+        "thunderbird", "betterbird", "evolution", "geary", "kmail", "kmail2", "claws-mail", "mailspring",
+        "sylpheed", "balsa", "trojita", "akonadi", "mutt", "neomutt",
+        // keyrings and password stores
+        "keyring", "keyrings", "seahorse", "keepassxc", "keepass", "keeweb", "passwordsafe", "secrets",
+        "bitwarden", "kwallet", "kwalletmanager", "password-store",
+        // virtual machines and containers
+        "boxes", "gnome-boxes", "virtualbox", "virt-manager", "qemu", "quickemu", "libvirt", "podman",
+        "podmandesktop", "docker", "containers", "distrobox", "waydroid", "multipass", "lxd",
+        // search indexes
+        "tracker", "tracker3", "localsearch", "baloo", "recoll",
+    };
+    return parts;
+}
+
+} // namespace
+
+bool isProtectedStore(const std::string& name)
+{
+    const std::string lower = platform::asciiLowered(name);
+    if (neverOfferNames().count(lower) || protectedProgramNames().count(lower))
+        return true;
+    if (lower.find('.') == std::string::npos)
+        return false;
+    for (const auto& part : platform::splitNonEmpty(lower, '.'))
+        if (protectedProgramNames().count(part))
+            return true;
+    return false;
 }
 
 } // namespace corvalinth

@@ -13,4 +13,13 @@ namespace corvalinth {
 // Lower-case.
 const std::set<std::string>& neverOfferNames();
 
+// Whether an entry of a support location is one of the user's stores that
+// no pass ever offers, whoever's app it looks like: a name of
+// neverOfferNames() (ignoring case), or the name of a mail program, a
+// keyring or password manager, a virtual-machine or container tool or a
+// search index, alone or as a part of an application id
+// ("org.mozilla.Thunderbird", "org.gnome.Boxes", "org.keepassxc.KeePassXC"). Mail, passwords and disk
+// images are the user's own data whatever happened to the app.
+bool isProtectedStore(const std::string& name);
+
 } // namespace corvalinth

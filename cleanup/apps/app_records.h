@@ -56,7 +56,8 @@ struct InstalledApp {
     std::string desktopID;   // "org.acme.Editor.desktop"
     std::string desktopFile; // the entry that won
     std::string executable;
-    std::string icon; // icon name, resolved by the screens
+    std::string windowClass; // StartupWMClass: what its windows, and often its folders, are named
+    std::string icon;        // icon name, resolved by the screens
     bool noDisplay = false;
     std::string package; // the Debian package, for package apps
     std::string programPackage;

@@ -1,5 +1,6 @@
 #include "cleanup/apps/app_inventory.h"
 
+#include "cleanup/apps/app_launchers.h"
 #include "cleanup/apps/app_paths.h"
 #include "platform/package_owner.h"
 #include "platform/path_text.h"
@@ -141,15 +142,28 @@ AppInventory::Inventory AppInventory::run(const Progress& progress)
 std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::RegistryListing& listing) const
 {
     std::vector<Candidate> out;
-    for (const auto& app : listing.apps) {
+    const auto shortcuts = startsAnotherAppsProgram(listing.apps, registry_.dataHome + "/applications");
+    for (std::size_t i = 0; i < listing.apps.size(); ++i) {
+        const auto& app = listing.apps[i];
         Candidate c;
         c.app = app;
+        c.startsAnotherApp = shortcuts[i];
+        // Uninstalling a launcher moves its entry alone: a program of the
+        // user's it starts is another app's too, so it stays.
+        if (c.startsAnotherApp && !app.isSystem && !app.desktopFile.empty() && app.bundlePath != app.desktopFile) {
+            if (c.app.keptBecause == platform::RegisteredApp::KeptProgram::none) {
+                c.app.keptBecause = platform::RegisteredApp::KeptProgram::shared;
+                c.app.keptProgram = app.bundlePath;
+            }
+            c.app.bundlePath = app.desktopFile;
+        }
         c.displayName = app.name.empty() ? platform::stripDesktopSuffix(app.desktopID) : app.name;
         std::string program = platform::baseName(app.executable);
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
-        if (!sandboxed && !program.empty() && !platform::isLauncherName(program))
+        // A shortcut answers to none of its program's names.
+        if (!sandboxed && !c.startsAnotherApp && !program.empty() && !platform::isLauncherName(program))
             c.executableName = program;
-        if (!sandboxed)
+        if (!sandboxed && !c.startsAnotherApp)
             c.windowClass = app.windowClass;
         c.containerKey = !app.flatpakID.empty() ? app.flatpakID : app.snapName;
         out.push_back(std::move(c));
@@ -171,6 +185,7 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     app.desktopID = reg.desktopID;
     app.desktopFile = reg.desktopFile;
     app.executable = reg.executable;
+    app.windowClass = reg.windowClass;
     app.icon = reg.icon;
     app.noDisplay = reg.noDisplay;
     app.package = reg.package;

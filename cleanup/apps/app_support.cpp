@@ -37,7 +37,6 @@ const std::map<std::string, std::vector<BrowserExtra>>& browserExtras()
         {"firefox-esr",
          {{BrowserExtra::home, ".mozilla/firefox", "Application Support"},
           {BrowserExtra::cache, "mozilla/firefox", "Caches"}}},
-        {"thunderbird", {{BrowserExtra::home, ".thunderbird", "Application Support"}}},
     };
     return table;
 }
@@ -108,6 +107,8 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
 {
     std::set<std::string> bundleIDs, names, programs, containerKeys, snapKeys;
     for (const auto& c : candidates) {
+        if (c.startsAnotherApp)
+            continue;
         bundleIDs.insert(c.app.bundleID);
         names.insert(c.displayName);
         if (!c.executableName.empty()) {
@@ -139,7 +140,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             struct stat st {};
             if (::lstat(path.c_str(), &st) != 0)
                 continue;
-            if (!location.exact && neverOfferNames().count(platform::asciiLowered(name)))
+            if (isProtectedStore(name))
                 continue;
             if (location.exact) {
                 const auto& keys = location.snapNames ? snapKeys : containerKeys;
@@ -270,6 +271,8 @@ std::map<std::string, int> AppInventory::claimCounts(const std::vector<Candidate
 {
     std::map<std::string, int> counts;
     for (const auto& c : candidates) {
+        if (c.startsAnotherApp)
+            continue;
         for (const std::string& name : claimNames(c))
             counts[name] += 1;
         if (!c.executableName.empty())
@@ -284,6 +287,9 @@ std::vector<SupportItem> AppInventory::supportItems(const Candidate& candidate, 
                                                     const std::map<std::string, int>& claimCounts) const
 {
     std::vector<SupportItem> out;
+    // A shortcut's data is its entry; the program's folders are its app's.
+    if (candidate.startsAnotherApp)
+        return out;
     auto append = [&](const std::map<std::string, std::vector<SupportItem>>& from, const std::string& lookup,
                       const std::string& claimKey) {
         auto it = from.find(lookup);

@@ -1,4 +1,6 @@
 #include "cleanup/apps/app_inventory.h"
+#include "platform/package_owner.h"
+#include "platform/path_text.h"
 #include "platform/running_processes.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
@@ -113,6 +115,162 @@ TEST_F(AppRunningTest, AFlatpakScopeInProcMakesThatFlatpakRunning)
     EXPECT_TRUE(find(inv, "org.acme.Paint")->isRunning);
     ASSERT_NE(find(inv, "org.acme.Idle"), nullptr);
     EXPECT_FALSE(find(inv, "org.acme.Idle")->isRunning);
+}
+
+} // namespace
+
+namespace {
+
+class NestedEntryTest : public AppRunningTest {};
+
+// An entry in a sub-folder of an applications folder has the desktop id of
+// its relative path with "/" turned into "-" (Wine files its shortcuts as
+// applications/wine/Programs/<App>/<name>.desktop). The app is known by
+// that id: it wins over a file of the same id in a lower data folder, the
+// installed-app question answers to it, and a process whose systemd scope
+// names it makes that app running.
+TEST_F(NestedEntryTest, AnEntryFoldersDeepIsKnownByItsJoinedDesktopId)
+{
+    const fs::path system = home() / "sys";
+    setenv("XDG_DATA_DIRS", system.c_str(), 1);
+    const std::string wineExec = "env WINEPREFIX=\"" + (home() / ".wine").string()
+                                 + "\" wine C:\\\\\\\\ProgramData\\\\\\\\Microsoft\\\\\\\\Game.lnk";
+    writeText(dataHome() / "applications/wine/Programs/Game/Game.desktop", desktopEntryText("Game", wineExec));
+    writeText(dataHome() / "applications/wine/Programs/Tools/Editor/Level Editor.desktop",
+              desktopEntryText("Level Editor", wineExec));
+    // A lower folder's file of the same id is masked by the nested one.
+    writeText(system / "applications/wine-Programs-Game-Game.desktop", desktopEntryText("Old Game", "true"));
+
+    struct Case {
+        const char* desktopID;
+        fs::path file;
+        const char* scope; // the unit of a running process; nullptr: not running
+    } cases[] = {
+        {"wine-Programs-Game-Game.desktop", dataHome() / "applications/wine/Programs/Game/Game.desktop",
+         "app-gnome-wine\\x2dPrograms\\x2dGame\\x2dGame-4242.scope"},
+        {"wine-Programs-Tools-Editor-Level Editor.desktop",
+         dataHome() / "applications/wine/Programs/Tools/Editor/Level Editor.desktop", nullptr},
+    };
+    auto proc = home() / "proc";
+    int pid = 4242;
+    for (const auto& c : cases) {
+        if (!c.scope)
+            continue;
+        auto pidDir = proc / std::to_string(pid++);
+        fs::create_directories(pidDir / "root");
+        fs::create_symlink("/usr/bin/wine-preloader", pidDir / "exe");
+        writeText(pidDir / "environ", "");
+        writeText(pidDir / "cgroup",
+                  std::string("0::/user.slice/user-1000.slice/user@1000.service/app.slice/") + c.scope + "\n");
+    }
+    platform::setProcRootForTesting(proc.string());
+
+    auto where = platform::RegistryLocations::fromEnvironment();
+    auto inv = scan();
+    EXPECT_EQ(inv.apps.size(), 2u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktopID);
+        const std::string bundleID = platform::stripDesktopSuffix(c.desktopID);
+        const InstalledApp* app = find(inv, bundleID);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->desktopID, c.desktopID);
+        EXPECT_EQ(app->desktopFile, c.file.string());
+        EXPECT_EQ(app->isRunning, c.scope != nullptr);
+        EXPECT_TRUE(platform::isApplicationInstalled(c.desktopID, where));
+        EXPECT_TRUE(platform::isApplicationInstalled(bundleID, where));
+        EXPECT_FALSE(platform::isApplicationInstalled(platform::baseName(c.file.string()), where));
+    }
+}
+
+} // namespace
+
+namespace {
+
+class ScriptAppTest : public AppRunningTest {};
+
+bool commandLineShows(pid_t pid, const std::string& needle)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return line.find(needle) != std::string::npos;
+}
+
+// A script the user keeps in the home, run by the system's interpreter
+// (`/usr/bin/python3 ~/tool/main.py`), is the user's own app: the
+// interpreter's package says nothing of it. It keeps its entry's name, is
+// no system app, and its script is its program, so uninstalling considers
+// the script (and the running check sees it) rather than the interpreter
+// or the bare entry. A script two entries run is shared, one beside other
+// files keeps its release folder, and a module is no file of the app's.
+TEST_F(ScriptAppTest, AScriptRunByThePackagesInterpreterIsTheUsersOwnApp)
+{
+    const std::string python = "/usr/bin/python3";
+    ASSERT_TRUE(fs::exists(python) && fs::exists("/var/lib/dpkg/info"))
+        << "python3 from the system's packages is missing";
+    ASSERT_FALSE(platform::PackageOwners().owners({fs::canonical(python).string()}).empty())
+        << "no package owns " << python;
+
+    const fs::path tool = home() / "tool/main.py";
+    writeText(tool, "import time\ntime.sleep(60)\n");
+    // A script beside other files: an unpacked release, whose folder stays.
+    const fs::path release = home() / "Apps/planner/planner.py";
+    writeText(release, "print('plan')\n");
+    writeText(home() / "Apps/planner/README", "the release's own files\n");
+    const fs::path shared = home() / "scripts/sync.py";
+    writeText(shared, "print('sync')\n");
+    const fs::path apps = dataHome() / "applications";
+    writeText(apps / "tool.desktop", desktopEntryText("Tool", python + " " + tool.string()));
+    writeText(apps / "sync.desktop", desktopEntryText("Sync", python + " " + shared.string()));
+    writeText(apps / "sync-verbose.desktop", desktopEntryText("Sync (verbose)", python + " -X dev " + shared.string()));
+    writeText(apps / "serve.desktop", desktopEntryText("Serve", python + " -m http.server"));
+    writeText(apps / "planner.desktop", desktopEntryText("Planner", python + " " + release.string()));
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(python.c_str(), "python3", tool.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && !commandLineShows(child, tool.string()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool started = commandLineShows(child, tool.string());
+    auto inv = scan();
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(started);
+
+    struct Case {
+        const char* id;
+        const char* name;
+        std::string bundle;      // what uninstalling considers
+        const char* keptBecause; // "" : nothing kept
+        std::string keptProgram;
+    };
+    const Case cases[] = {
+        {"tool", "Tool", fs::canonical(tool).string(), "", ""},
+        {"sync", "Sync", (apps / "sync.desktop").string(), "shared", fs::canonical(shared).string()},
+        {"sync-verbose", "Sync (verbose)", (apps / "sync-verbose.desktop").string(), "shared",
+         fs::canonical(shared).string()},
+        {"serve", "Serve", (apps / "serve.desktop").string(), "", ""},
+        {"planner", "Planner", (apps / "planner.desktop").string(), "folder",
+         fs::canonical(home() / "Apps/planner").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const InstalledApp* app = find(inv, c.id);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->name, c.name);
+        EXPECT_EQ(app->source, "user");
+        EXPECT_EQ(app->package, "");
+        EXPECT_FALSE(app->isSystemApp);
+        EXPECT_TRUE(app->canBeRemoved());
+        EXPECT_EQ(app->bundlePath, c.bundle);
+        EXPECT_EQ(app->keptBecause, c.keptBecause);
+        EXPECT_EQ(app->keptProgram, c.keptProgram);
+    }
+    ASSERT_NE(find(inv, "tool"), nullptr);
+    EXPECT_TRUE(find(inv, "tool")->isRunning);
+    EXPECT_FALSE(find(inv, "serve")->isRunning);
 }
 
 } // namespace

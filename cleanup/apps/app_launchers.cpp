@@ -1,0 +1,159 @@
+#include "cleanup/apps/app_launchers.h"
+
+#include "platform/desktop_entry.h"
+#include "platform/path_text.h"
+#include "platform/program_kinds.h"
+#include "platform/resolved_path.h"
+
+#include <set>
+
+namespace corvalinth {
+
+namespace {
+
+// What one entry starts, as far as telling whose program it is goes.
+struct Launch {
+    std::set<std::string> files;        // the program as found and with links resolved
+    std::string name;                   // the program's file name; empty for a launcher
+    std::string runsApp;                // the app of "flatpak run X" / "snap run X"
+    std::set<std::string> sandboxNames; // a Snap's or Flatpak's command name
+    bool opensSomething = false;        // hands the program a folder, file, URL or --app=
+    int rank = 0;                       // 1: the system's, Flatpak's or Snap's entry; 0: the user's
+};
+
+bool isFieldCode(const std::string& argument)
+{
+    return argument.size() == 2 && argument[0] == '%';
+}
+
+// An argument that names something for the program to open rather than a
+// mode to run in: a path, a URL, a web app's --app= or --app-id=.
+bool opensSomething(const std::vector<std::string>& arguments, std::size_t from)
+{
+    for (std::size_t i = from; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a.empty() || isFieldCode(a))
+            continue;
+        if (a[0] != '-' || a.rfind("--app", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The value of "--command=X" or "--command X" among a Flatpak's arguments.
+std::string flatpakCommand(const std::vector<std::string>& arguments)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a.rfind("--command=", 0) == 0)
+            return a.substr(10);
+        if (a == "--command" && i + 1 < arguments.size())
+            return arguments[i + 1];
+    }
+    return {};
+}
+
+Launch launchOf(const platform::RegisteredApp& app, const std::string& ownEntries)
+{
+    Launch launch;
+    const bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
+    // A user's edited copy of a system entry stands for that entry.
+    const bool usersOwn = platform::isSameOrInside(app.desktopFile, ownEntries) && app.shadowedEntry.empty();
+    launch.rank = sandboxed || !usersOwn ? 1 : 0;
+    if (!app.snapName.empty())
+        launch.sandboxNames.insert(app.snapName);
+
+    auto entry = platform::readDesktopEntry(app.desktopFile);
+    if (!entry)
+        return launch;
+    auto split = platform::splitExecArguments(entry->exec);
+    if (!split || split->empty())
+        return launch;
+    std::vector<std::string> args = std::move(*split);
+    // "env A=1 prog …" starts prog.
+    std::size_t at = 0;
+    while (at < args.size() && platform::baseName(args[at]) == "env") {
+        ++at;
+        while (at < args.size() && (args[at].rfind('-', 0) == 0 || args[at].find('=') != std::string::npos))
+            ++at;
+    }
+    if (at >= args.size())
+        return launch;
+
+    const std::string found = platform::findProgram(args[at]);
+    const std::string base = platform::baseName(found.empty() ? args[at] : found);
+    std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
+    if (app.source == platform::AppSource::flatpak) {
+        std::string command = platform::baseName(flatpakCommand(rest));
+        if (!command.empty())
+            launch.sandboxNames.insert(command);
+        return launch;
+    }
+    if (base == "flatpak" || base == "snap") {
+        // "flatpak run [options] ID [arguments]": ID is the program.
+        std::size_t i = 0;
+        while (i < rest.size() && rest[i] != "run")
+            ++i;
+        for (++i; i < rest.size(); ++i)
+            if (!rest[i].empty() && rest[i][0] != '-') {
+                launch.runsApp = rest[i];
+                launch.opensSomething = opensSomething(rest, i + 1);
+                break;
+            }
+        return launch;
+    }
+    launch.opensSomething = opensSomething(rest, 0);
+    // An interpreter or a launcher is no one application's program.
+    if (found.empty() || platform::isLauncherName(base))
+        return launch;
+    launch.name = base;
+    launch.files.insert(found);
+    const std::string resolved = platform::resolvedPath(found);
+    if (!resolved.empty() && !platform::isLauncherName(platform::baseName(resolved)))
+        launch.files.insert(resolved);
+    return launch;
+}
+
+bool shareAProgram(const Launch& e, const Launch& f, const platform::RegisteredApp& other)
+{
+    for (const auto& file : e.files)
+        if (f.files.count(file))
+            return true;
+    // By name too: /usr/bin/code is the wrapper of the package's
+    // /usr/share/code/code, /snap/bin/code runs the Snap. A program of the
+    // user's own that happens to share the name of a system entry's, a
+    // Snap's or a Flatpak's program is taken for a launcher as well: it then
+    // claims nothing, which loses a listing but never takes another app's
+    // data.
+    if (!e.name.empty() && (f.sandboxNames.count(e.name) || (f.rank > e.rank && f.name == e.name)))
+        return true;
+    return !e.runsApp.empty() && (e.runsApp == other.flatpakID || e.runsApp == other.snapName);
+}
+
+} // namespace
+
+std::vector<bool> startsAnotherAppsProgram(const std::vector<platform::RegisteredApp>& apps,
+                                           const std::string& ownEntries)
+{
+    std::vector<Launch> launches;
+    launches.reserve(apps.size());
+    for (const auto& app : apps)
+        launches.push_back(launchOf(app, ownEntries));
+
+    std::vector<bool> out(apps.size(), false);
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        const auto source = apps[i].source;
+        if (source == platform::AppSource::flatpak || source == platform::AppSource::snap)
+            continue; // a sandboxed app's program is its own
+        const Launch& e = launches[i];
+        for (std::size_t j = 0; j < apps.size() && !out[i]; ++j) {
+            if (j == i || !shareAProgram(e, launches[j], apps[j]))
+                continue;
+            const Launch& f = launches[j];
+            out[i] = f.rank > e.rank || (f.rank == e.rank && e.opensSomething && !f.opensSomething);
+        }
+    }
+    return out;
+}
+
+} // namespace corvalinth

@@ -1,0 +1,396 @@
+// What an installed application claims: the support data listed with it,
+// and the names that keep a folder out of the leftovers and unclaimed
+// passes. Real desktop entries, programs and folders in a temporary home.
+#include "cleanup/apps/app_inventory.h"
+#include "platform/desktop_entry.h"
+#include "platform/path_text.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/test_home.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace corvalinth;
+using corvalinth::testing::allocateFile;
+using corvalinth::testing::desktopEntryText;
+using corvalinth::testing::TempFolder;
+using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::writeFile;
+using corvalinth::testing::writeText;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Puts a folder first on PATH for the life of the object.
+class PathFirst {
+public:
+    explicit PathFirst(const fs::path& folder)
+    {
+        const char* path = std::getenv("PATH");
+        had_ = path != nullptr;
+        saved_ = path ? path : "";
+        setenv("PATH", (folder.string() + (saved_.empty() ? "" : ":" + saved_)).c_str(), 1);
+    }
+    ~PathFirst()
+    {
+        if (had_)
+            setenv("PATH", saved_.c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
+    PathFirst(const PathFirst&) = delete;
+    PathFirst& operator=(const PathFirst&) = delete;
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
+
+void makeProgram(const fs::path& path)
+{
+    writeText(path, "#!/bin/sh\nexit 0\n");
+    ::chmod(path.c_str(), 0755);
+}
+
+const InstalledApp* findApp(const AppInventory::Inventory& inv, const std::string& bundleID)
+{
+    for (const auto& a : inv.apps)
+        if (a.bundleID == bundleID)
+            return &a;
+    return nullptr;
+}
+
+std::set<std::string> supportPaths(const InstalledApp& app)
+{
+    std::set<std::string> out;
+    for (const auto& item : app.supportItems)
+        out.insert(item.path);
+    return out;
+}
+
+bool offered(const std::vector<Leftover>& list, const fs::path& path)
+{
+    for (const auto& l : list)
+        if (l.path == path.string())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class AppClaimsTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        // System entries live outside the home, as /usr/share does.
+        setenv("XDG_DATA_DIRS", system_.str().c_str(), 1);
+    }
+
+    // Only the fixture's folders: no Flatpak or snap installation of the
+    // machine can leak into a test.
+    platform::RegistryLocations registry() const
+    {
+        auto r = platform::RegistryLocations::fromEnvironment();
+        r.flatpakInstallations = {(dataHome() / "flatpak").string()};
+        r.snapMountRoot = (home() / "no-snap").string();
+        r.snapFileRoot = (home() / "no-snap-files").string();
+        return r;
+    }
+
+    AppInventory::Inventory scan()
+    {
+        auto where = registry();
+        AppInventory engine(AppInventory::Locations::fromEnvironment(), where, "com.vestrami.orbit", "Vestrami",
+                            AppInventory::cachedResolver(where));
+        return engine.scan({}).get();
+    }
+
+    fs::path userEntries() const { return dataHome() / "applications"; }
+    fs::path systemEntries() const { return system_.path() / "applications"; }
+    // Programs installed outside the home, as /usr/bin and /snap/bin are.
+    fs::path systemBin() const { return bin_.path(); }
+
+private:
+    TempFolder system_;
+    TempFolder bin_;
+};
+
+// A launcher the user made for another installed app's program (an editor
+// opening a project, a browser's web-app window, a game started through its
+// store, `flatpak run` of an installed Flatpak) claims none of that
+// program's folders by its name, window class or id: uninstalling the
+// launcher must not take the editor's settings or the store's games. The
+// program's own entry keeps them, and an app whose program is its own still
+// claims its folder.
+TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
+{
+    for (const char* program : {"code", "chromium", "steam", "flatpak"})
+        makeProgram(systemBin() / program);
+    PathFirst path(systemBin());
+
+    // The programs' own entries: a Snap editor, a browser and a game store
+    // from the system's packages, and a Flatpak.
+    writeText(systemEntries() / "code_code.desktop",
+              desktopEntryText("Visual Editor",
+                               "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/code_code.desktop "
+                                   + (systemBin() / "code").string() + " --force-user-env %F",
+                               "X-SnapInstanceName=code\nStartupWMClass=Code\n"));
+    writeText(systemEntries() / "chromium.desktop", desktopEntryText("Chromium", "chromium %U"));
+    // A package whose entry runs the real program while PATH holds a wrapper
+    // of the same name (/usr/share/code/code and /usr/bin/code).
+    const fs::path atomicProgram = systemBin() / "share/atomic/atomic";
+    makeProgram(atomicProgram);
+    makeProgram(systemBin() / "atomic");
+    writeText(systemEntries() / "atomic.desktop", desktopEntryText("Atomic", atomicProgram.string() + " %F"));
+    writeText(systemEntries() / "steam.desktop", desktopEntryText("Steam", "steam %U"));
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Writer/current/active/files");
+    // A Flatpak whose command shares its name with a script on the user's
+    // PATH in the home.
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Notepad/current/active/files");
+    writeText(systemEntries() / "org.acme.Notepad.desktop",
+              desktopEntryText("Notepad", "flatpak run --command=notepad org.acme.Notepad %F",
+                               "X-Flatpak=org.acme.Notepad\n"));
+    makeProgram(home() / "bin/notepad");
+    PathFirst homeBin(home() / "bin");
+    writeText(systemEntries() / "org.acme.Writer.desktop",
+              desktopEntryText("Writer", "flatpak run --branch=stable --command=writer org.acme.Writer %F",
+                               "X-Flatpak=org.acme.Writer\n"));
+
+    // The user's launchers.
+    const fs::path project = home() / "work/myproj";
+    fs::create_directories(project);
+    writeText(userEntries() / "my-project.desktop", desktopEntryText("My Project", "code " + project.string()));
+    writeText(userEntries() / "mail-web.desktop",
+              desktopEntryText("Mail Web", "chromium --app=https://mail.example.org/", "StartupWMClass=chromium\n"));
+    writeText(userEntries() / "atomic-project.desktop",
+              desktopEntryText("Atomic Project", "atomic " + project.string()));
+    writeText(userEntries() / "notepad-project.desktop",
+              desktopEntryText("Notepad Project", "notepad " + project.string()));
+    writeText(userEntries() / "space-game.desktop", desktopEntryText("Space Game", "steam steam://rungameid/440"));
+    writeText(userEntries() / "writer-notes.desktop",
+              desktopEntryText("Notes in Writer", "flatpak run org.acme.Writer " + (home() / "notes").string(),
+                               "StartupWMClass=WriterNotes\n"));
+    // An app of the user's own: its program is nobody else's.
+    const fs::path tasker = home() / "Apps/Tasker/tasker";
+    makeProgram(tasker);
+    writeText(userEntries() / "tasker.desktop", desktopEntryText("Tasker", tasker.string() + " %U"));
+
+    const fs::path editorSettings = configHome() / "Code";
+    const fs::path browserSettings = configHome() / "chromium";
+    const fs::path browserCache = cacheHome() / "chromium";
+    const fs::path games = dataHome() / "Steam";
+    const fs::path writerNotes = configHome() / "WriterNotes";
+    const fs::path taskerSettings = configHome() / "tasker";
+    const fs::path atomicSettings = configHome() / "atomic";
+    const fs::path notepadSettings = configHome() / "notepad";
+    for (const auto& folder : {editorSettings, browserSettings, browserCache, games, writerNotes, taskerSettings,
+                               atomicSettings, notepadSettings})
+        writeFile(folder / "data", 20'000);
+    allocateFile(editorSettings / "extensions.bin", 60'000'000);
+
+    const auto inv = scan();
+    struct Case {
+        const char* id;
+        std::set<std::string> items;
+    };
+    const Case cases[] = {
+        {"my-project", {}},
+        {"mail-web", {}},
+        {"space-game", {}},
+        {"writer-notes", {}},
+        {"atomic-project", {}},
+        {"notepad-project", {}},
+        {"tasker", {taskerSettings.string()}},
+        // The programs' own entries keep what is theirs, alone.
+        {"chromium", {browserSettings.string(), browserCache.string()}},
+        {"steam", {games.string()}},
+        {"atomic", {atomicSettings.string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const InstalledApp* app = findApp(inv, c.id);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(supportPaths(*app), c.items);
+        for (const auto& item : app->supportItems)
+            EXPECT_EQ(item.claimants, 1) << item.path;
+    }
+    // Uninstalling a launcher moves its entry and nothing more.
+    const InstalledApp* launcher = findApp(inv, "my-project");
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_TRUE(launcher->canBeRemoved());
+    EXPECT_EQ(launcher->bundlePath, (userEntries() / "my-project.desktop").string());
+    EXPECT_TRUE(launcher->removableSupportItems().empty());
+    // A program in the home that a launcher starts stays with the app it
+    // belongs to.
+    const InstalledApp* notepadLauncher = findApp(inv, "notepad-project");
+    ASSERT_NE(notepadLauncher, nullptr);
+    EXPECT_EQ(notepadLauncher->bundlePath, (userEntries() / "notepad-project.desktop").string());
+    EXPECT_EQ(notepadLauncher->keptBecause, "shared");
+    EXPECT_EQ(notepadLauncher->keptProgram, fs::canonical(home() / "bin/notepad").string());
+    // The editor's folder is still named after an installed app, so it is
+    // never offered as unclaimed either.
+    EXPECT_FALSE(offered(inv.unclaimed, editorSettings));
+}
+
+// Mail, keys and passwords, machine and container images and search indexes
+// are the user's own whatever happened to the program that kept them: one
+// large store of each kind, by the names those programs use in the XDG
+// folders, in ~/.var/app and in ~/snap, is never offered as unclaimed or as
+// a leftover when no app claims it.
+TEST_F(AppClaimsTest, TheUsersStoresAreNeverOfferedAsLeftoversOrUnclaimed)
+{
+    struct Case {
+        const char* kind;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"mail store", dataHome() / "evolution"},
+        {"mail store", configHome() / "Mail"},
+        {"mail store", home() / ".var/app/org.mozilla.Thunderbird"},
+        {"mail store", home() / ".var/app/org.gnome.Geary"},
+        {"mail store", home() / "snap/thunderbird"},
+        {"mail store", cacheHome() / "org.gnome.Evolution"},
+        {"keyring", dataHome() / "keyrings"},
+        {"password store", dataHome() / "password-store"},
+        {"password store", home() / ".var/app/org.keepassxc.KeePassXC"},
+        {"password store", home() / ".var/app/org.gnome.World.Secrets"},
+        {"machine images", dataHome() / "gnome-boxes"},
+        {"machine images", dataHome() / "libvirt"},
+        {"machine images", home() / ".var/app/org.gnome.Boxes"},
+        {"container images", dataHome() / "containers"},
+        {"container images", home() / ".var/app/io.podman_desktop.PodmanDesktop"},
+        {"search index", dataHome() / "baloo"},
+        {"search index", stateHome() / "tracker3"},
+        {"search index", home() / ".var/app/org.recoll.recoll"},
+    };
+    for (const auto& c : cases)
+        allocateFile(c.folder / "store.img", 60'000'000);
+    // The controls: a gone app's container and an unclaimed folder are offered.
+    allocateFile(home() / ".var/app/org.gone.Game/data.bin", 60'000'000);
+    allocateFile(dataHome() / "Oldthing/blob", 60'000'000);
+
+    const auto inv = scan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.folder.string());
+        EXPECT_FALSE(offered(inv.leftovers, c.folder));
+        EXPECT_FALSE(offered(inv.unclaimed, c.folder));
+    }
+    EXPECT_TRUE(offered(inv.leftovers, home() / ".var/app/org.gone.Game"));
+    EXPECT_TRUE(offered(inv.unclaimed, dataHome() / "Oldthing"));
+    EXPECT_EQ(inv.leftovers.size() + inv.unclaimed.size(), 2u);
+}
+
+// A mail store is never listed as an app's data to clear or uninstall with
+// it, whether the mail program is hand-installed, a Flatpak or a Snap.
+TEST_F(AppClaimsTest, AMailProgramsStoreIsNeverItsSupportData)
+{
+    const fs::path thunderbird = home() / "Apps/thunderbird/thunderbird";
+    makeProgram(thunderbird);
+    writeText(userEntries() / "thunderbird.desktop", desktopEntryText("Thunderbird", thunderbird.string() + " %u"));
+    fs::create_directories(dataHome() / "flatpak/app/org.gnome.Geary/current/active/files");
+    writeText(systemEntries() / "org.gnome.Geary.desktop",
+              desktopEntryText("Geary", "true", "X-Flatpak=org.gnome.Geary\n"));
+    writeText(systemEntries() / "betterbird_betterbird.desktop",
+              desktopEntryText("Betterbird", "true", "X-SnapInstanceName=betterbird\n"));
+    makeProgram(systemBin() / "evolution");
+    PathFirst path(systemBin());
+    writeText(systemEntries() / "org.gnome.Evolution.desktop", desktopEntryText("Evolution", "evolution"));
+
+    const fs::path profiles = home() / ".thunderbird";
+    const fs::path gearyContainer = home() / ".var/app/org.gnome.Geary";
+    const fs::path snapProfiles = home() / "snap/betterbird";
+    const fs::path evolutionMail = dataHome() / "evolution";
+    const fs::path evolutionCache = cacheHome() / "org.gnome.Evolution";
+    for (const auto& folder : {profiles, gearyContainer, snapProfiles, evolutionMail, evolutionCache})
+        writeFile(folder / "Mail/Inbox", 20'000);
+    // The control: another Flatpak's container is its support data.
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Paint/current/active/files");
+    writeText(systemEntries() / "org.acme.Paint.desktop",
+              desktopEntryText("Paint", "true", "X-Flatpak=org.acme.Paint\n"));
+    const fs::path paintContainer = home() / ".var/app/org.acme.Paint";
+    writeFile(paintContainer / "config/settings", 20'000);
+
+    const auto inv = scan();
+    for (const char* id : {"thunderbird", "org.gnome.Geary", "betterbird_betterbird", "org.gnome.Evolution"}) {
+        SCOPED_TRACE(id);
+        const InstalledApp* app = findApp(inv, id);
+        ASSERT_NE(app, nullptr);
+        for (const auto& folder : {profiles, gearyContainer, snapProfiles, evolutionMail, evolutionCache})
+            EXPECT_EQ(supportPaths(*app).count(folder.string()), 0u) << folder;
+    }
+    const InstalledApp* paint = findApp(inv, "org.acme.Paint");
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(supportPaths(*paint), std::set<std::string>{paintContainer.string()});
+}
+
+// The unclaimed pass knows an installed app by every name the Applications
+// tab does: its window class, name, id and program name, each also without
+// the trailing version number its data folder may carry (Anki keeps
+// "Anki2"). Folders named after nothing installed are still offered.
+TEST_F(AppClaimsTest, TheUnclaimedPassKnowsAnAppByItsWindowClassAndVersionedNames)
+{
+    for (const char* program : {"telegram-desktop", "anki", "tiled"})
+        makeProgram(systemBin() / program);
+    PathFirst path(systemBin());
+    writeText(systemEntries() / "org.telegram.desktop.desktop",
+              desktopEntryText("Telegram", "telegram-desktop -- %u", "StartupWMClass=TelegramDesktop\n"));
+    writeText(systemEntries() / "anki.desktop", desktopEntryText("Anki", "anki %f"));
+    writeText(systemEntries() / "org.mapeditor.Tiled.desktop", desktopEntryText("Tiled", "tiled %F"));
+
+    struct Case {
+        fs::path folder;
+        bool offered;
+    };
+    const Case cases[] = {
+        {dataHome() / "TelegramDesktop", false}, // the window class
+        {dataHome() / "Anki2", false},           // the name, and the program, with a version
+        {configHome() / "tiled-3", false},       // the id's last part, with a version
+        {stateHome() / "Anki", false},
+        {dataHome() / "Ankiweb", true},
+        {dataHome() / "TelegramDesktopBackup", true},
+        {configHome() / "Oldthing2", true},
+    };
+    for (const auto& c : cases)
+        allocateFile(c.folder / "blob", 60'000'000);
+
+    const auto inv = scan();
+    ASSERT_NE(findApp(inv, "org.telegram.desktop"), nullptr);
+    for (const auto& c : cases)
+        EXPECT_EQ(offered(inv.unclaimed, c.folder), c.offered) << c.folder;
+}
+
+// Installed apps the list does not show still hold on to their data: a
+// Flatpak installed without its menu entries on the data folders is not
+// listed, yet its container is no leftover; an AppImage started by its path
+// (not on PATH) claims its name in the unclaimed pass.
+TEST_F(AppClaimsTest, InstalledAppsOutsideTheListAndOffThePathKeepTheirData)
+{
+    fs::create_directories(dataHome() / "flatpak/app/org.acme.Unlisted/current/active/files");
+    const fs::path unlisted = home() / ".var/app/org.acme.Unlisted";
+    allocateFile(unlisted / "data/library.db", 60'000'000);
+    const fs::path gone = home() / ".var/app/org.acme.Gone"; // the control
+    allocateFile(gone / "data/library.db", 60'000'000);
+
+    const fs::path appImage = home() / "Downloads/Joplin-2.13.11.AppImage";
+    makeProgram(appImage);
+    writeText(userEntries() / "appimagekit-joplin.desktop",
+              desktopEntryText("Joplin", appImage.string() + " %U", "X-AppImage-Version=2.13.11\n"));
+    const fs::path joplin = configHome() / "Joplin";
+    allocateFile(joplin / "database.sqlite", 60'000'000);
+    const fs::path other = configHome() / "Notable"; // the control
+    allocateFile(other / "database.sqlite", 60'000'000);
+
+    const auto inv = scan();
+    EXPECT_EQ(findApp(inv, "org.acme.Unlisted"), nullptr);
+    EXPECT_FALSE(offered(inv.leftovers, unlisted));
+    EXPECT_TRUE(offered(inv.leftovers, gone));
+
+    const InstalledApp* app = findApp(inv, "appimagekit-joplin");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->source, "appImage");
+    EXPECT_EQ(platform::findProgram(platform::baseName(appImage.string())), "");
+    EXPECT_FALSE(offered(inv.unclaimed, joplin));
+    EXPECT_TRUE(offered(inv.unclaimed, other));
+}
