@@ -35,8 +35,10 @@ std::pair<JunkTier, std::string> SupportItem::tierAndConsequence(const std::stri
 std::vector<SupportItem> InstalledApp::removableSupportItems() const
 {
     std::vector<SupportItem> out;
+    // Another user's data is theirs to remove: the move would refuse it, so
+    // no uninstall, clear or total takes it in.
     for (const auto& item : supportItems)
-        if (item.claimants < 2)
+        if (item.claimants < 2 && !item.otherOwner)
             out.push_back(item);
     return out;
 }

@@ -76,7 +76,7 @@ struct InstalledApp {
     // an application is known by its desktop id.
     const std::string& id() const { return desktopID; }
 
-    std::vector<SupportItem> removableSupportItems() const;   // claimants below 2
+    std::vector<SupportItem> removableSupportItems() const;   // claimants below 2, the user's own
     std::vector<SupportItem> preselectedSupportItems() const; // removable, safe and the user's own
     std::vector<SupportItem> sharedSupportItems() const;      // claimants 2 or more
     std::vector<std::string> licencesInRemovableItems() const;

@@ -629,6 +629,11 @@ TEST_F(AppRemovalTest, AnotherUsersSupportDataIsNeverTickedForTheUser)
     EXPECT_FALSE(model->apps().selectedSupportItems().count(cache));
     for (const auto& item : tool.preselectedSupportItems())
         EXPECT_NE(item.path, cache);
+    // Nor does an uninstall list it, move it or count it.
+    const auto moving = uninstallPaths(tool, plainPath(applications()));
+    EXPECT_EQ(std::count(moving.begin(), moving.end(), cache), 0);
+    EXPECT_EQ(std::count(moving.begin(), moving.end(), plainPath(stateHome() / "tool")), 1);
+    EXPECT_EQ(selectedSupportBytes(tool, {cache}), 0);
 }
 
 // Nothing is listed as moving where the uninstall is refused before it starts.
