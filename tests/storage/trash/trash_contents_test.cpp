@@ -387,7 +387,8 @@ TEST_F(TrashContentsTest, EmptyingClearsOrphanInfoAndCachedSizesOfWhatWent)
                                               + std::string(held.mounted() ? "4096 1700000000 stays\n" : ""));
 
     auto o = Trash::empty();
-    EXPECT_EQ(o.moved.size(), 1u);
+    // Without a mount, the empty "stays" folder is an ordinary item and goes.
+    EXPECT_EQ(o.moved.size(), held.mounted() ? 1u : 2u);
     EXPECT_FALSE(fs::exists(trash() / "info" / "folder.trashinfo"));
     EXPECT_FALSE(fs::exists(trash() / "info" / "vanished.trashinfo"));
     EXPECT_TRUE(fs::exists(trash() / "info" / "arriving.trashinfo"));
