@@ -95,12 +95,17 @@ class MainWindowTest(ProgramTest):
         app.refresh()
         app.key("ctrl+1")
         app.key("ctrl+r")
-        app.wait_for_subtitle(lambda text: text == "Measuring the whole disk\u2026", what="the whole-disk scan")
-        app.wait_for(lambda: any(name.startswith("Measuring \u00b7 ") and name.endswith(" files")
-                                 for name in app.names("label")), what="the sidebar's file count")
+        # A warm disk may be measured before the first look: then the
+        # finished map of "/" shows instead of the running count.
+        def counting_or_done():
+            labels = app.names("label")
+            counting = any(name.startswith("Measuring \u00b7 ") and name.endswith(" files") for name in labels)
+            return counting or app.exists("canvas", "Storage map of /")
+        app.wait_for(counting_or_done, what="the sidebar's file count or the measured disk")
         app.screenshot("scanning-whole-disk")
-        app.key("ctrl+period")
-        app.wait_for(lambda: app.subtitle(timeout=0) != "Measuring the whole disk\u2026", what="the scan stopped")
+        if app.subtitle(timeout=0) == "Measuring the whole disk\u2026":
+            app.key("ctrl+period")
+            app.wait_for(lambda: app.subtitle(timeout=0) != "Measuring the whole disk\u2026", what="the scan stopped")
 
     def test_quit_and_closing_the_window_end_the_program(self):
         app = self.start()
