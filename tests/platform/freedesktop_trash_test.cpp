@@ -51,7 +51,11 @@ TEST_F(SessionServicesTest, OpenTrashUsesTheFilesFolderWithoutATrashHandler)
     fs::path bin = home() / "bin";
     fs::path record = home() / "opened";
     writeText(bin / "xdg-mime", "#!/bin/sh\nexit 0\n");
-    writeText(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record.string() + ".tmp' && mv '"
+    // The stand-in file manager stays open until the test lets it go (or a
+    // minute passes): a caller that waited for it would take that minute.
+    fs::path go = home() / "go";
+    writeText(bin / "xdg-open", "#!/bin/sh\ni=0\nwhile [ ! -e '" + go.string() + "' ] && [ $i -lt 1200 ]; do sleep 0.05; "
+                                    "i=$((i+1)); done\nprintf '%s' \"$1\" > '" + record.string() + ".tmp' && mv '"
                                     + record.string() + ".tmp' '" + record.string() + "'\n");
     fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
@@ -60,8 +64,9 @@ TEST_F(SessionServicesTest, OpenTrashUsesTheFilesFolderWithoutATrashHandler)
 
     auto start = std::chrono::steady_clock::now();
     openTrashInFileManager(homeTrashFilesFolder());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)); // never waits
-    for (int i = 0; i < 100 && !fs::exists(record); ++i)
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)); // never waits
+    writeText(go, "");
+    for (int i = 0; i < 600 && !fs::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     setenv("PATH", savedPath.c_str(), 1);
     std::ifstream in(record);

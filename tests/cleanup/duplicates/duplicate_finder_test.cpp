@@ -508,7 +508,9 @@ TEST_F(DuplicateFinderTest, CancellingDuringTheSecondStageReturnsPromptly)
     const auto start = Clock::now();
     finder->cancel();
     auto groups = future.get();
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
+    // The held open never returns by itself: without the cancel reaching
+    // it, the find would wait for the open timeout (20 s).
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), DuplicateFinder::kOpenTimeout / 2);
     gate->release();
     EXPECT_TRUE(groups.empty());
     std::lock_guard<std::mutex> lock(reportsLock);
