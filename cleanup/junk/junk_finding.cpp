@@ -50,14 +50,27 @@ bool wouldMove(const NodeModulesFinding& folder)
     return folder.removable && folder.identity.has_value();
 }
 
+namespace {
+
+// A folder whose every byte stays linked from elsewhere would go to the
+// Trash and free nothing: not worth suggesting.
+template <typename Finding>
+bool freesSomething(const Finding& f)
+{
+    return f.size <= 0 || f.freeable() > 0;
+}
+
+} // namespace
+
 bool isPreselected(const JunkFinding& finding)
 {
-    return finding.tier == JunkTier::safe && finding.licences.empty() && wouldMove(finding);
+    return finding.tier == JunkTier::safe && finding.licences.empty() && wouldMove(finding)
+        && freesSomething(finding);
 }
 
 bool isPreselected(const NodeModulesFinding& folder)
 {
-    return folder.isIdle() && wouldMove(folder);
+    return folder.isIdle() && wouldMove(folder) && freesSomething(folder);
 }
 
 bool NodeModulesFinding::isIdle() const

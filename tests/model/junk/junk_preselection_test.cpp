@@ -60,6 +60,7 @@ TEST(JunkPreselection, OneRuleForTicksSafeFiguresAndTheBadge)
         const JunkPreselection ticked = junkPreselection(junk, true);
         const std::int64_t tickedBytes = selectedJunkBytes(junk, ticked.findings, ticked.nodeModules);
         EXPECT_EQ(tickedBytes, c.expected);
+        EXPECT_EQ(ticked.findings.size(), c.expected > 0 ? 1u : 0u); // one that frees nothing is not ticked
         EXPECT_EQ(junk.preselectedBytes(), c.expected); // the badge
         EXPECT_EQ(safeJunkBytes(junk), c.expected);      // the Safe chip and summary
         EXPECT_EQ(buildReclaimable({&junk, true}).source("caches")->safe, c.expected);
@@ -94,7 +95,7 @@ TEST(JunkPreselection, IdleNodeModulesFollowTheSameRule)
         DevJunkScanner::Results junk;
         junk.nodeModules = {n};
         const JunkPreselection ticked = junkPreselection(junk, true);
-        EXPECT_EQ(ticked.nodeModules.count(n.path) > 0, c.removable && c.days >= 90);
+        EXPECT_EQ(ticked.nodeModules.count(n.path) > 0, c.expected > 0); // one that frees nothing is not ticked
         EXPECT_EQ(selectedJunkBytes(junk, ticked.findings, ticked.nodeModules), c.expected);
         EXPECT_EQ(junk.preselectedBytes(), c.expected);
         EXPECT_EQ(safeJunkBytes(junk), c.expected);
