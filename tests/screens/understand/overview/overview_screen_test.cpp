@@ -220,6 +220,42 @@ protected:
     FileNode* rootNode = nullptr;
 };
 
+// A volume that has not answered yet (a sleeping disk, a stalled network
+// home) is no full disk: the card shows "—", not the short-of-room red, and
+// no headroom tooltip until the measurement comes.
+TEST_F(OverviewScreenTest, DiskCardWaitsForTheVolumeToAnswer)
+{
+    auto gate = std::make_shared<testing::Gate>();
+    model::DiskInfoTesting::setMeasureHook([gate](const std::string&) { gate->wait(); });
+    struct Unhook {
+        std::shared_ptr<testing::Gate> gate;
+        ~Unhook()
+        {
+            gate->release();
+            model::DiskInfoTesting::setMeasureHook({});
+        }
+    } unhook{gate};
+    model = model::AppModel::make(); // its first measurement waits at the gate
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting.load() >= 1; }));
+    load();
+    const auto& theme = *kit::Theme::instance();
+    QQuickItem* figure = named("ringFreeFigure");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->property("text").toString(), QString::fromUtf8("\u2014"));
+    EXPECT_NE(figure->property("color").value<QColor>(), theme.danger());
+    EXPECT_FALSE(state->critical());
+    EXPECT_TRUE(state->ringHelp().isEmpty());
+    EXPECT_EQ(text("ringFreeCaption"), "free");
+    shot("overview-disk-not-answered");
+
+    gate->release();
+    ASSERT_TRUE(waitUntil([&] { return model->disk().volume().isKnown(); }));
+    settle();
+    EXPECT_NE(figure->property("text").toString(), QString::fromUtf8("\u2014"));
+    EXPECT_TRUE(text("ringFreeCaption").startsWith("free of "));
+    EXPECT_FALSE(state->ringHelp().isEmpty());
+}
+
 TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
 {
     refreshDiskFacts();
