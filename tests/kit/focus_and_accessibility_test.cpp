@@ -38,7 +38,7 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
         import QtQuick
         import Corvalinth.Kit
         Item {
-            width: 480; height: 320
+            width: 480; height: 360
             Column {
                 x: 30; y: 30
                 spacing: 18
@@ -54,6 +54,12 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
                     FilterChip { objectName: "chip"; label: "Media"; isOn: false }
                     RevealButton { objectName: "reveal"; path: "/tmp/x" }
                 }
+                Row {
+                    spacing: 18
+                    TickBox { objectName: "tick"; name: "Select npm cache"; ticked: false }
+                    TickBox { objectName: "ticked"; name: "Select Gradle caches"; ticked: true }
+                    DangerButton { objectName: "danger"; text: "Delete" }
+                }
             }
         }
     )");
@@ -62,7 +68,7 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&scene.window()));
     const QColor accent = Theme::instance()->accent();
 
-    const char* order[] = {"primary", "quiet", "icon", "link", "chip", "reveal"};
+    const char* order[] = {"primary", "quiet", "icon", "link", "chip", "reveal", "tick", "ticked", "danger"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         QTest::keyClick(&scene.window(), Qt::Key_Tab);
@@ -72,9 +78,10 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
         QQuickItem* ring = focusRingOf(control);
         ASSERT_NE(ring, nullptr);
         EXPECT_TRUE(ring->isVisible());
-        // The ring is drawn just left of the control, at its middle height.
+        // The ring is drawn outside the control's left edge, at its middle height.
         const QImage shot = scene.grab();
-        const QPointF edge = control->mapToScene(QPointF(-3.5, control->height() / 2));
+        const QPointF edge = ring->mapToScene(QPointF(1, ring->height() / 2));
+        EXPECT_LT(edge.x(), control->mapToScene(QPointF(0, 0)).x());
         const QColor drawn = testing::pixelAt(shot, int(edge.x()), int(edge.y()));
         EXPECT_LT(std::abs(drawn.hue() - accent.hue()) % 360, 12) << drawn.name().toStdString();
         EXPECT_GT(drawn.alpha(), 150);
