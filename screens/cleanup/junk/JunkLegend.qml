@@ -43,6 +43,11 @@ RowLayout {
                 color: chip.active ? Theme.withOpacity(chip.tierColor, 0.1) : Theme.surface
                 border.width: Theme.hairlineWidth
                 border.color: chip.active ? Theme.withOpacity(chip.tierColor, 0.55) : Theme.hairline
+
+                FocusRing {
+                    shown: chip.visualFocus
+                    cornerRadius: parent.radius
+                }
             }
 
             contentItem: ColumnLayout {
