@@ -92,7 +92,7 @@ Rectangle {
         Text {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 10
-            text: WindowFacts.usedPercent + "%"
+            text: WindowFacts.usedText
             textFormat: Text.PlainText
             font: Theme.smallCapsFont
             color: WindowFacts.lowOnSpace ? Theme.danger : Theme.textTertiary
