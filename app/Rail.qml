@@ -72,6 +72,11 @@ Rectangle {
                 background: Rectangle {
                     radius: 7
                     color: button.current ? Theme.accentWash : (button.hovered ? Theme.subtleFill : "transparent")
+
+                    FocusRing {
+                        shown: button.visualFocus
+                        cornerRadius: parent.radius
+                    }
                 }
                 contentItem: Item {
                     SymbolIcon {
