@@ -139,7 +139,7 @@ Item {
                     }
                     JunkLegend {
                         Layout.fillWidth: true
-                        chips: junkState.legend
+                        chips: junkState.legendRows
                         onChipClicked: tier => screen.changeFilter(tier)
                     }
                     JunkCardView {

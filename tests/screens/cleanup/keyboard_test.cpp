@@ -131,6 +131,32 @@ TEST_F(KeyboardTest, EveryTabStopOfDuplicatesShowsTheRing)
         << "the card's show-more button";
 }
 
+// A tier chip chosen with Space keeps the focus and its ring: the legend
+// changes the chips in place rather than making new ones.
+TEST_F(KeyboardTest, ATierChipKeepsTheFocusThroughItsOwnChange)
+{
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
+    showJunk();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto focusedName = [&] {
+        QQuickItem* focused = window->activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    for (int step = 0; step < 40 && focusedName() != QLatin1String("legendChip0"); ++step)
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("legendChip0"));
+    QQuickItem* chip = window->activeFocusItem();
+    for (bool only : {true, false}) {
+        SCOPED_TRACE(only ? "only Safe" : "every tier");
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        settle();
+        EXPECT_EQ(window->activeFocusItem(), chip) << "the same chip, still focused";
+        EXPECT_EQ(showsText("npm cache"), !only);
+        EXPECT_EQ(shownRings().size(), 1u);
+    }
+}
+
 // Space on a focused box and a screen reader's Toggle both tick through the
 // selection, like a click; the box reads what it draws.
 TEST_F(KeyboardTest, SpaceAndTheToggleActionChangeTheSelection)
