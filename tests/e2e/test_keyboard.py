@@ -1,6 +1,7 @@
-"""A clean-up screen worked by keyboard and by a screen reader: a check box
-ticked with Tab and Space, or through its accessible Toggle action, changes
-the selection the way a click does, and reads what it draws."""
+"""The clean-up screens worked by keyboard and by a screen reader: a check
+box ticked with Tab and Space, or through its accessible Toggle action,
+changes the selection the way a click does, and reads what it draws; a
+toggle chip's Toggle chooses as a click does."""
 
 import os
 import shutil
@@ -107,6 +108,21 @@ class KeyboardTest(ProgramTest):
         app.key("space")
         app.wait_for_text("0 B selected")
         app.wait_for(lambda: not app.is_checked(self.box(app, "Select pip cache, ")), what="the box read as unticked")
+
+    def test_the_toggle_action_on_a_chip_chooses_like_a_click(self):
+        app = self.start()
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+        app.key("ctrl+5")
+        app.wait_for(lambda: app.title() == "Duplicates")
+        self.act(app.find("check box", "1.0 MB"), "toggle")
+        app.wait_for(lambda: "duplicateMinimumSize=1000000" in app.settings_text(), what="the stored size floor")
+        app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the chip read as on")
+        self.assertFalse(app.is_checked(app.find("check box", "10 MB")))
+        self.act(app.find("check box", "10 MB"), "toggle")
+        app.wait_for(lambda: "duplicateMinimumSize=10000000" in app.settings_text(), what="the new floor")
+        app.wait_for(lambda: app.is_checked(app.find("check box", "10 MB")), what="the other chip read as on")
+        self.assertFalse(app.is_checked(app.find("check box", "1.0 MB")))
 
 
 if __name__ == "__main__":
