@@ -68,7 +68,12 @@ ColumnLayout {
             color: Theme.accent
             opacity: clear.hovered ? 0.8 : 1
         }
-        background: null
+        background: Item {
+            FocusRing {
+                shown: clear.visualFocus
+                cornerRadius: Theme.smallRadius
+            }
+        }
         onClicked: Shell.clearLenses()
     }
 }

@@ -72,6 +72,11 @@ Rectangle {
                 background: Rectangle {
                     radius: 7
                     color: button.current ? Theme.accentWash : (button.hovered ? Theme.subtleFill : "transparent")
+
+                    FocusRing {
+                        shown: button.visualFocus
+                        cornerRadius: parent.radius
+                    }
                 }
                 contentItem: Item {
                     SymbolIcon {
@@ -92,7 +97,7 @@ Rectangle {
         Text {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 10
-            text: WindowFacts.usedPercent + "%"
+            text: WindowFacts.usedText
             textFormat: Text.PlainText
             font: Theme.smallCapsFont
             color: WindowFacts.lowOnSpace ? Theme.danger : Theme.textTertiary

@@ -14,6 +14,18 @@ T.CheckBox {
     implicitHeight: Math.max(implicitIndicatorHeight, implicitContentHeight) + topPadding + bottomPadding
     opacity: enabled ? 1 : Theme.disabledOpacity
     Accessible.name: text
+    // A screen reader's Toggle or Press changes the box as a click does, so
+    // its owner hears `toggled` (the default would set `checked` unheard).
+    Accessible.onToggleAction: check.changeAsClicked()
+    Accessible.onPressAction: check.changeAsClicked()
+
+    function changeAsClicked() {
+        if (!check.enabled)
+            return
+        check.toggle()
+        check.toggled()
+        check.clicked()
+    }
 
     indicator: Rectangle {
         x: check.leftPadding

@@ -14,6 +14,20 @@ T.RadioButton {
     implicitHeight: Math.max(implicitIndicatorHeight, implicitContentHeight) + topPadding + bottomPadding
     opacity: enabled ? 1 : Theme.disabledOpacity
     Accessible.name: text
+    // A screen reader's Toggle or Press chooses as a click does, so the owner
+    // hears `toggled`; a chosen radio stays chosen.
+    Accessible.onToggleAction: radio.chooseAsClicked()
+    Accessible.onPressAction: radio.chooseAsClicked()
+
+    function chooseAsClicked() {
+        if (!radio.enabled)
+            return
+        if (!radio.checked) {
+            radio.toggle()
+            radio.toggled()
+        }
+        radio.clicked()
+    }
 
     indicator: Rectangle {
         x: radio.leftPadding

@@ -51,6 +51,11 @@ Rectangle {
                 implicitHeight: 28
                 radius: 6
                 color: sidebarToggle.pressed ? Theme.pressedFill : (sidebarToggle.hovered ? Theme.subtleFill : "transparent")
+
+                FocusRing {
+                    shown: sidebarToggle.visualFocus
+                    cornerRadius: parent.radius
+                }
             }
         }
 

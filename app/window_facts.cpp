@@ -4,6 +4,7 @@
 #include "app/pane_subtitle.h"
 #include "app/sidebar_rules.h"
 #include "app/toolbar_action.h"
+#include "app/volume_figures.h"
 #include "app/shell.h"
 #include "model/app_model.h"
 #include "model/monitor/system_monitor.h"
@@ -234,9 +235,18 @@ QVariantMap WindowFacts::badges() const
     return map;
 }
 
+namespace {
+// The volume's figures, none until its measurement answers.
+VolumeFigures figuresOf(const model::DiskInfo& volume)
+{
+    return volumeFigures(volume.total(), volume.isKnown() ? std::optional<std::int64_t>(volume.available())
+                                                           : std::nullopt);
+}
+} // namespace
+
 bool WindowFacts::lowOnSpace() const
 {
-    return isLowOnSpace(model_.disk().volume().available());
+    return figuresOf(model_.disk().volume()).lowOnSpace;
 }
 
 QString WindowFacts::volumeTitle() const
@@ -246,7 +256,7 @@ QString WindowFacts::volumeTitle() const
 
 QString WindowFacts::freeText() const
 {
-    return text(formatBytesPrecise(model_.disk().volume().available()));
+    return text(figuresOf(model_.disk().volume()).freeText);
 }
 
 double WindowFacts::diskTotal() const
@@ -278,9 +288,14 @@ int WindowFacts::usedPercent() const
     return app::usedPercent(model_.disk().volume().total(), model_.disk().volume().available());
 }
 
+QString WindowFacts::usedText() const
+{
+    return text(figuresOf(model_.disk().volume()).usedText);
+}
+
 QString WindowFacts::shareHelp() const
 {
-    return text(railShareHelp(model_.disk().volume().total(), model_.disk().volume().available()));
+    return text(figuresOf(model_.disk().volume()).shareHelp);
 }
 
 QString WindowFacts::scanningStatus() const

@@ -47,6 +47,7 @@ class WindowFacts : public QObject {
     Q_PROPERTY(double diskFreeable READ diskFreeable NOTIFY changed)
     Q_PROPERTY(double diskFree READ diskFree NOTIFY changed)
     Q_PROPERTY(int usedPercent READ usedPercent NOTIFY changed)
+    Q_PROPERTY(QString usedText READ usedText NOTIFY changed)
     Q_PROPERTY(QString shareHelp READ shareHelp NOTIFY changed)
     Q_PROPERTY(QString scanningStatus READ scanningStatus NOTIFY changed)
 
@@ -92,6 +93,7 @@ public:
     double diskFreeable() const;
     double diskFree() const;
     int usedPercent() const;
+    QString usedText() const;
     QString shareHelp() const;
     QString scanningStatus() const;
 

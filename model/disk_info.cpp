@@ -102,7 +102,7 @@ DiskInfo DiskInfo::measure(const std::string& path)
     if (path != "/")
         if (auto info = measureOnce("/"))
             return *info;
-    return DiskInfo(0, 0, QString(), QStringLiteral("/"));
+    return DiskInfo::notMeasured(QStringLiteral("/"));
 }
 
 } // namespace corvalinth::model

@@ -12,7 +12,8 @@ namespace corvalinth::model {
 
 // Capacity of the volume that holds the scan root. `available` is what an
 // ordinary user may still write there (blocks kept for the administrator are
-// left out). Equal when all four fields are equal.
+// left out). One that no measurement has answered for is not `known`: its
+// zeros are no figures to show. Equal when all fields are equal.
 class DiskInfo {
     Q_GADGET
     QML_VALUE_TYPE(diskInfo)
@@ -20,12 +21,21 @@ class DiskInfo {
     Q_PROPERTY(double available READ qmlAvailable CONSTANT)
     Q_PROPERTY(QString volumeName READ volumeName CONSTANT)
     Q_PROPERTY(QString measuredAt READ measuredAt CONSTANT)
+    Q_PROPERTY(bool known READ isKnown CONSTANT)
 
 public:
     DiskInfo() = default;
     DiskInfo(std::int64_t total, std::int64_t available, QString volumeName, QString measuredAt)
-        : total_(total), available_(available), volumeName_(std::move(volumeName)), measuredAt_(std::move(measuredAt))
+        : total_(total), available_(available), volumeName_(std::move(volumeName)), measuredAt_(std::move(measuredAt)),
+          known_(true)
     {
+    }
+    // The volume holding `path` before its facts could be read: zeros, not known.
+    static DiskInfo notMeasured(QString path)
+    {
+        DiskInfo info;
+        info.measuredAt_ = std::move(path);
+        return info;
     }
 
     qint64 total() const { return total_; }
@@ -36,10 +46,12 @@ public:
     double qmlAvailable() const { return static_cast<double>(available_); }
     // The path whose volume was measured ("/" when the measurement fell back).
     QString measuredAt() const { return measuredAt_; }
+    // Whether a measurement answered with the volume's facts.
+    bool isKnown() const { return known_; }
 
     // Reads the file-system facts of the volume holding `path`; when they
-    // cannot be read, measures "/" instead; when even that fails, zeros and
-    // an empty name. Blocks on the file system: never call it on the GUI thread.
+    // cannot be read, measures "/" instead; when even that fails, zeros, an
+    // empty name and not known. Blocks on the file system: never call it on the GUI thread.
     static DiskInfo measure(const std::string& path);
 
     static constexpr const char* kUnnamedVolume = "This volume";
@@ -51,6 +63,7 @@ private:
     qint64 available_ = 0;
     QString volumeName_;
     QString measuredAt_;
+    bool known_ = false;
 };
 
 // Test hook: called with the path on the measuring thread before each

@@ -10,7 +10,7 @@ namespace corvalinth::model {
 DiskState::DiskState(VolumePath volumePath, QObject* parent)
     : QObject(parent), volumePath_(std::move(volumePath)),
       // A hung mount must not hold the window: the first answer comes from a worker.
-      volume_(DiskInfo(0, 0, QString(), QString::fromStdString(platform::homeFolder()))),
+      volume_(DiskInfo::notMeasured(QString::fromStdString(platform::homeFolder()))),
       hasFullDiskAccess_(OwnerCheck::hasFullDiskAccess())
 {
     measureVolume();

@@ -32,8 +32,8 @@ class DiskState : public QObject {
 public:
     // The path whose volume is measured (the scan root), read at each measurement.
     using VolumePath = std::function<std::string()>;
-    // Starts measuring the volume at once; until it answers the volume reads
-    // as unknown, zero bytes.
+    // Starts measuring the volume at once; until it answers the volume is
+    // not known (zero bytes).
     DiskState(VolumePath volumePath, QObject* parent);
 
     const DiskInfo& volume() const { return volume_; }

@@ -4,6 +4,7 @@
 #include "tests/kit/kit_scene.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QQuickItem>
 #include <QTest>
 
@@ -38,7 +39,7 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
         import QtQuick
         import Corvalinth.Kit
         Item {
-            width: 480; height: 320
+            width: 480; height: 360
             Column {
                 x: 30; y: 30
                 spacing: 18
@@ -54,6 +55,12 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
                     FilterChip { objectName: "chip"; label: "Media"; isOn: false }
                     RevealButton { objectName: "reveal"; path: "/tmp/x" }
                 }
+                Row {
+                    spacing: 18
+                    TickBox { objectName: "tick"; name: "Select npm cache"; ticked: false }
+                    TickBox { objectName: "ticked"; name: "Select Gradle caches"; ticked: true }
+                    DangerButton { objectName: "danger"; text: "Delete" }
+                }
             }
         }
     )");
@@ -62,7 +69,7 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&scene.window()));
     const QColor accent = Theme::instance()->accent();
 
-    const char* order[] = {"primary", "quiet", "icon", "link", "chip", "reveal"};
+    const char* order[] = {"primary", "quiet", "icon", "link", "chip", "reveal", "tick", "ticked", "danger"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         QTest::keyClick(&scene.window(), Qt::Key_Tab);
@@ -72,9 +79,10 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
         QQuickItem* ring = focusRingOf(control);
         ASSERT_NE(ring, nullptr);
         EXPECT_TRUE(ring->isVisible());
-        // The ring is drawn just left of the control, at its middle height.
+        // The ring is drawn outside the control's left edge, at its middle height.
         const QImage shot = scene.grab();
-        const QPointF edge = control->mapToScene(QPointF(-3.5, control->height() / 2));
+        const QPointF edge = ring->mapToScene(QPointF(1, ring->height() / 2));
+        EXPECT_LT(edge.x(), control->mapToScene(QPointF(0, 0)).x());
         const QColor drawn = testing::pixelAt(shot, int(edge.x()), int(edge.y()));
         EXPECT_LT(std::abs(drawn.hue() - accent.hue()) % 360, 12) << drawn.name().toStdString();
         EXPECT_GT(drawn.alpha(), 150);
@@ -93,6 +101,59 @@ TEST_P(FocusRings, TabWalksTheControlsInScreenOrderAndEachDrawsItsRing)
 
 INSTANTIATE_TEST_SUITE_P(Looks, FocusRings, ::testing::Values(Look::light, Look::dark, Look::highContrastDark),
                          [](const auto& info) { return std::to_string(int(info.param)); });
+
+// Assistive technology's Toggle and Press on a check box or a toggle chip
+// ask the owner for the change, as a click does: the owner's state flips,
+// the control reads and draws that state, and it still follows the owner.
+TEST(ToggleActions, GoThroughTheOwnerLikeAClick)
+{
+    testing::KitScene scene(R"(
+        import QtQuick
+        import Corvalinth.Kit
+        Item {
+            width: 480; height: 120
+            property bool boxOn: false
+            property bool chipOn: false
+            Row {
+                x: 20; y: 20
+                spacing: 18
+                TickBox { objectName: "box"; name: "Select npm cache"; ticked: parent.parent.boxOn
+                          onClicked: parent.parent.boxOn = !parent.parent.boxOn }
+                FilterChip { objectName: "chip"; label: "Media"; isOn: parent.parent.chipOn
+                             onClicked: parent.parent.chipOn = !parent.parent.chipOn }
+            }
+        }
+    )");
+    ASSERT_TRUE(scene.loaded());
+    struct Control {
+        const char* name;
+        const char* state;
+    } controls[] = {{"box", "boxOn"}, {"chip", "chipOn"}};
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        QQuickItem* item = scene.item(control.name);
+        ASSERT_NE(item, nullptr);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(iface, nullptr);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        const QString steps[] = {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::toggleAction(),
+                                 QAccessibleActionInterface::pressAction()};
+        bool expected = false;
+        for (const QString& action : steps) {
+            iface->actionInterface()->doAction(action);
+            scene.settle();
+            expected = !expected;
+            EXPECT_EQ(scene.root()->property(control.state).toBool(), expected) << action.toStdString();
+            EXPECT_EQ(item->property("checked").toBool(), expected) << action.toStdString();
+            EXPECT_EQ(iface->state().checked, expected) << action.toStdString();
+        }
+        // The owner still decides.
+        scene.root()->setProperty(control.state, false);
+        scene.settle();
+        EXPECT_FALSE(item->property("checked").toBool());
+        EXPECT_FALSE(iface->state().checked);
+    }
+}
 
 TEST(WorkingStateAccessibility, TitlePathProgressAndReadoutAreOneElementBesideStop)
 {

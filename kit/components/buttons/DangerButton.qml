@@ -25,5 +25,10 @@ T.Button {
     background: Rectangle {
         radius: height / 2
         color: Theme.danger
+
+        FocusRing {
+            shown: button.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

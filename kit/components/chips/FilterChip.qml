@@ -29,6 +29,10 @@ T.AbstractButton {
     Accessible.checkable: true
     Accessible.checked: isOn
     Accessible.name: label
+    // A screen reader's Toggle or Press asks the caller, as a click does;
+    // left to the default it would flip `checked` alone and cut its binding.
+    Accessible.onToggleAction: if (chip.enabled) chip.clicked()
+    Accessible.onPressAction: if (chip.enabled) chip.clicked()
 
     readonly property color foreground: isOn ? Theme.accent : Theme.textSecondary
 

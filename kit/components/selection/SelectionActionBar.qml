@@ -20,7 +20,9 @@ Item {
     signal confirm()
 
     readonly property bool shown: count > 0
-    readonly property real reservedHeight: shown ? capsule.height + 14 : 0
+    // Kept free whether or not the bar shows: a list scrolled to its end
+    // stays clear of the bar when a tick brings it in, and never jumps.
+    readonly property real reservedHeight: capsule.height + 14
 
     implicitHeight: capsule.height + 14
     visible: shown || slide.running

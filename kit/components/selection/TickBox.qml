@@ -28,6 +28,16 @@ T.CheckBox {
     Accessible.name: name
     Accessible.checkable: true
     Accessible.checked: ticked
+    // A screen reader's Toggle or Press asks for the change the way a click
+    // does; left to the default, it would flip `checked` by itself, cut it
+    // loose from the selection and leave the selection as it was.
+    Accessible.onToggleAction: box.askToChange()
+    Accessible.onPressAction: box.askToChange()
+
+    function askToChange() {
+        if (box.enabled)
+            box.clicked()
+    }
 
     indicator: Rectangle {
         x: 1
@@ -38,6 +48,11 @@ T.CheckBox {
         color: box.ticked ? Theme.accent : Theme.surface
         border.width: Theme.hairlineWidth
         border.color: box.ticked ? Theme.accent : (box.hovered ? Theme.textTertiary : Theme.strongHairline)
+
+        FocusRing {
+            shown: box.visualFocus
+            cornerRadius: parent.radius
+        }
 
         Text {
             anchors.centerIn: parent

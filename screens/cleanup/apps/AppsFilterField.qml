@@ -16,6 +16,10 @@ Rectangle {
     border.width: Theme.hairlineWidth
     border.color: Theme.hairline
 
+    FocusRing {
+        shown: input.activeFocus
+        cornerRadius: parent.radius
+    }
     SymbolIcon {
         id: glass
         anchors.left: parent.left

@@ -47,6 +47,11 @@ Rectangle {
                     color: segment.isCurrent ? Theme.raisedSurface : "transparent"
                     border.width: segment.isCurrent ? Theme.hairlineWidth : 0
                     border.color: Theme.hairline
+
+                    FocusRing {
+                        shown: segment.visualFocus
+                        cornerRadius: parent.radius
+                    }
                 }
                 contentItem: Text {
                     text: segment.text

@@ -134,6 +134,7 @@ Item {
             visible: card.moreLabel.length > 0
         }
         AbstractButton {
+            id: showMore
             objectName: "showMore"
             visible: card.moreLabel.length > 0
             width: column.width
@@ -152,7 +153,14 @@ Item {
                 font: Theme.withWeight(Theme.captionFont, Font.Medium)
                 color: Theme.accent
             }
-            background: Item {}
+            background: Item {
+                // inside the card, which clips nothing but ends at its edge
+                FocusRing {
+                    shown: showMore.visualFocus
+                    anchors.margins: 3
+                    cornerRadius: Theme.smallRadius
+                }
+            }
         }
     }
 }

@@ -16,6 +16,15 @@ Item {
     DevJunkScreenState {
         id: junkState
     }
+
+    // True only while a legend click changes the tier filter, so that change
+    // eases (0.15 s, ease-out) and nothing else does; never with reduced motion.
+    property bool filterEasing: false
+    function changeFilter(tier) {
+        filterEasing = !Theme.reduceMotion
+        junkState.toggleFilter(tier)
+        filterEasing = false
+    }
     RowHover {
         id: rowHover
     }
@@ -130,30 +139,34 @@ Item {
                     }
                     JunkLegend {
                         Layout.fillWidth: true
-                        chips: junkState.legend
-                        onChipClicked: tier => junkState.toggleFilter(tier)
+                        chips: junkState.legendRows
+                        onChipClicked: tier => screen.changeFilter(tier)
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.safeCard
+                        eases: screen.filterEasing
                         hover: rowHover
                         menu: rowMenu
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.cautionCard
+                        eases: screen.filterEasing
                         hover: rowHover
                         menu: rowMenu
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.reviewCard
+                        eases: screen.filterEasing
                         hover: rowHover
                         menu: rowMenu
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.nodeModulesCard
+                        eases: screen.filterEasing
                         hover: rowHover
                         menu: rowMenu
                     }
@@ -170,12 +183,14 @@ Item {
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.candidatesCard
+                        eases: screen.filterEasing
                         hover: rowHover
                         menu: rowMenu
                     }
                     JunkCardView {
                         Layout.fillWidth: true
                         card: junkState.worthALookCard
+                        eases: screen.filterEasing
                         hover: rowHover
                         menu: rowMenu
                     }

@@ -12,9 +12,22 @@ Item {
     required property RowHover hover
     required property RowActionsMenu menu
 
+    // Set while the tier filter changes: the card then comes and goes
+    // with a short ease instead of at once.
+    property bool eases: false
+    // How much of the card shows, 0 to 1.
+    property real reveal: card.shown ? 1 : 0
+
     objectName: "junkCard_" + card.title
-    visible: card.shown
-    implicitHeight: column.implicitHeight
+    visible: reveal > 0
+    opacity: reveal
+    clip: reveal < 1
+    implicitHeight: column.implicitHeight * reveal
+
+    Behavior on reveal {
+        enabled: view.eases
+        NumberAnimation { duration: 150; easing.type: Easing.OutQuad }
+    }
 
     PanelBackground {
         anchors.fill: parent

@@ -9,7 +9,7 @@ import Corvalinth.Kit
 RowLayout {
     id: legend
 
-    required property var chips
+    required property KeyedRows chips
     signal chipClicked(int tier)
 
     spacing: 10
@@ -20,29 +20,34 @@ RowLayout {
         AbstractButton {
             id: chip
 
-            required property var modelData
-            readonly property color tierColor: (Theme.lookRevision, Theme.colorNamed(modelData.color))
-            readonly property bool active: modelData.active
+            required property var row
+            readonly property color tierColor: (Theme.lookRevision, Theme.colorNamed(row.color))
+            readonly property bool active: row.active
 
-            objectName: "legendChip" + modelData.tier
+            objectName: "legendChip" + row.tier
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             hoverEnabled: true
             padding: 0
             Accessible.role: Accessible.Button
-            Accessible.name: modelData.title + ", " + modelData.bytesText
+            Accessible.name: row.title + ", " + row.bytesText
             Accessible.selectable: true
             Accessible.selected: active
             ToolTip.visible: hovered
             ToolTip.delay: 600
-            ToolTip.text: modelData.help
-            onClicked: legend.chipClicked(modelData.tier)
+            ToolTip.text: row.help
+            onClicked: legend.chipClicked(row.tier)
 
             background: Rectangle {
                 radius: Theme.cardRadius
                 color: chip.active ? Theme.withOpacity(chip.tierColor, 0.1) : Theme.surface
                 border.width: Theme.hairlineWidth
                 border.color: chip.active ? Theme.withOpacity(chip.tierColor, 0.55) : Theme.hairline
+
+                FocusRing {
+                    shown: chip.visualFocus
+                    cornerRadius: parent.radius
+                }
             }
 
             contentItem: ColumnLayout {
@@ -63,7 +68,7 @@ RowLayout {
                             color: chip.tierColor
                         }
                         Text {
-                            text: chip.modelData.title
+                            text: chip.row.title
                             textFormat: Text.PlainText
                             font: Theme.bodyMediumFont
                             color: Theme.textPrimary
@@ -80,17 +85,17 @@ RowLayout {
                     objectName: "legendBytes"
                     Layout.leftMargin: 14
                     Layout.rightMargin: 14
-                    text: chip.modelData.bytesText
+                    text: chip.row.bytesText
                     textFormat: Text.PlainText
                     font: Theme.unitFigureFont
-                    color: chip.modelData.bytesAreZero ? Theme.textTertiary : Theme.textPrimary
+                    color: chip.row.bytesAreZero ? Theme.textTertiary : Theme.textPrimary
                 }
                 Text {
                     Layout.fillWidth: true
                     Layout.leftMargin: 14
                     Layout.rightMargin: 14
                     Layout.bottomMargin: 12
-                    text: chip.modelData.subtitle
+                    text: chip.row.subtitle
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     color: Theme.textTertiary

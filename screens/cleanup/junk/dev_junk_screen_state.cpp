@@ -14,6 +14,8 @@ DevJunkScreenState::DevJunkScreenState(QObject* parent) : QObject(parent), model
 {
     for (JunkCard* card : {&safe_, &caution_, &review_, &nodeModules_, &candidates_})
         connect(card, &JunkCard::toggleRequested, this, [this, card](int row) { toggleRow(*card, row); });
+    connect(this, &DevJunkScreenState::shownChanged, this, [this] { legendRows_.setRows(legend()); });
+    legendRows_.setRows(legend());
     if (!model_)
         return;
     const model::JunkState* junk = &model_->junk();

@@ -3,6 +3,7 @@
 #include "screens/cleanup/junk/junk_card.h"
 #include "screens/cleanup/junk/junk_rules.h"
 
+#include "kit/rows/keyed_rows.h"
 #include "model/job_records.h"
 
 #include <QObject>
@@ -30,7 +31,8 @@ class DevJunkScreenState : public QObject {
 
     // -1: every tier; else the tier's raw value (0 safe, 1 caution, 2 review).
     Q_PROPERTY(int tierFilter READ tierFilter WRITE setTierFilter NOTIFY tierFilterChanged)
-    Q_PROPERTY(QVariantList legend READ legend NOTIFY shownChanged)
+    // The legend's chips, changed in place so a focused chip keeps its focus.
+    Q_PROPERTY(corvalinth::kit::KeyedRows* legendRows READ legendRows CONSTANT)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY shownChanged)
     Q_PROPERTY(QString totalText READ totalText NOTIFY shownChanged)
     Q_PROPERTY(bool nothingFound READ nothingFound NOTIFY shownChanged)
@@ -64,6 +66,7 @@ public:
     int tierFilter() const { return filter_ ? static_cast<int>(*filter_) : -1; }
     void setTierFilter(int tier);
     QVariantList legend() const;
+    kit::KeyedRows* legendRows() { return &legendRows_; }
     QString selectedText() const;
     QString totalText() const;
     bool nothingFound() const;
@@ -117,6 +120,7 @@ private:
     JunkCard nodeModules_{QStringLiteral("nodeModules"), this};
     JunkCard candidates_{QStringLiteral("finding"), this};
     JunkCard worthALook_{QStringLiteral("review"), this};
+    kit::KeyedRows legendRows_{QStringLiteral("tier"), this};
 };
 
 } // namespace corvalinth::screens::cleanup::junk

@@ -27,6 +27,11 @@ T.AbstractButton {
         color: crumb.current ? Theme.accentWash : "transparent"
         border.width: crumb.current ? 1 : 0
         border.color: Theme.withOpacity(Theme.accent, 0.35)
+
+        FocusRing {
+            shown: crumb.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 
     contentItem: Row {

@@ -254,6 +254,12 @@ ScrollView {
                     Accessible.role: Accessible.Button
                     Accessible.name: childButton.modelData.name + ", " + childButton.modelData.sizeText
                     onClicked: MapRules.openLargestChild(panel.node, childButton.modelData.node)
+                    background: Item {
+                        FocusRing {
+                            shown: childButton.visualFocus
+                            cornerRadius: Theme.smallRadius
+                        }
+                    }
                     contentItem: ColumnLayout {
                         spacing: 4
                         RowLayout {

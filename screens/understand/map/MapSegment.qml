@@ -30,6 +30,11 @@ T.AbstractButton {
         color: segment.selected ? Theme.accentWash : "transparent"
         border.width: segment.selected ? 1 : 0
         border.color: Theme.withOpacity(Theme.accent, 0.45)
+
+        FocusRing {
+            shown: segment.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 
     contentItem: Item {

@@ -69,5 +69,12 @@ T.Button {
     background: Rectangle {
         radius: Theme.rowRadius
         color: row.isHovered ? Theme.subtleFill : "transparent"
+
+        FocusRing {
+            // on the row's own edge: the rows above and below lie close
+            shown: row.visualFocus
+            anchors.margins: 0
+            cornerRadius: parent.radius
+        }
     }
 }

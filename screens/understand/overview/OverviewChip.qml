@@ -29,5 +29,10 @@ T.Button {
     background: Rectangle {
         radius: Theme.rowRadius
         color: chip.selected ? Theme.accentWash : (chip.hovered ? Theme.subtleFill : "transparent")
+
+        FocusRing {
+            shown: chip.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

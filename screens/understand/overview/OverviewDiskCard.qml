@@ -44,7 +44,7 @@ Item {
             HoverHandler {
                 id: ringHover
             }
-            ToolTip.visible: ringHover.hovered
+            ToolTip.visible: ringHover.hovered && card.overview.ringHelp.length > 0
             ToolTip.delay: 600
             ToolTip.text: card.overview.ringHelp
 

@@ -61,5 +61,10 @@ T.Button {
     background: Rectangle {
         radius: Theme.capsuleRadius
         color: Theme.withOpacity(Theme.textPrimary, entry.pressed ? 0.09 : 0.05)
+
+        FocusRing {
+            shown: entry.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

@@ -7,9 +7,9 @@
 
 namespace corvalinth::screens::understand::overview {
 
-bool isCritical(std::int64_t available)
+bool isCritical(std::optional<std::int64_t> available)
 {
-    return available < kCriticalFreeBytes;
+    return available && *available < kCriticalFreeBytes;
 }
 
 std::int64_t ringUsed(std::int64_t total, std::int64_t available, std::int64_t reclaimableTotal)
@@ -49,10 +49,12 @@ std::vector<RingSegment> ringSegments(const RingValues& v)
     return out;
 }
 
-std::string ringHelp(const std::string& volumeName, std::int64_t total, std::int64_t available)
+std::string ringHelp(const std::string& volumeName, std::int64_t total, std::optional<std::int64_t> available)
 {
+    if (!available)
+        return {};
     std::string text = (volumeName.empty() ? std::string("This volume") : volumeName) + ": "
-                       + formatBytes(std::max<std::int64_t>(total - available, 0)) + " used of " + formatBytes(total);
+                       + formatBytes(std::max<std::int64_t>(total - *available, 0)) + " used of " + formatBytes(total);
     // Linux needs free room for the same reasons: swap files, file-system
     // snapshots and updates all write to this disk.
     if (isCritical(available))
@@ -62,18 +64,18 @@ std::string ringHelp(const std::string& volumeName, std::int64_t total, std::int
 
 std::string ringAccessibleName(const RingValues& v)
 {
-    return formatBytes(v.free) + " free, up to " + formatBytes(v.safe + v.rebuilds + v.review) + " can be freed, "
+    return ringFreeFigure(v) + " free, up to " + formatBytes(v.safe + v.rebuilds + v.review) + " can be freed, "
            + formatBytes(v.safe) + " of it safe";
 }
 
 std::string ringFreeFigure(const RingValues& v)
 {
-    return formatBytes(v.free);
+    return v.known ? formatBytes(v.free) : std::string(kNotKnown);
 }
 
 std::string ringFreeCaption(const RingValues& v)
 {
-    return v.capacity < 1 ? std::string("free") : "free of " + formatBytes(v.capacity);
+    return !v.known || v.capacity < 1 ? std::string("free") : "free of " + formatBytes(v.capacity);
 }
 
 std::string emptyTrashTitle(std::int64_t trashBytes)

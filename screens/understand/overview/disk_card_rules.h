@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct RingValues {
     std::int64_t review = 0;
     std::int64_t free = 0;
     std::int64_t capacity = 0;
+    // False until the volume's measurement answers: no free figure yet.
+    bool known = true;
 };
 
 // One coloured arc, as fractions of the full circle (0 at the top, clockwise).
@@ -32,7 +35,11 @@ inline constexpr std::int64_t kCriticalFreeBytes = 10'000'000'000;
 // The shortest arc a present class gets, so a tiny band still shows.
 inline constexpr double kMinimumSegment = 0.012;
 
-bool isCritical(std::int64_t available);
+// What a figure not known yet reads as.
+inline constexpr const char* kNotKnown = "\u2014";
+
+// Short of room; never while the free space is not known (no value).
+bool isCritical(std::optional<std::int64_t> available);
 
 // Used space minus what the counted sources could give back, never below 0.
 std::int64_t ringUsed(std::int64_t total, std::int64_t available, std::int64_t reclaimableTotal);
@@ -45,11 +52,14 @@ double ringUsedEnd(const RingValues& v);
 // length, following each other without gaps and never past the full circle.
 std::vector<RingSegment> ringSegments(const RingValues& v);
 
-// "Home: 400 GB used of 500 GB", with the headroom sentence when critical.
-std::string ringHelp(const std::string& volumeName, std::int64_t total, std::int64_t available);
-// "100 GB free, up to 50 GB can be freed, 30 GB of it safe".
+// "Home: 400 GB used of 500 GB", with the headroom sentence when critical;
+// empty (no tooltip) while the free space is not known.
+std::string ringHelp(const std::string& volumeName, std::int64_t total, std::optional<std::int64_t> available);
+// "100 GB free, up to 50 GB can be freed, 30 GB of it safe"; the free
+// figure reads "—" while not known.
 std::string ringAccessibleName(const RingValues& v);
-// The two texts inside the ring: the free figure and "free of 500 GB".
+// The two texts inside the ring: the free figure ("—" while not known) and
+// "free of 500 GB".
 std::string ringFreeFigure(const RingValues& v);
 std::string ringFreeCaption(const RingValues& v);
 

@@ -161,14 +161,17 @@ void OverviewState::refreshDiskCard()
                     bands.rebuilds,
                     bands.review,
                     disk.available(),
-                    disk.total()};
+                    disk.total(),
+                    disk.isKnown()};
     ringUsed_ = static_cast<double>(ring.used);
     ringSafe_ = static_cast<double>(ring.safe);
     ringRebuilds_ = static_cast<double>(ring.rebuilds);
     ringReview_ = static_cast<double>(ring.review);
     ringFree_ = static_cast<double>(ring.free);
-    critical_ = isCritical(disk.available());
-    ringHelp_ = qs(overview::ringHelp(disk.volumeName().toStdString(), disk.total(), disk.available()));
+    const std::optional<std::int64_t> free =
+        disk.isKnown() ? std::optional<std::int64_t>(disk.available()) : std::nullopt;
+    critical_ = isCritical(free);
+    ringHelp_ = qs(overview::ringHelp(disk.volumeName().toStdString(), disk.total(), free));
     ringAccessibleName_ = qs(overview::ringAccessibleName(ring));
     ringFreeFigure_ = qs(overview::ringFreeFigure(ring));
     ringFreeCaption_ = qs(overview::ringFreeCaption(ring));

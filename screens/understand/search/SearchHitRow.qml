@@ -55,8 +55,10 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 7
+                // The name takes the room there is, up to its own width, and
+                // gives way in the middle; "folder" stays beside it in full.
                 Text {
-                    Layout.fillWidth: !row.hit.isDirectory
+                    Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth + 1
                     text: row.hit.name
                     textFormat: Text.PlainText
@@ -67,7 +69,7 @@ Item {
                 }
                 Text {
                     visible: row.hit.isDirectory
-                    Layout.fillWidth: true
+                    Layout.minimumWidth: implicitWidth
                     text: "folder"
                     textFormat: Text.PlainText
                     font: Theme.captionFont

@@ -29,6 +29,11 @@ Rectangle {
         }
     }
 
+    FocusRing {
+        shown: input.activeFocus
+        cornerRadius: parent.radius
+    }
+
     ToolbarSearchState {
         id: fieldState
         // Ctrl+F: typing then replaces the old query instead of adding to it.

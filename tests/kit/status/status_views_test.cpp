@@ -97,12 +97,15 @@ Item {
     QQuickItem* bar = scene.item("bar");
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->property("shown").toBool());
-    EXPECT_DOUBLE_EQ(bar->property("reservedHeight").toDouble(), 0);
+    // The room kept under the content is the same with the bar away, so a
+    // tick never slides the bar over the last row.
+    const double room = bar->property("reservedHeight").toDouble();
+    EXPECT_GT(room, 0);
     scene.root()->setProperty("ticked", 2);
     scene.settle();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(visibleTexts(scene.root()).contains(QStringLiteral("2 copies")));
-    EXPECT_GT(bar->property("reservedHeight").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(bar->property("reservedHeight").toDouble(), room);
 
     // While a removal runs the bar's buttons wait.
     const auto buttonsEnabled = [&] {

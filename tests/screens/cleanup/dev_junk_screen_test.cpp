@@ -158,6 +158,7 @@ TEST_F(DevJunkScreenTest, TicksFollowTheModelAndTheBarNamesLicences)
 
 TEST_F(DevJunkScreenTest, LegendFiltersTheCards)
 {
+    kit::Theme::instance()->appearance().forceReduceMotion(true); // the filter's ease is tested on its own
     load("DevJunkScreen");
     showResults(busyHome());
     click(named("legendChip2"));
@@ -179,6 +180,7 @@ TEST_F(DevJunkScreenTest, LegendFiltersTheCards)
 // leaves the legend and nothing else.
 TEST_F(DevJunkScreenTest, EmptyTierChipIsFaintAndItsFilterShowsNothing)
 {
+    kit::Theme::instance()->appearance().forceReduceMotion(true); // the filter's ease is tested on its own
     load("DevJunkScreen");
     DevJunkScanner::Results junk;
     junk.findings = {finding("gradle", JunkTier::safe, 1'000'000)};
@@ -298,6 +300,7 @@ TEST_F(DevJunkScreenTest, ReceiptSaysWhatMovedAndWhatStayedUnderTheirOwnHeadings
 // it is counted, listed and filtered as one to review, in one place.
 TEST_F(DevJunkScreenTest, ALicenceInASafeCacheIsPlacedUnderReviewEverywhere)
 {
+    kit::Theme::instance()->appearance().forceReduceMotion(true); // the filter's ease is tested on its own
     load("DevJunkScreen", {1160, 1300});
     DevJunkScanner::Results junk;
     auto keys = finding("keys", JunkTier::safe, 5'000'000, "Android / JVM");

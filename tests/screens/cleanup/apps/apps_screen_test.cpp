@@ -516,6 +516,59 @@ TEST_F(AppsScreen, Screenshots)
     expectWholeWindowInItsLook(shot("apps-measuring-light"));
 }
 
+// Every stop of the Tab walk shows the focus ring, on each tab: the rows'
+// check boxes and buttons, the section tabs and the filter field.
+TEST_F(AppsScreen, EveryTabStopShowsTheFocusRing)
+{
+    fill(true, true);
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
+    load(1000, 900);
+    view->toggleExpanded(appKey("Sketchbook"));
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto shownRings = [&] {
+        QList<QQuickItem*> rings;
+        for (QQuickItem* ring : itemsNamed("focusRing", window.contentItem()))
+            if (ring->isVisible())
+                rings << ring;
+        return rings;
+    };
+    const auto within = [](QQuickItem* item, QQuickItem* ancestor) {
+        for (QQuickItem* i = item; i; i = i->parentItem())
+            if (i == ancestor)
+                return true;
+        return false;
+    };
+    for (const char* tab : {"apps", "leftovers", "unclaimed"}) {
+        SCOPED_TRACE(tab);
+        view->setTab(tab);
+        settle();
+        QList<QQuickItem*> stops;
+        int boxes = 0;
+        for (int step = 0; step < 80; ++step) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            settle();
+            QQuickItem* focused = window.activeFocusItem();
+            if (!focused || focused == window.contentItem())
+                continue;
+            if (!stops.isEmpty() && focused == stops.first())
+                break;
+            stops << focused;
+            boxes += focused->inherits("QQuickCheckBox");
+            const std::string what = (focused->property("text").toString() + " ("
+                                      + focused->metaObject()->className() + ")").toStdString();
+            const auto rings = shownRings();
+            EXPECT_EQ(rings.size(), 1) << "focus on " << what;
+            if (rings.size() == 1)
+                EXPECT_TRUE(within(rings.first(), focused) || within(rings.first(), focused->parentItem()))
+                    << "the ring shows away from " << what;
+        }
+        EXPECT_GE(stops.size(), 3);
+        EXPECT_GE(boxes, 1) << "a check box is among the stops";
+    }
+    kit::Theme::instance()->appearance().forceReduceMotion(std::nullopt);
+}
+
 TEST_F(AppsScreen, MeasuringReadoutAndReceipt)
 {
     fill(false, false);

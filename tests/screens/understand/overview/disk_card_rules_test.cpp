@@ -104,6 +104,35 @@ TEST(DiskRing, CentreTextsAndAccessibleName)
     EXPECT_EQ(ringFreeCaption(none), "free");
 }
 
+// Before the volume's measurement answers, its zeros are not figures: the
+// card reads "—", is not short of room and offers no headroom tooltip.
+TEST(DiskRing, NothingKnownBeforeTheVolumeAnswers)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::int64_t> available;
+        bool critical;
+    } cases[] = {
+        {"not answered", std::nullopt, false},
+        {"answered, full", 0, true},
+        {"answered, short", 9'999'999'999, true},
+        {"answered, roomy", 10'000'000'000, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isCritical(c.available), c.critical) << c.what;
+        EXPECT_EQ(ringHelp("Home", 500 * GB, c.available).empty(), !c.available) << c.what;
+    }
+
+    RingValues unknown{0, 2 * GB, 0, 0, 0, 0};
+    unknown.known = false;
+    EXPECT_EQ(ringFreeFigure(unknown), "\u2014");
+    EXPECT_EQ(ringFreeCaption(unknown), "free");
+    EXPECT_EQ(ringAccessibleName(unknown), "\u2014 free, up to 2.0 GB can be freed, 2.0 GB of it safe");
+    RingValues full{500 * GB, 0, 0, 0, 0, 500 * GB};
+    EXPECT_EQ(ringFreeFigure(full), "0 B") << "a full disk that answered is 0 B";
+    EXPECT_EQ(ringFreeCaption(full), "free of 500 GB");
+}
+
 TEST(EmptyTrashQuestion, TitleAndPluralOfItems)
 {
     EXPECT_EQ(emptyTrashTitle(2'100'000'000), "Permanently delete 2.1 GB?");

@@ -220,6 +220,42 @@ protected:
     FileNode* rootNode = nullptr;
 };
 
+// A volume that has not answered yet (a sleeping disk, a stalled network
+// home) is no full disk: the card shows "—", not the short-of-room red, and
+// no headroom tooltip until the measurement comes.
+TEST_F(OverviewScreenTest, DiskCardWaitsForTheVolumeToAnswer)
+{
+    auto gate = std::make_shared<testing::Gate>();
+    model::DiskInfoTesting::setMeasureHook([gate](const std::string&) { gate->wait(); });
+    struct Unhook {
+        std::shared_ptr<testing::Gate> gate;
+        ~Unhook()
+        {
+            gate->release();
+            model::DiskInfoTesting::setMeasureHook({});
+        }
+    } unhook{gate};
+    model = model::AppModel::make(); // its first measurement waits at the gate
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting.load() >= 1; }));
+    load();
+    const auto& theme = *kit::Theme::instance();
+    QQuickItem* figure = named("ringFreeFigure");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->property("text").toString(), QString::fromUtf8("\u2014"));
+    EXPECT_NE(figure->property("color").value<QColor>(), theme.danger());
+    EXPECT_FALSE(state->critical());
+    EXPECT_TRUE(state->ringHelp().isEmpty());
+    EXPECT_EQ(text("ringFreeCaption"), "free");
+    shot("overview-disk-not-answered");
+
+    gate->release();
+    ASSERT_TRUE(waitUntil([&] { return model->disk().volume().isKnown(); }));
+    settle();
+    EXPECT_NE(figure->property("text").toString(), QString::fromUtf8("\u2014"));
+    EXPECT_TRUE(text("ringFreeCaption").startsWith("free of "));
+    EXPECT_FALSE(state->ringHelp().isEmpty());
+}
+
 TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
 {
     refreshDiskFacts();
@@ -301,6 +337,58 @@ TEST_F(OverviewScreenTest, AfterAScanAndMeasurements)
     settle();
     EXPECT_FALSE(state->showingGrowth());
     EXPECT_EQ(model->history().arrivalWindow(), ArrivalWindow::week);
+}
+
+// Every stop of the Tab walk through the measured page shows the focus ring
+// of the control that has focus: buttons, tiles, legend, chips and rows.
+TEST_F(OverviewScreenTest, EveryTabStopShowsTheFocusRing)
+{
+    refreshDiskFacts();
+    loadHomeTree();
+    measureCaches();
+    setChanges(2, 10);
+    load({1160, 1600});
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto within = [](QQuickItem* item, QQuickItem* ancestor) {
+        for (QQuickItem* i = item; i; i = i->parentItem())
+            if (i == ancestor)
+                return true;
+        return false;
+    };
+    QList<QQuickItem*> stops;
+    bool shotTaken = false;
+    for (int step = 0; step < 80; ++step) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        settle();
+        QQuickItem* focused = window.activeFocusItem();
+        if (!focused || focused == window.contentItem())
+            continue;
+        if (!stops.isEmpty() && focused == stops.first())
+            break;
+        stops << focused;
+        const std::string what =
+            (focused->property("text").toString() + " (" + focused->metaObject()->className() + ")").toStdString();
+        QList<QQuickItem*> rings, pending{window.contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeLast();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == QLatin1String("focusRing"))
+                rings << item;
+            pending.append(item->childItems());
+        }
+        EXPECT_EQ(rings.size(), 1) << "focus on " << what;
+        if (rings.size() == 1)
+            EXPECT_TRUE(within(rings.first(), focused) || within(rings.first(), focused->parentItem()))
+                << "the ring shows away from " << what;
+        if (!shotTaken && QByteArray(focused->metaObject()->className()).startsWith("OverviewBiggestRow")) {
+            shot("overview-focus-on-a-row");
+            shotTaken = true;
+        }
+    }
+    EXPECT_TRUE(shotTaken) << "Tab reaches the biggest items";
+    EXPECT_GE(stops.size(), 10);
 }
 
 TEST_F(OverviewScreenTest, LayoutSwitchesAt820Points)
