@@ -170,12 +170,17 @@ class CleanupScreensTest(ProgramTest):
         go = self.check_boxes(app, "Select Go build cache, Rebuilds, ")
         self.assertEqual(len(go), 1)
         go_size = go[0].name.rsplit(", ", 1)[1]
-        # The idle folder is ticked in advance, but frees nothing; only the
-        # Go cache adds to what can be freed.
-        self.assertTrue(app.is_checked(self.check_boxes(app, "Select node_modules in idle, ")[0]))
-        app.find("label", "0 B selected")
+        # The idle folder frees nothing, so it is not ticked in advance; only
+        # the Go cache adds to what can be freed.
+        idle = self.check_boxes(app, "Select node_modules in idle, ")[0]
+        self.assertFalse(app.is_checked(idle))
         app.find("label", f"of {go_size} you can tick")
         app.screenshot("dev-junk-shared-store")
+        # Ticked by hand it still adds nothing.
+        app.click(idle)
+        app.wait_for(lambda: app.is_checked(self.check_boxes(app, "Select node_modules in idle, ")[0]),
+                     what="the idle folder ticked")
+        app.find("label", "0 B selected")
 
         self.confirm_move(app)
         app.wait_for(lambda: self.moved_lines(app) == ["node_modules in idle \u00b7 ~/code/idle/node_modules"],
