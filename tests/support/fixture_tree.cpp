@@ -42,6 +42,14 @@ void writeText(const fs::path& path, std::string_view text)
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 void allocateFile(const fs::path& path, std::int64_t bytes)
 {
     fs::create_directories(path.parent_path());

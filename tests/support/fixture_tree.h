@@ -11,6 +11,8 @@ namespace corvalinth::testing {
 // same seed have the same content). Creates missing parent folders.
 void writeFile(const std::filesystem::path& path, std::uint64_t bytes, unsigned seed = 1);
 void writeText(const std::filesystem::path& path, std::string_view text);
+// The whole content of a file, byte for byte (empty when it cannot be read).
+std::string readAll(const std::filesystem::path& path);
 
 // Allocates `bytes` of blocks to a new (or emptied) file without writing
 // them, so large fixtures cost no time; a walk counts allocated blocks,

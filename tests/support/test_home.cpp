@@ -45,6 +45,20 @@ TempFolder::~TempFolder()
     fs::remove_all(path_, ec);
 }
 
+SystemTreeFolder::SystemTreeFolder()
+{
+    char pattern[] = "/var/tmp/corvalinth-test-XXXXXX";
+    if (mkdtemp(pattern))
+        path_ = pattern;
+}
+
+SystemTreeFolder::~SystemTreeFolder()
+{
+    std::error_code ec;
+    if (!path_.empty())
+        fs::remove_all(path_, ec);
+}
+
 void pointEnvironmentAt(const fs::path& home)
 {
     fs::create_directories(home / ".local/share");

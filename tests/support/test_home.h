@@ -23,6 +23,21 @@ private:
     std::filesystem::path path_;
 };
 
+// A fresh folder below /var/tmp (a tree the operating system owns, where
+// the Trash refuses items), removed afterwards; empty when it cannot be made.
+class SystemTreeFolder {
+public:
+    SystemTreeFolder();
+    ~SystemTreeFolder();
+    SystemTreeFolder(const SystemTreeFolder&) = delete;
+    SystemTreeFolder& operator=(const SystemTreeFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // Base fixture for every test that touches files: HOME and the XDG base
 // folders point into a new temporary home for the length of the test, so no
 // test can read or change the real home folder or Trash (CI runs as root).

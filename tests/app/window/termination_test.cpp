@@ -23,14 +23,6 @@ using namespace corvalinth::testing;
 
 namespace {
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class TerminationTest : public TempHomeTest {};
 
 TEST_F(TerminationTest, ASignalAtTheRenameFinishesTheItemInHandThenTheProgramEnds)

@@ -23,36 +23,6 @@ using namespace corvalinth::testing;
 
 namespace {
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A fresh folder below /var/tmp (a tree the operating system owns), removed
-// afterwards; empty when it cannot be made.
-class SystemFolder {
-public:
-    SystemFolder()
-    {
-        char pattern[] = "/var/tmp/corvalinth-bound-XXXXXX";
-        if (mkdtemp(pattern))
-            path_ = pattern;
-    }
-    ~SystemFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 class TrashBindMountTest : public TempHomeTest {
 protected:
     std::string can() const { return ".Trash-" + std::to_string(geteuid()); }
@@ -76,7 +46,7 @@ protected:
 
 TEST_F(TrashBindMountTest, AnItemBoundFromASystemTreeIsRefusedAsTheSystemsAndNoTrashIsMadeThere)
 {
-    SystemFolder system;
+    SystemTreeFolder system;
     ASSERT_FALSE(system.path().empty());
     writeText(system.path() / "copy.bin", "a duplicate");
     writeFile(system.path() / "cache" / "blob", 20'000, 2);
@@ -156,7 +126,7 @@ TEST_F(TrashBindMountTest, BoundFoldersAreJudgedWhereTheyReallyAre)
 
 TEST_F(TrashBindMountTest, TheRealLocationOfABoundFolderIsItsPlaceOnItsDisk)
 {
-    SystemFolder system;
+    SystemTreeFolder system;
     ASSERT_FALSE(system.path().empty());
     fs::create_directories(system.path() / "inner");
     fs::create_directories(home() / "bound");

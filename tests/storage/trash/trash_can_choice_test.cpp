@@ -26,14 +26,6 @@ using namespace corvalinth::testing;
 
 namespace {
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class TrashCanChoiceTest : public TempHomeTest {
 protected:
     fs::path root() const { return home() / "work"; }

@@ -33,14 +33,6 @@ using namespace corvalinth::testing;
 
 namespace {
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string shellQuote(const std::string& s)
 {
     std::string q = "'";

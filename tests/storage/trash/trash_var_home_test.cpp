@@ -19,36 +19,6 @@ using namespace corvalinth::testing;
 
 namespace {
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The real home: a fresh folder below /var/tmp (a tree the operating system
-// owns), removed afterwards; empty when it cannot be made.
-class VarHome {
-public:
-    VarHome()
-    {
-        char pattern[] = "/var/tmp/corvalinth-home-XXXXXX";
-        if (mkdtemp(pattern))
-            path_ = pattern;
-    }
-    ~VarHome()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 class TrashVarHomeTest : public TempHomeTest {
 protected:
     // Points HOME and the data folder at `spelled` (the path the user's
@@ -82,7 +52,7 @@ protected:
 
 TEST_F(TrashVarHomeTest, AFileInAHomeLinkedFromVarMoves)
 {
-    VarHome real;
+    SystemTreeFolder real;
     ASSERT_FALSE(real.path().empty());
     const fs::path link = home() / "home-u"; // plays /home/u -> /var/home/u
     fs::create_directory_symlink(real.path(), link);
@@ -110,7 +80,7 @@ TEST_F(TrashVarHomeTest, AFileInAHomeLinkedFromVarMoves)
 
 TEST_F(TrashVarHomeTest, AFileInAHomeBoundFromVarMoves)
 {
-    VarHome real;
+    SystemTreeFolder real;
     ASSERT_FALSE(real.path().empty());
     const fs::path bound = home() / "home-u"; // plays /home/u bound from /var/home/u
     fs::create_directories(bound);
