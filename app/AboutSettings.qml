@@ -23,6 +23,26 @@ ColumnLayout {
         }
     }
 
+    // The dialog's choice: saved at once, or first asked about when it
+    // would replace a file (the toolkit's dialog does not ask).
+    function chosen(destination: url) {
+        const question = Shell.replaceQuestion(destination)
+        if (!question.title) {
+            about.saveTo(destination)
+            return
+        }
+        replaceQuestion.destination = destination
+        replaceQuestion.title = question.title
+        replaceQuestion.message = question.message
+        replaceQuestion.open()
+    }
+
+    // Back to the save dialog, the chosen name kept, to pick another.
+    function chooseAgain() {
+        saveWindow.show()
+        saveDialog.open()
+    }
+
     spacing: 12
 
     Item { implicitHeight: 4 }
@@ -138,9 +158,19 @@ ColumnLayout {
             acceptLabel: qsTr("Save")
             nameFilters: [qsTr("Plain text (*.txt)")]
             onVisibleChanged: if (!visible) saveWindow.close()
-            onAccepted: about.saveTo(saveDialog.selectedFile)
+            onAccepted: about.chosen(saveDialog.selectedFile)
             onRejected: about.reportText = ""
         }
+    }
+
+    ConfirmDialog {
+        id: replaceQuestion
+        objectName: "reportReplaceQuestion"
+        property url destination
+        confirmText: qsTr("Replace")
+        destructive: true
+        onConfirmed: about.saveTo(replaceQuestion.destination)
+        onDismissed: about.chooseAgain()
     }
 
     Dialog {
