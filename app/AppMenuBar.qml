@@ -130,7 +130,7 @@ MenuBar {
         Action {
             text: qsTr("Open Trash in File Manager")
             shortcut: "Ctrl+Shift+T"
-            onTriggered: Shell.openTrash()
+            onTriggered: Desktop.openTrash()
         }
     }
 

@@ -106,6 +106,14 @@ ApplicationWindow {
                     Layout.fillHeight: true
                     Layout.minimumWidth: 640
                     Layout.minimumHeight: 460
+
+                    // Over the pane where the action was taken.
+                    FileManagerNotice {
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 16
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width - 48)
+                    }
                 }
             }
         }
