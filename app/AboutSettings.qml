@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Corvalinth.App
@@ -177,7 +178,7 @@ ColumnLayout {
         id: failure
         objectName: "reportFailure"
         property string explanation: ""
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         width: 380

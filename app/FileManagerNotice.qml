@@ -7,7 +7,6 @@ import Corvalinth.Kit
 Item {
     id: line
 
-    visible: Desktop.notice.length > 0
     implicitWidth: notice.implicitWidth
     implicitHeight: notice.implicitHeight
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import Corvalinth.App
 import Corvalinth.Kit
 import Corvalinth.Model
@@ -87,14 +86,18 @@ Item {
             objectName: "scanMenuChooseFolder"
             text: "Choose Folder\u2026"
             keys: "Ctrl+O"
-            onTriggered: folderDialog.open()
+            onTriggered: {
+                folderChooser.active = true
+                folderChooser.item.open()
+            }
         }
     }
 
-    FolderDialog {
-        id: folderDialog
-        title: "Choose a folder to scan"
-        acceptLabel: "Scan"
-        onAccepted: Shell.scanChosenFolder(selectedFolder)
+    // Loaded by name when first asked for (see FolderChooser).
+    Loader {
+        id: folderChooser
+        active: false
+        source: "FolderChooser.qml"
+        onLoaded: folderChooser.item.title = "Choose a folder to scan"
     }
 }
