@@ -10,7 +10,13 @@ Item {
 
 
     readonly property string pane: WindowFacts.pane
-    onPaneChanged: screen.shownOnce = true
+    // The pane the window showed before, "" until it shows one.
+    property string shownPane: ""
+    onPaneChanged: {
+        if (detail.shownPane.length > 0)
+            screen.shownOnce = true
+        detail.shownPane = detail.pane
+    }
     property bool dropTargeted: false
 
     Rectangle {
