@@ -28,13 +28,13 @@ ColumnLayout {
     // would replace a file (the toolkit's dialog does not ask).
     function chosen(destination: url) {
         const question = Shell.replaceQuestion(destination)
-        if (!question.title) {
+        if (question.length < 2) {
             about.saveTo(destination)
             return
         }
         replaceQuestion.destination = destination
-        replaceQuestion.title = question.title
-        replaceQuestion.message = question.message
+        replaceQuestion.title = question[0]
+        replaceQuestion.message = question[1]
         replaceQuestion.open()
     }
 

@@ -19,6 +19,12 @@ Item {
     readonly property bool scanning: WindowFacts.scanning
     readonly property string help: WindowFacts.scanMenuHelp(wholeDiskByDefault)
 
+    // The folder chooser, loaded the first time it is asked for.
+    function chooser(): var {
+        folderChooser.active = true
+        return folderChooser.item
+    }
+
     function measureDefault() {
         AppModel.startScan(wholeDiskByDefault ? "/" : homeFolder)
     }
@@ -86,10 +92,7 @@ Item {
             objectName: "scanMenuChooseFolder"
             text: "Choose Folder\u2026"
             keys: "Ctrl+O"
-            onTriggered: {
-                folderChooser.active = true
-                folderChooser.item.open()
-            }
+            onTriggered: scanMenu.chooser().open()
         }
     }
 

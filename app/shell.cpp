@@ -189,13 +189,12 @@ bool Shell::saveReport(const QUrl& destination, const QString& text)
     return true;
 }
 
-QVariantMap Shell::replaceQuestion(const QUrl& destination) const
+QStringList Shell::replaceQuestion(const QUrl& destination) const
 {
     const auto question = app::replaceQuestion(pathBytesOf(destination));
     if (!question)
         return {};
-    return {{QStringLiteral("title"), fromStd(question->title)},
-            {QStringLiteral("message"), fromStd(question->message)}};
+    return {fromStd(question->title), fromStd(question->message)};
 }
 
 void Shell::startUp()
