@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
@@ -8,7 +9,7 @@ import Corvalinth.Kit
 Dialog {
     id: about
 
-    anchors.centerIn: Overlay.overlay
+    anchors.centerIn: T.Overlay.overlay
     modal: true
     width: 360
     title: qsTr("About Corvalinth")

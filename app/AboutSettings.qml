@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Corvalinth.App
@@ -21,6 +22,26 @@ ColumnLayout {
             failure.explanation = Shell.saveFailureExplanation
             failure.open()
         }
+    }
+
+    // The dialog's choice: saved at once, or first asked about when it
+    // would replace a file (the toolkit's dialog does not ask).
+    function chosen(destination: url) {
+        const question = Shell.replaceQuestion(destination)
+        if (question.length < 2) {
+            about.saveTo(destination)
+            return
+        }
+        replaceQuestion.destination = destination
+        replaceQuestion.title = question[0]
+        replaceQuestion.message = question[1]
+        replaceQuestion.open()
+    }
+
+    // Back to the save dialog, the chosen name kept, to pick another.
+    function chooseAgain() {
+        saveWindow.show()
+        saveDialog.open()
     }
 
     spacing: 12
@@ -138,16 +159,26 @@ ColumnLayout {
             acceptLabel: qsTr("Save")
             nameFilters: [qsTr("Plain text (*.txt)")]
             onVisibleChanged: if (!visible) saveWindow.close()
-            onAccepted: about.saveTo(saveDialog.selectedFile)
+            onAccepted: about.chosen(saveDialog.selectedFile)
             onRejected: about.reportText = ""
         }
+    }
+
+    ConfirmDialog {
+        id: replaceQuestion
+        objectName: "reportReplaceQuestion"
+        property url destination
+        confirmText: qsTr("Replace")
+        destructive: true
+        onConfirmed: about.saveTo(replaceQuestion.destination)
+        onDismissed: about.chooseAgain()
     }
 
     Dialog {
         id: failure
         objectName: "reportFailure"
         property string explanation: ""
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         width: 380

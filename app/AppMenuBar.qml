@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Corvalinth.App
 import Corvalinth.Kit
 import Corvalinth.Model
@@ -130,7 +130,7 @@ MenuBar {
         Action {
             text: qsTr("Open Trash in File Manager")
             shortcut: "Ctrl+Shift+T"
-            onTriggered: Shell.openTrash()
+            onTriggered: Desktop.openTrash()
         }
     }
 

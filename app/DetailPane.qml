@@ -10,6 +10,13 @@ Item {
 
 
     readonly property string pane: WindowFacts.pane
+    // The pane the window showed before, "" until it shows one.
+    property string shownPane: ""
+    onPaneChanged: {
+        if (detail.shownPane.length > 0)
+            screen.shownOnce = true
+        detail.shownPane = detail.pane
+    }
     property bool dropTargeted: false
 
     Rectangle {
@@ -23,8 +30,16 @@ Item {
 
     Loader {
         id: screen
+        objectName: "paneScreenLoader"
+        property bool shownOnce: false
         anchors.fill: parent
-        sourceComponent: screens.screen(detail.pane)
+        // The first screen is made while the window is already up, in steps
+        // between frames, so the window answers its window manager without
+        // waiting for it; a pane chosen later is made at once (choosing one
+        // while the first is still being made finishes it at once too).
+        asynchronous: !shownOnce
+        source: screens.screen(detail.pane)
+        onLoaded: shownOnce = true
     }
 
     DropArea {

@@ -1,6 +1,5 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Dialogs
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
@@ -85,10 +84,13 @@ ApplicationWindow {
             SplitView.minimumWidth: 640
             spacing: 0
 
-            Rail {
-                visible: !window.sidebarShown
+            // Made when the sidebar is first hidden, not at start.
+            Loader {
+                active: !window.sidebarShown
+                visible: active
                 Layout.preferredWidth: 46
                 Layout.fillHeight: true
+                source: "Rail.qml"
             }
 
             ColumnLayout {
@@ -106,53 +108,52 @@ ApplicationWindow {
                     Layout.fillHeight: true
                     Layout.minimumWidth: 640
                     Layout.minimumHeight: 460
+
+                    // Over the pane where the action was taken.
+                    Loader {
+                        active: Desktop.notice.length > 0
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 16
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width - 48)
+                        source: "FileManagerNotice.qml"
+                    }
                 }
             }
         }
     }
 
+    // What does not show at start is loaded by name, not declared here: what
+    // the window declares is compiled with it, imports and all (the
+    // toolkit's dialogs among them), before its first frame.
     Loader {
         id: folderDialog
         active: false
-        sourceComponent: Component {
-            FolderDialog {
-                id: chooser
-                title: qsTr("Choose a Folder to Scan")
-                acceptLabel: qsTr("Scan")
-                currentFolder: Shell.homeFolderLink
-                onAccepted: Shell.scanChosenFolder(chooser.selectedFolder)
-            }
-        }
+        source: "FolderChooser.qml"
     }
 
     Loader {
         id: quitGuard
         active: false
-        sourceComponent: Component {
-            QuitGuardDialog {
-                objectName: "quitGuard"
-            }
-        }
+        source: "QuitGuardDialog.qml"
+        onLoaded: quitGuard.item.objectName = "quitGuard"
     }
 
     Loader {
         id: aboutDialog
         active: false
-        sourceComponent: Component {
-            AboutDialog {}
-        }
+        source: "AboutDialog.qml"
     }
 
     Loader {
         id: settingsWindow
         objectName: "settingsWindowLoader"
         active: false
-        sourceComponent: Component {
-            SettingsWindow {
-                objectName: "settingsWindow"
-            }
+        source: "SettingsWindow.qml"
+        onLoaded: {
+            settingsWindow.item.objectName = "settingsWindow"
+            settingsWindow.item.transientParent = window
         }
-        onLoaded: (settingsWindow.item as SettingsWindow).transientParent = window
     }
 
     Component.onCompleted: {

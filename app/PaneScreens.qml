@@ -1,48 +1,21 @@
 import QtQuick
-import Corvalinth.App
-import Corvalinth.Cleanup
-import Corvalinth.Understand
 
-// The screen of every pane, one component each, by the pane's raw name
-// (WindowFacts.pane). A component builds nothing until a Loader shows it,
-// so only the pane on screen exists.
+// The screen of every pane, by the pane's raw name (WindowFacts.pane), as
+// the file a Loader makes it from. Named by file rather than declared as
+// components: a declared component is compiled with the window, imports
+// and all, so every screen would be loaded before the window's first frame;
+// by file, a screen is compiled when its pane is first chosen.
 QtObject {
-    id: screens
-
-    readonly property Component overview: Component {
-        OverviewScreen {}
-    }
-    readonly property Component treemap: Component {
-        MapPane {}
-    }
-    readonly property Component monitor: Component {
-        SystemMonitorScreen {
-            monitor: Shell.monitor
-        }
-    }
-    readonly property Component search: Component {
-        SearchScreen {}
-    }
-    readonly property Component duplicates: Component {
-        DuplicatesScreen {}
-    }
-    readonly property Component devJunk: Component {
-        DevJunkScreen {}
-    }
-    readonly property Component apps: Component {
-        AppsScreen {}
-    }
-
-    function screen(pane: string): Component {
+    function screen(pane: string): url {
         switch (pane) {
-        case "overview": return screens.overview
-        case "treemap": return screens.treemap
-        case "monitor": return screens.monitor
-        case "search": return screens.search
-        case "duplicates": return screens.duplicates
-        case "devJunk": return screens.devJunk
-        case "apps": return screens.apps
+        case "overview": return "qrc:/qt/qml/Corvalinth/Understand/overview/OverviewScreen.qml"
+        case "treemap": return Qt.resolvedUrl("MapPane.qml")
+        case "monitor": return Qt.resolvedUrl("MonitorPane.qml")
+        case "search": return "qrc:/qt/qml/Corvalinth/Understand/search/SearchScreen.qml"
+        case "duplicates": return "qrc:/qt/qml/Corvalinth/Cleanup/duplicates/DuplicatesScreen.qml"
+        case "devJunk": return "qrc:/qt/qml/Corvalinth/Cleanup/junk/DevJunkScreen.qml"
+        case "apps": return "qrc:/qt/qml/Corvalinth/Cleanup/apps/AppsScreen.qml"
         }
-        return null
+        return ""
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import Corvalinth.App
 import Corvalinth.Kit
 import Corvalinth.Model
@@ -19,6 +18,12 @@ Item {
 
     readonly property bool scanning: WindowFacts.scanning
     readonly property string help: WindowFacts.scanMenuHelp(wholeDiskByDefault)
+
+    // The folder chooser, loaded the first time it is asked for.
+    function chooser(): var {
+        folderChooser.active = true
+        return folderChooser.item
+    }
 
     function measureDefault() {
         AppModel.startScan(wholeDiskByDefault ? "/" : homeFolder)
@@ -87,14 +92,15 @@ Item {
             objectName: "scanMenuChooseFolder"
             text: "Choose Folder\u2026"
             keys: "Ctrl+O"
-            onTriggered: folderDialog.open()
+            onTriggered: scanMenu.chooser().open()
         }
     }
 
-    FolderDialog {
-        id: folderDialog
-        title: "Choose a folder to scan"
-        acceptLabel: "Scan"
-        onAccepted: Shell.scanChosenFolder(selectedFolder)
+    // Loaded by name when first asked for (see FolderChooser).
+    Loader {
+        id: folderChooser
+        active: false
+        source: "FolderChooser.qml"
+        onLoaded: folderChooser.item.title = "Choose a folder to scan"
     }
 }

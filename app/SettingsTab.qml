@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Corvalinth.Kit
 
 // A tab of the settings window: its symbol over its name.

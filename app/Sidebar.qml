@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
@@ -80,7 +80,8 @@ Rectangle {
                     Layout.fillWidth: true
                     active: AppModel.pane === Pane.Treemap
                     visible: active
-                    sourceComponent: Lenses {}
+                    // By name: compiled when the map first shows.
+                    source: "Lenses.qml"
                 }
             }
         }

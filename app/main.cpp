@@ -89,7 +89,6 @@ int main(int argc, char** argv)
         return 0;
 
     app.setProperty("buildNumber", QString::fromStdString(release.buildNumber()));
-    app.setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Corvalinth/App/icons/com.vestrami.orbit.svg")));
     // The kit restyles the Basic controls; no platform style decides a colour.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
@@ -113,6 +112,17 @@ int main(int argc, char** argv)
     if (!engine.rootObjects().isEmpty())
         if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
             corvalinth::app::traceStartUp(*window);
+            // The icon is drawn from its SVG at every size the window
+            // offers: after the first frame, not before the window shows.
+            auto iconOnce = std::make_shared<QMetaObject::Connection>();
+            *iconOnce = QObject::connect(
+                window, &QQuickWindow::frameSwapped, &app,
+                [iconOnce] {
+                    QObject::disconnect(*iconOnce);
+                    QGuiApplication::setWindowIcon(
+                        QIcon(QStringLiteral(":/qt/qml/Corvalinth/App/icons/com.vestrami.orbit.svg")));
+                },
+                Qt::QueuedConnection);
             QObject::connect(&instance, &corvalinth::app::RunningInstance::folderOpened, model.get(),
                              [&model](const QByteArray& path) { model->startScan(path.toStdString()); });
             QObject::connect(&instance, &corvalinth::app::RunningInstance::activationRequested, window,

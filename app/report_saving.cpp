@@ -18,12 +18,41 @@ std::optional<SaveFailure> saveReport(const std::string& path, const std::string
 }
 
 namespace {
+std::string lastComponent(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    if (slash == 0)
+        return "/";
+    return lastComponent(path.substr(0, slash));
+}
+
 bool isFolder(const std::string& path)
 {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 } // namespace
+
+std::optional<ReplaceQuestion> replaceQuestion(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return std::nullopt;
+    const std::string name = lastComponent(path);
+    std::string message = "A file named \u201C" + name + "\u201D already exists";
+    if (const std::string folder = folderName(path); !folder.empty())
+        message += " in \u201C" + folder + "\u201D";
+    message += ". Replacing it overwrites what it holds.";
+    return ReplaceQuestion{"Replace \u201C" + name + "\u201D?", message};
+}
 
 std::string reportStartFolder(const std::string& home, const std::string& namedDesktop)
 {

@@ -189,6 +189,14 @@ bool Shell::saveReport(const QUrl& destination, const QString& text)
     return true;
 }
 
+QStringList Shell::replaceQuestion(const QUrl& destination) const
+{
+    const auto question = app::replaceQuestion(pathBytesOf(destination));
+    if (!question)
+        return {};
+    return {fromStd(question->title), fromStd(question->message)};
+}
+
 void Shell::startUp()
 {
     if (startedUp_)

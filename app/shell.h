@@ -7,6 +7,7 @@
 #include <QObject>
 #include <memory>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -98,6 +99,10 @@ public:
     // shows the file in the file manager and answers true; otherwise answers
     // false and says why in the two save-failure texts.
     Q_INVOKABLE bool saveReport(const QUrl& destination, const QString& text);
+    // Before saving: the title and message of the question to ask when
+    // something is already at the chosen place and would be replaced; an
+    // empty list otherwise.
+    Q_INVOKABLE QStringList replaceQuestion(const QUrl& destination) const;
     QString saveFailureTitle() const { return saveFailureTitle_; }
     QString saveFailureExplanation() const { return saveFailureExplanation_; }
 

@@ -39,9 +39,15 @@ QPalette paletteOf(const kit::Theme& theme)
 void followThemeWithPalette()
 {
     kit::Theme* theme = kit::Theme::instance();
-    QGuiApplication::setPalette(paletteOf(*theme));
-    QObject::connect(theme, &kit::Theme::lookChanged, qApp,
-                     [theme] { QGuiApplication::setPalette(paletteOf(*theme)); });
+    const auto apply = [theme] {
+        const QPalette palette = paletteOf(*theme);
+        // Told first: the palette change that follows is the program's own
+        // and must not be mistaken for the desktop turning dark or light.
+        theme->appearance().setProgramPalette(palette);
+        QGuiApplication::setPalette(palette);
+    };
+    apply();
+    QObject::connect(theme, &kit::Theme::lookChanged, qApp, apply);
 }
 
 } // namespace corvalinth::app

@@ -3,6 +3,8 @@
 #include "platform/session_services.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -43,6 +45,47 @@ bool runAndSucceed(const std::vector<std::string>& args)
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+enum class Opened { notStarted, failed, taken };
+
+// Starts `args` in a session of its own with stdin and stdout on
+// /dev/null and waits up to `patience` for its end: taken when it ended
+// well or still runs (then it is reaped in the background).
+Opened startAndConfirm(const std::vector<std::string>& args, std::chrono::milliseconds patience)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0)
+        return Opened::notStarted;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Opened::taken : Opened::failed;
+        if (done < 0 && errno != EINTR)
+            return Opened::failed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return Opened::taken;
+}
 } // namespace
 
 std::string percentEncoded(const std::string& text, const std::string& keep)
@@ -73,6 +116,17 @@ bool openWithDesktop(const std::string& link)
     // Openers may keep running (a browser started by xdg-open); they are
     // started detached and reaped in the background.
     return spawnDetached({"xdg-open", link}) || spawnDetached({"gio", "open", link});
+}
+
+bool openWithDesktopAndConfirm(const std::string& link)
+{
+    constexpr std::chrono::seconds patience(4);
+    // gio is asked only where xdg-open is missing: it finds the same
+    // programs, so a second try after a failure would tell nothing new.
+    Opened opened = startAndConfirm({"xdg-open", link}, patience);
+    if (opened == Opened::notStarted)
+        opened = startAndConfirm({"gio", "open", link}, patience);
+    return opened == Opened::taken;
 }
 
 bool showItemInFileManager(const std::string& path)

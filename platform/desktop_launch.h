@@ -12,6 +12,14 @@ namespace corvalinth::platform {
 // finish. Returns false when neither opener could be started.
 bool openWithDesktop(const std::string& link);
 
+// Opens as openWithDesktop does, then learns whether some program took the
+// link: true when the opener ended well, or still runs after a few seconds
+// (it started the program that shows the link and waits on it); false when
+// neither opener could be started or the one that ran failed (the desktop
+// has no program for it). Waits up to those few seconds: never call it on
+// the GUI thread.
+bool openWithDesktopAndConfirm(const std::string& link);
+
 // "Show in Folder": asks the file manager over D-Bus
 // (org.freedesktop.FileManager1.ShowItems) to show the item selected, else
 // opens the folder that holds it. Returns false when nothing could be asked.

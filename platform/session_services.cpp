@@ -1,5 +1,7 @@
 #include "platform/session_services.h"
 
+#include "platform/desktop_launch.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -136,6 +138,16 @@ void openTrashInFileManager(const std::string& filesFolder)
     std::thread([filesFolder] {
         std::string target = desktopHandlesTrashUri() ? std::string("trash:///") : filesFolder;
         spawnDetached({"xdg-open", target});
+    }).detach();
+}
+
+void openTrashInFileManager(const std::string& filesFolder, std::function<void(bool reached)> reached)
+{
+    std::thread([filesFolder, reached = std::move(reached)] {
+        const std::string target = desktopHandlesTrashUri() ? std::string("trash:///") : filesFolder;
+        const bool taken = openWithDesktopAndConfirm(target);
+        if (reached)
+            reached(taken);
     }).detach();
 }
 

@@ -19,6 +19,9 @@ void playTrashSound();
 // Opens the Trash in the file manager: trash:/// where the desktop has a
 // handler for it, else `filesFolder`. Runs on a thread of its own.
 void openTrashInFileManager(const std::string& filesFolder);
+// The same, then `reached` is called on that thread: whether a program took
+// the Trash (see openWithDesktopAndConfirm).
+void openTrashInFileManager(const std::string& filesFolder, std::function<void(bool reached)> reached);
 
 // Starts `argv` as a detached process (its own session; reaped in the
 // background). False when it could not be started.

@@ -2,6 +2,8 @@
 
 #include "kit/desktop/opener_safety.h"
 #include "platform/desktop_launch.h"
+#include "platform/freedesktop_trash.h"
+#include "platform/session_services.h"
 #include "storage/trash/trash.h"
 
 #include <QClipboard>
@@ -10,7 +12,10 @@
 #include <QDBusPendingReply>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QStringList>
+
+#include <thread>
 
 namespace corvalinth::kit {
 
@@ -39,6 +44,7 @@ QString DesktopBridge::parentFolderLink(const QByteArray& path)
 
 void DesktopBridge::showInFolder(const QByteArray& path)
 {
+    setNotice({});
     const QString link = QString::fromStdString(platform::fileLink(path.toStdString()));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
@@ -46,19 +52,66 @@ void DesktopBridge::showInFolder(const QByteArray& path)
     call << QStringList{link} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, 5000), this);
     const QString folder = parentFolderLink(path);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, folder](QDBusPendingCallWatcher* w) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, folder, path](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         if (!w->isError())
             return;
         // No file manager answers: open the folder that holds the item.
-        platform::openWithDesktop(folder.toStdString());
+        const std::string link = folder.toStdString();
+        openOffThread([link] { return platform::openWithDesktopAndConfirm(link); }, itemNotShownText(path));
         emit openedWithOpener(folder);
     });
 }
 
 void DesktopBridge::openTrash()
 {
-    Trash::revealInFinder();
+    const std::string files = platform::homeTrashFilesFolder();
+    setNotice({});
+    QPointer<DesktopBridge> self(this);
+    const QString unreached = trashNotShownText(QByteArray::fromStdString(files));
+    platform::openTrashInFileManager(files, [self, unreached](bool reached) {
+        if (reached)
+            return;
+        QMetaObject::invokeMethod(
+            qApp, [self, unreached] { if (self) self->setNotice(unreached); }, Qt::QueuedConnection);
+    });
+}
+
+void DesktopBridge::openOffThread(std::function<bool()> open, const QString& unreached)
+{
+    QPointer<DesktopBridge> self(this);
+    std::thread([self, open = std::move(open), unreached] {
+        if (open())
+            return;
+        QMetaObject::invokeMethod(
+            qApp, [self, unreached] { if (self) self->setNotice(unreached); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void DesktopBridge::setNotice(const QString& text)
+{
+    if (notice_ == text)
+        return;
+    notice_ = text;
+    emit noticeChanged();
+}
+
+void DesktopBridge::dismissNotice()
+{
+    setNotice({});
+}
+
+QString DesktopBridge::itemNotShownText(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    return QStringLiteral("No file manager opened \u201C%1\u201D. It is in %2")
+        .arg(QString::fromUtf8(lastComponent(path)), QString::fromUtf8(folder));
+}
+
+QString DesktopBridge::trashNotShownText(const QByteArray& filesFolder)
+{
+    return QStringLiteral("No file manager opened the Trash. Its items are in %1").arg(QString::fromUtf8(filesFolder));
 }
 
 bool DesktopBridge::openWithDefaultProgram(const QByteArray& path)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -20,6 +22,9 @@ class DesktopBridge : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Desktop)
     QML_SINGLETON
+    // One line saying an action that needed the file manager reached none
+    // ("No file manager opened …"); empty while there is nothing to say.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     // The program uses the session bus; tests hand in a private one.
@@ -28,7 +33,11 @@ public:
 
     // Asks the file manager to show the item selected; when no file manager
     // answers on the bus, opens the folder that holds it. Never waits.
+    // When neither answers, or the folder can't be opened either, the notice
+    // says so.
     Q_INVOKABLE void showInFolder(const QByteArray& path);
+    // Opens the home Trash in the file manager; the notice says so when no
+    // program took it.
     Q_INVOKABLE void openTrash();
     // Hands a file to its default program, unless it is one that would run
     // code when opened (see mayHandToOpener). Returns whether it was handed.
@@ -43,12 +52,25 @@ public:
     // The last component of a path ("/tmp/report.pdf" → "report.pdf").
     static QByteArray lastComponent(const QByteArray& path);
 
+    QString notice() const { return notice_; }
+    Q_INVOKABLE void dismissNotice();
+    // The notice's texts: an item that could not be shown, and the Trash.
+    static QString itemNotShownText(const QByteArray& path);
+    static QString trashNotShownText(const QByteArray& filesFolder);
+
 signals:
+    void noticeChanged();
     // For tests: the fallback opener was asked to open `link`.
     void openedWithOpener(const QString& link);
 
 private:
+    void setNotice(const QString& text);
+    // Runs `open` (which waits) off this thread; the notice gets
+    // `unreached` when it answers false.
+    void openOffThread(std::function<bool()> open, const QString& unreached);
+
     QDBusConnection bus_;
+    QString notice_;
 };
 
 } // namespace corvalinth::kit

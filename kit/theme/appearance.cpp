@@ -80,6 +80,12 @@ void Appearance::forceReduceMotion(std::optional<bool> reduce)
     refresh();
 }
 
+void Appearance::setProgramPalette(const QPalette& palette)
+{
+    programWindow_ = palette.color(QPalette::Active, QPalette::Window);
+    programWindowText_ = palette.color(QPalette::Active, QPalette::WindowText);
+}
+
 std::optional<Look> Appearance::lookFromName(const QString& name)
 {
     if (name == QLatin1String("light"))
@@ -159,6 +165,11 @@ void Appearance::applySetting(const QString& key, const QVariant& value)
 bool Appearance::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        // The program's own palette says nothing about the desktop's.
+        const QPalette now = QGuiApplication::palette();
+        if (programWindow_ && now.color(QPalette::Active, QPalette::Window) == *programWindow_
+            && now.color(QPalette::Active, QPalette::WindowText) == *programWindowText_)
+            return QObject::eventFilter(watched, event);
         paletteDark_ = paletteIsDark();
         refresh();
     }

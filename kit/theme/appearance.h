@@ -2,8 +2,10 @@
 
 #include "kit/theme/look.h"
 
+#include <QColor>
 #include <QDBusMessage>
 #include <QObject>
+#include <QPalette>
 
 #include <optional>
 
@@ -24,6 +26,11 @@ public:
     // A forced look wins over the desktop until cleared with std::nullopt.
     void forceLook(std::optional<Look> look);
     void forceReduceMotion(std::optional<bool> reduce);
+
+    // The palette the program itself gives its controls (drawn in the look
+    // this class chose). It is never read back as the desktop's: doing so
+    // would keep a dark look once the desktop says it has no preference.
+    void setProgramPalette(const QPalette& palette);
 
     // Asks the portal for its current values (without waiting) and listens
     // for its changes. Safe to call more than once.
@@ -51,6 +58,8 @@ private:
     std::optional<Look> forcedLook_;
     std::optional<bool> forcedReduceMotion_;
     std::optional<bool> portalDark_;
+    std::optional<QColor> programWindow_;
+    std::optional<QColor> programWindowText_;
     bool portalHighContrast_ = false;
     bool portalReduceMotion_ = false;
     bool paletteDark_ = false;

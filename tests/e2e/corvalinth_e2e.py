@@ -64,7 +64,7 @@ def _atspi():
 def _start_portal(appearance):
     """The settings-portal stand-in; returns once it owns its bus name."""
     stub = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "portal_stub.py"),
-                             appearance], stdout=subprocess.PIPE, text=True)
+                             appearance], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     if stub.stdout.readline().strip() != "ready":
         raise AssertionError("the settings portal stand-in did not start")
     return stub

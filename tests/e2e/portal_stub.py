@@ -5,6 +5,10 @@
 Answers org.freedesktop.portal.Settings.Read for the appearance namespace
 ("color-scheme": 1 dark, 2 light) and runs until it is stopped. Started by
 corvalinth_e2e.Program(appearance=...).
+
+A line "KEY VALUE" on standard input ("color-scheme 0") changes a value and
+announces it with SettingChanged, as the desktop does when the user picks
+another style; "changed" is printed once the signal is sent.
 """
 
 import sys
@@ -54,11 +58,30 @@ def on_property(connection, sender, path, interface, name):
     return GLib.Variant("u", 1)
 
 
+bus = None
+
+
 def on_bus(connection, name):
+    global bus
+    bus = connection
     info = Gio.DBusNodeInfo.new_for_xml(INTERFACE).interfaces[0]
     connection.register_object("/org/freedesktop/portal/desktop", info, on_call, on_property, None)
 
 
+def on_input(stream, condition):
+    line = stream.readline()
+    if not line:
+        return False  # the test closed its end: keep answering reads
+    key, value = line.split()
+    values[key] = int(value)
+    bus.emit_signal(None, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged",
+                    GLib.Variant("(ssv)", ("org.freedesktop.appearance", key, GLib.Variant("u", int(value)))))
+    bus.flush_sync(None)
+    print("changed", flush=True)
+    return True
+
+
 Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.portal.Desktop", Gio.BusNameOwnerFlags.NONE,
                  on_bus, lambda *a: print("ready", flush=True), lambda *a: sys.exit(1))
+GLib.io_add_watch(sys.stdin, GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_input)
 GLib.MainLoop().run()

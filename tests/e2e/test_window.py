@@ -4,7 +4,9 @@ and screenshots of each pane."""
 
 import os
 import re
+import shutil
 import subprocess
+import tempfile
 import time
 
 from corvalinth_e2e import ProgramTest, main, program_path
@@ -44,6 +46,28 @@ class MainWindowTest(ProgramTest):
         app.click(app.find("list item", "Search"))
         app.wait_for(lambda: app.title() == "Search")
         app.wait_for_subtitle(lambda text: text.endswith(" scanned files"), what="the scanned files count")
+
+    def test_opening_the_trash_with_no_file_manager_says_so_in_the_window(self):
+        # No file manager on the bus (none runs here), and an opener that finds
+        # no program for a folder, as xdg-open does on a desktop without one.
+        stubs = tempfile.mkdtemp(prefix="corvalinth-no-file-manager-")
+        self.addCleanup(shutil.rmtree, stubs, True)
+        opener = os.path.join(stubs, "xdg-open")
+        with open(opener, "w") as script:
+            script.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
+        os.chmod(opener, 0o755)
+        app = self.start(environment={"PATH": stubs + os.pathsep + os.environ.get("PATH", "")})
+        line = "No file manager opened the Trash. Its items are in " + os.path.join(
+            app.home, ".local/share/Trash/files")
+        # The overview's Trash tile, then the menu's shortcut: each says so.
+        for press in (lambda: app.click(app.find("push button", "Open")), lambda: app.key("ctrl+shift+t")):
+            self.assertFalse(app.exists("label", line))
+            press()
+            app.wait_for_text(line, timeout=20)
+            app.park_pointer()
+            app.screenshot("no-file-manager")
+            app.click(app.find("push button", "Dismiss"))
+            app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
 
     def test_folder_on_the_command_line_is_scanned(self):
         probe = self.start()

@@ -152,7 +152,20 @@ TEST(AppearancePortal, ColorSchemeOneMakesTheThemeDarkAndSettingChangedSwitchesI
     EXPECT_TRUE(waitUntil([&] { return appearance.look() == Look::light; }));
     EXPECT_EQ(theme->look(), Look::light);
 
-    // "No preference" hands the choice back to the palette.
+    // Dark again, and the program draws its controls dark: that palette is
+    // its own, so "no preference" goes back to the desktop's light one.
+    announce(portalBus, QStringLiteral("color-scheme"), 1);
+    EXPECT_TRUE(waitUntil([&] { return appearance.look() == Look::dark; }));
+    const QPalette programs = paletteWithWindow(themeColor(ThemeColor::windowBackground, Look::dark));
+    appearance.setProgramPalette(programs);
+    QGuiApplication::setPalette(programs);
+    QCoreApplication::processEvents();
+    announce(portalBus, QStringLiteral("color-scheme"), 0);
+    EXPECT_TRUE(waitUntil([&] { return appearance.look() == Look::light; }));
+
+    // "No preference" hands the choice back to the desktop's palette.
+    announce(portalBus, QStringLiteral("color-scheme"), 1);
+    EXPECT_TRUE(waitUntil([&] { return appearance.look() == Look::dark; }));
     QGuiApplication::setPalette(paletteWithWindow(QColor(20, 20, 24)));
     announce(portalBus, QStringLiteral("color-scheme"), 0);
     EXPECT_TRUE(waitUntil([&] { return appearance.look() == Look::dark; }));

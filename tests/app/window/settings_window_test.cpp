@@ -129,3 +129,76 @@ TEST_F(MainWindowTest, FreshHomeReadsTheRegisteredDefaultsWithoutWritingThem)
         1'000'000);
     EXPECT_TRUE(model().duplicates().state().isIdle());
 }
+
+TEST_F(MainWindowTest, SavingOverAFileAsksFirstAndARefusalLeavesItByteForByte)
+{
+    openWindow();
+    QObject* loader = named("settingsWindowLoader");
+    ASSERT_NE(loader, nullptr);
+    loader->setProperty("active", true);
+    QObject* settings = named("settingsWindow");
+    ASSERT_NE(settings, nullptr);
+    QObject* dialog = settings->findChild<QObject*>("reportSaveDialog");
+    QObject* question = settings->findChild<QObject*>("reportReplaceQuestion");
+    auto* host = settings->findChild<QQuickWindow*>("reportSaveWindow");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(host, nullptr);
+
+    // Someone's own notes, with bytes no report holds, where the report is
+    // about to be saved.
+    const fs::path target = home() / "Desktop" / "notes.txt";
+    fs::create_directories(target.parent_path());
+    const std::string notes("my notes\n\0\xFF kept\n", 17);
+    std::ofstream(target, std::ios::binary) << notes;
+    const auto contents = [&] {
+        std::stringstream read;
+        read << std::ifstream(target, std::ios::binary).rdbuf();
+        return read.str();
+    };
+
+    QSignalSpy ready(&shell(), &corvalinth::app::Shell::reportReady);
+    shell().prepareReport();
+    ASSERT_TRUE(waitUntil([&] { return ready.count() == 1; }, 120000));
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+    // The file chosen in the dialog and Save pressed (closing the dialog
+    // here would be a refusal of it).
+    const QUrl chosen = QUrl::fromLocalFile(QString::fromStdString(target.string()));
+    dialog->setProperty("selectedFile", chosen);
+    QMetaObject::invokeMethod(dialog, "accepted");
+    ASSERT_TRUE(waitUntil([&] { return question->property("visible").toBool(); }));
+    EXPECT_EQ(question->property("title").toString(), QString::fromUtf8("Replace \u201Cnotes.txt\u201D?"));
+    EXPECT_EQ(question->property("message").toString(),
+              QString::fromUtf8("A file named \u201Cnotes.txt\u201D already exists in \u201CDesktop\u201D. "
+                                "Replacing it overwrites what it holds."));
+    EXPECT_EQ(question->property("confirmText").toString(), "Replace");
+    EXPECT_EQ(contents(), notes) << "nothing is written while the question is up";
+
+    // Cancel: the file stays as it was, and the dialog comes back to pick
+    // another name.
+    QObject* cancel = question->findChild<QObject*>("confirmCancel");
+    ASSERT_NE(cancel, nullptr);
+    QMetaObject::invokeMethod(cancel, "clicked");
+    ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool() && host->isVisible(); }));
+    EXPECT_EQ(contents(), notes);
+
+    // Asked again, and Replace: the report takes the file's place.
+    QMetaObject::invokeMethod(dialog, "accepted");
+    ASSERT_TRUE(waitUntil([&] { return question->property("visible").toBool(); }));
+    EXPECT_EQ(contents(), notes);
+    QMetaObject::invokeMethod(question, "confirm");
+    ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
+    EXPECT_EQ(contents().rfind("Corvalinth diagnostic report\n", 0), 0u);
+
+    // A name nothing holds yet is saved without a question.
+    const fs::path fresh = home() / "Desktop" / "report.txt";
+    ready.clear();
+    shell().prepareReport();
+    ASSERT_TRUE(waitUntil([&] { return ready.count() == 1; }, 120000));
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(fresh.string())));
+    QMetaObject::invokeMethod(dialog, "accepted");
+    EXPECT_TRUE(waitUntil([&] { return fs::exists(fresh); }));
+    EXPECT_FALSE(question->property("visible").toBool());
+}

@@ -1,4 +1,5 @@
 #include "kit/desktop/desktop_bridge.h"
+#include "platform/freedesktop_trash.h"
 #include "kit/desktop/opener_safety.h"
 #include "kit/desktop/preview_image_provider.h"
 #include "kit/desktop/preview_loader.h"
@@ -49,14 +50,16 @@ public slots:
     }
 };
 
-// An `xdg-open` on PATH that writes its argument into a file.
+// An `xdg-open` on PATH that writes its argument into a file and ends with
+// `status` (3: no program for it, as xdg-open says on a bare desktop).
 class StubOpener {
 public:
-    explicit StubOpener(const fs::path& folder) : log_(folder / "opened.txt")
+    explicit StubOpener(const fs::path& folder, int status = 0) : log_(folder / "opened.txt")
     {
         fs::create_directories(folder / "bin");
         const fs::path script = folder / "bin/xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log_.string() << "'\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log_.string() << "'\nexit " << status
+                              << "\n";
         fs::permissions(script, fs::perms::owner_all);
         oldPath_ = qgetenv("PATH");
         qputenv("PATH", QByteArray((folder / "bin").c_str()) + ":" + oldPath_);
@@ -125,6 +128,56 @@ TEST(DesktopBridge, WithoutAFileManagerTheParentFolderIsOpened)
     bridge.showInFolder("/tmp/a b/c.txt");
     ASSERT_TRUE(opener.waitForOpen());
     EXPECT_EQ(opener.opened(), "file:///tmp/a%20b\n");
+}
+
+TEST(DesktopBridge, AnActionNoFileManagerTakesSaysSoInOneLine)
+{
+    PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    DesktopBridge bridge(bus.connect(QStringLiteral("client")));
+    const QByteArray item = "/tmp/a b/c.txt";
+    const QString trashFiles = QString::fromStdString(corvalinth::platform::homeTrashFilesFolder());
+    EXPECT_EQ(DesktopBridge::itemNotShownText(item), QStringLiteral("No file manager opened \u201Cc.txt\u201D. It is in /tmp/a b"));
+    EXPECT_EQ(DesktopBridge::itemNotShownText("/top.txt"), QStringLiteral("No file manager opened \u201Ctop.txt\u201D. It is in /"));
+    EXPECT_EQ(DesktopBridge::trashNotShownText("/home/u/.local/share/Trash/files"),
+              QStringLiteral("No file manager opened the Trash. Its items are in /home/u/.local/share/Trash/files"));
+
+    // No file manager on the bus, and an opener that finds no program.
+    struct Row {
+        const char* action;
+        int openerStatus;
+        QString notice;
+    };
+    const std::vector<Row> rows = {
+        {"show", 3, DesktopBridge::itemNotShownText(item)},
+        {"show", 0, QString()},
+        {"trash", 3, DesktopBridge::trashNotShownText(trashFiles.toUtf8())},
+        {"trash", 0, QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.action) + " with the opener ending " + std::to_string(row.openerStatus));
+        corvalinth::testing::TempFolder folder;
+        StubOpener opener(folder.path(), row.openerStatus);
+        // What an earlier action left goes when the next one starts.
+        bridge.dismissNotice();
+        QSignalSpy changed(&bridge, &DesktopBridge::noticeChanged);
+        if (std::string(row.action) == "show")
+            bridge.showInFolder(item);
+        else
+            bridge.openTrash();
+        ASSERT_TRUE(opener.waitForOpen());
+        if (row.notice.isEmpty()) {
+            QTest::qWait(300);
+            EXPECT_EQ(bridge.notice(), QString());
+            EXPECT_EQ(changed.count(), 0);
+        } else {
+            ASSERT_TRUE(corvalinth::testing::waitUntil([&] { return !bridge.notice().isEmpty(); }));
+            EXPECT_EQ(bridge.notice(), row.notice);
+            bridge.dismissNotice();
+            EXPECT_EQ(bridge.notice(), QString());
+        }
+    }
 }
 
 TEST(DesktopBridge, RunnableFilesAreNeverHandedToTheOpener)

@@ -1,0 +1,34 @@
+import QtQuick
+import Corvalinth.Kit
+
+// One line saying that an action needing the file manager ("Show in
+// Folder", opening the Trash) reached none, until it is dismissed or the
+// next such action is taken.
+Item {
+    id: line
+
+    implicitWidth: notice.implicitWidth
+    implicitHeight: notice.implicitHeight
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.noticeRadius
+        color: Theme.raisedSurface
+        border.width: Theme.hairlineWidth
+        border.color: Theme.strongHairline
+    }
+    Notice {
+        id: notice
+        objectName: "fileManagerNotice"
+        anchors.fill: parent
+        symbol: "exclamationmark.triangle.fill"
+        tint: Theme.warning
+        title: Desktop.notice
+
+        IconButton {
+            symbol: "xmark"
+            help: "Dismiss"
+            onClicked: Desktop.dismissNotice()
+        }
+    }
+}
