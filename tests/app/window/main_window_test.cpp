@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, QuitWaitsForARunningRemoval)
     EXPECT_TRUE(guard->property("visible").toBool());
     EXPECT_EQ(guard->property("title").toString(), "Removal is still in progress");
     QMetaObject::invokeMethod(guard, "close");
-    waitUntil([&] { return !guard->property("visible").toBool(); });
+    EXPECT_TRUE(waitUntil([&] { return !guard->property("visible").toBool(); }));
 
     window()->close();
     waitUntil([] { return false; }, 100);

@@ -364,7 +364,8 @@ TEST(PreviewLoader, AnImageWhoseNameIsNotUtf8IsDrawnFromItsBytes)
         return nullptr;
     };
     auto shownImage = [&] { return imageBelow(scene.window().contentItem()); };
-    corvalinth::testing::waitUntil([&] { return shownImage() && shownImage()->property("status").toInt() == 1; });
+    ASSERT_TRUE(corvalinth::testing::waitUntil(
+        [&] { return shownImage() && shownImage()->property("status").toInt() == 1; }));
     QQuickItem* image = shownImage();
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->property("status").toInt(), 1) << "the image is ready";
