@@ -58,9 +58,10 @@ void MainWindowTest::openWindow(const QString& openedFolder)
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(waitUntil([this] { return window_->isExposed(); }));
-    // The first pane's screen is made once the window is up.
-    QObject* screen = named("paneScreenLoader");
-    ASSERT_NE(screen, nullptr);
+    // What the window holds, and then the first pane's screen, are made
+    // once the window is up.
+    QObject* screen = nullptr;
+    ASSERT_TRUE(waitUntil([this, &screen] { return (screen = named("paneScreenLoader")) != nullptr; }));
     ASSERT_TRUE(waitUntil([screen] { return screen->property("item").value<QObject*>() != nullptr; }));
 }
 
