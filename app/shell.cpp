@@ -8,7 +8,6 @@
 #include "model/background.h"
 #include "model/monitor/system_monitor.h"
 #include "storage/trash/owner_check.h"
-#include "storage/trash/trash.h"
 #include "storage/format/size_format.h"
 #include "platform/desktop_launch.h"
 #include "platform/xdg_paths.h"
@@ -122,11 +121,6 @@ void Shell::reportProblem()
 void Shell::openPrivacy()
 {
     platform::openWithDesktop(release_.privacyURL().text);
-}
-
-void Shell::openTrash()
-{
-    Trash::revealInFinder();
 }
 
 bool Shell::scanChosenFolder(const QUrl& url)

@@ -76,7 +76,6 @@ public:
     Q_INVOKABLE void checkForNewerVersion();
     Q_INVOKABLE void reportProblem();
     Q_INVOKABLE void openPrivacy();
-    Q_INVOKABLE void openTrash();
 
     // A size as every screen writes it ("10 MB").
     Q_INVOKABLE QString bytesText(qint64 bytes) const;

@@ -52,22 +52,8 @@ enum class Opened { notStarted, failed, taken };
 // well or still runs (then it is reaped in the background).
 Opened startAndConfirm(const std::vector<std::string>& args, std::chrono::milliseconds patience)
 {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (rc != 0)
+    const int pid = spawnInOwnSession(args, true);
+    if (pid < 0)
         return Opened::notStarted;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -79,11 +65,7 @@ Opened startAndConfirm(const std::vector<std::string>& args, std::chrono::millis
             return Opened::failed;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    reapInBackground(pid);
     return Opened::taken;
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -105,10 +106,10 @@ void playTrashSound()
 
 // ---- Opening and spawning ---------------------------------------------------
 
-bool spawnDetached(const std::vector<std::string>& argv)
+int spawnInOwnSession(const std::vector<std::string>& argv, bool quiet)
 {
     if (argv.empty())
-        return false;
+        return -1;
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -120,25 +121,31 @@ bool spawnDetached(const std::vector<std::string>& argv)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (rc != 0)
-        return false;
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    return rc == 0 ? pid : -1;
 }
 
-void openTrashInFileManager(const std::string& filesFolder)
+void reapInBackground(int pid)
 {
-    std::thread([filesFolder] {
-        std::string target = desktopHandlesTrashUri() ? std::string("trash:///") : filesFolder;
-        spawnDetached({"xdg-open", target});
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     }).detach();
+}
+
+bool spawnDetached(const std::vector<std::string>& argv)
+{
+    const int pid = spawnInOwnSession(argv, false);
+    if (pid < 0)
+        return false;
+    reapInBackground(pid);
+    return true;
 }
 
 void openTrashInFileManager(const std::string& filesFolder, std::function<void(bool reached)> reached)

@@ -17,11 +17,16 @@ namespace corvalinth::platform {
 void playTrashSound();
 
 // Opens the Trash in the file manager: trash:/// where the desktop has a
-// handler for it, else `filesFolder`. Runs on a thread of its own.
-void openTrashInFileManager(const std::string& filesFolder);
-// The same, then `reached` is called on that thread: whether a program took
-// the Trash (see openWithDesktopAndConfirm).
+// handler for it, else `filesFolder`. Runs on a thread of its own, then
+// `reached` is called on that thread: whether a program took the Trash (see
+// openWithDesktopAndConfirm).
 void openTrashInFileManager(const std::string& filesFolder, std::function<void(bool reached)> reached);
+
+// Starts `argv` in a session of its own with stdin on /dev/null (stdout
+// too when `quiet`); its pid, or -1 when it could not be started.
+int spawnInOwnSession(const std::vector<std::string>& argv, bool quiet);
+// Waits for the end of `pid` on a thread of its own, so it leaves no zombie.
+void reapInBackground(int pid);
 
 // Starts `argv` as a detached process (its own session; reaped in the
 // background). False when it could not be started.

@@ -16,7 +16,7 @@ void Trash::playMoveSound()
 
 void Trash::revealInFinder()
 {
-    platform::openTrashInFileManager(platform::homeTrashFilesFolder());
+    platform::openTrashInFileManager(platform::homeTrashFilesFolder(), {});
 }
 
 bool Trash::needsAdministrator(const std::string& rawPath)

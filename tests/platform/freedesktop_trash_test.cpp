@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -63,12 +65,16 @@ TEST_F(SessionServicesTest, OpenTrashUsesTheFilesFolderWithoutATrashHandler)
     setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
 
     auto start = std::chrono::steady_clock::now();
-    openTrashInFileManager(homeTrashFilesFolder());
+    std::atomic<int> answered{0};
+    openTrashInFileManager(homeTrashFilesFolder(), [&answered](bool reached) { answered = reached ? 1 : -1; });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)); // never waits
     writeText(go, "");
     for (int i = 0; i < 600 && !fs::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 600 && answered == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(answered, 1); // the stand-in ended well: a program took the Trash
     std::ifstream in(record);
     std::stringstream s;
     s << in.rdbuf();

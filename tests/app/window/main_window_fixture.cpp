@@ -62,7 +62,11 @@ void MainWindowTest::openWindow(const QString& openedFolder)
     // once the window is up.
     QObject* screen = nullptr;
     ASSERT_TRUE(waitUntil([this, &screen] { return (screen = named("paneScreenLoader")) != nullptr; }));
-    ASSERT_TRUE(waitUntil([screen] { return screen->property("item").value<QObject*>() != nullptr; }));
+    // Made and laid out: events sent to the window reach what it shows.
+    ASSERT_TRUE(waitUntil([screen] {
+        auto* item = qobject_cast<QQuickItem*>(screen->property("item").value<QObject*>());
+        return item && item->width() > 0 && item->height() > 0;
+    }));
 }
 
 QObject* MainWindowTest::named(const char* objectName)
