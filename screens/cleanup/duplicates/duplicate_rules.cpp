@@ -21,9 +21,10 @@ std::int64_t selectedBytes(const std::vector<DuplicateGroup>& groups, const std:
     std::int64_t total = 0;
     if (selected.empty())
         return 0;
+    // Another user's copy is refused at the move: ticked by hand, it frees nothing.
     for (const auto& g : groups)
         for (const auto& f : g.files)
-            if (selected.count(f.path))
+            if (selected.count(f.path) && !f.otherOwner)
                 total += f.privateAllocated.value_or(f.allocated);
     return total;
 }

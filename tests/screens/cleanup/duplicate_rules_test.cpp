@@ -18,6 +18,11 @@ TEST(DuplicateRules, SelectedBytesUsePrivateBytesAndIgnoreUnknownPaths)
     EXPECT_EQ(selectedBytes(groups, {}), 0);
     EXPECT_EQ(selectedBytes(groups, {"/p/b"}), 1'000'000);
     EXPECT_EQ(selectedBytes(groups, {"/p/b", "/q/c", "/not/here"}), 3'000'000);
+
+    // Another user's copy, ticked by hand, is refused at the move: it frees nothing.
+    auto theirs = groups;
+    theirs[1].files[2].otherOwner = 65534;
+    EXPECT_EQ(selectedBytes(theirs, {"/p/b", "/q/c"}), 1'000'000);
 }
 
 TEST(DuplicateRules, HeldBackNoteCountsHeldBackGroupsWithATick)
