@@ -63,76 +63,64 @@ ApplicationWindow {
         window.requestQuit()
     }
 
-    // The window shows with its menus first and builds what it holds in
-    // steps right after, so it is on screen and answering at once.
-    Loader {
-        objectName: "windowBody"
+    SplitView {
         anchors.fill: parent
-        asynchronous: true
-        // The component reads the window's state by its id, which the
-        // linter does not follow into an inline component.
-        // qmllint disable unqualified
-        sourceComponent: Component {
-            SplitView {
-                orientation: Qt.Horizontal
+        orientation: Qt.Horizontal
 
-                handle: Rectangle {
-                    implicitWidth: 1
-                    color: Theme.hairline
+        handle: Rectangle {
+            implicitWidth: 1
+            color: Theme.hairline
+        }
+
+        Sidebar {
+            visible: window.sidebarShown
+            SplitView.minimumWidth: 214
+            SplitView.preferredWidth: 232
+            SplitView.maximumWidth: 280
+        }
+
+        RowLayout {
+            SplitView.fillWidth: true
+            SplitView.minimumWidth: 640
+            spacing: 0
+
+            // Made when the sidebar is first hidden, not at start.
+            Loader {
+                active: !window.sidebarShown
+                visible: active
+                Layout.preferredWidth: 46
+                Layout.fillHeight: true
+                source: "Rail.qml"
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 0
+
+                WindowToolBar {
+                    Layout.fillWidth: true
+                    sidebarShown: window.sidebarShown
+                    onToggleSidebar: window.sidebarShown = !window.sidebarShown
                 }
+                DetailPane {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumWidth: 640
+                    Layout.minimumHeight: 460
 
-                Sidebar {
-                    visible: window.sidebarShown
-                    SplitView.minimumWidth: 214
-                    SplitView.preferredWidth: 232
-                    SplitView.maximumWidth: 280
-                }
-
-                RowLayout {
-                    SplitView.fillWidth: true
-                    SplitView.minimumWidth: 640
-                    spacing: 0
-
-                    // Made when the sidebar is first hidden, not at start.
+                    // Over the pane where the action was taken.
                     Loader {
-                        active: !window.sidebarShown
-                        visible: active
-                        Layout.preferredWidth: 46
-                        Layout.fillHeight: true
-                        source: "Rail.qml"
-                    }
-
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        spacing: 0
-
-                        WindowToolBar {
-                            Layout.fillWidth: true
-                            sidebarShown: window.sidebarShown
-                            onToggleSidebar: window.sidebarShown = !window.sidebarShown
-                        }
-                        DetailPane {
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            Layout.minimumWidth: 640
-                            Layout.minimumHeight: 460
-
-                            // Over the pane where the action was taken.
-                            Loader {
-                                active: Desktop.notice.length > 0
-                                anchors.bottom: parent.bottom
-                                anchors.bottomMargin: 16
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                width: Math.min(implicitWidth, parent.width - 48)
-                                source: "FileManagerNotice.qml"
-                            }
-                        }
+                        active: Desktop.notice.length > 0
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 16
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width - 48)
+                        source: "FileManagerNotice.qml"
                     }
                 }
             }
         }
-        // qmllint enable unqualified
     }
 
     // What does not show at start is loaded by name, not declared here: what

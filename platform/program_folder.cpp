@@ -1,10 +1,12 @@
 #include "platform/program_folder.h"
 
+#include "platform/application_registry.h"
 #include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 
 namespace corvalinth::platform {
@@ -106,6 +108,31 @@ std::optional<std::string> winePrefixHolding(const std::string& path)
         at = item.rfind("/drive_c", at - 1);
     }
     return std::nullopt;
+}
+
+ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, const std::string& home)
+{
+    std::vector<std::string> folders;
+    for (const auto& app : listApplications(where, false).apps) {
+        // An AppImage is one file; sandboxed apps run a launcher in a shared
+        // folder, which programOwnFolder turns down anyway.
+        if (app.source == AppSource::appImage)
+            continue;
+        if (auto folder = programOwnFolder(app.executable, home))
+            if (std::find(folders.begin(), folders.end(), *folder) == folders.end())
+                folders.push_back(std::move(*folder));
+    }
+    return ProgramPlaces(std::move(folders));
+}
+
+ProgramPlaces::ProgramPlaces(std::vector<std::string> folders) : folders_(std::move(folders)) {}
+
+bool ProgramPlaces::holds(const std::string& path) const
+{
+    for (const auto& folder : folders_)
+        if (isSameOrInside(path, folder))
+            return true;
+    return winePrefixHolding(path).has_value();
 }
 
 } // namespace corvalinth::platform

@@ -1,5 +1,8 @@
 #include "cleanup/duplicates/duplicate_finder.h"
 
+#include "platform/application_registry.h"
+#include "platform/program_folder.h"
+
 #include "cleanup/duplicates/content_compare.h"
 #include "cleanup/duplicates/digest_workers.h"
 #include "cleanup/duplicates/duplicate_places.h"
@@ -568,7 +571,8 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
     };
 
     const std::string home = platform::homeFolder();
-    const DuplicateProgramPlaces programPlaces = DuplicateProgramPlaces::ofInstalledPrograms(home);
+    const platform::ProgramPlaces programPlaces =
+        platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), home);
     std::vector<DuplicateGroup> groups;
     ShareableFolders shareable;
     auto addGroup = [&](std::string id, std::int64_t size, std::vector<std::pair<const FileNode*, FileStamp>> pairs) {

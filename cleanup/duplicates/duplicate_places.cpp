@@ -93,30 +93,4 @@ bool DuplicateTrashFolders::isTrashFolder(const FileNode& folder) const
     return ::lstat(folder.path().c_str(), &st) == 0 && st.st_dev == homeTrashDevice_ && st.st_ino == homeTrashInode_;
 }
 
-DuplicateProgramPlaces DuplicateProgramPlaces::ofInstalledPrograms(const std::string& home)
-{
-    std::vector<std::string> folders;
-    for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment(), false).apps) {
-        // An AppImage is a single file with no folder of its own.
-        if (app.source == platform::AppSource::appImage)
-            continue;
-        if (auto folder = platform::programOwnFolder(app.executable, home))
-            folders.push_back(std::move(*folder));
-    }
-    return DuplicateProgramPlaces(std::move(folders));
-}
-
-DuplicateProgramPlaces::DuplicateProgramPlaces(std::vector<std::string> programFolders)
-    : programFolders_(std::move(programFolders))
-{
-}
-
-bool DuplicateProgramPlaces::holds(const std::string& path) const
-{
-    for (const std::string& folder : programFolders_)
-        if (platform::isSameOrInside(path, folder))
-            return true;
-    return platform::winePrefixHolding(path).has_value();
-}
-
 } // namespace corvalinth

@@ -27,22 +27,4 @@ private:
     std::uint64_t homeTrashInode_ = 0;
 };
 
-// Where installed programs keep files of their own: each installed
-// program's own folder and any Wine prefix (a folder holding
-// drive_c/windows), wherever it lies. A copy there is the program's and is
-// held back like app data.
-class DuplicateProgramPlaces {
-public:
-    // The own folders of the programs the desktop entries run (read from
-    // the XDG data folders, without asking the package database).
-    static DuplicateProgramPlaces ofInstalledPrograms(const std::string& home);
-    explicit DuplicateProgramPlaces(std::vector<std::string> programFolders);
-
-    // Looks at the disk for a Wine prefix on the way.
-    bool holds(const std::string& path) const;
-
-private:
-    std::vector<std::string> programFolders_;
-};
-
 } // namespace corvalinth

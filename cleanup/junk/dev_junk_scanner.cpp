@@ -7,6 +7,7 @@
 #include "platform/application_registry.h"
 #include "platform/ascii_text.h"
 #include "platform/worker_thread.h"
+#include "platform/xdg_paths.h"
 #include "storage/trash/owner_check.h"
 #include "storage/trash/trash.h"
 
@@ -75,10 +76,17 @@ std::function<bool()> DevJunkScanner::cancelTest() const
     return [this] { return isCancelled(); };
 }
 
-const JunkProgramFolders& DevJunkScanner::programFolders()
+const platform::ProgramPlaces& DevJunkScanner::programFolders()
 {
-    if (!programFolders_)
-        programFolders_ = JunkProgramFolders::ofInstalledApps(home_, xdgBaseFolder(JunkBase::data, home_));
+    if (!programFolders_) {
+        // The desktop entries of the home being searched, whatever HOME says.
+        auto where = platform::RegistryLocations::fromEnvironment();
+        where.home = home_;
+        where.dataHome = xdgBaseFolder(JunkBase::data, home_);
+        if (!where.flatpakInstallations.empty())
+            where.flatpakInstallations[0] = platform::joinPath(where.dataHome, "flatpak");
+        programFolders_ = platform::ProgramPlaces::ofInstalledApps(where, home_);
+    }
     return *programFolders_;
 }
 

@@ -2,7 +2,7 @@
 
 #include "cleanup/junk/junk_catalogue.h"
 #include "cleanup/junk/junk_finding.h"
-#include "cleanup/junk/junk_program_folders.h"
+#include "platform/program_folder.h"
 
 #include <cstdint>
 #include <functional>
@@ -122,14 +122,14 @@ public:
 
     // Installed programs' own folders (from the desktop entries, read once
     // per scan) and Wine prefixes: nothing in them is offered.
-    const JunkProgramFolders& programFolders();
+    const platform::ProgramPlaces& programFolders();
 
 private:
     std::function<bool()> cancelTest() const;
 
     std::string home_;
     int entryBudget_;
-    std::optional<JunkProgramFolders> programFolders_;
+    std::optional<platform::ProgramPlaces> programFolders_;
     mutable std::mutex lock_;
     bool cancelled_ = false;
     pthread_t thread_{};
