@@ -1,13 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
-import Corvalinth.Model
 
-// The main window: menus, the toolbar with title, subtitle and the pane's
-// action, the sidebar (or the rail when the sidebar is hidden) and the
-// selected pane's screen.
+// The main window: what it shows (WindowBody.qml), the dialogs and the
+// settings window it opens, and quitting.
 ApplicationWindow {
     id: window
 
@@ -47,15 +44,6 @@ ApplicationWindow {
         return loader.item
     }
 
-    menuBar: AppMenuBar {
-        sidebarShown: window.sidebarShown
-        onToggleSidebar: window.sidebarShown = !window.sidebarShown
-        onQuitRequested: window.requestQuit()
-        onSettingsRequested: window.showSettings()
-        onAboutRequested: window.built(aboutDialog).open()
-        onChooseFolderRequested: window.chooseFolder()
-    }
-
     onClosing: close => {
         // Closing the main window ends the program, settings window or not,
         // unless a removal still runs.
@@ -63,63 +51,26 @@ ApplicationWindow {
         window.requestQuit()
     }
 
-    SplitView {
+    // The window shows at once and builds all it holds in steps right
+    // after, so it is on screen and answering its window manager before its
+    // menus, sidebar and panes exist. It is named by file so that its parts
+    // are compiled off this thread too.
+    Loader {
+        id: body
+        objectName: "windowBody"
         anchors.fill: parent
-        orientation: Qt.Horizontal
-
-        handle: Rectangle {
-            implicitWidth: 1
-            color: Theme.hairline
-        }
-
-        Sidebar {
-            visible: window.sidebarShown
-            SplitView.minimumWidth: 214
-            SplitView.preferredWidth: 232
-            SplitView.maximumWidth: 280
-        }
-
-        RowLayout {
-            SplitView.fillWidth: true
-            SplitView.minimumWidth: 640
-            spacing: 0
-
-            // Made when the sidebar is first hidden, not at start.
-            Loader {
-                active: !window.sidebarShown
-                visible: active
-                Layout.preferredWidth: 46
-                Layout.fillHeight: true
-                source: "Rail.qml"
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                spacing: 0
-
-                WindowToolBar {
-                    Layout.fillWidth: true
-                    sidebarShown: window.sidebarShown
-                    onToggleSidebar: window.sidebarShown = !window.sidebarShown
-                }
-                DetailPane {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.minimumWidth: 640
-                    Layout.minimumHeight: 460
-
-                    // Over the pane where the action was taken.
-                    Loader {
-                        active: Desktop.notice.length > 0
-                        anchors.bottom: parent.bottom
-                        anchors.bottomMargin: 16
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(implicitWidth, parent.width - 48)
-                        source: "FileManagerNotice.qml"
-                    }
-                }
-            }
+        asynchronous: true
+        source: "WindowBody.qml"
+        onLoaded: {
+            const content = body.item
+            content.sidebarShown = Qt.binding(() => window.sidebarShown)
+            content.toggleSidebar.connect(() => {
+                window.sidebarShown = !window.sidebarShown
+            })
+            content.quitRequested.connect(window.requestQuit)
+            content.settingsRequested.connect(window.showSettings)
+            content.aboutRequested.connect(() => window.built(aboutDialog).open())
+            content.chooseFolderRequested.connect(window.chooseFolder)
         }
     }
 

@@ -3,7 +3,8 @@
 # by bench/ping_probe.py as a window manager pings it (_NET_WM_PING).
 #
 #   bench/startup.sh [BUILD] [RUNS] [NODES]        restore: a home of NODES nodes
-#       whose last scan is saved; Ctrl+2 is pressed as soon as the window is up
+#       whose last scan is saved; Ctrl+2 is pressed as soon as the window
+#       shows its menus
 #   bench/startup.sh --open FOLDER [BUILD] [RUNS]  the program measures FOLDER
 #       (an empty folder, /usr) in a fresh home with nothing saved
 #   bench/startup.sh --compare [BUILD] [RUNS]      the program in a fresh home
@@ -11,8 +12,9 @@
 #       Qt: bench/bare_window), started in turn, RUNS times each
 #
 # Each run prints when the window was mapped and first answered a ping of
-# its window manager (firstAnswer), the window's first frame (seconds from
-# the start of the process), the Storage Map frame with the restored tree (restore only), the
+# its window manager (firstAnswer), the window's first frame and its first
+# frame with the menus and panes built (builtFrame; seconds from the start
+# of the process), the Storage Map frame with the restored tree (restore only), the
 # longest a ping waited for its answer from the first frame on (a ping sent
 # before the first frame counts from the first frame), and the program's
 # peak resident memory. The last line gives the medians. The window is
@@ -110,7 +112,7 @@ for run in $(seq "$runs"); do
   else
     /usr/bin/python3 "$probe" "$watch" "$log" -- "$program" >"$home/probe-$run.json" &
     probe_pid=$!
-    for _ in $(seq 300); do grep -q "first frame" "$log" 2>/dev/null && break; sleep 0.01; done
+    for _ in $(seq 300); do grep -q "first frame with the menus" "$log" 2>/dev/null && break; sleep 0.01; done
     xwindow=$(xdotool search --onlyvisible --name . | tail -1)
     [ -n "$xwindow" ] && xdotool windowfocus "$xwindow" key ctrl+2
     wait "$probe_pid"
@@ -120,10 +122,12 @@ import datetime, json, sys
 log, probe, start, run, window = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4], sys.argv[5]
 def stamp(line):
     return datetime.datetime.strptime(line.split()[0], "%Y-%m-%dT%H:%M:%S.%f").timestamp()
-first = mapframe = None
+first = built = mapframe = None
 for line in open(log, errors="replace"):
     if "first frame" in line and first is None:
         first = stamp(line)
+    if "with the menus" in line and built is None:
+        built = stamp(line)
     if "map frame" in line and mapframe is None:
         mapframe = stamp(line)
 result = json.load(open(probe))
@@ -140,6 +144,7 @@ out = {"run": int(run), "window": window,
        "mapped": None if result["mapped"] is None else round(result["mapped"] - start, 3),
        "firstAnswer": round(min(answered) - start, 3) if answered else None,
        "firstFrame": None if first is None else round(first - start, 3),
+       "builtFrame": None if built is None else round(built - start, 3),
        "mapFrame": None if mapframe is None else round(mapframe - start, 3),
        "longestPingMs": None if longest is None else round(longest * 1000, 1),
        "pings": len(result["pings"]), "peakResidentMB": round((result["peakResidentKB"] or 0) / 1024, 1)}
@@ -153,7 +158,7 @@ runs = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
 def median(key, window):
     values = [r[key] for r in runs if r["window"] == window and r[key] is not None]
     return round(statistics.median(values), 3) if values else None
-keys = ("mapped", "firstAnswer", "firstFrame", "mapFrame", "longestPingMs", "peakResidentMB")
+keys = ("mapped", "firstAnswer", "firstFrame", "builtFrame", "mapFrame", "longestPingMs", "peakResidentMB")
 summary = {w: {k: median(k, w) for k in keys} for w in sorted({r["window"] for r in runs})}
 if "bare" in summary and summary["bare"]["firstAnswer"] and summary["corvalinth"]["firstAnswer"]:
     summary["firstAnswerRatio"] = round(summary["corvalinth"]["firstAnswer"] / summary["bare"]["firstAnswer"], 2)

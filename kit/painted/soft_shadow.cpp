@@ -44,6 +44,27 @@ void transpose(std::vector<float>& alpha, int& width, int& height)
     std::swap(width, height);
 }
 
+int boxRadiusFor(qreal blur)
+{
+    return std::max(0, int(std::lround(blur / 2.0 * 0.85)));
+}
+
+// One axis of the stretch: the part before the stretched line, the length
+// of the blurred copy (the whole canvas when there is nothing to stretch).
+struct Slice {
+    int head = 0;
+    int small = 0;
+};
+
+Slice sliceAxis(int canvas, qreal shapeStart, qreal shapeEnd, int reach)
+{
+    const int head = int(std::ceil(shapeStart)) + reach;
+    const int tail = canvas - int(std::floor(shapeEnd)) + reach;
+    if (head + 1 + tail >= canvas)
+        return {canvas, canvas};
+    return {head, head + 1 + tail};
+}
+
 } // namespace
 
 QImage blurredRoundedRect(QSize canvas, QRectF shape, qreal cornerRadius, qreal blur, const QColor& color)
@@ -67,7 +88,7 @@ QImage blurredRoundedRect(QSize canvas, QRectF shape, qreal cornerRadius, qreal 
         for (int x = 0; x < width; ++x)
             alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)] = float(qAlpha(line[x])) / 255.0f;
     }
-    const int boxRadius = std::max(0, int(std::lround(blur / 2.0 * 0.85)));
+    const int boxRadius = boxRadiusFor(blur);
     if (boxRadius > 0) {
         for (int pass = 0; pass < 3; ++pass)
             boxPassRows(alpha, width, height, boxRadius);
@@ -87,6 +108,44 @@ QImage blurredRoundedRect(QSize canvas, QRectF shape, qreal cornerRadius, qreal 
         }
     }
     return shadow;
+}
+
+void paintRoundedRectShadow(QPainter& painter, QSize canvas, QRectF shape, qreal cornerRadius, qreal blur,
+                            const QColor& color)
+{
+    if (canvas.isEmpty())
+        return;
+    // Three box passes reach three box radii from the edge; past the corner
+    // arcs and that reach, every line across an edge is the same.
+    const int reach = int(std::ceil(cornerRadius)) + 3 * boxRadiusFor(blur) + 2;
+    const Slice across = sliceAxis(canvas.width(), shape.left(), shape.right(), reach);
+    const Slice down = sliceAxis(canvas.height(), shape.top(), shape.bottom(), reach);
+    const QSize small(across.small, down.small);
+    const QRectF smallShape(shape.left(), shape.top(), shape.width() - (canvas.width() - small.width()),
+                            shape.height() - (canvas.height() - small.height()));
+    const QImage blurred = blurredRoundedRect(small, smallShape, cornerRadius, blur, color);
+
+    // Each axis in three parts: the head as it is, the line after it
+    // stretched over the middle, the rest as it is at the far end.
+    const auto parts = [](int canvasLength, const Slice& slice) {
+        const int tail = slice.small - slice.head - 1;
+        struct Part {
+            int from, length, to, toLength;
+        };
+        if (slice.small == canvasLength)
+            return std::vector<Part>{{0, canvasLength, 0, canvasLength}};
+        return std::vector<Part>{{0, slice.head, 0, slice.head},
+                                 {slice.head, 1, slice.head, canvasLength - slice.head - tail},
+                                 {slice.head + 1, tail, canvasLength - tail, tail}};
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const auto& column : parts(canvas.width(), across))
+        for (const auto& row : parts(canvas.height(), down))
+            painter.drawImage(QRect(column.to, row.to, column.toLength, row.toLength), blurred,
+                              QRect(column.from, row.from, column.length, row.length));
+    painter.restore();
 }
 
 SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
@@ -155,7 +214,7 @@ void SoftShadow::paint(QPainter* painter)
     // A shadow is soft anyway: it is drawn at logical resolution.
     const QSize canvas(int(std::ceil(width())), int(std::ceil(height())));
     const QRectF shape(margin_ + offsetX_, margin_ + offsetY_, width() - 2 * margin_, height() - 2 * margin_);
-    painter->drawImage(QPointF(0, 0), blurredRoundedRect(canvas, shape, cornerRadius_, blurRadius_, color_));
+    paintRoundedRectShadow(*painter, canvas, shape, cornerRadius_, blurRadius_, color_);
 }
 
 } // namespace corvalinth::kit

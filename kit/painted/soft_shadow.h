@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QImage>
 #include <QQuickPaintedItem>
+
+class QPainter;
 #include <QtQml/qqmlregistration.h>
 
 namespace corvalinth::kit {
@@ -55,5 +57,12 @@ private:
 // The alpha mask of a rounded rectangle blurred with three box passes that
 // approximate a Gaussian of sigma `blur / 2`.
 QImage blurredRoundedRect(QSize canvas, QRectF shape, qreal cornerRadius, qreal blur, const QColor& color);
+
+// The same shadow painted at (0, 0): the blur of a long straight edge is the
+// same all along it, so only a shape just big enough for the corners is
+// blurred and its middle row and column are stretched. A card's shadow then
+// costs the same at any size, painted while the window waits for its frame.
+void paintRoundedRectShadow(QPainter& painter, QSize canvas, QRectF shape, qreal cornerRadius, qreal blur,
+                            const QColor& color);
 
 } // namespace corvalinth::kit

@@ -187,6 +187,9 @@ class Program:
         self.app = self._wait_for_application()
         self.window_id = self._wait_for_window()
         self.resize(width, height)
+        # The window shows first and builds what it holds right after: keys
+        # pressed before its menus exist would find no shortcut.
+        self.find("menu bar", "File", timeout=30)
 
     # Starting and stopping -------------------------------------------------
 

@@ -1,10 +1,14 @@
 // Pixel probes of the painted backgrounds: shadows and the hero wash.
+#include "kit/painted/soft_shadow.h"
 #include "kit/theme/theme.h"
 #include "tests/kit/kit_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <cmath>
+#include <cstdlib>
 
 namespace corvalinth::kit {
 namespace {
@@ -40,6 +44,50 @@ TEST_F(PaintedItems, ARaisedPanelCastsAShadowBelowItAndAFlatOneDoesNot)
     EXPECT_EQ(testing::pixelAt(shot, 100, 80), QColor(255, 255, 255)) << "the card's surface";
     // The hairline border is drawn inside the edge.
     EXPECT_LT(testing::pixelAt(shot, 300, 40).lightness(), 255);
+}
+
+// A card's shadow is blurred once at corner size and stretched: every pixel
+// must match the shadow blurred at full size.
+TEST(SoftShadowPainting, TheStretchedShadowMatchesTheOneBlurredWhole)
+{
+    struct Case {
+        QSize canvas;
+        QRectF shape;
+        qreal corner;
+        qreal blur;
+    };
+    const Case cases[] = {
+        {{900, 300}, {24, 27, 852, 246}, 14, 18},   // a wide card, offset down
+        {{260, 120}, {13.5, 15.5, 233, 93}, 8, 12}, // fractional edges
+        {{60, 40}, {10, 10, 40, 20}, 6, 10},        // too small to stretch
+        {{700, 64}, {12, 12, 676, 40}, 20, 8},      // stretched across only
+        {{64, 500}, {12, 14, 40, 472}, 4, 8},       // stretched down only
+        {{400, 200}, {8, 8, 384, 184}, 0, 0},       // square and sharp
+    };
+    const QColor color(0, 0, 0, 46);
+    for (const Case& c : cases) {
+        const QImage whole = blurredRoundedRect(c.canvas, c.shape, c.corner, c.blur, color);
+        QImage stretched(c.canvas, QImage::Format_ARGB32_Premultiplied);
+        stretched.fill(Qt::transparent);
+        {
+            QPainter painter(&stretched);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            paintRoundedRectShadow(painter, c.canvas, c.shape, c.corner, c.blur, color);
+        }
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < c.canvas.height(); ++y)
+            for (int x = 0; x < c.canvas.width(); ++x) {
+                const int difference = std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stretched.pixel(x, y)));
+                if (difference > worst) {
+                    worst = difference;
+                    where = QPoint(x, y);
+                }
+            }
+        EXPECT_LE(worst, 1) << c.canvas.width() << "x" << c.canvas.height() << " differs by " << worst << " at "
+                            << where.x() << "," << where.y();
+    }
 }
 
 TEST_F(PaintedItems, TheHeroWashIsStrongestAtTwelvePercentOfTheWidth)

@@ -59,9 +59,10 @@ protected:
                                       + focused->metaObject()->className() + ")").toStdString();
             const auto rings = shownRings(window()->contentItem());
             EXPECT_EQ(rings.size(), 1) << "focus on " << what;
-            if (rings.size() == 1)
+            if (rings.size() == 1) {
                 EXPECT_TRUE(within(rings.first(), focused) || within(focused, rings.first()->parentItem()))
                     << "the ring shows away from " << what;
+            }
             // One picture of each kind of control with focus, to look at.
             if (!kindsShot.contains(focused->metaObject()->className())) {
                 kindsShot.insert(focused->metaObject()->className());

@@ -8,6 +8,7 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QtQuickTest/quicktest.h>
 #include <QThread>
 
 Q_IMPORT_QML_PLUGIN(Corvalinth_AppPlugin)
@@ -59,13 +60,18 @@ void MainWindowTest::openWindow(const QString& openedFolder)
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(waitUntil([this] { return window_->isExposed(); }));
     // What the window holds, and then the first pane's screen, are made
-    // once the window is up.
+    // once the window is up, each in steps of its own: the pane's screen can
+    // be ready before the rest, which is laid out only once all of it is.
+    ASSERT_TRUE(waitUntil([this] {
+        QObject* body = named("windowBody");
+        return body && body->property("status").toInt() == 1; // Loader.Ready
+    }));
     QObject* screen = nullptr;
     ASSERT_TRUE(waitUntil([this, &screen] { return (screen = named("paneScreenLoader")) != nullptr; }));
     // Made and laid out: events sent to the window reach what it shows.
-    ASSERT_TRUE(waitUntil([screen] {
+    ASSERT_TRUE(waitUntil([this, screen] {
         auto* item = qobject_cast<QQuickItem*>(screen->property("item").value<QObject*>());
-        return item && item->width() > 0 && item->height() > 0;
+        return item && item->width() > 0 && item->height() > 0 && !QQuickTest::qIsPolishScheduled(window_);
     }));
 }
 

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvalinth.App
+import Corvalinth.Kit
+
+// All the main window shows: the menus, the sidebar (or the rail when the
+// sidebar is hidden), the toolbar and the selected pane's screen. What the
+// menus ask of the window is passed on as signals.
+ColumnLayout {
+    id: content
+
+    property bool sidebarShown: true
+
+    signal toggleSidebar
+    signal quitRequested
+    signal settingsRequested
+    signal aboutRequested
+    signal chooseFolderRequested
+
+    spacing: 0
+
+    AppMenuBar {
+        Layout.fillWidth: true
+        sidebarShown: content.sidebarShown
+        onToggleSidebar: content.toggleSidebar()
+        onQuitRequested: content.quitRequested()
+        onSettingsRequested: content.settingsRequested()
+        onAboutRequested: content.aboutRequested()
+        onChooseFolderRequested: content.chooseFolderRequested()
+    }
+
+    SplitView {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        orientation: Qt.Horizontal
+
+        handle: Rectangle {
+            implicitWidth: 1
+            color: Theme.hairline
+        }
+
+        Sidebar {
+            visible: content.sidebarShown
+            SplitView.minimumWidth: 214
+            SplitView.preferredWidth: 232
+            SplitView.maximumWidth: 280
+        }
+
+        RowLayout {
+            SplitView.fillWidth: true
+            SplitView.minimumWidth: 640
+            spacing: 0
+
+            // Made when the sidebar is first hidden, not at start.
+            Loader {
+                active: !content.sidebarShown
+                visible: active
+                Layout.preferredWidth: 46
+                Layout.fillHeight: true
+                source: "Rail.qml"
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 0
+
+                WindowToolBar {
+                    Layout.fillWidth: true
+                    sidebarShown: content.sidebarShown
+                    onToggleSidebar: content.toggleSidebar()
+                }
+                DetailPane {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumWidth: 640
+                    Layout.minimumHeight: 460
+
+                    // Over the pane where the action was taken.
+                    Loader {
+                        active: Desktop.notice.length > 0
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 16
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width - 48)
+                        source: "FileManagerNotice.qml"
+                    }
+                }
+            }
+        }
+    }
+}
