@@ -48,7 +48,9 @@ TEST_F(TerminationTest, ASignalAtTheRenameFinishesTheItemInHandThenTheProgramEnd
         probe.send("g");
         const int status = probe.wait(120);
         ASSERT_NE(status, -1) << "the probe did not end";
-        EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself, mid-move";
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                       << (WIFSIGNALED(status) && WTERMSIG(status) == signal ? ", mid-move" : "")
+                                       << "\n" << probe.error();
         if (WIFEXITED(status)) {
             EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         }
