@@ -8,10 +8,12 @@
 // byte from standard input and goes on once the signal has been seen.
 //
 //   termination_probe HOME --reporting
+//   termination_probe HOME --scanning FOLDER
 //
-// Instead of a removal, workers that report to the model without pause for
-// as long as the program lives, the way a late measurement may when the
-// program ends; writes "reporting\n" once they run.
+// Instead of a removal, something still under way when the signal comes:
+// workers that report to the model without pause for as long as the
+// program lives (the way a late measurement may), or a scan of FOLDER that
+// the model's end stops. Writes "started\n" once it runs.
 #include "app/termination_watch.h"
 #include "model/app_model.h"
 #include "model/background.h"
@@ -75,7 +77,13 @@ int main(int argc, char** argv)
                     std::this_thread::yield();
                 }
             });
-        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "reporting\n", 10);
+        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "started\n", 8);
+        return app.exec();
+    }
+
+    if (std::string(argv[2]) == "--scanning" && argc > 3) {
+        model->startScan(std::string(argv[3]));
+        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "started\n", 8);
         return app.exec();
     }
 
