@@ -103,25 +103,30 @@ int takeIdleInhibitor(const std::string& reason)
 
 void installIdleInhibitor()
 {
-    static std::mutex lock;
-    static std::map<std::uint64_t, int> held;
-    static std::uint64_t next = 1;
+    // Never destroyed: a worker may end its activity while the program's
+    // statics go at exit (a scan stopped by the model's end, say).
+    struct Held {
+        std::mutex lock;
+        std::map<std::uint64_t, int> fds;
+        std::uint64_t next = 1;
+    };
+    static auto* held = new Held;
     setActivityHandlers(
         [](const std::string& reason) -> std::uint64_t {
             int fd = takeIdleInhibitor(reason);
-            std::lock_guard guard(lock);
-            std::uint64_t token = next++;
-            held[token] = fd;
+            std::lock_guard guard(held->lock);
+            std::uint64_t token = held->next++;
+            held->fds[token] = fd;
             return token;
         },
         [](std::uint64_t token) {
-            std::lock_guard guard(lock);
-            auto it = held.find(token);
-            if (it == held.end())
+            std::lock_guard guard(held->lock);
+            auto it = held->fds.find(token);
+            if (it == held->fds.end())
                 return;
             if (it->second >= 0)
                 close(it->second);
-            held.erase(it);
+            held->fds.erase(it);
         });
 }
 

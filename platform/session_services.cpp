@@ -32,16 +32,18 @@ std::function<void()>& quitHandler()
     return handler;
 }
 
+// The activity handlers are never destroyed: a worker may end its activity
+// while the program's statics go at exit.
 ActivityBegin& activityBegin()
 {
-    static ActivityBegin begin;
-    return begin;
+    static auto* begin = new ActivityBegin;
+    return *begin;
 }
 
 ActivityEnd& activityEnd()
 {
-    static ActivityEnd end;
-    return end;
+    static auto* end = new ActivityEnd;
+    return *end;
 }
 
 std::string readWhole(const char* path)

@@ -64,15 +64,21 @@ void RemovalRunner::start(RemovalRun run)
     QPointer<AppModel> model(&model_);
     runInBackground(
         [model, generation, subject = run.subject, work = std::move(run.work), onMoved = std::move(run.onMoved)]() {
-            // Keeps the machine from idle sleep for the whole run, both moves of
-            // an uninstall included.
-            platform::ProcessActivity activity("Moving selected files to the Trash");
-            Trash::Progress progress = [model, generation](int done, int total, const std::string& current) {
-                applyOnGuiThread(model, [generation, done, total, current](AppModel& m) {
-                    m.removals().runner().applyProgress(generation, done, total, current);
-                });
-            };
-            Trash::Outcome outcome = work ? work(progress) : Trash::Outcome{};
+            Trash::Outcome outcome;
+            {
+                // Keeps the machine from idle sleep for the whole run, both
+                // moves of an uninstall included. It ends before the GUI
+                // thread hears the run is over: the program may end right
+                // then (a termination signal waits for just that), and with
+                // it goes what the activity reports to.
+                platform::ProcessActivity activity("Moving selected files to the Trash");
+                Trash::Progress progress = [model, generation](int done, int total, const std::string& current) {
+                    applyOnGuiThread(model, [generation, done, total, current](AppModel& m) {
+                        m.removals().runner().applyProgress(generation, done, total, current);
+                    });
+                };
+                outcome = work ? work(progress) : Trash::Outcome{};
+            }
             outcome.subject = subject;
             applyOnGuiThread(model, [outcome = std::move(outcome), onMoved](AppModel& m) mutable {
                 m.removals().runner().finish(std::move(outcome), onMoved);

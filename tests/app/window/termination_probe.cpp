@@ -6,14 +6,24 @@
 //
 // Writes "paused\n" when the first item waits at its rename, then reads one
 // byte from standard input and goes on once the signal has been seen.
+//
+//   termination_probe HOME --reporting
+//   termination_probe HOME --scanning FOLDER
+//
+// Instead of a removal, something still under way when the signal comes:
+// workers that report to the model without pause for as long as the
+// program lives (the way a late measurement may), or a scan of FOLDER that
+// the model's end stops. Writes "started\n" once it runs.
 #include "app/termination_watch.h"
 #include "model/app_model.h"
+#include "model/background.h"
 #include "model/removal/removal_runner.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/termination_signals.h"
 #include "storage/trash/trash.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <chrono>
 #include <cstdlib>
@@ -57,6 +67,25 @@ int main(int argc, char** argv)
     corvalinth::app::TerminationWatch termination(*model);
     if (!termination.isWatching())
         return 3;
+
+    if (std::string(argv[2]) == "--reporting") {
+        const QPointer<corvalinth::model::AppModel> target(model.get());
+        for (int i = 0; i < 4; ++i)
+            corvalinth::model::runInBackground([target] {
+                for (;;) {
+                    corvalinth::model::applyOnGuiThread(target, [](corvalinth::model::AppModel&) {});
+                    std::this_thread::yield();
+                }
+            });
+        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "started\n", 8);
+        return app.exec();
+    }
+
+    if (std::string(argv[2]) == "--scanning" && argc > 3) {
+        model->startScan(std::string(argv[3]));
+        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "started\n", 8);
+        return app.exec();
+    }
 
     std::vector<corvalinth::Trash::Item> items;
     for (int i = 2; i < argc; ++i) {

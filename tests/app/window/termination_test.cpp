@@ -48,7 +48,9 @@ TEST_F(TerminationTest, ASignalAtTheRenameFinishesTheItemInHandThenTheProgramEnd
         probe.send("g");
         const int status = probe.wait(120);
         ASSERT_NE(status, -1) << "the probe did not end";
-        EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself, mid-move";
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                       << (WIFSIGNALED(status) && WTERMSIG(status) == signal ? ", mid-move" : "")
+                                       << "\n" << probe.error();
         if (WIFEXITED(status)) {
             EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         }
@@ -72,6 +74,41 @@ TEST_F(TerminationTest, ASignalAtTheRenameFinishesTheItemInHandThenTheProgramEnd
         EXPECT_FALSE(fs::exists(items[0]));
         EXPECT_EQ(readAll(items[1]), "second.txt");
         EXPECT_EQ(readAll(items[2]), "third.txt");
+    }
+}
+
+// Work may still be under way when the signal comes and the program ends:
+// workers reporting to the model (a measurement that finished just then), a
+// scan that the model's end stops. The program ends cleanly all the same,
+// with the status that names the signal. A crash here comes in a few runs
+// of a hundred, so each case runs several times.
+TEST_F(TerminationTest, TheProgramEndsCleanlyWhileWorkIsStillUnderWay)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"workers still reporting", {"--reporting"}},
+        {"a scan under way", {"--scanning", "/usr"}},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 10; ++round) {
+            for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + strsignal(signal) + ", round " + std::to_string(round));
+                std::vector<std::string> arguments = {TERMINATION_PROBE, home().string()};
+                arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+                StartedProgram probe(arguments);
+                ASSERT_GT(probe.pid(), 0);
+                ASSERT_TRUE(probe.waitForOutput("started\n", 120)) << "the probe never started: " << probe.error();
+                ASSERT_EQ(kill(probe.pid(), signal), 0);
+                const int status = probe.wait(120);
+                ASSERT_NE(status, -1) << "the probe did not end";
+                ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                               << "\n" << probe.error();
+                EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+            }
+        }
     }
 }
 

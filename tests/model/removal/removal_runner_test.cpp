@@ -1,5 +1,6 @@
 #include "model/removal/removal_runner.h"
 #include "platform/freedesktop_trash.h"
+#include "platform/session_services.h"
 #include "platform/termination_signals.h"
 #include "storage/format/counted_noun.h"
 #include "tests/model/removal/removal_fixture.h"
@@ -11,6 +12,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace corvalinth;
 using namespace corvalinth::model;
@@ -233,6 +237,50 @@ TEST_F(RemovalRunnerTest, EmptyingWithOnlyFailuresEndsWithAReceipt)
     EXPECT_EQ(receipt.failed.front().reason, Trash::kStoppedToQuit);
     EXPECT_EQ(receipt.subject, "0 items");
     EXPECT_TRUE(fs::exists(fs::path(platform::homeTrashFilesFolder()) / "kept"));
+}
+
+// The program may end the moment the GUI thread hears a removal is over (a
+// termination signal waits for just that), and what the system activity
+// reports to ends with it. So every activity of the removal has ended by
+// then. Each end is queued to the GUI thread as it happens, so it lands in
+// order with the removal's own end.
+TEST_F(RemovalRunnerTest, EveryActivityEndsBeforeTheRemovalIsReportedOver)
+{
+    auto order = std::make_shared<std::vector<std::string>>(); // GUI thread only
+    struct Handlers {
+        ~Handlers() { platform::installIdleInhibitor(); }
+    } restore;
+    platform::setActivityHandlers([](const std::string&) { return std::uint64_t{1}; },
+                                  [order](std::uint64_t) {
+                                      QMetaObject::invokeMethod(
+                                          QCoreApplication::instance(),
+                                          [order] { order->push_back("activity ended"); }, Qt::QueuedConnection);
+                                  });
+    QObject::connect(model.get(), &AppModel::isRemovingChanged, model.get(), [this, order] {
+        if (!model->isRemoving())
+            order->push_back("over");
+    });
+
+    struct Case {
+        const char* name;
+        std::function<bool()> begin;
+    };
+    const Case cases[] = {
+        {"a run", [&] { return runner->decide(moveFiles(files("w", 2), "2 files")); }},
+        {"an emptying", [&] { return runner->emptyTrash(); }},
+    };
+    for (const Case& c : cases) {
+        order->clear();
+        ASSERT_TRUE(c.begin()) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return std::find(order->begin(), order->end(), "over") != order->end(); }))
+            << c.name;
+        // Whatever the workers still had to say has landed.
+        ASSERT_TRUE(waitUntil([] { return model::backgroundJobsRunning() == 0; })) << c.name;
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(order->empty()) << c.name;
+        EXPECT_EQ(order->back(), "over") << c.name << ": an activity ended after the removal was reported over";
+        EXPECT_GE(order->size(), 2u) << c.name << ": the removal held no activity";
+    }
 }
 
 TEST_F(RemovalRunnerTest, EmptyingSubjectKeepsBareDigitsInALocaleThatGroups)
