@@ -151,16 +151,15 @@ void Shell::prepareReport()
     emit preparingReportChanged();
     QPointer<Shell> self(this);
     DiagnosticReport::text(release_, [self](std::string text) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, text = std::move(text)] {
-                if (!self)
-                    return;
-                self->preparingReport_ = false;
-                emit self->preparingReportChanged();
-                emit self->reportReady(fromStd(text));
-            },
-            Qt::QueuedConnection);
+        // Through the workers' gate: a report finished as the program ends
+        // is dropped rather than posted into a loop being taken apart.
+        model::queueOnGuiThread([self, text = std::move(text)] {
+            if (!self)
+                return;
+            self->preparingReport_ = false;
+            emit self->preparingReportChanged();
+            emit self->reportReady(fromStd(text));
+        });
     });
 }
 
