@@ -1,23 +1,18 @@
 import QtQuick
 import Corvalinth.App
 import Corvalinth.Kit
-import Corvalinth.Model
 
 // The detail column's content: the selected pane's screen, made afresh each
 // time the pane is chosen, and the drop target for folders.
 Item {
     id: detail
 
-
     readonly property string pane: WindowFacts.pane
-    // The pane the window showed before, "" until it shows one.
-    property string shownPane: ""
-    onPaneChanged: {
-        if (detail.shownPane.length > 0)
-            screen.shownOnce = true
-        detail.shownPane = detail.pane
-    }
     property bool dropTargeted: false
+    // Whether the pane's screen is made. The window makes what it holds in
+    // steps once it shows, then the first screen, at once: a screen made in
+    // steps between frames could be left with its grids unlaid out.
+    property bool showsScreen: true
 
     Rectangle {
         anchors.fill: parent
@@ -31,15 +26,9 @@ Item {
     Loader {
         id: screen
         objectName: "paneScreenLoader"
-        property bool shownOnce: false
         anchors.fill: parent
-        // The first screen is made while the window is already up, in steps
-        // between frames, so the window answers its window manager without
-        // waiting for it; a pane chosen later is made at once (choosing one
-        // while the first is still being made finishes it at once too).
-        asynchronous: !shownOnce
+        active: detail.showsScreen
         source: screens.screen(detail.pane)
-        onLoaded: shownOnce = true
     }
 
     DropArea {

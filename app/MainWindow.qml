@@ -53,8 +53,9 @@ ApplicationWindow {
 
     // The window shows at once and builds all it holds in steps right
     // after, so it is on screen and answering its window manager before its
-    // menus, sidebar and panes exist. It is named by file so that its parts
-    // are compiled off this thread too.
+    // menus, sidebar and toolbar exist; the first pane's screen is made once
+    // they are. It is named by file so that its parts are compiled off this
+    // thread too.
     Loader {
         id: body
         objectName: "windowBody"
@@ -71,6 +72,7 @@ ApplicationWindow {
             content.settingsRequested.connect(window.showSettings)
             content.aboutRequested.connect(() => window.built(aboutDialog).open())
             content.chooseFolderRequested.connect(window.chooseFolder)
+            content.showsPane = true
         }
     }
 

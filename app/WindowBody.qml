@@ -11,6 +11,8 @@ ColumnLayout {
     id: content
 
     property bool sidebarShown: true
+    // Set once all of this is built: the first pane's screen follows.
+    property bool showsPane: false
 
     signal toggleSidebar
     signal quitRequested
@@ -72,6 +74,7 @@ ColumnLayout {
                     onToggleSidebar: content.toggleSidebar()
                 }
                 DetailPane {
+                showsScreen: content.showsPane
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumWidth: 640

@@ -59,9 +59,8 @@ void MainWindowTest::openWindow(const QString& openedFolder)
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(waitUntil([this] { return window_->isExposed(); }));
-    // What the window holds, and then the first pane's screen, are made
-    // once the window is up, each in steps of its own: the pane's screen can
-    // be ready before the rest, which is laid out only once all of it is.
+    // What the window holds is made in steps once the window is up, and the
+    // first pane's screen right after it.
     ASSERT_TRUE(waitUntil([this] {
         QObject* body = named("windowBody");
         return body && body->property("status").toInt() == 1; // Loader.Ready

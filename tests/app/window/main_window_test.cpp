@@ -10,6 +10,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,32 @@ TEST_F(MainWindowTest, StartUpScansTheFolderItWasOpenedWith)
     EXPECT_EQ(model().scanRootPath(), folder.string());
     ASSERT_TRUE(waitUntil([this] { return model().scanState().isDone(); }));
     EXPECT_EQ(model().root().path().toStdString(), folder.string());
+}
+
+// The first pane is made once the window around it is built, in one go: made
+// in steps between frames, its grid of tiles could be left unlaid out, with
+// tiles zero wide and shorter than their content.
+TEST_F(MainWindowTest, TheFirstPaneIsLaidOutOnceTheWindowIsBuilt)
+{
+    openWindow();
+    // The tiles change as the first measurements come in; the grid must
+    // follow each change.
+    waitUntil([] { return false; }, 1500);
+    ASSERT_TRUE(waitUntil([this] { return !QQuickTest::qIsPolishScheduled(window()); }));
+    QList<QQuickItem*> items{window()->contentItem()};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items.append(items[i]->childItems());
+    QList<QQuickItem*> tiles;
+    for (QQuickItem* item : items)
+        if (item->objectName().startsWith(QLatin1String("tile-")))
+            tiles.append(item);
+    ASSERT_FALSE(tiles.isEmpty());
+    for (QQuickItem* tile : tiles) {
+        const std::string name = tile->objectName().toStdString();
+        EXPECT_GT(tile->width(), 0) << name;
+        EXPECT_NEAR(tile->width(), tiles.first()->width(), 1.0) << name;
+        EXPECT_GE(tile->height(), tile->implicitHeight()) << name;
+    }
 }
 
 // Help tips are drawn by the control style, whose own tip colours (dark text
