@@ -13,6 +13,11 @@ Item {
     // steps once it shows, then the first screen, at once: a screen made in
     // steps between frames could be left with its grids unlaid out.
     property bool showsScreen: true
+    // The first screen's files are read and its types loaded on the engine's
+    // loader thread while the window builds the rest; making it then only
+    // creates it.
+    property Component firstScreen: null
+    Component.onCompleted: detail.firstScreen = Qt.createComponent(screens.screen(detail.pane), Component.Asynchronous)
 
     Rectangle {
         anchors.fill: parent
