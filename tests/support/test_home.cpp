@@ -13,10 +13,11 @@ constexpr const char* kVariables[7] = {
     "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_DIRS",
 };
 
-fs::path makeTempFolder()
+fs::path makeTempFolder(const fs::path& parent)
 {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/corvalinth-test-XXXXXX";
+    const std::string folder = !parent.empty() ? parent.string() : std::string(base && *base ? base : "/tmp");
+    std::string pattern = folder + "/corvalinth-test-XXXXXX";
     if (!mkdtemp(pattern.data()))
         throw std::system_error(errno, std::generic_category(), "mkdtemp");
     return pattern;
@@ -36,27 +37,13 @@ void makeWritable(const fs::path& root)
 }
 } // namespace
 
-TempFolder::TempFolder() : path_(makeTempFolder()) {}
+TempFolder::TempFolder(const fs::path& parent) : path_(makeTempFolder(parent)) {}
 
 TempFolder::~TempFolder()
 {
     std::error_code ec;
     makeWritable(path_);
     fs::remove_all(path_, ec);
-}
-
-SystemTreeFolder::SystemTreeFolder()
-{
-    char pattern[] = "/var/tmp/corvalinth-test-XXXXXX";
-    if (mkdtemp(pattern))
-        path_ = pattern;
-}
-
-SystemTreeFolder::~SystemTreeFolder()
-{
-    std::error_code ec;
-    if (!path_.empty())
-        fs::remove_all(path_, ec);
 }
 
 void pointEnvironmentAt(const fs::path& home)

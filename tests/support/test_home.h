@@ -8,31 +8,18 @@
 namespace corvalinth::testing {
 
 // A fresh temporary folder for one test, removed afterwards (permissions are
-// repaired first, so read-only fixtures go too).
+// repaired first, so read-only fixtures go too). Made in $TMPDIR (else /tmp),
+// or in `parent`: /var/tmp is a tree the operating system owns, where the
+// Trash refuses items.
 class TempFolder {
 public:
-    TempFolder();
+    explicit TempFolder(const std::filesystem::path& parent = {});
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-// A fresh folder below /var/tmp (a tree the operating system owns, where
-// the Trash refuses items), removed afterwards; empty when it cannot be made.
-class SystemTreeFolder {
-public:
-    SystemTreeFolder();
-    ~SystemTreeFolder();
-    SystemTreeFolder(const SystemTreeFolder&) = delete;
-    SystemTreeFolder& operator=(const SystemTreeFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(TrashBindMountTest, AnItemBoundFromASystemTreeIsRefusedAsTheSystemsAndNoTrashIsMadeThere)
 {
-    SystemTreeFolder system;
+    TempFolder system("/var/tmp");
     ASSERT_FALSE(system.path().empty());
     writeText(system.path() / "copy.bin", "a duplicate");
     writeFile(system.path() / "cache" / "blob", 20'000, 2);
@@ -126,7 +126,7 @@ TEST_F(TrashBindMountTest, BoundFoldersAreJudgedWhereTheyReallyAre)
 
 TEST_F(TrashBindMountTest, TheRealLocationOfABoundFolderIsItsPlaceOnItsDisk)
 {
-    SystemTreeFolder system;
+    TempFolder system("/var/tmp");
     ASSERT_FALSE(system.path().empty());
     fs::create_directories(system.path() / "inner");
     fs::create_directories(home() / "bound");

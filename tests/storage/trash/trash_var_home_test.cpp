@@ -52,7 +52,7 @@ protected:
 
 TEST_F(TrashVarHomeTest, AFileInAHomeLinkedFromVarMoves)
 {
-    SystemTreeFolder real;
+    TempFolder real("/var/tmp");
     ASSERT_FALSE(real.path().empty());
     const fs::path link = home() / "home-u"; // plays /home/u -> /var/home/u
     fs::create_directory_symlink(real.path(), link);
@@ -80,7 +80,7 @@ TEST_F(TrashVarHomeTest, AFileInAHomeLinkedFromVarMoves)
 
 TEST_F(TrashVarHomeTest, AFileInAHomeBoundFromVarMoves)
 {
-    SystemTreeFolder real;
+    TempFolder real("/var/tmp");
     ASSERT_FALSE(real.path().empty());
     const fs::path bound = home() / "home-u"; // plays /home/u bound from /var/home/u
     fs::create_directories(bound);
