@@ -77,7 +77,7 @@ ColumnLayout {
             spacing: 8
             QuietButton {
                 text: qsTr("Release Notes…")
-                onClicked: Shell.checkForNewerVersion()
+                onClicked: Desktop.openLink(Shell.checkForNewerVersion())
             }
             QuietButton {
                 text: qsTr("Report a Problem…")

@@ -107,10 +107,11 @@ void Shell::scanDefaultLocation()
     model_.startScan(defaultScanPath().toStdString());
 }
 
-void Shell::checkForNewerVersion()
+QString Shell::checkForNewerVersion()
 {
-    release_.checkForNewerVersion();
+    release_.recordUpdateCheck();
     emit aboutCreditsChanged();
+    return fromStd(release_.releasesURL().text);
 }
 
 void Shell::reportProblem()

@@ -73,7 +73,10 @@ public:
     QByteArray defaultScanPath() const;
     Q_INVOKABLE void scanDefaultLocation();
 
-    Q_INVOKABLE void checkForNewerVersion();
+    // Notes now as the last look for a newer version and answers the
+    // release-notes link, which the caller opens (Desktop.openLink, which
+    // says so when no program takes it).
+    Q_INVOKABLE QString checkForNewerVersion();
     Q_INVOKABLE void reportProblem();
     Q_INVOKABLE void openPrivacy();
 
