@@ -80,9 +80,9 @@ QUrl Shell::homeFolderLink() const
     return QUrl(fileLinkOf(platform::homeFolder()));
 }
 
-QUrl Shell::desktopFolder() const
+QByteArray Shell::reportFolder() const
 {
-    return QUrl(fileLinkOf(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"))));
+    return QByteArray::fromStdString(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP")));
 }
 
 QString Shell::shortcutText(const QVariant& sequence) const
