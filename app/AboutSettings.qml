@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
@@ -24,8 +23,8 @@ ColumnLayout {
         }
     }
 
-    // The dialog's choice: saved at once, or first asked about when it
-    // would replace a file (the toolkit's dialog does not ask).
+    // The chooser's choice: saved at once, or first asked about when it
+    // would replace a file.
     function chosen(destination: url) {
         const question = Shell.replaceQuestion(destination)
         if (question.length < 2) {
@@ -38,10 +37,9 @@ ColumnLayout {
         replaceQuestion.open()
     }
 
-    // Back to the save dialog, the chosen name kept, to pick another.
+    // Back to the chooser, the chosen name kept, to pick another.
     function chooseAgain() {
-        saveWindow.show()
-        saveDialog.open()
+        saveWindow.reopen()
     }
 
     spacing: 12
@@ -77,7 +75,7 @@ ColumnLayout {
             spacing: 8
             QuietButton {
                 text: qsTr("Release Notes…")
-                onClicked: Shell.checkForNewerVersion()
+                onClicked: Desktop.openLink(Shell.checkForNewerVersion())
             }
             QuietButton {
                 text: qsTr("Report a Problem…")
@@ -124,44 +122,19 @@ ColumnLayout {
         function onReportReady(text: string) {
             about.reportText = text
             // Looked up at each save: the desktop folder may have been made since.
-            saveDialog.currentFolder = Shell.desktopFolder
-            saveDialog.selectedFile = Shell.desktopFolder + "/" + Shell.reportFileName
-            saveWindow.show()
-            saveDialog.open()
+            saveWindow.present(Shell.reportFolder, Shell.reportFileName)
         }
     }
 
-    // The save dialog is the toolkit's own, drawn in the Theme's colours
-    // like every other control, in a window of its own: the settings window
-    // is too narrow to hold it.
-    ApplicationWindow {
+    // The settings window is too narrow to hold the chooser: it has a
+    // window of its own.
+    SaveChooserWindow {
         id: saveWindow
         objectName: "reportSaveWindow"
         title: qsTr("Save Diagnostic Report")
-        width: 700
-        height: 560
-        minimumWidth: 640
-        minimumHeight: 520
         transientParent: about.Window.window
-        modality: Qt.WindowModal
-        flags: Qt.Dialog
-        color: Theme.windowBackground
-        // Closing the window is cancelling the dialog.
-        onClosing: if (saveDialog.visible) saveDialog.reject()
-
-        FileDialog {
-            id: saveDialog
-            objectName: "reportSaveDialog"
-            parentWindow: saveWindow
-            title: qsTr("Save Diagnostic Report")
-            fileMode: FileDialog.SaveFile
-            options: FileDialog.DontUseNativeDialog // qmllint disable
-            acceptLabel: qsTr("Save")
-            nameFilters: [qsTr("Plain text (*.txt)")]
-            onVisibleChanged: if (!visible) saveWindow.close()
-            onAccepted: about.chosen(saveDialog.selectedFile)
-            onRejected: about.reportText = ""
-        }
+        onChosen: destination => about.chosen(destination)
+        onCancelled: about.reportText = ""
     }
 
     ConfirmDialog {

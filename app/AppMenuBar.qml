@@ -138,7 +138,7 @@ MenuBar {
         title: qsTr("Help")
         Action {
             text: qsTr("Release Notes…")
-            onTriggered: Shell.checkForNewerVersion()
+            onTriggered: Desktop.openLink(Shell.checkForNewerVersion())
         }
         Action {
             text: qsTr("Report a Problem…")
@@ -152,7 +152,7 @@ MenuBar {
         MenuSeparator {}
         Action {
             text: qsTr("Check for a Newer Version…")
-            onTriggered: Shell.checkForNewerVersion()
+            onTriggered: Desktop.openLink(Shell.checkForNewerVersion())
         }
         Action {
             text: qsTr("About Corvalinth")

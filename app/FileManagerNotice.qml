@@ -2,8 +2,8 @@ import QtQuick
 import Corvalinth.Kit
 
 // One line saying that an action needing the file manager ("Show in
-// Folder", opening the Trash) reached none, until it is dismissed or the
-// next such action is taken.
+// Folder", opening the Trash) or the browser (the release notes) reached
+// none, until it is dismissed or the next such action is taken.
 Item {
     id: line
 

@@ -13,21 +13,35 @@ namespace {
 struct OptionName {
     CommandLineOption option;
     const char* text;
+    // False for the developer options, which this build refuses: they are
+    // never offered, and running one only says so.
+    bool works;
 };
+// In the order they are tested.
 constexpr std::array<OptionName, 5> kOptions = {{
-    {CommandLineOption::selfTest, "--self-test"},
-    {CommandLineOption::diagnosticReport, "--diagnostic-report"},
-    {CommandLineOption::measureScan, "--measure-scan"},
-    {CommandLineOption::checkConfig, "--check-config"},
-    {CommandLineOption::measureApps, "--measure-apps"},
+    {CommandLineOption::selfTest, "--self-test", false},
+    {CommandLineOption::diagnosticReport, "--diagnostic-report", true},
+    {CommandLineOption::measureScan, "--measure-scan", false},
+    {CommandLineOption::checkConfig, "--check-config", true},
+    {CommandLineOption::measureApps, "--measure-apps", false},
 }};
 
-int refuseDeveloperOption(const char* name)
+const OptionName& entryOf(CommandLineOption option)
 {
-    writeToStandardError(std::string("corvalinth: ") + name + " is unavailable in release builds.\n");
-    return 2;
+    return *std::find_if(kOptions.begin(), kOptions.end(),
+                         [option](const OptionName& entry) { return entry.option == option; });
 }
 } // namespace
+
+const char* commandLineOptionText(CommandLineOption option)
+{
+    return entryOf(option).text;
+}
+
+bool commandLineOptionWorks(CommandLineOption option)
+{
+    return entryOf(option).works;
+}
 
 std::optional<CommandLineOption> findCommandLineOption(const std::vector<std::string>& arguments)
 {
@@ -65,7 +79,8 @@ std::optional<std::string> missingDisplayMessage(const std::function<std::string
         return std::nullopt;
     std::string options;
     for (const auto& candidate : kOptions)
-        options += (options.empty() ? "" : ", ") + std::string(candidate.text);
+        if (candidate.works)
+            options += (options.empty() ? "" : ", ") + std::string(candidate.text);
     return "corvalinth: the window needs a graphical session (no display is set); without one, these options work: "
            + options + "\n";
 }
@@ -85,21 +100,25 @@ void writeToStandardError(const std::string& text)
 
 int runCommandLineOption(CommandLineOption option, const ReleaseInfo& release)
 {
+    if (!commandLineOptionWorks(option)) {
+        // Nothing after the option (the path --measure-scan names) is looked at.
+        writeToStandardError(std::string("corvalinth: ") + commandLineOptionText(option)
+                             + " is unavailable in release builds.\n");
+        return 2;
+    }
     switch (option) {
-    case CommandLineOption::selfTest: return refuseDeveloperOption("--self-test");
     case CommandLineOption::diagnosticReport: return DiagnosticReport::printForCommandLine(release) ? 0 : 1;
-    case CommandLineOption::measureScan:
-        // A path given after the option is never looked at.
-        return refuseDeveloperOption("--measure-scan");
     case CommandLineOption::checkConfig: {
         auto problems = release.releaseConfigurationProblems();
         for (const auto& problem : problems)
             writeToStandardError(problem + "\n");
         return problems.empty() ? 0 : 1;
     }
-    case CommandLineOption::measureApps: return refuseDeveloperOption("--measure-apps");
+    case CommandLineOption::selfTest:
+    case CommandLineOption::measureScan:
+    case CommandLineOption::measureApps: break;
     }
-    return 1;
+    return 2;
 }
 
 } // namespace corvalinth::app

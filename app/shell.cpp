@@ -80,9 +80,9 @@ QUrl Shell::homeFolderLink() const
     return QUrl(fileLinkOf(platform::homeFolder()));
 }
 
-QUrl Shell::desktopFolder() const
+QByteArray Shell::reportFolder() const
 {
-    return QUrl(fileLinkOf(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"))));
+    return QByteArray::fromStdString(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP")));
 }
 
 QString Shell::shortcutText(const QVariant& sequence) const
@@ -107,10 +107,11 @@ void Shell::scanDefaultLocation()
     model_.startScan(defaultScanPath().toStdString());
 }
 
-void Shell::checkForNewerVersion()
+QString Shell::checkForNewerVersion()
 {
-    release_.checkForNewerVersion();
+    release_.recordUpdateCheck();
     emit aboutCreditsChanged();
+    return fromStd(release_.releasesURL().text);
 }
 
 void Shell::reportProblem()

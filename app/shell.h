@@ -37,7 +37,7 @@ class Shell : public QObject {
     Q_PROPERTY(QString aboutCredits READ aboutCredits NOTIFY aboutCreditsChanged)
     Q_PROPERTY(QByteArray homeFolder READ homeFolder CONSTANT)
     Q_PROPERTY(QUrl homeFolderLink READ homeFolderLink CONSTANT)
-    Q_PROPERTY(QUrl desktopFolder READ desktopFolder CONSTANT)
+    Q_PROPERTY(QByteArray reportFolder READ reportFolder CONSTANT)
     Q_PROPERTY(QString reportFileName READ reportFileName CONSTANT)
     Q_PROPERTY(bool preparingReport READ preparingReport NOTIFY preparingReportChanged)
     Q_PROPERTY(QByteArray openedFolder READ openedFolder CONSTANT)
@@ -61,7 +61,9 @@ public:
     // link for a folder chooser, percent-encoded from those bytes.
     QByteArray homeFolder() const;
     QUrl homeFolderLink() const;
-    QUrl desktopFolder() const;
+    // Where the report's save chooser starts: the desktop folder, else the
+    // home folder (as bytes).
+    QByteArray reportFolder() const;
     QString reportFileName() const { return QStringLiteral("Corvalinth diagnostic report.txt"); }
     QByteArray openedFolder() const { return QByteArray::fromStdString(openedFolder_); }
     // The system monitor the System Monitor pane shows; it samples only while
@@ -73,7 +75,10 @@ public:
     QByteArray defaultScanPath() const;
     Q_INVOKABLE void scanDefaultLocation();
 
-    Q_INVOKABLE void checkForNewerVersion();
+    // Notes now as the last look for a newer version and answers the
+    // release-notes link, which the caller opens (Desktop.openLink, which
+    // says so when no program takes it).
+    Q_INVOKABLE QString checkForNewerVersion();
     Q_INVOKABLE void reportProblem();
     Q_INVOKABLE void openPrivacy();
 

@@ -16,7 +16,9 @@ extern char** environ;
 namespace corvalinth::platform {
 
 namespace {
-// Starts `args` with stdin and stdout on /dev/null; the pid, or -1.
+// Starts `args` with stdin, stdout and stderr on /dev/null (a missing file
+// manager is answered by the fallback, not by gdbus's complaint); the pid,
+// or -1.
 pid_t spawn(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
@@ -27,6 +29,7 @@ pid_t spawn(const std::vector<std::string>& args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -47,7 +50,7 @@ bool runAndSucceed(const std::vector<std::string>& args)
 }
 enum class Opened { notStarted, failed, taken };
 
-// Starts `args` in a session of its own with stdin and stdout on
+// Starts `args` in a session of its own with stdin, stdout and stderr on
 // /dev/null and waits up to `patience` for its end: taken when it ended
 // well or still runs (then it is reaped in the background).
 Opened startAndConfirm(const std::vector<std::string>& args, std::chrono::milliseconds patience)
@@ -96,8 +99,17 @@ std::string fileLink(const std::string& path)
 bool openWithDesktop(const std::string& link)
 {
     // Openers may keep running (a browser started by xdg-open); they are
-    // started detached and reaped in the background.
-    return spawnDetached({"xdg-open", link}) || spawnDetached({"gio", "open", link});
+    // started in a session of their own and reaped in the background. Their
+    // complaints ("no method available") are not for the terminal.
+    for (const std::vector<std::string>& opener :
+         {std::vector<std::string>{"xdg-open", link}, std::vector<std::string>{"gio", "open", link}}) {
+        const int pid = spawnInOwnSession(opener, true);
+        if (pid >= 0) {
+            reapInBackground(pid);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool openWithDesktopAndConfirm(const std::string& link)

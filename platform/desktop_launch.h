@@ -8,16 +8,18 @@
 namespace corvalinth::platform {
 
 // Opens a link (https:, mailto:, file:) with the desktop's opener:
-// "xdg-open LINK", else "gio open LINK". Does not wait for the program to
-// finish. Returns false when neither opener could be started.
+// "xdg-open LINK", else "gio open LINK", its output sent nowhere. Does not
+// wait for the program to finish. Returns false when neither opener could
+// be started.
 bool openWithDesktop(const std::string& link);
 
 // Opens as openWithDesktop does, then learns whether some program took the
 // link: true when the opener ended well, or still runs after a few seconds
 // (it started the program that shows the link and waits on it); false when
 // neither opener could be started or the one that ran failed (the desktop
-// has no program for it). Waits up to those few seconds: never call it on
-// the GUI thread.
+// has no program for it). The opener's output goes nowhere: the caller says
+// what failed. Waits up to those few seconds: never call it on the GUI
+// thread.
 bool openWithDesktopAndConfirm(const std::string& link);
 
 // "Show in Folder": asks the file manager over D-Bus

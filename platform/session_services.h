@@ -22,8 +22,9 @@ void playTrashSound();
 // openWithDesktopAndConfirm).
 void openTrashInFileManager(const std::string& filesFolder, std::function<void(bool reached)> reached);
 
-// Starts `argv` in a session of its own with stdin on /dev/null (stdout
-// too when `quiet`); its pid, or -1 when it could not be started.
+// Starts `argv` in a session of its own with stdin on /dev/null (stdout and
+// stderr too when `quiet`: an opener's complaints are told in the window,
+// not on the terminal); its pid, or -1 when it could not be started.
 int spawnInOwnSession(const std::vector<std::string>& argv, bool quiet);
 // Waits for the end of `pid` on a thread of its own, so it leaves no zombie.
 void reapInBackground(int pid);

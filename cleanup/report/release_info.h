@@ -98,9 +98,9 @@ public:
     // The credits of the About panel, ending with the update-check sentence.
     std::string aboutCredits() const;
 
-    // Stores now under "lastUpdateCheck", then opens the release notes in the
-    // browser. Nothing is reported when either fails.
-    void checkForNewerVersion() const;
+    // Stores now under "lastUpdateCheck"; the caller then opens releasesURL
+    // in the browser (the window says when no program took it).
+    void recordUpdateCheck() const;
 
     std::vector<CrashReport> crashReports() const;
 

@@ -79,10 +79,9 @@ std::string ReleaseInfo::aboutCredits() const
            + updateCheckSentence();
 }
 
-void ReleaseInfo::checkForNewerVersion() const
+void ReleaseInfo::recordUpdateCheck() const
 {
     platform::writeSetting(kLastUpdateCheckKey, isoDateText(static_cast<std::int64_t>(std::time(nullptr))));
-    platform::openWithDesktop(releasesURL_.text);
 }
 
 std::vector<CrashReport> ReleaseInfo::crashReports() const

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <thread>
 
@@ -77,6 +78,20 @@ void DesktopBridge::openTrash()
     });
 }
 
+void DesktopBridge::openLink(const QString& link)
+{
+    setNotice({});
+    const QUrl parsed(link, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        || parsed.host().isEmpty()) {
+        setNotice(linkNotOpenedText(link));
+        return;
+    }
+    const std::string text = link.toStdString();
+    openOffThread([text] { return platform::openWithDesktopAndConfirm(text); }, linkNotOpenedText(link));
+}
+
 void DesktopBridge::openOffThread(std::function<bool()> open, const QString& unreached)
 {
     QPointer<DesktopBridge> self(this);
@@ -112,6 +127,11 @@ QString DesktopBridge::itemNotShownText(const QByteArray& path)
 QString DesktopBridge::trashNotShownText(const QByteArray& filesFolder)
 {
     return QStringLiteral("No file manager opened the Trash. Its items are in %1").arg(QString::fromUtf8(filesFolder));
+}
+
+QString DesktopBridge::linkNotOpenedText(const QString& link)
+{
+    return QStringLiteral("No program opened the link %1").arg(link);
 }
 
 bool DesktopBridge::openWithDefaultProgram(const QByteArray& path)

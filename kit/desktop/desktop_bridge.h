@@ -22,8 +22,9 @@ class DesktopBridge : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Desktop)
     QML_SINGLETON
-    // One line saying an action that needed the file manager reached none
-    // ("No file manager opened …"); empty while there is nothing to say.
+    // One line saying an action that needed the file manager or the browser
+    // reached none ("No file manager opened …", "No program opened the
+    // link …"); empty while there is nothing to say.
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
@@ -39,6 +40,10 @@ public:
     // Opens the home Trash in the file manager; the notice says so when no
     // program took it.
     Q_INVOKABLE void openTrash();
+    // Opens a web link (http: or https:) in the browser, off this thread;
+    // the notice says so when no program took it. Any other kind of link is
+    // never handed to the opener (a file: link could start a program).
+    Q_INVOKABLE void openLink(const QString& link);
     // Hands a file to its default program, unless it is one that would run
     // code when opened (see mayHandToOpener). Returns whether it was handed.
     Q_INVOKABLE bool openWithDefaultProgram(const QByteArray& path);
@@ -57,6 +62,7 @@ public:
     // The notice's texts: an item that could not be shown, and the Trash.
     static QString itemNotShownText(const QByteArray& path);
     static QString trashNotShownText(const QByteArray& filesFolder);
+    static QString linkNotOpenedText(const QString& link);
 
 signals:
     void noticeChanged();

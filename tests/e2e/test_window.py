@@ -69,6 +69,30 @@ class MainWindowTest(ProgramTest):
             app.click(app.find("push button", "Dismiss"))
             app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
 
+    def test_help_links_no_program_opens_say_so_in_the_window(self):
+        # An opener that finds no program for a web link, complaining on
+        # stderr as xdg-open does on a desktop without a browser.
+        stubs = tempfile.mkdtemp(prefix="corvalinth-no-browser-")
+        self.addCleanup(shutil.rmtree, stubs, True)
+        complaint = "xdg-open: no method available for opening"
+        opener = os.path.join(stubs, "xdg-open")
+        with open(opener, "w") as script:
+            script.write(f"#!/bin/sh\necho \"{complaint} '$1'\" >&2\nexit 4\n")
+        os.chmod(opener, 0o755)
+        app = self.start(environment={"PATH": stubs + os.pathsep + os.environ.get("PATH", "")})
+        line = "No program opened the link https://placeholder.invalid/vestrami/releases"
+        for item in ("Release Notes…", "Check for a Newer Version…"):
+            self.assertFalse(app.exists("label", line))
+            app.click(app.find("menu bar", "Help"))
+            app.click(app.find("menu item", item))
+            app.wait_for_text(line, timeout=20)
+            app.park_pointer()
+            app.screenshot(f"no-browser-{item.split()[0].lower()}")
+            app.click(app.find("push button", "Dismiss"))
+            app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
+        # The opener's complaint stayed off the terminal.
+        self.assertNotIn(complaint, app.log())
+
     def test_folder_on_the_command_line_is_scanned(self):
         probe = self.start()
         projects = probe.projects

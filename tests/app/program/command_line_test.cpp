@@ -84,14 +84,20 @@ TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLineAndOptionsStillWork)
 {
     TempFolder home;
     // No DISPLAY, no WAYLAND_DISPLAY, no platform named: what a login over
-    // ssh or a service sees.
+    // ssh or a service sees. Only the options this build runs are offered.
     auto run = runProgram(kProgram, {}, plainEnvironment(home.str()), 20);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
               "corvalinth: the window needs a graphical session (no display is set); without one, these options work: "
-              "--self-test, --diagnostic-report, --measure-scan, --check-config, --measure-apps\n");
+              "--diagnostic-report, --check-config\n");
+    // The X11 platform named, with no X server to reach, says the same.
+    auto env = plainEnvironment(home.str());
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    auto xcb = runProgram(kProgram, {}, env, 20);
+    EXPECT_EQ(xcb.status, 1);
+    EXPECT_EQ(xcb.err, run.err);
     // A folder to open changes nothing.
     auto withFolder = runProgram(kProgram, {home.str()}, plainEnvironment(home.str()), 20);
     EXPECT_EQ(withFolder.status, 1);

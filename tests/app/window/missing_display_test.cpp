@@ -4,7 +4,15 @@
 
 #include <map>
 
+using corvalinth::app::CommandLineOption;
 using corvalinth::app::missingDisplayMessage;
+
+namespace {
+std::string messageWithNoDisplay()
+{
+    return missingDisplayMessage([](const char*) { return std::string(); }).value_or("");
+}
+} // namespace
 
 TEST(MissingDisplay, WindowIsRefusedOnlyWhenNoPlatformCanShowIt)
 {
@@ -31,11 +39,37 @@ TEST(MissingDisplay, WindowIsRefusedOnlyWhenNoPlatformCanShowIt)
         EXPECT_EQ(message.has_value(), c.refused) << c.what;
         if (!message)
             continue;
-        // One line that names what is missing and every option that works.
+        // One line that names what is missing.
         EXPECT_EQ(message->find('\n'), message->size() - 1) << c.what;
         EXPECT_NE(message->find("graphical session"), std::string::npos);
-        for (const char* option :
-             {"--self-test", "--diagnostic-report", "--measure-scan", "--check-config", "--measure-apps"})
-            EXPECT_NE(message->find(option), std::string::npos) << option;
+        EXPECT_EQ(*message, messageWithNoDisplay());
     }
+}
+
+// The message offers what this build runs and nothing it refuses: an option
+// is listed exactly when running it does something other than refuse.
+TEST(MissingDisplay, OffersOnlyTheOptionsThisBuildRuns)
+{
+    const std::string message = messageWithNoDisplay();
+    const corvalinth::ReleaseInfo release(corvalinth::ReleaseSettings{});
+    struct Case {
+        CommandLineOption option;
+        bool works;
+    } cases[] = {
+        {CommandLineOption::selfTest, false},    {CommandLineOption::diagnosticReport, true},
+        {CommandLineOption::measureScan, false}, {CommandLineOption::checkConfig, true},
+        {CommandLineOption::measureApps, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = corvalinth::app::commandLineOptionText(c.option);
+        EXPECT_EQ(corvalinth::app::commandLineOptionWorks(c.option), c.works) << text;
+        // Listed as a whole word: "--measure-scan" must not hide in another.
+        const bool listed =
+            message.find(" " + text + ",") != std::string::npos || message.find(" " + text + "\n") != std::string::npos;
+        EXPECT_EQ(listed, c.works) << text << " in: " << message;
+        if (!c.works) {
+            EXPECT_EQ(corvalinth::app::runCommandLineOption(c.option, release), 2) << text;
+        }
+    }
+    EXPECT_EQ(message.substr(message.find(": --")), ": --diagnostic-report, --check-config\n");
 }

@@ -1,6 +1,7 @@
 #include "tests/app/window/main_window_fixture.h"
 #include "tests/support/tmpfs_mount.h"
 
+#include "app/save_chooser.h"
 #include "model/settings_store.h"
 #include "platform/xdg_paths.h"
 
@@ -22,37 +23,61 @@ using corvalinth::testing::waitUntil;
 namespace fs = std::filesystem;
 
 namespace {
-// Builds the report as the About page's button does, then answers the save
-// dialog with `destination`.
-void saveReportTo(QObject& settings, corvalinth::app::Shell& shell, const fs::path& destination)
+using corvalinth::app::SaveChooser;
+
+// The save chooser of the About page and the window that holds it.
+struct ReportChooser {
+    QQuickWindow* window = nullptr;
+    SaveChooser* chooser = nullptr;
+};
+
+ReportChooser reportChooser(QObject& settings)
 {
-    QObject* dialog = settings.findChild<QObject*>("reportSaveDialog");
-    ASSERT_NE(dialog, nullptr);
+    ReportChooser found;
+    found.window = settings.findChild<QQuickWindow*>("reportSaveWindow");
+    if (found.window)
+        found.chooser = found.window->findChild<SaveChooser*>("saveChooser");
+    return found;
+}
+
+// Builds the report as the About page's button does and waits for its
+// save chooser.
+void prepareReportAndWaitForChooser(corvalinth::app::Shell& shell, const ReportChooser& chooser)
+{
     QSignalSpy ready(&shell, &corvalinth::app::Shell::reportReady);
     shell.prepareReport();
     EXPECT_TRUE(shell.preparingReport());
     ASSERT_TRUE(waitUntil([&] { return ready.count() == 1; }, 120000));
     EXPECT_FALSE(shell.preparingReport());
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
-    // The dialog saves (its button says so), in a window of its own big
-    // enough to use, starting on the desktop when there is one.
-    EXPECT_EQ(dialog->property("acceptLabel").toString(), "Save");
-    auto* host = settings.findChild<QQuickWindow*>("reportSaveWindow");
-    ASSERT_NE(host, nullptr);
-    EXPECT_TRUE(host->isVisible());
-    EXPECT_GE(host->width(), 640);
-    EXPECT_GE(host->height(), 520);
+    ASSERT_TRUE(waitUntil([&] { return chooser.window->isVisible() && !chooser.chooser->reading(); }));
+}
+
+// In the chooser: goes to `destination`'s folder, types its name, Save.
+void chooseInChooser(const ReportChooser& chooser, const fs::path& destination)
+{
+    chooser.chooser->enter(QByteArray::fromStdString(destination.parent_path().string()));
+    chooser.chooser->setName(QString::fromStdString(destination.filename().string()));
+    chooser.chooser->save();
+}
+
+// Builds the report, checks where its chooser starts, and saves it to
+// `destination`.
+void saveReportTo(QObject& settings, corvalinth::app::Shell& shell, const fs::path& destination)
+{
+    const ReportChooser chooser = reportChooser(settings);
+    ASSERT_NE(chooser.window, nullptr);
+    ASSERT_NE(chooser.chooser, nullptr);
+    prepareReportAndWaitForChooser(shell, chooser);
+    // A window of its own big enough to use, starting on the desktop when
+    // there is one, with the report's name proposed.
+    EXPECT_GE(chooser.window->width(), 520);
+    EXPECT_GE(chooser.window->height(), 400);
     const fs::path desktop = fs::path(corvalinth::platform::homeFolder()) / "Desktop";
-    const QUrl start = dialog->property("currentFolder").toUrl();
-    EXPECT_EQ(start.toLocalFile().toStdString(),
+    EXPECT_EQ(chooser.chooser->folder().toStdString(),
               fs::is_directory(desktop) ? desktop.string() : corvalinth::platform::homeFolder());
-    // What the page does with the file the dialog chose.
-    QObject* page = settings.findChild<QObject*>("aboutSettings");
-    ASSERT_NE(page, nullptr);
-    QMetaObject::invokeMethod(page, "saveTo",
-                              Q_ARG(QUrl, QUrl::fromLocalFile(QString::fromStdString(destination.string()))));
-    QMetaObject::invokeMethod(dialog, "close");
-    EXPECT_TRUE(waitUntil([&] { return !host->isVisible(); })) << "the dialog's window goes with it";
+    EXPECT_EQ(chooser.chooser->name(), "Corvalinth diagnostic report.txt");
+    chooseInChooser(chooser, destination);
+    EXPECT_TRUE(waitUntil([&] { return !chooser.window->isVisible(); })) << "the chooser goes once Save answers";
 }
 } // namespace
 
@@ -138,12 +163,11 @@ TEST_F(MainWindowTest, SavingOverAFileAsksFirstAndARefusalLeavesItByteForByte)
     loader->setProperty("active", true);
     QObject* settings = named("settingsWindow");
     ASSERT_NE(settings, nullptr);
-    QObject* dialog = settings->findChild<QObject*>("reportSaveDialog");
     QObject* question = settings->findChild<QObject*>("reportReplaceQuestion");
-    auto* host = settings->findChild<QQuickWindow*>("reportSaveWindow");
-    ASSERT_NE(dialog, nullptr);
+    const ReportChooser chooser = reportChooser(*settings);
     ASSERT_NE(question, nullptr);
-    ASSERT_NE(host, nullptr);
+    ASSERT_NE(chooser.window, nullptr);
+    ASSERT_NE(chooser.chooser, nullptr);
 
     // Someone's own notes, with bytes no report holds, where the report is
     // about to be saved.
@@ -157,15 +181,9 @@ TEST_F(MainWindowTest, SavingOverAFileAsksFirstAndARefusalLeavesItByteForByte)
         return read.str();
     };
 
-    QSignalSpy ready(&shell(), &corvalinth::app::Shell::reportReady);
-    shell().prepareReport();
-    ASSERT_TRUE(waitUntil([&] { return ready.count() == 1; }, 120000));
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
-    // The file chosen in the dialog and Save pressed (closing the dialog
-    // here would be a refusal of it).
-    const QUrl chosen = QUrl::fromLocalFile(QString::fromStdString(target.string()));
-    dialog->setProperty("selectedFile", chosen);
-    QMetaObject::invokeMethod(dialog, "accepted");
+    prepareReportAndWaitForChooser(shell(), chooser);
+    // The file's name typed in the chooser and Save pressed.
+    chooseInChooser(chooser, target);
     ASSERT_TRUE(waitUntil([&] { return question->property("visible").toBool(); }));
     EXPECT_EQ(question->property("title").toString(), QString::fromUtf8("Replace \u201Cnotes.txt\u201D?"));
     EXPECT_EQ(question->property("message").toString(),
@@ -174,17 +192,18 @@ TEST_F(MainWindowTest, SavingOverAFileAsksFirstAndARefusalLeavesItByteForByte)
     EXPECT_EQ(question->property("confirmText").toString(), "Replace");
     EXPECT_EQ(contents(), notes) << "nothing is written while the question is up";
 
-    // Cancel: the file stays as it was, and the dialog comes back to pick
-    // another name.
+    // Cancel: the file stays as it was, and the chooser comes back with the
+    // name kept, to pick another.
     QObject* cancel = question->findChild<QObject*>("confirmCancel");
     ASSERT_NE(cancel, nullptr);
     QMetaObject::invokeMethod(cancel, "clicked");
     ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
-    EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool() && host->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return chooser.window->isVisible(); }));
+    EXPECT_EQ(chooser.chooser->name(), "notes.txt");
     EXPECT_EQ(contents(), notes);
 
     // Asked again, and Replace: the report takes the file's place.
-    QMetaObject::invokeMethod(dialog, "accepted");
+    chooser.chooser->save();
     ASSERT_TRUE(waitUntil([&] { return question->property("visible").toBool(); }));
     EXPECT_EQ(contents(), notes);
     QMetaObject::invokeMethod(question, "confirm");
@@ -193,12 +212,8 @@ TEST_F(MainWindowTest, SavingOverAFileAsksFirstAndARefusalLeavesItByteForByte)
 
     // A name nothing holds yet is saved without a question.
     const fs::path fresh = home() / "Desktop" / "report.txt";
-    ready.clear();
-    shell().prepareReport();
-    ASSERT_TRUE(waitUntil([&] { return ready.count() == 1; }, 120000));
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(fresh.string())));
-    QMetaObject::invokeMethod(dialog, "accepted");
+    prepareReportAndWaitForChooser(shell(), chooser);
+    chooseInChooser(chooser, fresh);
     EXPECT_TRUE(waitUntil([&] { return fs::exists(fresh); }));
     EXPECT_FALSE(question->property("visible").toBool());
 }

@@ -100,21 +100,17 @@ void setModified(const fs::path& path, std::int64_t secondsAgo)
 }
 } // namespace
 
-TEST_F(DesktopActionsTest, CheckForNewerVersionStoresTodayAndOpensTheReleaseNotes)
+TEST_F(DesktopActionsTest, CheckForNewerVersionStoresToday)
 {
-    fake("xdg-open", 0);
     writeText(configHome() / "Vestrami/Corvalinth.conf", "[General]\nmapDepth=3\n\n[Window]\nsize=@Size(1 2)\n");
     ReleaseInfo info(settings());
     EXPECT_EQ(info.updateCheckSentence(), "You have not checked for a newer version yet.");
 
-    info.checkForNewerVersion();
+    info.recordUpdateCheck();
     EXPECT_EQ(info.updateCheckSentence(), "You checked for a newer version today.");
     EXPECT_TRUE(info.aboutCredits().ends_with("cannot update itself either. You checked for a newer version today."));
     EXPECT_EQ(platform::readSetting("mapDepth"), "3");
     EXPECT_EQ(platform::readSetting(platform::settingsFile(), "size"), std::nullopt); // other sections untouched
-    auto opened = calls("xdg-open", 1);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (std::vector<std::string>{"https://www.vestrami.org/releases?from=app&x=1"}));
 
     // A value that is not a date reads as no check ever made.
     platform::writeSetting(kLastUpdateCheckKey, "@DateTime(\\0\\0)");

@@ -22,10 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 
 using namespace corvalinth::kit;
 using corvalinth::testing::PrivateBus;
@@ -50,16 +52,45 @@ public slots:
     }
 };
 
+// Sends this process's stderr to a file for as long as it lives.
+class StderrToFile {
+public:
+    explicit StderrToFile(fs::path file) : file_(std::move(file)), saved_(::dup(2))
+    {
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrToFile()
+    {
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    std::string text() const
+    {
+        std::ifstream in(file_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    fs::path file_;
+    int saved_;
+};
+
 // An `xdg-open` on PATH that writes its argument into a file and ends with
-// `status` (3: no program for it, as xdg-open says on a bare desktop).
+// `status` (3: no program for it, complaining on stderr as xdg-open does on
+// a bare desktop).
 class StubOpener {
 public:
+    static constexpr const char* kComplaint = "xdg-open: no method available for opening";
+
     explicit StubOpener(const fs::path& folder, int status = 0) : log_(folder / "opened.txt")
     {
         fs::create_directories(folder / "bin");
         const fs::path script = folder / "bin/xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log_.string() << "'\nexit " << status
-                              << "\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log_.string() << "'\n"
+                              << (status != 0 ? std::string("echo \"") + kComplaint + " '$1'\" >&2\n" : "") << "exit "
+                              << status << "\n";
         fs::permissions(script, fs::perms::owner_all);
         oldPath_ = qgetenv("PATH");
         qputenv("PATH", QByteArray((folder / "bin").c_str()) + ":" + oldPath_);
@@ -138,10 +169,20 @@ TEST(DesktopBridge, AnActionNoFileManagerTakesSaysSoInOneLine)
     DesktopBridge bridge(bus.connect(QStringLiteral("client")));
     const QByteArray item = "/tmp/a b/c.txt";
     const QString trashFiles = QString::fromStdString(corvalinth::platform::homeTrashFilesFolder());
-    EXPECT_EQ(DesktopBridge::itemNotShownText(item), QStringLiteral("No file manager opened \u201Cc.txt\u201D. It is in /tmp/a b"));
-    EXPECT_EQ(DesktopBridge::itemNotShownText("/top.txt"), QStringLiteral("No file manager opened \u201Ctop.txt\u201D. It is in /"));
+    EXPECT_EQ(DesktopBridge::itemNotShownText(item),
+              QStringLiteral("No file manager opened \u201Cc.txt\u201D. It is in /tmp/a b"));
+    EXPECT_EQ(DesktopBridge::itemNotShownText("/top.txt"),
+              QStringLiteral("No file manager opened \u201Ctop.txt\u201D. It is in /"));
     EXPECT_EQ(DesktopBridge::trashNotShownText("/home/u/.local/share/Trash/files"),
               QStringLiteral("No file manager opened the Trash. Its items are in /home/u/.local/share/Trash/files"));
+    const QString link = QStringLiteral("https://www.vestrami.org/releases?from=app&x=1");
+    EXPECT_EQ(DesktopBridge::linkNotOpenedText(link),
+              QStringLiteral("No program opened the link https://www.vestrami.org/releases?from=app&x=1"));
+
+    // The opener's complaints are told in the window, never on the
+    // program's own stderr: it goes to a file while the table runs.
+    corvalinth::testing::TempFolder errFolder;
+    std::optional<StderrToFile> stderrCaught(std::in_place, errFolder.path() / "stderr.txt");
 
     // No file manager on the bus, and an opener that finds no program.
     struct Row {
@@ -154,6 +195,8 @@ TEST(DesktopBridge, AnActionNoFileManagerTakesSaysSoInOneLine)
         {"show", 0, QString()},
         {"trash", 3, DesktopBridge::trashNotShownText(trashFiles.toUtf8())},
         {"trash", 0, QString()},
+        {"link", 3, DesktopBridge::linkNotOpenedText(link)},
+        {"link", 0, QString()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.action) + " with the opener ending " + std::to_string(row.openerStatus));
@@ -164,9 +207,14 @@ TEST(DesktopBridge, AnActionNoFileManagerTakesSaysSoInOneLine)
         QSignalSpy changed(&bridge, &DesktopBridge::noticeChanged);
         if (std::string(row.action) == "show")
             bridge.showInFolder(item);
-        else
+        else if (std::string(row.action) == "trash")
             bridge.openTrash();
+        else
+            bridge.openLink(link);
         ASSERT_TRUE(opener.waitForOpen());
+        if (std::string(row.action) == "link") {
+            EXPECT_EQ(opener.opened(), link.toStdString() + "\n");
+        }
         if (row.notice.isEmpty()) {
             QTest::qWait(300);
             EXPECT_EQ(bridge.notice(), QString());
@@ -178,6 +226,21 @@ TEST(DesktopBridge, AnActionNoFileManagerTakesSaysSoInOneLine)
             EXPECT_EQ(bridge.notice(), QString());
         }
     }
+    const std::string printed = stderrCaught->text();
+    stderrCaught.reset();
+    EXPECT_EQ(printed.find(StubOpener::kComplaint), std::string::npos) << printed;
+
+    // Only web links reach the opener: anything else (a file: link could
+    // start a program) is refused and said.
+    corvalinth::testing::TempFolder folder;
+    StubOpener opener(folder.path());
+    for (const QString& other : {QStringLiteral("file:///tmp/x.desktop"), QStringLiteral("javascript:alert(1)"),
+                                 QStringLiteral("https://"), QStringLiteral("not a link")}) {
+        bridge.openLink(other);
+        EXPECT_EQ(bridge.notice(), DesktopBridge::linkNotOpenedText(other)) << other.toStdString();
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(opener.opened(), "");
 }
 
 TEST(DesktopBridge, RunnableFilesAreNeverHandedToTheOpener)
@@ -364,8 +427,8 @@ TEST(PreviewLoader, AnImageWhoseNameIsNotUtf8IsDrawnFromItsBytes)
         return nullptr;
     };
     auto shownImage = [&] { return imageBelow(scene.window().contentItem()); };
-    ASSERT_TRUE(corvalinth::testing::waitUntil(
-        [&] { return shownImage() && shownImage()->property("status").toInt() == 1; }));
+    ASSERT_TRUE(
+        corvalinth::testing::waitUntil([&] { return shownImage() && shownImage()->property("status").toInt() == 1; }));
     QQuickItem* image = shownImage();
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->property("status").toInt(), 1) << "the image is ready";
