@@ -92,7 +92,9 @@ class CodeAndLinksTest(ProgramTest):
         self.assertTrue(all(", suggested keeper," in n for n in linked), linked)
         # What can be freed: a plain copy of each linked group; the code is held back.
         app.find("label", "8.0 MB ready to free")
-        self.assertTrue([n for n in app.all("label") if n.name.startswith("+ 2.7 MB held back \u00b7 4 groups \u00b7 ")],
+        app.find("label", "Can be freed, 8.0 MB")  # the sidebar's disk bar
+        header = "+ 2.7 MB held back \u00b7 4 groups \u00b7 "
+        self.assertTrue([n for n in app.all("label") if n.name.startswith(header)],
                         "the header line counts the program code as held back")
         app.screenshot("duplicates-code-and-links")
 
