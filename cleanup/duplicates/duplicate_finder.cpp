@@ -7,6 +7,7 @@
 #include "cleanup/duplicates/digest_workers.h"
 #include "cleanup/duplicates/duplicate_places.h"
 #include "cleanup/duplicates/look_fingerprint.h"
+#include "cleanup/duplicates/program_code.h"
 #include "platform/session_services.h"
 #include "storage/trash/owner_check.h"
 #include "platform/xdg_paths.h"
@@ -66,8 +67,9 @@ struct LinkIDHash {
 struct Candidate {
     const FileNode* node;
     std::string path;
-    FileStamp stamp;   // taken before the file is first opened
-    bool mayHaveHoles; // occupies less than its length
+    FileStamp stamp;     // taken before the file is first opened
+    bool mayHaveHoles;   // occupies less than its length
+    std::uint32_t links; // names of its data, when stamped
 };
 
 std::string hexOf(const unsigned char* bytes, unsigned int length)
@@ -124,10 +126,12 @@ std::optional<std::uint64_t> sampleOf(int fd, std::int64_t size, std::atomic<std
 // read again afterwards; and a name for each set: the SHA-256 of the
 // content when the whole of it fits in the first piece, else a digest of
 // the length and the identity of the set's first copy (unique in a search,
-// as every file is in one set at most). Closes every descriptor.
+// as every file is in one set at most); and whether the set's content is
+// program code, from its first copy's first bytes, still in the page cache.
+// Closes every descriptor.
 void compareList(const std::vector<const Candidate*>& members, const std::vector<int>& fds, std::int64_t size,
                  const std::function<bool()>& cancelled, CompareCounters& counters, bool firstLook,
-                 std::vector<int>& sets, std::vector<std::string>& setNames,
+                 std::vector<int>& sets, std::vector<std::string>& setNames, std::vector<char>& setIsCode,
                  std::vector<std::optional<FileStamp>>& stamps)
 {
     std::vector<CompareInput> inputs;
@@ -152,11 +156,13 @@ void compareList(const std::vector<const Candidate*>& members, const std::vector
     for (int s : found)
         setCount = std::max(setCount, s + 1);
     setNames.assign(static_cast<std::size_t>(setCount), {});
+    setIsCode.assign(static_cast<std::size_t>(setCount), 0);
     for (std::size_t k = 0; k < found.size(); ++k) {
         const int s = found[k];
         if (s < 0 || !setNames[static_cast<std::size_t>(s)].empty())
             continue;
         const Candidate& first = *members[inputOf[k]];
+        setIsCode[static_cast<std::size_t>(s)] = isProgramCodeContent(inputs[k].fd);
         if (size <= static_cast<std::int64_t>(kFirstComparePiece)) {
             std::vector<unsigned char> content(static_cast<std::size_t>(size));
             if (size == 0 || ::pread(inputs[k].fd, content.data(), content.size(), 0) == static_cast<ssize_t>(size))
@@ -477,7 +483,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
             auto& bucket = buckets[size];
             if (bucket.empty())
                 bucket.reserve(static_cast<std::size_t>(sizeCounts[size]));
-            bucket.push_back(Candidate{s.node, std::move(filePath), s.stamp, s.mayHaveHoles});
+            bucket.push_back(Candidate{s.node, std::move(filePath), s.stamp, s.mayHaveHoles, s.links});
         }
     }
     looked = {};
@@ -575,13 +581,19 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), home);
     std::vector<DuplicateGroup> groups;
     ShareableFolders shareable;
-    auto addGroup = [&](std::string id, std::int64_t size, std::vector<std::pair<const FileNode*, FileStamp>> pairs) {
+    // `links` holds each copy's link count, in the order of `pairs`.
+    auto addGroup = [&](std::string id, std::int64_t size, std::vector<std::pair<const FileNode*, FileStamp>> pairs,
+                        const std::vector<std::uint32_t>& links, bool programCode) {
         DuplicateGroup group;
         group.id = std::move(id);
         group.size = size;
         group.files = fillCloneInfo(pairs, &shareable);
-        for (DuplicateFile& f : group.files)
+        for (std::size_t i = 0; i < group.files.size(); ++i) {
+            DuplicateFile& f = group.files[i];
             f.insideProgramFolder = programPlaces.holds(f.path);
+            f.programCodeContent = programCode;
+            f.links = std::max<std::uint32_t>(links[i], 1);
+        }
         if (auto keeper = suggestKeeper(group.files))
             group.files[*keeper].isKeeper = true;
         group.risk = risk(group.files, home);
@@ -694,15 +706,19 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         struct Result {
             std::vector<int> sets;                        // per member: its set, or -1
             std::vector<std::string> digests;             // long lists: per member
+            std::vector<char> code;                       // long lists: per member, the content is program code
             std::vector<std::string> setNames;            // short lists: per set
+            std::vector<char> setIsCode;                  // short lists: per set
             std::vector<std::optional<FileStamp>> stamps; // per member, after reading
         };
         std::vector<Result> results(lists.size());
         for (std::size_t l = 0; l < lists.size(); ++l) {
             results[l].sets.assign(lists[l].members.size(), -1);
             results[l].stamps.resize(lists[l].members.size());
-            if (lists[l].members.size() > kCompareAtOnce)
+            if (lists[l].members.size() > kCompareAtOnce) {
                 results[l].digests.resize(lists[l].members.size());
+                results[l].code.resize(lists[l].members.size());
+            }
         }
         // Opened a slice at a time; a task reads a few short lists, or a few
         // files of a long one.
@@ -768,7 +784,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                     auto one = [&result, &counters, &cancelled, members = std::move(members), fds = std::move(fds),
                                 size, firstLook] {
                         compareList(members, fds, size, cancelled, counters, firstLook, result.sets, result.setNames,
-                                    result.stamps);
+                                    result.setIsCode, result.stamps);
                     };
                     pendingFiles += look.members.size();
                     pending = pending ? std::function<void()>([before = std::move(pending), one = std::move(one)] {
@@ -792,6 +808,8 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                                 ::close(fds[i]);
                                 continue;
                             }
+                            // The first bytes, which the digest reads next anyway.
+                            result.code[base + i] = isProgramCodeContent(fds[i]);
                             auto digest = digestOpened(StampedFile{fds[i], members[i]->stamp, *holes}, members[i]->path,
                                                        kFirstStageBytes, true, cancelled, &counters.bytesRead);
                             if (digest) {
@@ -820,24 +838,38 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
             for (; l < lists.size() && lists[l].bucket == b; ++l) {
                 const Look& look = lists[l];
                 const Result& result = results[l];
+                struct Found {
+                    std::vector<std::pair<const FileNode*, FileStamp>> pairs;
+                    std::vector<std::uint32_t> links;
+                    bool code = false;
+                };
                 if (!result.digests.empty()) {
-                    std::map<std::string, std::vector<std::pair<const FileNode*, FileStamp>>> full;
+                    std::map<std::string, Found> full;
                     for (std::size_t i = 0; i < look.members.size(); ++i)
-                        if (result.stamps[i])
-                            full[result.digests[i]].emplace_back(nodes[look.members[i]].node, *result.stamps[i]);
-                    for (auto& [digest, pairs] : full)
-                        if (pairs.size() >= 2)
-                            addGroup(digest, size, std::move(pairs));
+                        if (result.stamps[i]) {
+                            const Candidate& c = nodes[look.members[i]];
+                            Found& found = full[result.digests[i]];
+                            found.pairs.emplace_back(c.node, *result.stamps[i]);
+                            found.links.push_back(c.links);
+                            found.code = found.code || result.code[i];
+                        }
+                    for (auto& [digest, found] : full)
+                        if (found.pairs.size() >= 2)
+                            addGroup(digest, size, std::move(found.pairs), found.links, found.code);
                     continue;
                 }
-                std::vector<std::vector<std::pair<const FileNode*, FileStamp>>> sets(result.setNames.size());
+                std::vector<Found> sets(result.setNames.size());
                 for (std::size_t i = 0; i < look.members.size(); ++i)
-                    if (result.sets[i] >= 0 && result.stamps[i])
-                        sets[static_cast<std::size_t>(result.sets[i])].emplace_back(nodes[look.members[i]].node,
-                                                                                    *result.stamps[i]);
+                    if (result.sets[i] >= 0 && result.stamps[i]) {
+                        const Candidate& c = nodes[look.members[i]];
+                        Found& found = sets[static_cast<std::size_t>(result.sets[i])];
+                        found.pairs.emplace_back(c.node, *result.stamps[i]);
+                        found.links.push_back(c.links);
+                    }
                 for (std::size_t s = 0; s < sets.size(); ++s)
-                    if (sets[s].size() >= 2)
-                        addGroup(result.setNames[s], size, std::move(sets[s]));
+                    if (sets[s].pairs.size() >= 2)
+                        addGroup(result.setNames[s], size, std::move(sets[s].pairs), sets[s].links,
+                                 result.setIsCode[s] != 0);
             }
         }
         refresh(true);

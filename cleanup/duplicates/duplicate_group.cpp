@@ -14,6 +14,7 @@ std::optional<std::string> badge(DuplicateRisk risk)
     case DuplicateRisk::versionControl: return "INSIDE A REPOSITORY";
     case DuplicateRisk::dependencies: return "INSIDE DEPENDENCIES";
     case DuplicateRisk::appManaged: return "APP DATA";
+    case DuplicateRisk::programCode: return "PROGRAM CODE";
     }
     return std::nullopt;
 }
@@ -41,6 +42,10 @@ std::optional<std::string> explanation(DuplicateRisk risk)
     case DuplicateRisk::appManaged:
         return "At least one copy is inside another app's data in your home folder, where the app expects to find "
                "it. Not selected automatically.";
+    case DuplicateRisk::programCode:
+        return "At least one copy is program code: an executable or a shared library (.exe, .dll, .so). A program "
+               "loads it from its place, so moving a copy breaks whatever loads it from there. Not selected "
+               "automatically.";
     }
     return std::nullopt;
 }
@@ -55,27 +60,39 @@ const char* name(DuplicateRisk risk)
     case DuplicateRisk::versionControl: return "versionControl";
     case DuplicateRisk::dependencies: return "dependencies";
     case DuplicateRisk::appManaged: return "appManaged";
+    case DuplicateRisk::programCode: return "programCode";
     }
     return "none";
+}
+
+std::int64_t freedByMoving(const DuplicateFile& file)
+{
+    if (file.otherOwner || file.keepsAnotherName())
+        return 0;
+    return file.privateAllocated.value_or(file.allocated);
 }
 
 std::int64_t DuplicateGroup::reclaimableBytes() const
 {
     if (files.size() < 2)
         return 0;
-    // Another user's copies never move, so they free nothing. One copy stays:
-    // the keeper when it is another user's, else one of the user's own.
+    // One copy stays. When a copy that frees nothing stays anyway (another
+    // user's keeper, which never moves, or the user's copy whose data keeps
+    // another name), every other copy may go; else one of the copies that
+    // free something stays, the largest.
     std::vector<std::int64_t> sizes;
     sizes.reserve(files.size());
-    bool anotherUsersKeeper = false;
+    bool staysAnyway = false;
     for (const auto& f : files) {
         if (f.otherOwner)
-            anotherUsersKeeper = anotherUsersKeeper || f.isKeeper;
+            staysAnyway = staysAnyway || f.isKeeper;
+        else if (f.keepsAnotherName())
+            staysAnyway = true;
         else
-            sizes.push_back(f.privateAllocated.value_or(f.allocated));
+            sizes.push_back(freedByMoving(f));
     }
     std::sort(sizes.begin(), sizes.end());
-    if (!anotherUsersKeeper && !sizes.empty())
+    if (!staysAnyway && !sizes.empty())
         sizes.pop_back();
     std::int64_t total = 0;
     for (std::int64_t size : sizes)
@@ -85,7 +102,7 @@ std::int64_t DuplicateGroup::reclaimableBytes() const
 
 bool ticksWithKeepersKept(const DuplicateGroup& group, const DuplicateFile& file)
 {
-    return group.risk == DuplicateRisk::none && !file.isKeeper && !file.otherOwner;
+    return group.risk == DuplicateRisk::none && !file.isKeeper && !file.otherOwner && !file.keepsAnotherName();
 }
 
 bool DuplicateGroup::isAllClones() const

@@ -20,6 +20,7 @@ enum class DuplicateRisk {
     versionControl,
     dependencies,
     appManaged,
+    programCode, // an executable or shared library: a program loads it by its place
 };
 
 // The badge and the sentence the screens show; absent for `none`.
@@ -44,7 +45,23 @@ struct DuplicateFile {
     // Inside a Wine prefix or an installed program's own folder, where the
     // program expects to find it.
     bool insideProgramFolder = false;
+    // The content is an executable or shared library (ELF or PE), as the
+    // finder read it; the name alone may say so too (isProgramCodeName).
+    bool programCodeContent = false;
+    // Names of the copy's data (its link count) when it was compared. A move
+    // takes one name; the data stays on disk under the others, so a copy with
+    // more than one name frees nothing.
+    std::uint32_t links = 1;
+
+    // Still on disk under another name after this copy moves.
+    bool keepsAnotherName() const { return links > 1; }
 };
+
+// What moving this one copy to the Trash gives back once the Trash is
+// emptied: its private bytes (all its allocation when it shares nothing or
+// that is unknown), and nothing for another user's copy, which never moves,
+// or for data that keeps another name.
+std::int64_t freedByMoving(const DuplicateFile& file);
 
 // A set of files with identical content, identified in lists by `id` (the
 // SHA-256 digest of the content).
@@ -54,14 +71,18 @@ struct DuplicateGroup {
     std::vector<DuplicateFile> files;
     DuplicateRisk risk = DuplicateRisk::none;
 
-    // Bytes that moving every copy but one gives back.
+    // Bytes that moving every copy but one gives back: what the user's own
+    // copies free, less the largest of them unless a copy that frees nothing
+    // stays anyway (another user's keeper, or a copy whose data keeps
+    // another name).
     std::int64_t reclaimableBytes() const;
     // Every copy shares the same non-zero clone identity.
     bool isAllClones() const;
 };
 
 // True for a copy that "Select All but Keepers" ticks: not the keeper, in a
-// group without a risk, and the user's own.
+// group without a risk, the user's own, and not a copy whose data keeps
+// another name (moving it frees nothing).
 bool ticksWithKeepersKept(const DuplicateGroup& group, const DuplicateFile& file);
 
 // What a move of selected duplicate copies may touch.

@@ -98,7 +98,8 @@ DuplicateRemovalPlan DuplicateFinder::planRemoval(const std::vector<DuplicateGro
                 plan.skipped.emplace_back(f->path, kNeverVerified);
                 continue;
             }
-            const std::optional<FileStamp> now = FileStamp::read(f->path);
+            FileStamp::Extra extra;
+            const std::optional<FileStamp> now = FileStamp::read(f->path, &extra);
             if (!now) {
                 plan.skipped.emplace_back(f->path, kGone);
                 continue;
@@ -108,7 +109,13 @@ DuplicateRemovalPlan DuplicateFinder::planRemoval(const std::vector<DuplicateGro
                 continue;
             }
             plan.paths.push_back(f->path);
-            plan.bytes[f->path] = f->privateAllocated.value_or(f->allocated);
+            // What the move frees is judged by the names the data has now,
+            // not by those it had when it was compared. A copy whose data
+            // keeps another name frees nothing, even should that name be
+            // moved too: never more than the move frees is counted.
+            DuplicateFile asNow = *f;
+            asNow.links = std::max<std::uint32_t>(extra.links, 1);
+            plan.bytes[f->path] = freedByMoving(asNow);
             plan.stamps[f->path] = *f->stamp;
             plan.keptAgainst[f->path] = DuplicateRemovalPlan::Kept{stays->path, *stays->stamp};
         }

@@ -1,7 +1,9 @@
 // The judgements over a confirmed group: which copy to keep and why a group
-// must not be selected automatically. They read only recorded paths, names
-// and dates, never the disk.
+// must not be selected automatically. They read only what the finder
+// recorded (paths, names, dates, link counts, what the content is), never
+// the disk.
 #include "cleanup/duplicates/duplicate_finder.h"
+#include "cleanup/duplicates/program_code.h"
 #include "platform/ascii_text.h"
 #include "platform/path_text.h"
 #include "platform/xdg_paths.h"
@@ -139,6 +141,14 @@ std::optional<std::size_t> DuplicateFinder::suggestKeeper(const std::vector<Dupl
                 best = i;
             continue;
         }
+        // A copy whose data keeps another name stays on disk whatever is
+        // moved, so keeping it costs nothing and lets the others go.
+        const bool la = a.keepsAnotherName() && !a.otherOwner, lb = b.keepsAnotherName() && !b.otherOwner;
+        if (la != lb) {
+            if (la)
+                best = i;
+            continue;
+        }
         const std::size_t pa = pieceCount(a.path), pb = pieceCount(b.path);
         if (pa != pb) {
             if (pa < pb)
@@ -216,6 +226,11 @@ DuplicateRisk DuplicateFinder::risk(const std::vector<DuplicateFile>& files, con
                 return DuplicateRisk::versionChain;
         }
     }
+
+    // Executables and shared libraries are loaded by their place, wherever
+    // that is: by name, or by what the finder found them to hold.
+    if (any([](const DuplicateFile& f) { return f.programCodeContent || isProgramCodeName(f.name); }))
+        return DuplicateRisk::programCode;
 
     if (any([](const DuplicateFile& f) { return hasFolderNamed(f.path, dependencyFolderNames()); }))
         return DuplicateRisk::dependencies;

@@ -10,8 +10,8 @@ import Corvalinth.Cleanup
 Item {
     id: row
 
-    // {index, name, path, dateText, keeper, checked, checkName}; `path` is
-    // the file's bytes, the key of every action on it.
+    // {index, name, path, dateText, keeper, checked, checkName, sharedNote};
+    // `path` is the file's bytes, the key of every action on it.
     required property var file
     required property int groupRow
     required property DuplicatesScreenState screenState
@@ -86,6 +86,18 @@ Item {
                 Item {
                     Layout.fillWidth: true
                 }
+            }
+            Text {
+                objectName: "sharedNote"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: row.file.sharedNote
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.textSecondary
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             PathText {
                 Layout.fillWidth: true

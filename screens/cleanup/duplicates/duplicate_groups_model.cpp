@@ -71,6 +71,7 @@ QVariantList DuplicateGroupsModel::filesOf(int row) const
             {"keeper", f.isKeeper},
             {"checked", selected_.count(f.path) > 0},
             {"checkName", model::shownText(checkName(f, g.risk, home_))},
+            {"sharedNote", model::shownText(sharedDataNote(f).value_or(""))},
         });
     }
     return out;

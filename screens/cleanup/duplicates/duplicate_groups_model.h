@@ -33,7 +33,7 @@ public:
         FileCountRole,
         ExpandedRole,
         MoreLabelRole,
-        FilesRole, // the visible files: {index, name, path (bytes), dateText, keeper, checked, checkName}
+        FilesRole, // the visible files: {index, name, path (bytes), dateText, keeper, checked, checkName, sharedNote}
     };
     explicit DuplicateGroupsModel(QObject* parent = nullptr);
 

@@ -21,11 +21,12 @@ std::int64_t selectedBytes(const std::vector<DuplicateGroup>& groups, const std:
     std::int64_t total = 0;
     if (selected.empty())
         return 0;
-    // Another user's copy is refused at the move: ticked by hand, it frees nothing.
+    // Another user's copy is refused at the move, and a copy whose data
+    // keeps another name stays on disk: ticked by hand, they free nothing.
     for (const auto& g : groups)
         for (const auto& f : g.files)
-            if (selected.count(f.path) && !f.otherOwner)
-                total += f.privateAllocated.value_or(f.allocated);
+            if (selected.count(f.path))
+                total += freedByMoving(f);
     return total;
 }
 
@@ -65,6 +66,7 @@ const char* riskPhrase(DuplicateRisk risk)
     case DuplicateRisk::versionControl: return "inside a repository";
     case DuplicateRisk::dependencies: return "inside dependencies";
     case DuplicateRisk::appManaged: return "in another app's data";
+    case DuplicateRisk::programCode: return "holding program code";
     }
     return "";
 }
@@ -117,7 +119,16 @@ std::string checkName(const DuplicateFile& file, DuplicateRisk risk, const std::
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
         name += ", " + lower + ", not selected automatically";
     }
+    if (file.keepsAnotherName() && !file.otherOwner)
+        name += ", shares its data with another file";
     return name;
+}
+
+std::optional<std::string> sharedDataNote(const DuplicateFile& file)
+{
+    if (!file.keepsAnotherName() || file.otherOwner)
+        return std::nullopt;
+    return "shares its data with another file, so moving it frees nothing";
 }
 
 int visibleFileCount(int fileCount, bool expanded)
@@ -169,8 +180,8 @@ std::optional<NoticeText> heldBackNotice(int heldBackGroups)
         return std::nullopt;
     return NoticeText{"exclamationmark.triangle", "warning",
                       plainCountedNoun(heldBackGroups, "group") + " left out of Select All but Keepers",
-                      "They sit inside an app, library, repository, dependency folder or another app's data. Hover a "
-                      "group's label for why; you can still tick copies yourself."};
+                      "They are program code, or sit inside an app, library, repository, dependency folder or another "
+                      "app's data. Hover a group's label for why; you can still tick copies yourself."};
 }
 
 std::string cloudOnlyExplanation(std::int64_t n)

@@ -16,9 +16,9 @@
 // of its states, header, notices, group cards and file rows.
 namespace corvalinth::screens::cleanup::duplicates {
 
-// The private bytes of each ticked copy (its allocated bytes when it shares
-// nothing or the file system cannot say), matched by path; a ticked path
-// that no group holds adds nothing.
+// What moving each ticked copy frees (freedByMoving: its private bytes, or
+// nothing for another user's copy or one whose data keeps another name),
+// matched by path; a ticked path that no group holds adds nothing.
 std::int64_t selectedBytes(const std::vector<DuplicateGroup>& groups, const std::set<std::string>& selected);
 // Every group held back from automatic selection, whatever its risk.
 int heldBackGroupCount(const std::vector<DuplicateGroup>& groups);
@@ -32,8 +32,12 @@ std::string selectAllHelp(const std::vector<DuplicateGroup>& groups);
 // The folder a copy sits in: the last component of its parent path, or the
 // shortened path itself when there is none.
 std::string parentFolderName(const std::string& path, const std::string& home);
-// "Select a.jpg in 2023, suggested keeper, version chain, not selected automatically".
+// "Select a.jpg in 2023, suggested keeper, version chain, not selected automatically";
+// ", shares its data with another file" ends it for a copy with other names.
 std::string checkName(const DuplicateFile& file, DuplicateRisk risk, const std::string& home);
+// The row's note for the user's copy whose data keeps another name (a hard
+// link elsewhere): moving it frees nothing. None for other copies.
+std::optional<std::string> sharedDataNote(const DuplicateFile& file);
 
 // Files shown in a card: all of them when expanded or fewer than 4, else 3.
 int visibleFileCount(int fileCount, bool expanded);

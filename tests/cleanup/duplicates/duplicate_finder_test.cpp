@@ -1,6 +1,7 @@
 #include "cleanup/duplicates/duplicate_finder.h"
 #include "tests/support/btrfs_volume.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/program_files.h"
 #include "tests/support/test_home.h"
 #include "storage/scan/scanner.h"
 #include "tests/support/tree_builder.h"
@@ -608,10 +609,10 @@ TEST_F(DuplicateFinderTest, CopiesInWinePrefixesAndProgramFoldersAreHeldBackAsAp
     const fs::path h = home();
     // Two games, each in a Wine prefix of its own outside any hidden folder.
     for (const char* game : {"alpha", "beta"})
-        writeFile(h / "Games" / game / "drive_c/windows/system32/d3dcompiler_47.dll", 6000, 1);
+        writeFile(h / "Games" / game / "drive_c/windows/Fonts/tahoma.ttf", 6000, 1);
     // A "drive_c" without a Windows folder is no prefix.
-    writeFile(h / "Games/loose/drive_c/tools/x.dll", 6000, 2);
-    writeFile(h / "Music/x.dll", 6000, 2);
+    writeFile(h / "Games/loose/drive_c/tools/x.dat", 6000, 2);
+    writeFile(h / "Music/x.dat", 6000, 2);
     // An editor unpacked into ~/Apps with a desktop entry running it.
     writeText(h / "Apps/editor/bin/editor", "#!/bin/sh\n");
     fs::permissions(h / "Apps/editor/bin/editor", fs::perms::owner_all);
@@ -624,9 +625,9 @@ TEST_F(DuplicateFinderTest, CopiesInWinePrefixesAndProgramFoldersAreHeldBackAsAp
     for (const auto& g : findIn(h, 1))
         for (const auto& f : g.files)
             riskByFile[f.path.substr(h.string().size() + 1)] = g.risk;
-    EXPECT_EQ(riskByFile["Games/alpha/drive_c/windows/system32/d3dcompiler_47.dll"], DuplicateRisk::appManaged);
-    EXPECT_EQ(riskByFile["Music/x.dll"], DuplicateRisk::none);
-    ASSERT_TRUE(riskByFile.count("Games/loose/drive_c/tools/x.dll"));
+    EXPECT_EQ(riskByFile["Games/alpha/drive_c/windows/Fonts/tahoma.ttf"], DuplicateRisk::appManaged);
+    EXPECT_EQ(riskByFile["Music/x.dat"], DuplicateRisk::none);
+    ASSERT_TRUE(riskByFile.count("Games/loose/drive_c/tools/x.dat"));
     EXPECT_EQ(riskByFile["Documents/app.asar"], DuplicateRisk::appManaged);
     EXPECT_EQ(riskByFile.size(), 6u);
 }
@@ -670,4 +671,119 @@ TEST_F(DuplicateFinderTest, AnotherUsersCopyIsRecordedAndNeverTickedWhileTheKeep
         EXPECT_EQ(f->isKeeper, c.keeper) << c.path;
         EXPECT_EQ(ticksWithKeepersKept(*g, *f), c.ticked) << c.path;
     }
+}
+
+// Copies of program code in folders of no program (a download folder): by
+// name, or by content whatever the name, as the comparison read it, in
+// short lists read side by side and in a long one digested whole. None is
+// ticked by "Select All but Keepers"; look-alikes are not held back.
+TEST_F(DuplicateFinderTest, ProgramCodeIsHeldBackByNameOrContentWhereverItLies)
+{
+    const fs::path d = home() / "Downloads";
+    auto write = [](const fs::path& path, const std::string& content) { writeText(path, content); };
+    std::string mzText = corvalinth::testing::contentStartingWith("MZ: notes on the trip", 7000, 6);
+    const struct {
+        const char* name;
+        std::string content;
+        bool code;
+    } forms[] = {
+        {"d3dcompiler_47.dll", corvalinth::testing::contentStartingWith("not really a library", 7000, 1), true},
+        {"LIBX.SO.1", corvalinth::testing::contentStartingWith("/* linker script */", 7000, 2), true},
+        {"runner", corvalinth::testing::elfContent(300'000, 3), true},
+        {"setup.bin", corvalinth::testing::peContent(7000, 0x80, 4), true},
+        {"notes.so.txt", corvalinth::testing::contentStartingWith("plain text", 7000, 5), false},
+        {"dos.bin", mzText, false},
+    };
+    for (const auto& f : forms)
+        for (const char* folder : {"one", "two"})
+            write(d / folder / f.name, f.content);
+    // Ten copies of one ELF: too many to read side by side.
+    for (int c = 0; c < 10; ++c)
+        write(d / ("many" + std::to_string(c)) / "blob", corvalinth::testing::elfContent(9000, 7));
+
+    std::map<std::string, const DuplicateGroup*> groupOf;
+    auto groups = findIn(d, 1);
+    for (const auto& g : groups)
+        for (const auto& f : g.files)
+            groupOf[f.name] = &g;
+    ASSERT_EQ(groups.size(), std::size(forms) + 1);
+    for (const auto& f : forms) {
+        ASSERT_TRUE(groupOf.count(f.name)) << f.name;
+        EXPECT_EQ(groupOf[f.name]->risk, f.code ? DuplicateRisk::programCode : DuplicateRisk::none) << f.name;
+    }
+    ASSERT_TRUE(groupOf.count("blob"));
+    EXPECT_EQ(groupOf["blob"]->files.size(), 10u);
+    EXPECT_EQ(groupOf["blob"]->risk, DuplicateRisk::programCode);
+    for (const auto& g : groups)
+        for (const auto& f : g.files)
+            EXPECT_EQ(ticksWithKeepersKept(g, f), g.risk == DuplicateRisk::none && !f.isKeeper) << f.path;
+}
+
+// A copy whose data keeps another name frees nothing when it moves: its
+// other name outside the folder searched (a backup made with hard links),
+// inside it (folded into one copy), or two other names. Its link count is
+// recorded, it is the copy kept, it is never ticked, and the group's figure
+// is what moving the other copies frees.
+TEST_F(DuplicateFinderTest, ACopyWhoseDataKeepsAnotherNameIsKeptAndFreesNothing)
+{
+    const fs::path r = home() / "searched";
+    const fs::path backup = home() / "Backup/2023-12";
+    // Outside the folder searched.
+    writeFile(r / "Photos/2023/trip/report.bin", 50'000, 1);
+    fs::create_directories(backup);
+    fs::create_hard_link(r / "Photos/2023/trip/report.bin", backup / "report.bin");
+    writeFile(r / "Documents/report.bin", 50'000, 1);
+    // Inside it: two names, one listed.
+    writeFile(r / "Pictures/a.bin", 60'000, 2);
+    fs::create_hard_link(r / "Pictures/a.bin", r / "Pictures/b.bin");
+    writeFile(r / "Docs/a.bin", 60'000, 2);
+    // Three names, two of them outside.
+    writeFile(r / "x/deep/three.bin", 70'000, 3);
+    fs::create_hard_link(r / "x/deep/three.bin", backup / "three.bin");
+    fs::create_hard_link(r / "x/deep/three.bin", backup / "three-again.bin");
+    writeFile(r / "y/three.bin", 70'000, 3);
+    // Every copy with another name: nothing to free.
+    writeFile(r / "m/all.bin", 80'000, 4);
+    fs::create_hard_link(r / "m/all.bin", backup / "all-m.bin");
+    writeFile(r / "n/all.bin", 80'000, 4);
+    fs::create_hard_link(r / "n/all.bin", backup / "all-n.bin");
+
+    std::map<std::string, std::pair<const DuplicateGroup*, const DuplicateFile*>> byName;
+    auto groups = findIn(r, 1);
+    ASSERT_EQ(groups.size(), 4u);
+    for (const auto& g : groups)
+        for (const auto& f : g.files)
+            byName[f.path.substr(r.string().size() + 1)] = {&g, &f};
+    EXPECT_EQ(byName.count("Pictures/a.bin") + byName.count("Pictures/b.bin"), 1u) << "one name of one file";
+    const std::string pictures = byName.count("Pictures/a.bin") ? "Pictures/a.bin" : "Pictures/b.bin";
+    const struct {
+        std::string path;
+        std::uint32_t links;
+        bool keeper;
+        bool ticked;
+    } cases[] = {
+        {"Photos/2023/trip/report.bin", 2, true, false},
+        {"Documents/report.bin", 1, false, true},
+        {pictures, 2, true, false},
+        {"Docs/a.bin", 1, false, true},
+        {"x/deep/three.bin", 3, true, false},
+        {"y/three.bin", 1, false, true},
+        {"m/all.bin", 2, true, false},
+        {"n/all.bin", 2, false, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(byName.count(c.path)) << c.path;
+        const auto [g, f] = byName[c.path];
+        EXPECT_EQ(f->links, c.links) << c.path;
+        EXPECT_EQ(f->isKeeper, c.keeper) << c.path;
+        EXPECT_EQ(ticksWithKeepersKept(*g, *f), c.ticked) << c.path;
+        std::int64_t ticked = 0; // what moving the copies that are ticked frees
+        for (const auto& other : g->files)
+            if (ticksWithKeepersKept(*g, other))
+                ticked += freedByMoving(other);
+        EXPECT_EQ(g->reclaimableBytes(), ticked) << c.path;
+    }
+    EXPECT_EQ(byName["m/all.bin"].first->reclaimableBytes(), 0);
+    EXPECT_EQ(byName["Documents/report.bin"].first->reclaimableBytes(),
+              byName["Documents/report.bin"].second->allocated);
 }

@@ -253,3 +253,66 @@ TEST_F(DuplicatePlan, AVolumeTrashReachedThroughALinkIsStillATrash)
     EXPECT_TRUE(plan.paths.empty());
     EXPECT_EQ(reasonFor(plan, g.files[1].path), kKept);
 }
+
+// A copy moves by one name; while its data keeps another, the move frees
+// nothing, and the plan counts the names the data has when the plan is made.
+// A name added or removed after the comparison changes the file's change
+// time, so such a copy is no longer the one compared; where a file system
+// keeps no change time the plan still counts by the names it finds.
+TEST_F(DuplicatePlan, ACopyWhoseDataKeepsAnotherNameFreesNothing)
+{
+    const struct {
+        const char* what;
+        int keeperNames;     // names of the kept copy's data
+        int namesCompared;   // names of the ticked copy's data when compared
+        int namesNow;        // ... when the plan is made
+        bool changeTimeKept; // the file system records the change of names
+        bool planned;
+        std::int64_t bytes;
+    } cases[] = {
+        {"one name", 1, 1, 1, true, true, 53'248},
+        {"another name elsewhere", 1, 2, 2, true, true, 0},
+        {"three names", 1, 3, 3, true, true, 0},
+        {"the kept copy has another name", 2, 1, 1, true, true, 53'248},
+        {"a name added since", 1, 1, 2, true, false, 0},
+        {"its other name removed since", 1, 2, 1, true, false, 0},
+        {"a name added, no change time", 1, 1, 2, false, true, 0},
+        {"its other name removed, no change time", 1, 2, 1, false, true, 53'248},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path folder = home() / std::to_string(n++);
+        const fs::path backup = home() / "Backup" / folder.filename();
+        fs::create_directories(backup);
+        auto g = group({folder / "keep/a.bin", folder / "tick/a.bin"});
+        ASSERT_TRUE(g.files[0].isKeeper) << c.what;
+        auto name = [&](int i, const char* copy) { return backup / (std::string(copy) + std::to_string(i)); };
+        for (int i = 1; i < c.keeperNames; ++i)
+            fs::create_hard_link(g.files[0].path, name(i, "keep"));
+        for (int i = 1; i < c.namesCompared; ++i)
+            fs::create_hard_link(g.files[1].path, name(i, "tick"));
+        for (auto& f : g.files)
+            f.stamp = FileStamp::read(f.path); // compared now
+        g.files[0].links = static_cast<std::uint32_t>(c.keeperNames);
+        g.files[1].links = static_cast<std::uint32_t>(c.namesCompared);
+
+        // Kernels before 6.13 advance file times only once per clock tick.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = c.namesCompared; i < c.namesNow; ++i)
+            fs::create_hard_link(g.files[1].path, name(i, "tick"));
+        for (int i = c.namesNow; i < c.namesCompared; ++i)
+            fs::remove(name(i, "tick"));
+        if (!c.changeTimeKept)
+            g.files[1].stamp = FileStamp::read(g.files[1].path);
+
+        auto plan = DuplicateFinder::planRemoval({g}, {g.files[1].path});
+        if (!c.planned) {
+            EXPECT_TRUE(plan.paths.empty()) << c.what;
+            EXPECT_EQ(reasonFor(plan, g.files[1].path), "changed since it was compared") << c.what;
+            continue;
+        }
+        ASSERT_EQ(plan.paths, std::vector<std::string>{g.files[1].path}) << c.what;
+        EXPECT_EQ(plan.bytes.at(g.files[1].path), c.bytes) << c.what;
+        EXPECT_EQ(plan.keptAgainst.at(g.files[1].path).path, g.files[0].path) << c.what;
+    }
+}

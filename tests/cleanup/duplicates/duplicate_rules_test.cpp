@@ -102,12 +102,12 @@ TEST(DuplicateRisk, ACopyInAProgramsOwnPlaceHoldsTheGroupBackAsAppData)
         f.insideProgramFolder = true;
         return f;
     };
-    EXPECT_EQ(DuplicateFinder::risk({inProgram(copyAt("/home/u/Games/a/drive_c/windows/system32/d3dcompiler_47.dll")),
-                                     copyAt("/home/u/Games/b/drive_c/windows/system32/d3dcompiler_47.dll")},
+    EXPECT_EQ(DuplicateFinder::risk({inProgram(copyAt("/home/u/Games/a/drive_c/windows/Fonts/tahoma.ttf")),
+                                     copyAt("/home/u/Games/b/drive_c/windows/Fonts/tahoma.ttf")},
                                     home),
               DuplicateRisk::appManaged);
-    EXPECT_EQ(DuplicateFinder::risk({copyAt("/home/u/Games/a/drive_c/windows/system32/d3dcompiler_47.dll"),
-                                     copyAt("/home/u/Games/b/drive_c/windows/system32/d3dcompiler_47.dll")},
+    EXPECT_EQ(DuplicateFinder::risk({copyAt("/home/u/Games/a/drive_c/windows/Fonts/tahoma.ttf"),
+                                     copyAt("/home/u/Games/b/drive_c/windows/Fonts/tahoma.ttf")},
                                     home),
               DuplicateRisk::none);
 }
@@ -120,6 +120,7 @@ TEST(DuplicateSelection, SelectAllButKeepersTicksOnlyTheUsersOwnSpareCopies)
         bool keeper;
         std::optional<unsigned> otherOwner;
         bool ticked;
+        std::uint32_t links = 1;
     } cases[] = {
         {"the user's spare copy", DuplicateRisk::none, false, std::nullopt, true},
         {"the keeper", DuplicateRisk::none, true, std::nullopt, false},
@@ -127,6 +128,10 @@ TEST(DuplicateSelection, SelectAllButKeepersTicksOnlyTheUsersOwnSpareCopies)
         {"another user's copy owned by root", DuplicateRisk::none, false, 0u, false},
         {"another user's keeper", DuplicateRisk::none, true, 1001u, false},
         {"a copy in a held-back group", DuplicateRisk::appManaged, false, std::nullopt, false},
+        {"a copy of program code", DuplicateRisk::programCode, false, std::nullopt, false},
+        {"the user's spare copy whose data keeps another name", DuplicateRisk::none, false, std::nullopt, false, 2},
+        {"... and three names", DuplicateRisk::none, false, std::nullopt, false, 3},
+        {"a linked keeper", DuplicateRisk::none, true, std::nullopt, false, 2},
     };
     for (const Case& c : cases) {
         DuplicateGroup g;
@@ -134,6 +139,7 @@ TEST(DuplicateSelection, SelectAllButKeepersTicksOnlyTheUsersOwnSpareCopies)
         DuplicateFile f = copyAt("/team/plan.pdf");
         f.isKeeper = c.keeper;
         f.otherOwner = c.otherOwner;
+        f.links = c.links;
         g.files = {f, copyAt("/team/plan-2.pdf")};
         EXPECT_EQ(ticksWithKeepersKept(g, g.files[0]), c.ticked) << c.what;
     }
@@ -144,11 +150,92 @@ TEST(DuplicateRisk, BadgesAndExplanationsExistForEveryRiskButNone)
     EXPECT_FALSE(badge(DuplicateRisk::none));
     EXPECT_FALSE(explanation(DuplicateRisk::none));
     for (DuplicateRisk r : {DuplicateRisk::versionChain, DuplicateRisk::framework, DuplicateRisk::insideBundle,
-                            DuplicateRisk::versionControl, DuplicateRisk::dependencies, DuplicateRisk::appManaged}) {
+                            DuplicateRisk::versionControl, DuplicateRisk::dependencies, DuplicateRisk::appManaged,
+                            DuplicateRisk::programCode}) {
         EXPECT_TRUE(badge(r)) << name(r);
         EXPECT_TRUE(explanation(r)) << name(r);
     }
     EXPECT_EQ(*badge(DuplicateRisk::versionControl), "INSIDE A REPOSITORY");
+    // Saved and exported under a name of its own; the older names stay.
+    EXPECT_STREQ(name(DuplicateRisk::programCode), "programCode");
+    EXPECT_STREQ(name(DuplicateRisk::appManaged), "appManaged");
+}
+
+// A copy that is an executable or a shared library, by name or by content,
+// holds its group back wherever it lies: a program loads it by its place.
+TEST(DuplicateRisk, ProgramCodeByNameOrContentHoldsTheGroupBackAnywhere)
+{
+    const std::string home = "/home/u";
+    auto code = [](DuplicateFile f) {
+        f.programCodeContent = true;
+        return f;
+    };
+    const struct {
+        const char* what;
+        std::vector<DuplicateFile> files;
+        DuplicateRisk risk;
+    } cases[] = {
+        {"two games' library in Downloads",
+         {copyAt("/home/u/Downloads/a/d3dcompiler_47.dll"), copyAt("/home/u/Downloads/b/d3dcompiler_47.dll")},
+         DuplicateRisk::programCode},
+        {"one name of the two is code",
+         {copyAt("/home/u/a/setup.EXE"), copyAt("/home/u/b/setup.bak")},
+         DuplicateRisk::programCode},
+        {"versioned shared library in two folders",
+         {copyAt("/home/u/a/libx.so.1.2"), copyAt("/home/u/b/libx.so.1.2")},
+         DuplicateRisk::programCode},
+        {"an ELF without an extension",
+         {code(copyAt("/home/u/a/runner")), code(copyAt("/home/u/b/runner"))},
+         DuplicateRisk::programCode},
+        {"a PE under another extension",
+         {code(copyAt("/home/u/a/tool.bin")), code(copyAt("/home/u/b/tool.dat"))},
+         DuplicateRisk::programCode},
+        {"text named like a library",
+         {copyAt("/home/u/a/libx.so.txt"), copyAt("/home/u/b/libx.so.txt")},
+         DuplicateRisk::none},
+        {"code inside dependencies says it is code",
+         {copyAt("/home/u/p/.venv/lib/site-packages/_x.so"), copyAt("/home/u/q/_x.so")},
+         DuplicateRisk::programCode},
+        {"code in app data says it is code",
+         {copyAt("/home/u/.var/app/org.x.Y/lib/libx.so"), copyAt("/home/u/libx.so")},
+         DuplicateRisk::programCode},
+        {"a version chain keeps its own sentence",
+         {copyAt("/home/u/lib/libssl.so.3"), copyAt("/home/u/lib/libssl.so")},
+         DuplicateRisk::versionChain},
+        {"a repository keeps its own sentence",
+         {copyAt("/home/u/src/.git/x.dll"), copyAt("/home/u/x.dll")},
+         DuplicateRisk::versionControl},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DuplicateFinder::risk(c.files, home), c.risk) << c.what;
+}
+
+// A copy whose data keeps another name (a hard link elsewhere) stays on
+// disk whatever moves: it is the keeper unless it lies in a disfavoured place.
+TEST(DuplicateKeeper, PrefersACopyWhoseDataKeepsAnotherName)
+{
+    auto linked = [](DuplicateFile f, std::uint32_t links = 2) {
+        f.links = links;
+        return f;
+    };
+    const struct {
+        const char* what;
+        std::vector<DuplicateFile> files;
+        std::size_t keeper;
+    } cases[] = {
+        {"linked beats shallower",
+         {copyAt("/home/u/Documents/report.bin"), linked(copyAt("/home/u/Photos/2023/trip/report.bin"))},
+         1},
+        {"three names beat one", {copyAt("/home/u/a.bin"), linked(copyAt("/home/u/x/y/a.bin"), 3)}, 1},
+        {"a plain place beats a linked copy in a cache",
+         {linked(copyAt("/home/u/.cache/a.bin")), copyAt("/home/u/Documents/deep/a.bin")},
+         1},
+        {"between linked copies the usual order",
+         {linked(copyAt("/home/u/x/y/a.bin")), linked(copyAt("/home/u/x/a.bin"))},
+         1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DuplicateFinder::suggestKeeper(c.files), c.keeper) << c.what;
 }
 
 TEST(DuplicateNames, LibraryBaseNames)
@@ -227,6 +314,30 @@ TEST(DuplicateGroupFigures, ReclaimableBytesAndClones)
         {"one copy each, the other user's kept", {theirs(500, true), own100}, 100},
     };
     for (const Case& c : cases) {
+        g.files = c.files;
+        EXPECT_EQ(g.reclaimableBytes(), c.bytes) << c.what;
+    }
+
+    // A copy whose data keeps another name frees nothing when it moves, and
+    // stays on disk anyway: the others may all go. The figure is what
+    // ticking those copies gives back.
+    auto linked = [&](std::int64_t allocated, std::uint32_t links, bool keeper = false) {
+        DuplicateFile f = file(allocated, std::nullopt, std::nullopt);
+        f.links = links;
+        f.isKeeper = keeper;
+        return f;
+    };
+    auto shared = [&](std::int64_t allocated, std::int64_t priv) { return file(allocated, priv, 9); };
+    const Case linkedCases[] = {
+        {"a linked copy and a plain one", {linked(500, 2), own100}, 100},
+        {"a linked keeper and two plain copies", {linked(500, 2, true), own100, own300}, 400},
+        {"a linked copy that is not the keeper", {own300, linked(500, 2), own100}, 400},
+        {"three names", {linked(500, 3), own300}, 300},
+        {"every copy linked", {linked(500, 2), linked(500, 2)}, 0},
+        {"a linked copy beside another user's", {linked(500, 2), theirs(500, false)}, 0},
+        {"a linked copy beside shared blocks", {linked(500, 2), shared(500, 40)}, 40},
+    };
+    for (const Case& c : linkedCases) {
         g.files = c.files;
         EXPECT_EQ(g.reclaimableBytes(), c.bytes) << c.what;
     }

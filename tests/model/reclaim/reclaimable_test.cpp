@@ -143,6 +143,38 @@ TEST(ReclaimableSummary, DuplicatesSafeAndHeldBack)
     EXPECT_EQ(d.total(), 20);
 }
 
+// "Can be freed" counts what the moves free: nothing for a copy whose data
+// keeps another name, and nothing of a group of program code but its
+// held-back figure.
+TEST(ReclaimableSummary, DuplicatesCountOnlyWhatMovesFree)
+{
+    auto linked = [](DuplicateGroup g, std::size_t i, std::uint32_t links) {
+        g.files[i].links = links;
+        return g;
+    };
+    const struct {
+        const char* what;
+        std::vector<DuplicateGroup> groups;
+        std::int64_t safe;
+        std::int64_t heldBack;
+    } cases[] = {
+        {"plain copies", {group({5, 5})}, 5, 0},
+        {"a copy with another name beside a plain one", {linked(group({5, 5}), 0, 2)}, 5, 0},
+        {"... and three names", {linked(group({5, 5}), 1, 3)}, 5, 0},
+        {"both copies with other names", {linked(linked(group({5, 5}), 0, 2), 1, 2)}, 0, 0},
+        {"program code", {group({5, 5}, DuplicateRisk::programCode)}, 0, 5},
+        {"program code with another name", {linked(group({5, 5, 5}, DuplicateRisk::programCode), 2, 2)}, 0, 10},
+    };
+    for (const auto& c : cases) {
+        ReclaimInputs in;
+        in.duplicateGroups = &c.groups;
+        in.duplicatesMeasured = true;
+        const ReclaimSource& d = *buildReclaimable(in).source("duplicates");
+        EXPECT_EQ(d.safe, c.safe) << c.what;
+        EXPECT_EQ(d.heldBack, c.heldBack) << c.what;
+    }
+}
+
 TEST(ReclaimableSummary, LeftoversCountAsReviewAndUnclaimedNotAtAll)
 {
     std::vector<Leftover> leftovers(2);

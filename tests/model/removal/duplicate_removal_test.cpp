@@ -145,6 +145,34 @@ TEST_F(DuplicateRemovalTest, ACopyChangedAfterComparingStaysWithTheReason)
     }
 }
 
+// The receipt counts what the moves free: a copy whose data keeps another
+// name moves, ticked by hand, and adds nothing; one that gains a name while
+// the run is on its way is no longer the copy compared and stays.
+TEST_F(DuplicateRemovalTest, TheReceiptCountsOnlyWhatTheMovesFree)
+{
+    std::vector<DuplicateGroup> groups = {makeGroup("g", 4, 13)};
+    auto& files = groups[0].files;
+    const fs::path backup = home() / "Backup";
+    fs::create_directories(backup);
+    fs::create_hard_link(files[1].path, backup / "copy1.bin");
+    files[1].stamp = FileStamp::read(files[1].path); // compared with its second name
+    files[1].links = 2;
+    const std::string linked = files[1].path, plain = files[2].path, gainsAName = files[3].path;
+
+    RemovalDecision d = prepareDuplicateRemoval(groups, {linked, plain, gainsAName});
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::run);
+    Trash::Outcome o = d.run.work([&](int done, int, const std::string&) {
+        if (done == 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // a clock tick for the change time
+            fs::create_hard_link(gainsAName, backup / "copy3.bin");
+        }
+    });
+    EXPECT_EQ(o.moved, (std::vector<std::string>{linked, plain}));
+    EXPECT_EQ(o.reclaimed, 40'960);
+    EXPECT_EQ(reasonsOf(o), (std::vector<std::string>{gainsAName + ": changed before it could be moved"}));
+    EXPECT_TRUE(fs::exists(backup / "copy1.bin"));
+}
+
 TEST_F(DuplicateRemovalTest, KeeperDeletedMidRunStopsEveryCopyKeptAgainstIt)
 {
     std::vector<DuplicateGroup> groups = {makeGroup("g", 4, 7)};

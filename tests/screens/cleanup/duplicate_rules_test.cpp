@@ -23,6 +23,15 @@ TEST(DuplicateRules, SelectedBytesUsePrivateBytesAndIgnoreUnknownPaths)
     auto theirs = groups;
     theirs[1].files[2].otherOwner = 65534;
     EXPECT_EQ(selectedBytes(theirs, {"/p/b", "/q/c"}), 1'000'000);
+
+    // A copy whose data keeps another name stays on disk: it frees nothing,
+    // nor do its shared blocks.
+    for (std::uint32_t links : {2u, 3u}) {
+        auto linked = groups;
+        linked[1].files[2].links = links;
+        linked[0].files[1].links = links;
+        EXPECT_EQ(selectedBytes(linked, {"/p/b", "/q/b", "/q/c"}), 2'000'000) << links;
+    }
 }
 
 TEST(DuplicateRules, HeldBackNoteCountsHeldBackGroupsWithATick)
@@ -53,6 +62,8 @@ TEST(DuplicateRules, SelectAllTooltipNamesWhatItSkips)
         {{plain, app}, "Ticks every copy except the suggested keeper, and skips 1 held-back group (inside an app)"},
         {{repo1, repo2},
          "Ticks every copy except the suggested keeper, and skips 2 held-back groups (inside a repository)"},
+        {{plain, group("c", 10, {"/c/1.dll", "/c/2.dll"}, DuplicateRisk::programCode)},
+         "Ticks every copy except the suggested keeper, and skips 1 held-back group (holding program code)"},
         {{repo1, chain, repo2, plain},
          "Ticks every copy except the suggested keeper, and skips 3 held-back groups (1 under versioned library "
          "names, 2 inside a repository)"},
@@ -68,8 +79,34 @@ TEST(DuplicateRules, CheckboxNamesSayFolderKeeperAndRisk)
     auto other = testing::copy("/home/u/lib/libz.so.1", 10);
     EXPECT_EQ(checkName(other, DuplicateRisk::versionChain, "/home/u"),
               "Select libz.so.1 in lib, version chain, not selected automatically");
+    auto linked = testing::copy("/home/u/Photos/trip/report.bin", 10, true);
+    linked.links = 2;
+    EXPECT_EQ(checkName(linked, DuplicateRisk::none, "/home/u"),
+              "Select report.bin in trip, suggested keeper, shares its data with another file");
+    EXPECT_EQ(checkName(testing::copy("/home/u/a/x.dll", 10), DuplicateRisk::programCode, "/home/u"),
+              "Select x.dll in a, program code, not selected automatically");
     EXPECT_EQ(parentFolderName("/a.jpg", "/home/u"), "/a.jpg");
     EXPECT_EQ(parentFolderName("/home/u/x/y.bin", "/home/u"), "x");
+}
+
+// The row of the user's copy whose data keeps another name says that moving
+// it frees nothing; another user's copy has its own refusal instead.
+TEST(DuplicateRules, SharedDataNoteOnlyForTheUsersLinkedCopies)
+{
+    const struct {
+        std::uint32_t links;
+        std::optional<unsigned> otherOwner;
+        bool note;
+    } cases[] = {{1, std::nullopt, false}, {2, std::nullopt, true}, {3, std::nullopt, true}, {2, 1001u, false}};
+    for (const auto& c : cases) {
+        auto f = testing::copy("/home/u/a/report.bin", 10);
+        f.links = c.links;
+        f.otherOwner = c.otherOwner;
+        EXPECT_EQ(sharedDataNote(f).has_value(), c.note) << c.links;
+    }
+    auto f = testing::copy("/home/u/a/report.bin", 10);
+    f.links = 2;
+    EXPECT_EQ(sharedDataNote(f), "shares its data with another file, so moving it frees nothing");
 }
 
 TEST(DuplicateRules, CardsShowThreeCopiesUntilExpanded)

@@ -149,6 +149,40 @@ TEST_F(DuplicatesScreenTest, TickingAndSelectAllButKeepers)
     EXPECT_FALSE(checkBox("Select a.jpg in 2023, suggested keeper")->property("checked").toBool());
 }
 
+// A copy whose data keeps another name says so on its row and adds nothing
+// to the selection; a group of program code shows why it is held back.
+// "Select All but Keepers" ticks neither.
+TEST_F(DuplicatesScreenTest, LinkedCopiesAndProgramCodeAreNeverTickedForTheUser)
+{
+    load("DuplicatesScreen", {1160, 820});
+    auto report = group("report", 5'000'000, {"/home/u/Photos/2023/trip/report.bin", "/home/u/Documents/report.bin"});
+    report.files[0].links = 2;
+    auto library = group("library", 3'000'000,
+                         {"/home/u/Downloads/a/d3dcompiler_47.dll", "/home/u/Downloads/b/d3dcompiler_47.dll"},
+                         DuplicateRisk::programCode);
+    auto runner = group("runner", 2'000'000, {"/home/u/Downloads/a/runner", "/home/u/Downloads/b/runner"},
+                        DuplicateRisk::programCode);
+    report.files[0].isKeeper = true;
+    report.files[1].isKeeper = false;
+    showGroups({report, library, runner});
+
+    EXPECT_TRUE(showsText("shares its data with another file, so moving it frees nothing"));
+    EXPECT_TRUE(showsText("PROGRAM CODE"));
+    EXPECT_TRUE(showsText("+5.0 MB"));
+    EXPECT_TRUE(showsText("2 groups left out of Select All but Keepers"));
+    EXPECT_NE(checkBox("Select d3dcompiler_47.dll in b, program code, not selected automatically"), nullptr);
+    QQuickItem* linked = checkBox("Select report.bin in trip, suggested keeper, shares its data with another file");
+    ASSERT_NE(linked, nullptr);
+
+    click(linked);
+    EXPECT_TRUE(showsText("1 copy"));
+    EXPECT_EQ(named("duplicatesSelectedLine"), nullptr) << "it frees nothing";
+    click(named("selectAllButKeepers"));
+    EXPECT_EQ(model->duplicates().selected(), (std::set<std::string>{"/home/u/Documents/report.bin"}));
+    EXPECT_TRUE(showsText("5.0 MB selected"));
+    shot("duplicates-linked-and-code");
+}
+
 // Cancel changes nothing; confirming hands the ticks to the model's removal,
 // whose receipt then says what happened to each copy (here: files that are
 // not on disk, so none moves).
