@@ -28,7 +28,6 @@ const Names& keyringExtensions()
         "kdbx",    "kdb",      "psafe3", // KeePass, Password Safe
         "ppk",                           // PuTTY private key
         "jks",     "keystore",           // Java and Android signing keys
-        "p12",     "pfx",                // certificates with their private key
     };
     return names;
 }
