@@ -159,7 +159,8 @@ public:
     // and snap name, each also without a trailing version number ("anki2").
     static std::set<std::string> claimedNames(const std::vector<InstalledApp>& apps);
     // Large folders no claimed name matches (a folder's name is also tried
-    // without a trailing version number); the user's stores never.
+    // without a trailing version number); the user's stores never, by name
+    // or by what they hold, nor a folder that cannot be read whole.
     std::vector<Leftover> unclaimedFolders(const std::set<std::string>& claimedNames);
     // The path is a catalogue location, lies inside one or holds one.
     bool isInsideCatalogueLocation(const std::string& path) const;
@@ -191,7 +192,9 @@ private:
 
     std::vector<InstalledApp> installedApps(const Progress& progress, std::vector<Candidate>& found);
     InstalledApp describe(const Candidate& candidate) const; // everything but the measured values
-    SupportItem measureSupportItem(const std::string& path, const std::string& category, bool collectLicences);
+    // Nothing when the item holds one of the user's stores.
+    std::optional<SupportItem> measureSupportItem(const std::string& path, const std::string& category,
+                                                  bool collectLicences);
 };
 
 } // namespace corvalinth

@@ -1,6 +1,7 @@
 #include "cleanup/apps/app_inventory.h"
 
 #include "cleanup/apps/app_paths.h"
+#include "cleanup/apps/store_contents.h"
 #include "platform/folder_listing.h"
 #include "platform/ascii_text.h"
 #include "platform/desktop_entry.h"
@@ -113,7 +114,12 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
             // The developer-cache finder reports catalogue locations.
             if (isInsideCatalogueLocation(path))
                 continue;
-            auto m = Trash::measureItem(path, true, [this] { return isCancelled(); }, {});
+            // Mail, passwords, keys and disk images are the user's own,
+            // whatever the folder is called and whoever made it.
+            auto watched = measureWatchingForStores(path, true, [this] { return isCancelled(); });
+            if (watched.heldBack())
+                continue;
+            const auto& m = watched.measurement;
             if (m.bytes > 1000000)
                 found.push_back({path, key, location.category, m.bytes, m.identity,
                                  wholeDaysSince(st.st_mtim.tv_sec, now), m.licences, m.unreadable, false});
@@ -196,7 +202,10 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
             // program's (editors and tools without a desktop entry).
             if (!platform::findProgram(name).empty() || (lower != name && !platform::findProgram(lower).empty()))
                 continue;
-            auto m = Trash::measureItem(path, true, [this] { return isCancelled(); }, {});
+            auto watched = measureWatchingForStores(path, true, [this] { return isCancelled(); });
+            if (watched.heldBack())
+                continue;
+            const auto& m = watched.measurement;
             if (m.bytes > 50000000)
                 found.push_back({path, name, category, m.bytes, m.identity, wholeDaysSince(st.st_mtim.tv_sec, now),
                                  m.licences, m.unreadable, true});

@@ -19,7 +19,8 @@ const std::set<std::string>& neverOfferNames();
 // keyring or password manager, a virtual-machine or container tool or a
 // search index, alone or as a part of an application id
 // ("org.mozilla.Thunderbird", "org.gnome.Boxes", "org.keepassxc.KeePassXC"). Mail, passwords and disk
-// images are the user's own data whatever happened to the app.
+// images are the user's own data whatever happened to the app. The names
+// are the quick path; what a folder holds decides as well (store_contents.h).
 bool isProtectedStore(const std::string& name);
 
 } // namespace corvalinth

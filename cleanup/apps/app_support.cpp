@@ -1,6 +1,7 @@
 #include "cleanup/apps/app_inventory.h"
 
 #include "cleanup/apps/app_paths.h"
+#include "cleanup/apps/store_contents.h"
 #include "platform/folder_listing.h"
 #include "cleanup/junk/cache_discovery.h"
 #include "platform/ascii_text.h"
@@ -79,9 +80,16 @@ std::vector<AppInventory::SupportLocation> AppInventory::supportLocations() cons
     };
 }
 
-SupportItem AppInventory::measureSupportItem(const std::string& path, const std::string& category, bool collectLicences)
+std::optional<SupportItem> AppInventory::measureSupportItem(const std::string& path, const std::string& category,
+                                                            bool collectLicences)
 {
-    auto m = Trash::measureItem(path, collectLicences, [this] { return isCancelled(); }, {});
+    auto watched = measureWatchingForStores(path, collectLicences, [this] { return isCancelled(); });
+    // Mail, passwords, keys and disk images kept in an app's folder outlive
+    // the app: they are never its data to clear. Part of a folder that
+    // cannot be read is shown as such, as for any other item.
+    if (watched.store)
+        return std::nullopt;
+    const auto& m = watched.measurement;
     SupportItem item;
     item.path = path;
     item.category = category;
@@ -146,13 +154,15 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
                 const auto& keys = location.snapNames ? snapKeys : containerKeys;
                 if (!keys.count(name))
                     continue;
-                index.byContainer[name].push_back(measureSupportItem(path, location.category, true));
+                if (auto item = measureSupportItem(path, location.category, true))
+                    index.byContainer[name].push_back(std::move(*item));
                 indexed.insert(path);
                 continue;
             }
             if (auto match = matchingBundleID(name, bundleIDs)) {
                 bool collect = !matchingBundleID(name, own);
-                index.byBundleID[*match].push_back(measureSupportItem(path, location.category, collect));
+                if (auto item = measureSupportItem(path, location.category, collect))
+                    index.byBundleID[*match].push_back(std::move(*item));
                 indexed.insert(path);
                 continue;
             }
@@ -165,7 +175,8 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
                 continue;
             bool collect = lowered != ownFolder;
             auto& into = exactly ? index.byName[key] : index.byProgram[lowered];
-            into.push_back(measureSupportItem(path, location.category, collect));
+            if (auto item = measureSupportItem(path, location.category, collect))
+                into.push_back(std::move(*item));
             indexed.insert(path);
         }
     }
@@ -197,9 +208,10 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             }
             if (indexed.count(path) || !isDirectoryNoFollow(path))
                 continue;
-            auto item = measureSupportItem(path, extra.category, true);
-            if (item.size == 0 && item.unreadable == 0)
+            auto measured = measureSupportItem(path, extra.category, true);
+            if (!measured || (measured->size == 0 && measured->unreadable == 0))
                 continue;
+            auto item = std::move(*measured);
             if (extraUsers[path] > 1)
                 item.claimants = extraUsers[path];
             indexed.insert(path);

@@ -56,19 +56,41 @@ public:
         std::int64_t freeable() const { return bytes - linkedOutside; }
     };
 
+    // One entry of a folder as a walk lists it.
+    struct ListedEntry {
+        std::string name;
+        unsigned mode = 0;     // type and permission bits, of the entry itself (links not followed)
+        std::int64_t size = 0; // apparent size in bytes
+    };
+    // One folder as a walk lists it, for an observer that judges the item by
+    // what it holds. `fd` is the folder's handle, open only for the call;
+    // `depth` is 0 for the item, 1 for its subfolders and so on; `name` is
+    // its name in the folder above (the item's path for the item). What is
+    // mounted below the item is left out, as the walk leaves it out. An item
+    // that is not a folder comes as a listing of one entry named by its
+    // path, with `fd` AT_FDCWD and depth 0. Folders come in the walk's
+    // order: each before what lies below it.
+    struct ListedFolder {
+        int fd = -1;
+        int depth = 0;
+        std::string_view name;
+        const std::vector<ListedEntry>& entries;
+    };
+    using FolderObserver = std::function<void(const ListedFolder&)>;
+
     // Walks one item (a file, a folder or a link, never followed) and adds it
     // to `into`. The counter, the seen set and the measurement belong to the
     // caller, who may carry them across several walks. An empty `isCancelled`
     // makes the walk not cancellable. Iterative: no call depth tied to the
-    // folder depth.
+    // folder depth. An `observer` is shown every folder listed.
     static void walk(const std::string& path, bool collectLicences, int licenceLimit,
                      const std::function<bool()>& isCancelled, const std::function<void(std::int64_t)>& progress,
-                     int& counter, SeenSet& seen, Measurement& into);
+                     int& counter, SeenSet& seen, Measurement& into, const FolderObserver& observer = {});
 
     // How every finder measures one item: a fresh walk (licence limit 4),
     // with the identity taken before and after and kept only when equal.
     static Measurement measureItem(const std::string& path, bool collectLicences, std::function<bool()> isCancelled,
-                                   std::function<void(std::int64_t)> progress);
+                                   std::function<void(std::int64_t)> progress, const FolderObserver& observer = {});
 
     // What deleting one item would free now: its allocated bytes less those
     // of files still linked from outside it. A plain walk without licences,

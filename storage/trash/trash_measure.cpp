@@ -20,7 +20,8 @@ namespace corvalinth {
 
 namespace {
 
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MNT_ID | STATX_UID;
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_SIZE | STATX_MNT_ID | STATX_UID;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 // Opens a folder for listing without following a link and, where the kernel
@@ -41,7 +42,9 @@ struct Walker {
     int& counter;
     Trash::SeenSet& seen;
     Trash::Measurement& into;
+    const Trash::FolderObserver& observer;
     const uid_t user = geteuid();
+    std::vector<Trash::ListedEntry> listed{}; // the folder being listed, when observed
     // Files with more than one link met in this walk: how many of their
     // links were inside, so the ones with links left outside are known at
     // the end.
@@ -86,12 +89,17 @@ struct Walker {
         }
     }
 
+    static Trash::ListedEntry listedEntry(std::string name, const struct statx& st)
+    {
+        return {std::move(name), st.stx_mode, static_cast<std::int64_t>(st.stx_size)};
+    }
+
     // One step of the walk: the entry `name` of the folder `dirFd` (for the
-    // item itself, AT_FDCWD and its path). Answers the frame of its
-    // subfolders when it is a folder that has some; `pathOf` spells out
-    // its path, which only a licence candidate needs.
+    // item itself, AT_FDCWD and its path), `depth` folders below the item.
+    // Answers the frame of its subfolders when it is a folder that has some;
+    // `pathOf` spells out its path, which only a licence candidate needs.
     template <typename PathOf>
-    std::optional<FolderFrame> step(int dirFd, const std::string& name, bool isItem, PathOf&& pathOf)
+    std::optional<FolderFrame> step(int dirFd, const std::string& name, bool isItem, int depth, PathOf&& pathOf)
     {
         counter += 1;
         if (counter % 64 == 0) {
@@ -122,6 +130,10 @@ struct Walker {
             std::string_view last =
                 slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
             account(st, last, pathOf);
+            if (isItem && observer) {
+                listed.assign(1, listedEntry(name, st));
+                observer({AT_FDCWD, 0, {}, listed});
+            }
             return std::nullopt;
         }
 
@@ -137,6 +149,7 @@ struct Walker {
             return std::nullopt;
         }
         FolderFrame frame{-1, isItem ? std::string() : name, {}, 0};
+        listed.clear();
         while (struct dirent* child = readdir(dir)) {
             const char* childName = child->d_name;
             if (std::strcmp(childName, ".") == 0 || std::strcmp(childName, "..") == 0)
@@ -157,6 +170,8 @@ struct Walker {
             // goes when the item does.
             if (platform::isMountRoot(cst, st))
                 continue;
+            if (observer)
+                listed.push_back(listedEntry(childName, cst));
             if (S_ISDIR(cst.stx_mode)) {
                 noteOwner(cst);
                 frame.subfolders.emplace_back(childName);
@@ -164,6 +179,8 @@ struct Walker {
                 account(cst, childName, [&] { return platform::childPath(pathOf(), childName); });
         }
         closedir(dir);
+        if (observer && !into.cancelled)
+            observer({fd, depth, name, listed});
         if (frame.subfolders.empty() || into.cancelled) {
             close(fd);
             return std::nullopt;
@@ -179,7 +196,7 @@ struct Walker {
     void run(const std::string& path)
     {
         FolderStack stack(AT_FDCWD);
-        if (auto first = step(AT_FDCWD, path, true, [&] { return path; }))
+        if (auto first = step(AT_FDCWD, path, true, 0, [&] { return path; }))
             if (!stack.push(std::move(*first)))
                 into.unreadable += 1;
         while (!stack.empty() && !into.cancelled) {
@@ -195,7 +212,8 @@ struct Walker {
                 continue;
             }
             const std::string name = top.subfolders[top.next++];
-            auto frame = step(top.fd, name, false, [&] { return stack.pathInTop(path, name); });
+            const int depth = static_cast<int>(stack.depth());
+            auto frame = step(top.fd, name, false, depth, [&] { return stack.pathInTop(path, name); });
             if (frame && !stack.push(std::move(*frame)))
                 into.unreadable += 1;
         }
@@ -209,20 +227,20 @@ struct Walker {
 
 void Trash::walk(const std::string& path, bool collectLicences, int licenceLimit,
                  const std::function<bool()>& isCancelled, const std::function<void(std::int64_t)>& progress,
-                 int& counter, SeenSet& seen, Measurement& into)
+                 int& counter, SeenSet& seen, Measurement& into, const FolderObserver& observer)
 {
-    Walker walker{collectLicences, licenceLimit, isCancelled, progress, counter, seen, into};
+    Walker walker{collectLicences, licenceLimit, isCancelled, progress, counter, seen, into, observer};
     walker.run(path);
 }
 
 Trash::Measurement Trash::measureItem(const std::string& path, bool collectLicences, std::function<bool()> isCancelled,
-                                      std::function<void(std::int64_t)> progress)
+                                      std::function<void(std::int64_t)> progress, const FolderObserver& observer)
 {
     Measurement measurement;
     int counter = 0;
     SeenSet seen;
     auto before = FileIdentity::of(path);
-    walk(path, collectLicences, 4, isCancelled, progress, counter, seen, measurement);
+    walk(path, collectLicences, 4, isCancelled, progress, counter, seen, measurement, observer);
     auto after = FileIdentity::of(path);
     if (before && after && *before == *after)
         measurement.identity = before;

@@ -76,6 +76,29 @@ def borrowed_program_home():
     return home, system, environment
 
 
+def allocate(path, size):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        os.posix_fallocate(f.fileno(), 0, size)
+
+
+def stores_home():
+    """The user-local application's home with four 60 MB folders in
+    ~/.local/share that no app claims: a gopass store and notmuch's mail
+    database in their default places, a password store under a name of its
+    own, and plain data."""
+    home = fixture_home()
+    share = os.path.join(home, ".local/share")
+    for store in ("gopass/stores/root", "zzvault"):
+        write(os.path.join(share, store, ".gpg-id"), text="0123456789ABCDEF\n")
+        write(os.path.join(share, store, "web/bank.gpg"), 600)
+        allocate(os.path.join(share, store, "archive.gpg"), 60_000_000)
+    write(os.path.join(share, "notmuch/default/xapian/iamglass"), 200)
+    allocate(os.path.join(share, "notmuch/default/xapian/postlist.glass"), 60_000_000)
+    allocate(os.path.join(share, "Oldthing/data.bin"), 60_000_000)
+    return home
+
+
 def trash_list(home):
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"))
     out = subprocess.run(["trash-list"], env=env, capture_output=True, text=True).stdout
@@ -265,6 +288,23 @@ class AppsPaneTest(ProgramTest):
                 app.click(app.find("page tab", "Leftovers"))
                 app.screenshot("apps-leftovers-%s-e2e" % look)
             app.stop()
+
+    def test_stores_are_not_offered_as_unclaimed(self):
+        home = stores_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        app = self.start(home=home)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        app.find("label", "Sketchpad", timeout=60)
+        app.click(app.find("page tab", "Unclaimed"))
+        app.wait_for(lambda: app.is_selected(app.find("page tab", "Unclaimed")), what="the tab to read as current")
+        def unclaimed_boxes():
+            return [n.name for n in app.all("check box") if n.name.startswith("Select unclaimed folder ")]
+        app.wait_for(lambda: unclaimed_boxes(), what="the unclaimed folders to show")
+        boxes = unclaimed_boxes()
+        self.assertEqual(len(boxes), 1, boxes)
+        self.assertTrue(boxes[0].startswith("Select unclaimed folder Oldthing, "), boxes)
+        app.screenshot("apps-unclaimed-without-stores-e2e")
 
 
 if __name__ == "__main__":

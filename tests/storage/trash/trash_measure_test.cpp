@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -86,6 +87,70 @@ TEST_F(MeasureTest, WhatIsMountedBelowAnItemIsNotItsOwn)
     struct stat st {};
     ASSERT_EQ(lstat((item / "own.bin").c_str(), &st), 0);
     EXPECT_EQ(Trash::measure(item.string()), static_cast<std::int64_t>(st.st_blocks) * 512);
+}
+
+// An observer sees every folder listed once, each before what lies below it,
+// at its depth, with its entries (what is mounted below left out) and a
+// handle the entries can be opened through; an item that is not a folder
+// comes as a listing of itself.
+TEST_F(MeasureTest, AnObserverSeesEachFolderBeforeWhatLiesBelowIt)
+{
+    fs::path item = home() / "item";
+    writeText(item / "top.txt", "top");
+    writeText(item / "a/x/deep.txt", "deep");
+    writeText(item / "b/side.txt", "side");
+    fs::create_directories(item / "empty");
+    struct Seen {
+        int depth;
+        std::string name;
+        std::vector<std::string> entries;
+    };
+    std::vector<Seen> seen;
+    bool handlesWork = true;
+    const Trash::FolderObserver observer = [&](const Trash::ListedFolder& folder) {
+        Seen s{folder.depth, std::string(folder.name), {}};
+        for (const auto& e : folder.entries) {
+            s.entries.push_back(e.name + (S_ISDIR(e.mode) ? "/" : ""));
+            struct stat st {};
+            handlesWork = handlesWork && fstatat(folder.fd, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                          && (S_ISDIR(st.st_mode) || st.st_size == e.size);
+        }
+        std::sort(s.entries.begin(), s.entries.end());
+        seen.push_back(std::move(s));
+    };
+    Trash::measureItem(item.string(), false, {}, {}, observer);
+    EXPECT_TRUE(handlesWork);
+    auto at = [&](const std::string& name) {
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.name == name; });
+        EXPECT_NE(it, seen.end()) << name;
+        return static_cast<std::size_t>(it - seen.begin());
+    };
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].depth, 0);
+    EXPECT_EQ(seen[0].entries, (std::vector<std::string>{"a/", "b/", "empty/", "top.txt"}));
+    EXPECT_LT(at("a"), at("x"));
+    EXPECT_EQ(seen.at(at("x")).depth, 2);
+    EXPECT_EQ(seen.at(at("x")).entries, std::vector<std::string>{"deep.txt"});
+    EXPECT_EQ(seen.at(at("b")).depth, 1);
+    EXPECT_TRUE(seen.at(at("empty")).entries.empty());
+
+    seen.clear();
+    Trash::measureItem((item / "top.txt").string(), false, {}, {}, observer);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].depth, 0);
+    EXPECT_EQ(seen[0].entries, std::vector<std::string>{(item / "top.txt").string()});
+    EXPECT_TRUE(handlesWork);
+
+    // A folder mounted below the item is not listed, nor is its entry.
+    fs::create_directories(item / "b/disk");
+    TmpfsMount disk(item / "b/disk", "1m");
+    if (!disk.mounted())
+        return;
+    writeText(item / "b/disk/on-disk.txt", "mounted");
+    seen.clear();
+    Trash::measureItem(item.string(), false, {}, {}, observer);
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.at(at("b")).entries, std::vector<std::string>{"side.txt"});
 }
 
 TEST_F(MeasureTest, PathsLongerThanTheKernelTakesInOnePiece)

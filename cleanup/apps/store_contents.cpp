@@ -1,0 +1,318 @@
+#include "cleanup/apps/store_contents.h"
+
+#include "platform/ascii_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvalinth {
+
+namespace {
+
+using Names = std::set<std::string, std::less<>>;
+
+// Files that are a keyring, a password database or a private key by name.
+const Names& keyringExtensions()
+{
+    static const Names names = {
+        "keyring",                       // GNOME keyring
+        "kwl",     "salt",               // KWallet
+        "kdbx",    "kdb",      "psafe3", // KeePass, Password Safe
+        "ppk",                           // PuTTY private key
+        "jks",     "keystore",           // Java and Android signing keys
+    };
+    return names;
+}
+
+const Names& keyringNames()
+{
+    static const Names names = {
+        "pubring.kbx", "pubring.gpg", "secring.gpg",                                               // GnuPG homes
+        "id_rsa",      "id_dsa",      "id_ecdsa",    "id_ed25519", "id_ecdsa_sk", "id_ed25519_sk", // ssh keys
+    };
+    return names;
+}
+
+// Disk images of virtual machines and exported appliances, and machine
+// definitions that point at them.
+const Names& imageExtensions()
+{
+    static const Names names = {"qcow2", "qcow", "qed", "vdi", "vmdk", "vhd", "vhdx", "ova", "vbox", "vmx"};
+    return names;
+}
+
+// A Xapian database (notmuch and mu keep their mail index in one; so do
+// desktop search indexes, which are never offered either).
+const Names& xapianNames()
+{
+    static const Names names = {"iamglass", "iamchert", "postlist.glass", "termlist.glass"};
+    return names;
+}
+
+std::string_view extensionOf(std::string_view lowerName)
+{
+    auto dot = lowerName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    return lowerName.substr(dot + 1);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view lineAt(std::string_view text, std::size_t& from)
+{
+    auto end = text.find('\n', from);
+    if (end == std::string_view::npos)
+        return {};
+    std::string_view line = text.substr(from, end - from);
+    from = end + 1;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+bool hasClockTime(std::string_view line)
+{
+    for (std::size_t i = 0; i + 5 <= line.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(line[i])) && std::isdigit(static_cast<unsigned char>(line[i + 1]))
+            && line[i + 2] == ':' && std::isdigit(static_cast<unsigned char>(line[i + 3]))
+            && std::isdigit(static_cast<unsigned char>(line[i + 4])))
+            return true;
+    return false;
+}
+
+// "Return-Path: <…>", "X-Mozilla-Status: 0001": a mail header field.
+bool isHeaderField(std::string_view line)
+{
+    auto colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos)
+        return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (line[i] <= ' ' || line[i] > '~')
+            return false;
+    return true;
+}
+
+// An mbox file opens with a "From " line carrying the sender and the date,
+// followed by the first message's header. Text that merely begins with the
+// word "From" has no header after it.
+bool looksLikeMbox(std::string_view head)
+{
+    std::size_t at = 0;
+    std::string_view first = lineAt(head, at);
+    if (!startsWith(first, "From ") || first.size() < 8 || first[5] == ' ' || !hasClockTime(first))
+        return false;
+    return isHeaderField(lineAt(head, at));
+}
+
+std::uint32_t littleEndian32(std::string_view head, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+    return v;
+}
+
+// What the first bytes of a file say, if anything. `rawImageName`: the name
+// ends in .img or .raw, so a partition table or a file system at its start
+// makes it a disk image (for any other name that would be too weak a sign).
+std::optional<StoreFinding> judgeHead(std::string_view head, bool rawImageName)
+{
+    if (looksLikeMbox(head))
+        return StoreFinding{StoreKind::mailStore, "an mbox file"};
+    if (startsWith(head, "-----BEGIN ")) {
+        std::size_t at = 0;
+        std::string_view first = lineAt(head, at);
+        if (first.find("PRIVATE KEY") != std::string_view::npos)
+            return StoreFinding{StoreKind::keyring, "a private key"};
+    }
+    if (startsWith(head, "QFI\xfb") || startsWith(head, "KDMV") || startsWith(head, "vhdxfile")
+        || startsWith(head, "conectix") || startsWith(head, "# Disk DescriptorFile"))
+        return StoreFinding{StoreKind::machineImage, "a disk image"};
+    if (head.size() >= 0x44 && startsWith(head, "<<< ") && littleEndian32(head, 0x40) == 0xbeda107f)
+        return StoreFinding{StoreKind::machineImage, "a disk image"};
+    if (head.size() >= 520 && head.substr(512, 8) == "EFI PART")
+        return StoreFinding{StoreKind::machineImage, "a disk image with a partition table"};
+    if (rawImageName) {
+        if (head.size() >= 512 && static_cast<unsigned char>(head[510]) == 0x55
+            && static_cast<unsigned char>(head[511]) == 0xaa)
+            return StoreFinding{StoreKind::machineImage, "a disk image with a partition table"};
+        if (head.size() >= 1082 && static_cast<unsigned char>(head[1080]) == 0x53
+            && static_cast<unsigned char>(head[1081]) == 0xef)
+            return StoreFinding{StoreKind::machineImage, "a file-system image"};
+    }
+    return std::nullopt;
+}
+
+int openForHead(int fd, const char* name)
+{
+    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int file = openat(fd, name, flags | O_NOATIME);
+    if (file < 0 && errno == EPERM)
+        file = openat(fd, name, flags);
+    return file;
+}
+
+} // namespace
+
+void StoreWatch::found(StoreKind kind, std::string reason)
+{
+    if (!finding_)
+        finding_ = StoreFinding{kind, std::move(reason)};
+}
+
+void StoreWatch::readHead(int fd, const Trash::ListedEntry& entry, std::string_view lastName,
+                          std::string_view extension, bool isItem)
+{
+    const bool rawImageName = extension == "img" || extension == "raw";
+    // An item that is a file is named after its app ("org.acme.Mail.Inbox"),
+    // so what follows its last dot says nothing: it is always read.
+    if (!isItem && !extension.empty() && !rawImageName && extension != "mbox" && extension != "mbx")
+        return;
+    if (!S_ISREG(entry.mode) || entry.size < 64 || headReads_ >= kHeadReads)
+        return;
+    headReads_ += 1;
+    int file = openForHead(fd, entry.name.c_str());
+    if (file < 0) {
+        // Gone since it was listed: nothing to judge. Anything else leaves
+        // the item unknown.
+        if (errno != ENOENT)
+            missed_ = true;
+        return;
+    }
+    std::array<char, kHeadBytes> buffer{};
+    ssize_t got = pread(file, buffer.data(), buffer.size(), 0);
+    close(file);
+    if (got < 0) {
+        missed_ = true;
+        return;
+    }
+    if (auto verdict = judgeHead(std::string_view(buffer.data(), static_cast<std::size_t>(got)), rawImageName))
+        found(verdict->kind, verdict->reason + " (" + std::string(lastName) + ")");
+}
+
+void StoreWatch::look(const Trash::ListedFolder& folder)
+{
+    if (finding_)
+        return;
+    const auto depth = static_cast<std::size_t>(std::max(folder.depth, 0));
+    // Folders come each before what lies below it, so the levels above this
+    // one are the last folders seen at those depths.
+    levels_.resize(depth);
+    Level level = depth > 0 ? levels_[depth - 1] : Level{};
+    const std::string folderName = platform::asciiLowered(folder.name);
+    if (depth > 0 && (folderName == ".git" || folderName.find("cache") != std::string::npos))
+        level.noHeads = true;
+
+    bool cur = false, fresh = false, tmp = false, rootfs = false, runtimeConfig = false, dockerImages = false,
+         dockerLayers = false;
+    bool secretsHere = false, encrypted = false;
+    Names imageStores, layerStores;
+    for (const auto& entry : folder.entries) {
+        std::string_view name = entry.name;
+        if (auto slash = name.rfind('/'); slash != std::string_view::npos)
+            name.remove_prefix(slash + 1); // the item itself, named by its path
+        const std::string lower = platform::asciiLowered(name);
+        const std::string_view extension = extensionOf(lower);
+        if (S_ISDIR(entry.mode)) {
+            if (lower == "cur")
+                cur = true;
+            else if (lower == "new")
+                fresh = true;
+            else if (lower == "tmp")
+                tmp = true;
+            else if (lower == ".git")
+                secretsHere = true;
+            else if (lower == "private-keys-v1.d")
+                found(StoreKind::keyring, "a GnuPG home (private-keys-v1.d)");
+            else if (lower == "rootfs")
+                rootfs = true;
+            else if (lower == "image")
+                dockerImages = true;
+            else if (lower == "overlay2")
+                dockerLayers = true;
+            else if (lower.size() > 7 && lower.ends_with("-images"))
+                imageStores.insert(lower.substr(0, lower.size() - 7));
+            else if (lower.size() > 7 && lower.ends_with("-layers"))
+                layerStores.insert(lower.substr(0, lower.size() - 7));
+            continue;
+        }
+        if (lower == ".gpg-id" || lower == ".age-recipients" || lower == ".git") // .git: a worktree's link file
+            secretsHere = true;
+        else if (lower == "config" || lower == "config.json")
+            runtimeConfig = true;
+        else if (keyringNames().count(lower) || keyringExtensions().count(extension))
+            found(StoreKind::keyring, "a keyring or key (" + std::string(name) + ")");
+        else if (extension == "gpg" || extension == "age")
+            encrypted = true;
+        else if (imageExtensions().count(extension))
+            found(StoreKind::machineImage, "a virtual-machine image (" + std::string(name) + ")");
+        else if (lower == "oci-layout")
+            found(StoreKind::machineImage, "an OCI image layout");
+        else if (xapianNames().count(lower))
+            found(StoreKind::mailStore, "a Xapian database (" + std::string(name) + ")");
+        else if (lower == ".mh_sequences")
+            found(StoreKind::mailStore, "an MH mail folder");
+    }
+    level.underSecrets = level.underSecrets || secretsHere;
+    levels_.push_back(level);
+    if (encrypted && level.underSecrets)
+        found(StoreKind::passwordStore, "encrypted entries below a .gpg-id, .age-recipients or git repository");
+    if (cur && fresh && tmp)
+        found(StoreKind::mailStore, "a maildir (cur, new and tmp)");
+    if (rootfs && runtimeConfig)
+        found(StoreKind::machineImage, "a container (rootfs and its config)");
+    if (dockerImages && dockerLayers)
+        found(StoreKind::machineImage, "a container engine's storage (image and overlay2)");
+    for (const auto& driver : imageStores)
+        if (layerStores.count(driver))
+            found(StoreKind::machineImage, "container storage (" + driver + "-images and " + driver + "-layers)");
+    if (finding_ || level.noHeads)
+        return;
+    for (const auto& entry : folder.entries) {
+        if (finding_ || headReads_ >= kHeadReads)
+            return;
+        std::string_view name = entry.name;
+        if (auto slash = name.rfind('/'); slash != std::string_view::npos)
+            name.remove_prefix(slash + 1);
+        const std::string lower = platform::asciiLowered(name);
+        readHead(folder.fd, entry, name, extensionOf(lower), folder.fd == AT_FDCWD);
+    }
+}
+
+std::optional<std::string> WatchedMeasurement::heldBack() const
+{
+    if (store)
+        return "it holds " + store->reason;
+    if (measurement.unreadable > 0 || missedSome)
+        return std::string("part of it could not be read, so what it holds is unknown");
+    if (measurement.cancelled)
+        return std::string("it was not read to the end");
+    return std::nullopt;
+}
+
+WatchedMeasurement measureWatchingForStores(const std::string& path, bool collectLicences,
+                                            const std::function<bool()>& isCancelled)
+{
+    StoreWatch watch;
+    // A store settles it: the rest of the walk would change nothing.
+    auto stop = [&] { return watch.finding().has_value() || (isCancelled && isCancelled()); };
+    WatchedMeasurement out;
+    out.measurement = Trash::measureItem(path, collectLicences, stop, {}, watch.observer());
+    out.store = watch.finding();
+    out.missedSome = watch.missedSome();
+    return out;
+}
+
+} // namespace corvalinth

@@ -1,0 +1,391 @@
+// The user's stores (passwords, mail, keys, machine and container images)
+// are never offered as leftovers or unclaimed folders: by their common names,
+// and by what they hold whatever they are called.
+
+#include "cleanup/apps/app_inventory.h"
+#include "platform/desktop_entry.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/run_as.h"
+#include "tests/support/test_home.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace corvalinth;
+using corvalinth::testing::allocateFile;
+using corvalinth::testing::desktopEntryText;
+using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::writeFile;
+using corvalinth::testing::writeText;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Leftover* findLeftover(const std::vector<Leftover>& list, const fs::path& path)
+{
+    for (const auto& l : list)
+        if (l.path == path.string())
+            return &l;
+    return nullptr;
+}
+
+// A file that starts with `head` and has `bytes` allocated in all.
+void headedFile(const fs::path& path, const std::string& head, off_t bytes = 4096)
+{
+    writeText(path, head);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(posix_fallocate(fd, 0, bytes), 0);
+    ::close(fd);
+}
+
+// A head of `size` bytes, zero but for `what` at `offset`.
+std::string bytesAt(std::size_t size, std::size_t offset, const std::string& what)
+{
+    std::string head(size, '\0');
+    head.replace(offset, what.size(), what);
+    return head;
+}
+
+struct Form {
+    const char* what;
+    std::function<void(const fs::path&)> build;
+};
+
+// The shapes a store takes, none of them named like one.
+const std::vector<Form>& storeForms()
+{
+    static const std::vector<Form> forms = {
+        // password stores
+        {"pass store: .gpg files below a .gpg-id",
+         [](const fs::path& f) {
+             writeText(f / ".gpg-id", "0123456789ABCDEF\n");
+             writeFile(f / "email/me.gpg", 600);
+         }},
+        {"gopass mount under stores/<name>",
+         [](const fs::path& f) {
+             writeText(f / "stores/root/.gpg-id", "0123456789ABCDEF\n");
+             writeFile(f / "stores/root/web/bank.gpg", 600);
+         }},
+        {".gpg files in a git repository with no .gpg-id",
+         [](const fs::path& f) {
+             writeText(f / ".git/HEAD", "ref: refs/heads/main\n");
+             writeFile(f / "vault/site.gpg", 600);
+         }},
+        {".gpg files in a git worktree (a .git file)",
+         [](const fs::path& f) {
+             writeText(f / "secrets/.git", "gitdir: /elsewhere/.git/worktrees/secrets\n");
+             writeFile(f / "secrets/site.gpg", 600);
+         }},
+        {"age store: .age files below .age-recipients",
+         [](const fs::path& f) {
+             writeText(f / ".age-recipients", "age1qqqq\n");
+             writeFile(f / "shop.age", 300);
+         }},
+        // mail
+        {"maildir three folders down",
+         [](const fs::path& f) {
+             for (const char* sub : {"cur", "new", "tmp"})
+                 fs::create_directories(f / "Personal/INBOX" / sub);
+             writeText(f / "Personal/INBOX/cur/1700000000.M1P1.host:2,S", "Subject: hi\n\nbody\n");
+         }},
+        {"mbox file with no extension",
+         [](const fs::path& f) {
+             writeText(f / "Sent", "From alice@example.org Mon Jan  1 10:00:00 2024\nReturn-Path: <alice@example.org>\n"
+                                   "Subject: hello\n\nHello Bob, this is the body of the message.\n");
+         }},
+        {"mbox file as a mail client's profile keeps it",
+         [](const fs::path& f) {
+             writeText(f / "Mail/Local Folders/Inbox",
+                       "From - Mon Jan 01 10:00:00 2024\nX-Mozilla-Status: 0001\nSubject: hello\n\n"
+                       "A message long enough to be read as one, with a line or two of text.\n");
+         }},
+        {".mbox file",
+         [](const fs::path& f) {
+             writeText(f / "archive.mbox", "From bob@example.org Tue Feb  6 08:30:00 2024\nReceived: from mx\n"
+                                           "Subject: old\n\nAn archived message body of some length.\n");
+         }},
+        {"notmuch database (glass)",
+         [](const fs::path& f) {
+             writeFile(f / "default/xapian/iamglass", 200);
+             writeFile(f / "default/xapian/postlist.glass", 8192);
+         }},
+        {"Xapian database (chert)", [](const fs::path& f) { writeFile(f / "xapian/iamchert", 200); }},
+        {"Xapian database tables only", [](const fs::path& f) { writeFile(f / "xapian/termlist.glass", 8192); }},
+        {"MH mail folder",
+         [](const fs::path& f) {
+             writeText(f / "inbox/.mh_sequences", "unseen: 1\n");
+             writeText(f / "inbox/1", "Subject: hi\n\nbody\n");
+         }},
+        // keyrings and keys
+        {"GNOME keyring", [](const fs::path& f) { writeFile(f / "login.keyring", 2000); }},
+        {"KWallet wallet",
+         [](const fs::path& f) {
+             writeFile(f / "kdewallet.kwl", 2000);
+             writeFile(f / "kdewallet.salt", 56);
+         }},
+        {"KeePass database", [](const fs::path& f) { writeFile(f / "Passwords.KDBX", 4000); }},
+        {"GnuPG home",
+         [](const fs::path& f) {
+             writeFile(f / "pubring.kbx", 2000);
+             writeFile(f / "private-keys-v1.d/0123.key", 500);
+         }},
+        {"GnuPG home with the old secret ring", [](const fs::path& f) { writeFile(f / "secring.gpg", 2000); }},
+        {"ssh key by its name", [](const fs::path& f) { writeText(f / "keys/id_ed25519", "key"); }},
+        {"private key under a name of its own",
+         [](const fs::path& f) {
+             writeText(f / "deploy", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQ"
+                                     "AAAAAAAAABAAAAMwAAAAtzc2gtZWQyNTUxOQ\n-----END OPENSSH PRIVATE KEY-----\n");
+         }},
+        {"Android signing keystore", [](const fs::path& f) { writeFile(f / "release.jks", 3000); }},
+        // machine and container images
+        {"qcow2 disk", [](const fs::path& f) { writeFile(f / "images/debian.qcow2", 5000); }},
+        {"qcow2 disk with no extension (by its first bytes)",
+         [](const fs::path& f) { headedFile(f / "images/win10", std::string("QFI\xfb\0\0\0\3", 8)); }},
+        {"VirtualBox machine",
+         [](const fs::path& f) {
+             writeText(f / "Machines/vm/vm.vbox", "<VirtualBox/>\n");
+             writeFile(f / "Machines/vm/vm.vdi", 5000);
+         }},
+        {"VMDK and VHDX disks",
+         [](const fs::path& f) {
+             writeFile(f / "a.vmdk", 5000);
+             writeFile(f / "b.VHDX", 5000);
+         }},
+        {"raw disk image with a partition table (.img)",
+         [](const fs::path& f) { headedFile(f / "disk.img", bytesAt(512, 510, "\x55\xaa")); }},
+        {"file-system image (.img)",
+         [](const fs::path& f) { headedFile(f / "root.img", bytesAt(2048, 1080, "\x53\xef")); }},
+        {"GPT disk with no extension",
+         [](const fs::path& f) { headedFile(f / "sda", bytesAt(1024, 512, "EFI PART")); }},
+        {"OCI image layout",
+         [](const fs::path& f) {
+             writeText(f / "alpine/oci-layout", "{\"imageLayoutVersion\":\"1.0.0\"}");
+             writeText(f / "alpine/index.json", "{}");
+             writeFile(f / "alpine/blobs/sha256/0123abcd", 3000);
+         }},
+        {"rootless container storage",
+         [](const fs::path& f) {
+             for (const char* sub : {"storage/overlay/l", "storage/overlay-images", "storage/overlay-layers"})
+                 fs::create_directories(f / sub);
+         }},
+        {"system container (rootfs beside its config)",
+         [](const fs::path& f) {
+             writeText(f / "c1/config", "lxc.uts.name = c1\n");
+             writeText(f / "c1/rootfs/etc/hostname", "c1\n");
+         }},
+        {"container engine data root",
+         [](const fs::path& f) {
+             fs::create_directories(f / "image/overlay2");
+             fs::create_directories(f / "overlay2/l");
+         }},
+    };
+    return forms;
+}
+
+// Near misses: folders that look a little like a store and are not one.
+const std::vector<Form>& plainForms()
+{
+    static const std::vector<Form> forms = {
+        {"plain data", [](const fs::path& f) { writeFile(f / "data/blob.bin", 3000); }},
+        {"a lone .gpg file, no .gpg-id or repository", [](const fs::path& f) { writeFile(f / "backup.tar.gpg", 900); }},
+        {".gpg files beside a .gpg-id's folder, not below it",
+         [](const fs::path& f) {
+             writeText(f / "a/.gpg-id", "0123456789ABCDEF\n");
+             writeFile(f / "b/site.gpg", 600);
+         }},
+        {"cur and new without tmp",
+         [](const fs::path& f) {
+             fs::create_directories(f / "cur");
+             fs::create_directories(f / "new");
+         }},
+        {"text that begins with the word From",
+         [](const fs::path& f) {
+             writeText(f / "NOTES", "From the start of the project we kept notes.\nSecond line: more of them.\n"
+                                    "And a third one, long enough to be read.\n");
+         }},
+        {"a public certificate",
+         [](const fs::path& f) {
+             writeText(f / "server", "-----BEGIN CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIUQ0xjZmFrZQ\n"
+                                     "-----END CERTIFICATE-----\n");
+         }},
+        {"an .img picture with no disk signature", [](const fs::path& f) { headedFile(f / "cover.img", "GIF89a"); }},
+        {"an installation image (.iso)", [](const fs::path& f) { writeFile(f / "debian-12.iso", 4000); }},
+    };
+    return forms;
+}
+
+} // namespace
+
+class AppStoresTest : public TempHomeTest {
+protected:
+    platform::RegistryLocations registry() const
+    {
+        auto r = platform::RegistryLocations::fromEnvironment();
+        r.flatpakInstallations = {(dataHome() / "flatpak").string()};
+        r.snapMountRoot = (home() / "no-snap").string();
+        r.snapFileRoot = (home() / "no-snap-files").string();
+        return r;
+    }
+
+    std::unique_ptr<AppInventory> inventory()
+    {
+        auto where = registry();
+        return std::make_unique<AppInventory>(
+            AppInventory::Locations::fromEnvironment(), where, "com.vestrami.orbit", "Vestrami",
+            [where](const std::string& id) { return platform::isApplicationInstalled(id, where); });
+    }
+
+    AppInventory::Inventory scan() { return inventory()->scan({}).get(); }
+
+    // Each form built twice: as a 60 MB folder of an unclaimed root (the
+    // data, configuration and state folders in turn) and as a 2 MB folder
+    // named like the id of an app that is gone.
+    struct Placed {
+        const char* what;
+        fs::path unclaimed;
+        fs::path leftover;
+    };
+    std::vector<Placed> place(const std::vector<Form>& forms, const std::string& stem)
+    {
+        const fs::path roots[] = {dataHome(), configHome(), stateHome()};
+        std::vector<Placed> placed;
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            const std::string n = std::to_string(i);
+            Placed p{forms[i].what, roots[i % 3] / ("Zz" + stem + n), cacheHome() / ("org.zz." + stem + n)};
+            forms[i].build(p.unclaimed);
+            allocateFile(p.unclaimed / "padding", 60000000);
+            forms[i].build(p.leftover);
+            allocateFile(p.leftover / "padding", 2000000);
+            placed.push_back(p);
+        }
+        return placed;
+    }
+};
+
+TEST_F(AppStoresTest, FoldersHoldingAStoreAreNeverOfferedWhateverTheirName)
+{
+    const auto stores = place(storeForms(), "store");
+    const auto plain = place(plainForms(), "plain");
+    const auto inv = scan();
+    for (const auto& p : stores) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(findLeftover(inv.unclaimed, p.unclaimed), nullptr);
+        EXPECT_EQ(findLeftover(inv.leftovers, p.leftover), nullptr);
+    }
+    for (const auto& p : plain) {
+        SCOPED_TRACE(p.what);
+        EXPECT_NE(findLeftover(inv.unclaimed, p.unclaimed), nullptr);
+        EXPECT_NE(findLeftover(inv.leftovers, p.leftover), nullptr);
+    }
+}
+
+// A leftover can be a single file: a password database or a disk image is
+// the user's, a plain data file is offered.
+TEST_F(AppStoresTest, FilesThatAreAStoreAreNeverLeftovers)
+{
+    allocateFile(dataHome() / "org.zz.Safe.kdbx", 2000000);
+    allocateFile(cacheHome() / "org.zz.Disk.qcow2", 2000000);
+    headedFile(cacheHome() / "org.zz.vm.Image", std::string("QFI\xfb\0\0\0\3", 8), 2000000);
+    headedFile(dataHome() / "org.zz.mail.Inbox",
+               "From alice@example.org Mon Jan  1 10:00:00 2024\nReturn-Path: <alice@example.org>\n\nbody\n", 2000000);
+    allocateFile(cacheHome() / "org.zz.Data.bin", 2000000); // the control
+    const auto inv = scan();
+    ASSERT_EQ(inv.leftovers.size(), 1u);
+    EXPECT_EQ(inv.leftovers[0].path, (cacheHome() / "org.zz.Data.bin").string());
+}
+
+// The common names are the quick path: such a folder is not even measured,
+// whatever it holds; as a part of an app id too.
+TEST_F(AppStoresTest, TheStoresCommonNamesAreNeverOffered)
+{
+    const char* names[] = {"gopass",  "pass",   "passage",     "notmuch",       "mu",
+                           "isync",   "mbsync", "offlineimap", "mails",         "email",
+                           "aerc",    "alpine", "himalaya",    "keepass",       "kwallet",
+                           "vagrant", "vmware", "lima",        "Password-Store"};
+    for (const char* name : names)
+        allocateFile(dataHome() / name / "blob", 60000000);
+    for (const char* id : {"com.github.gopasspw.gopass", "org.notmuchmail.Notmuch", "io.aerc.Aerc"})
+        allocateFile(cacheHome() / id / "blob", 2000000);
+    allocateFile(dataHome() / "Oldthing/blob", 60000000); // the controls: nothing claims them
+    allocateFile(cacheHome() / "org.gone.App/blob", 2000000);
+    const auto inv = scan();
+    ASSERT_EQ(inv.unclaimed.size(), 1u);
+    EXPECT_EQ(inv.unclaimed[0].path, (dataHome() / "Oldthing").string());
+    ASSERT_EQ(inv.leftovers.size(), 1u);
+    EXPECT_EQ(inv.leftovers[0].path, (cacheHome() / "org.gone.App").string());
+}
+
+// As reported: a gopass store and notmuch's database in their default
+// places, 60 MB each, were offered as unclaimed folders.
+TEST_F(AppStoresTest, GopassAndNotmuchInTheirDefaultPlacesAreNotUnclaimed)
+{
+    writeText(dataHome() / "gopass/stores/root/.gpg-id", "0123456789ABCDEF\n");
+    writeFile(dataHome() / "gopass/stores/root/web/bank.gpg", 600);
+    allocateFile(dataHome() / "gopass/stores/root/big.gpg", 60000000);
+    writeFile(dataHome() / "notmuch/default/xapian/iamglass", 200);
+    allocateFile(dataHome() / "notmuch/default/xapian/postlist.glass", 60000000);
+    allocateFile(dataHome() / "Oldthing/blob", 60000000);
+    const auto inv = scan();
+    ASSERT_EQ(inv.unclaimed.size(), 1u);
+    EXPECT_EQ(inv.unclaimed[0].path, (dataHome() / "Oldthing").string());
+}
+
+// An installed app's folder that holds a store is not its data to clear:
+// it is left out of the app's support items, while its other folders stay.
+TEST_F(AppStoresTest, AStoreInAnInstalledAppsFolderIsNotAmongItsSupportItems)
+{
+    writeText(dataHome() / "applications/org.acme.Mailer.desktop", desktopEntryText("Mailer", "true"));
+    const fs::path mail = dataHome() / "org.acme.Mailer";
+    for (const char* sub : {"cur", "new", "tmp"})
+        fs::create_directories(mail / "Inbox" / sub);
+    allocateFile(mail / "Inbox/cur/1.M1:2,S", 3000000);
+    const fs::path settings = configHome() / "org.acme.Mailer";
+    writeFile(settings / "settings.ini", 4000);
+    const auto inv = scan();
+    const InstalledApp* app = nullptr;
+    for (const auto& a : inv.apps)
+        if (a.bundleID == "org.acme.Mailer")
+            app = &a;
+    ASSERT_NE(app, nullptr);
+    std::vector<std::string> paths;
+    for (const auto& item : app->supportItems)
+        paths.push_back(item.path);
+    EXPECT_EQ(paths, std::vector<std::string>{settings.string()});
+}
+
+// What cannot be read might be a store: a folder with a part the user
+// cannot list, or a file that would tell and cannot be opened, is held back.
+TEST_F(AppStoresTest, FoldersThatCannotBeReadWholeAreHeldBack)
+{
+    // Permission bits do not stop root, so the pass runs as another user.
+    auto user = corvalinth::testing::unprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "no unprivileged user to run as";
+    allocateFile(dataHome() / "Zzlocked/blob", 60000000);
+    const fs::path lockedPart = dataHome() / "Zzlocked/private";
+    writeFile(lockedPart / "inbox", 500);
+    allocateFile(dataHome() / "Zzsealed/blob", 60000000);
+    const fs::path sealedFile = dataHome() / "Zzsealed/inbox";
+    writeFile(sealedFile, 500);
+    allocateFile(dataHome() / "Zzopen/blob", 60000000); // the control
+    fs::permissions(home(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                | fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(chmod(lockedPart.c_str(), geteuid() == 0 ? 0700 : 0), 0);
+    ASSERT_EQ(chmod(sealedFile.c_str(), geteuid() == 0 ? 0600 : 0), 0);
+    auto inv = inventory();
+    const std::string open = (dataHome() / "Zzopen").string();
+    const int status = corvalinth::testing::runAs(*user, [&] {
+        auto found = inv->unclaimedFolders({});
+        return found.size() == 1 && found[0].path == open ? 0 : 1;
+    });
+    chmod(lockedPart.c_str(), 0755);
+    if (status == corvalinth::testing::kCannotDropPrivileges)
+        GTEST_SKIP() << "could not drop privileges";
+    EXPECT_EQ(status, 0);
+}
