@@ -363,7 +363,6 @@ private:
 struct Command {
     std::vector<std::string> words;
     std::string folder;
-    bool unread = false;
 };
 
 // env [OPTION]... [NAME=VALUE]... [COMMAND [ARG]...]: the command, with -C's
@@ -527,7 +526,8 @@ std::optional<Command> shellCommand(const std::string& text, const std::vector<s
     }
     for (auto& words : commands) {
         std::size_t at = 0;
-        while (at < words.size() && !words[at].unknown && isAssignment(words[at].text))
+        // An assignment's value may be unknown; its name never is.
+        while (at < words.size() && isAssignment(words[at].text))
             ++at;
         // "time" and "!" only report on or invert what follows.
         while (at < words.size() && (words[at].text == "time" || words[at].text == "!"))

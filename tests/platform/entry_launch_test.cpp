@@ -114,6 +114,13 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
          .folder = A,
          .shell = true},
         {.exec = "busybox sh -c 'exec " + E + "'", .named = E, .real = E, .shell = true},
+        {.exec = "sh -c 'LANG=$LC_ALL exec >/tmp/log 2>&1; exec ./ed'",
+         .path = A,
+         .named = "./ed",
+         .real = E,
+         .folder = A,
+         .shell = true,
+         .arguments = Args{}},
         {.exec = "nice -n 5 setsid -f " + E, .named = E, .real = E},
         // An interpreter is given a script, from the working folder too.
         {.exec = "sh start.sh",
