@@ -1,6 +1,7 @@
 #include "platform/application_registry.h"
 
 #include "platform/desktop_entry.h"
+#include "platform/entry_launch.h"
 #include "platform/folder_listing.h"
 #include "platform/package_owner.h"
 #include "platform/program_folder.h"
@@ -152,7 +153,8 @@ std::vector<FoundEntry> desktopFilesIn(const std::string& root, int& unreadable)
 struct Winner {
     std::string desktopID;
     DesktopEntry entry;
-    std::string program;
+    std::string program;  // the first word of Exec (or TryExec) found, as the desktop checks it
+    EntryLaunch launch;   // what the entry really starts
     std::string shadowed; // the first lower folder's file of the same id
 };
 
@@ -176,7 +178,8 @@ std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadab
             std::string program = entryProgram(*entry);
             if (program.empty() && !(entry->exec.empty() && entry->tryExec.empty()))
                 continue; // stale: its program is gone
-            out.push_back({f.desktopID, std::move(*entry), std::move(program), {}});
+            EntryLaunch launch = readEntryLaunch(*entry, where.home);
+            out.push_back({f.desktopID, std::move(*entry), std::move(program), std::move(launch), {}});
         }
     }
     for (auto& w : out)
@@ -197,31 +200,12 @@ struct ProgramUse {
     std::string script;              // the script file an interpreter is given (resolved); empty for a module
 };
 
-// "env A=1 B=2 prog args": the program env starts, with its arguments.
-void skipEnv(std::string& program, std::vector<std::string>& arguments)
-{
-    if (baseName(program) != "env")
-        return;
-    std::size_t i = 0;
-    while (i < arguments.size() && (arguments[i].rfind('-', 0) == 0 || arguments[i].find('=') != std::string::npos))
-        ++i;
-    if (i == arguments.size())
-        return;
-    std::string next = findProgram(arguments[i]);
-    if (next.empty())
-        return;
-    program = next;
-    arguments.erase(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-}
-
 ProgramUse programUse(const Winner& w)
 {
     ProgramUse use;
-    std::string program = w.program;
-    if (auto args = splitExecArguments(w.entry.exec); args && !args->empty())
-        use.arguments.assign(args->begin() + 1, args->end());
-    skipEnv(program, use.arguments);
-    use.program = resolvedPath(program);
+    const EntryLaunch& launch = w.launch;
+    use.arguments = launch.arguments;
+    use.program = !launch.real.empty() ? launch.real : resolvedPath(w.program);
     if (use.program.empty())
         return use;
     use.files.insert(use.program);
@@ -242,14 +226,13 @@ ProgramUse programUse(const Winner& w)
                 scriptGiven = true;
             }
     }
-    use.interpreter = isLauncherName(baseName(program)) || isLauncherName(baseName(use.program));
-    if (use.interpreter && isInterpreterName(baseName(use.program))) {
-        std::string script = scriptArgument(use.arguments);
-        struct stat st {};
-        if (!script.empty() && script.front() == '/' && ::stat(script.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            use.script = resolvedPath(script);
-    }
-    use.runsScriptOrModule = use.interpreter || asksForModuleOrCommand(use.arguments) || scriptGiven;
+    if (!launch.script.empty() && use.files.insert(launch.script).second)
+        scriptGiven = true;
+    const std::string named = launch.found.empty() ? w.program : launch.found;
+    use.interpreter = isLauncherName(baseName(named)) || isLauncherName(baseName(use.program));
+    if (use.interpreter && isInterpreterName(baseName(use.program)))
+        use.script = launch.script;
+    use.runsScriptOrModule = use.interpreter || launch.runsModuleOrCommand || scriptGiven;
     return use;
 }
 
@@ -416,7 +399,8 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
         app.bundleID = stripDesktopSuffix(w.desktopID);
         app.desktopFile = w.entry.path;
         app.name = w.entry.name;
-        app.executable = w.program;
+        app.executable = !w.launch.found.empty() ? w.launch.found : w.program;
+        app.launch = w.launch;
         app.icon = w.entry.icon;
         app.noDisplay = w.entry.noDisplay;
         app.windowClass = w.entry.value("StartupWMClass");
@@ -427,9 +411,6 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             auto us = app.bundleID.find('_');
             snapName = us == std::string::npos ? app.bundleID : app.bundleID.substr(0, us);
         }
-        std::string exec0;
-        if (auto args = splitExecArguments(w.entry.exec); args && !args->empty())
-            exec0 = args->front();
 
         if (!flatpakID.empty() && isPlainName(flatpakID)) {
             app.source = AppSource::flatpak;
@@ -447,12 +428,12 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.snapName = snapName;
             app.bundlePath = snapBundle(where, snapName);
             app.version = snapVersion(where, snapName);
-        } else if (endsWithIgnoringCase(exec0, ".appimage") || endsWithIgnoringCase(w.entry.tryExec, ".appimage")
+        } else if (endsWithIgnoringCase(w.launch.named, ".appimage")
+                   || endsWithIgnoringCase(app.executable, ".appimage")
+                   || endsWithIgnoringCase(w.entry.tryExec, ".appimage")
                    || !w.entry.value("X-AppImage-Version").empty()) {
             app.source = AppSource::appImage;
-            app.bundlePath = resolvedPath(w.program);
-            if (app.bundlePath.empty())
-                app.bundlePath = w.program;
+            app.bundlePath = !use.program.empty() ? use.program : app.executable;
             app.version = w.entry.value("X-AppImage-Version");
             // Two launchers of one AppImage: uninstalling one leaves the file.
             if (!use.program.empty() && runners[use.program] > 1) {

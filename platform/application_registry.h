@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/entry_launch.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@ struct RegisteredApp {
     std::string desktopFile; // path of the entry that won
     std::string name;        // localised Name
     std::string version;     // from the package, Flatpak metadata or snap metadata; "" when unknown
-    std::string executable;  // the program the entry runs (found on PATH or by its path)
+    std::string executable;  // the program the entry runs (found on PATH or by its path), past env, shells and the like
+    EntryLaunch launch;      // what the entry starts, read from its command
     std::string icon;        // icon name (or path) as written in the entry
     bool noDisplay = false;  // installed, but not shown in menus
     std::string windowClass; // StartupWMClass: what its windows (and often its folders) are named

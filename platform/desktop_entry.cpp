@@ -249,8 +249,17 @@ std::string findProgram(const std::string& program)
 
 std::string entryProgram(const DesktopEntry& entry)
 {
+    // A relative program ("./game", "bin/game") starts in the entry's
+    // working folder.
+    const std::string folder = entry.value("Path");
+    auto find = [&](const std::string& program) {
+        if (program.find('/') != std::string::npos && program.front() != '/' && !folder.empty()
+            && folder.front() == '/')
+            return findProgram(folder + "/" + program);
+        return findProgram(program);
+    };
     if (!entry.tryExec.empty()) {
-        std::string found = findProgram(entry.tryExec);
+        std::string found = find(entry.tryExec);
         if (found.empty())
             return {};
     }
@@ -258,9 +267,9 @@ std::string entryProgram(const DesktopEntry& entry)
         auto args = splitExecArguments(entry.exec);
         if (!args || args->empty())
             return {};
-        return findProgram(args->front());
+        return find(args->front());
     }
-    return entry.tryExec.empty() ? std::string() : findProgram(entry.tryExec);
+    return entry.tryExec.empty() ? std::string() : find(entry.tryExec);
 }
 
 bool isUsableApplication(const DesktopEntry& entry)

@@ -1,12 +1,15 @@
 #include "platform/program_folder.h"
 
 #include "platform/application_registry.h"
+#include "platform/game_folders.h"
 #include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <array>
 
 namespace corvalinth::platform {
@@ -26,8 +29,9 @@ std::string withoutTrailingSlash(std::string path)
     return path;
 }
 
-// Places many programs (or none in particular) share.
-bool isSharedPlace(const std::string& folder, const std::string& home)
+} // namespace
+
+bool isSharedProgramPlace(const std::string& folder, const std::string& home)
 {
     static constexpr std::array<const char*, 24> kSystem = {"/",
                                                             "/bin",
@@ -73,8 +77,6 @@ bool isSharedPlace(const std::string& folder, const std::string& home)
     return false;
 }
 
-} // namespace
-
 std::optional<std::string> programOwnFolder(const std::string& program, const std::string& home)
 {
     if (program.empty() || program.front() != '/')
@@ -82,7 +84,7 @@ std::optional<std::string> programOwnFolder(const std::string& program, const st
     std::string folder = parentFolder(withoutTrailingSlash(program));
     if (baseName(folder) == "bin")
         folder = parentFolder(folder);
-    if (isSharedPlace(folder, withoutTrailingSlash(home)))
+    if (isSharedProgramPlace(folder, withoutTrailingSlash(home)))
         return std::nullopt;
     return folder;
 }
@@ -113,26 +115,46 @@ std::optional<std::string> winePrefixHolding(const std::string& path)
 ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, const std::string& home)
 {
     std::vector<std::string> folders;
+    auto add = [&](std::optional<std::string> folder) {
+        if (folder && std::find(folders.begin(), folders.end(), *folder) == folders.end())
+            folders.push_back(std::move(*folder));
+    };
     for (const auto& app : listApplications(where, false).apps) {
         // An AppImage is one file; sandboxed apps run a launcher in a shared
         // folder, which programOwnFolder turns down anyway.
         if (app.source == AppSource::appImage)
             continue;
-        if (auto folder = programOwnFolder(app.executable, home))
-            if (std::find(folders.begin(), folders.end(), *folder) == folders.end())
-                folders.push_back(std::move(*folder));
+        // The program as found (a link's folder may hold the rest of the
+        // app) and as it really is (a link on the PATH into an unpacked
+        // app), and the script an interpreter runs.
+        const EntryLaunch& launch = app.launch;
+        for (const std::string* program : {&app.executable, &launch.found, &launch.real, &launch.script})
+            add(programOwnFolder(*program, home));
     }
+    for (auto& folder : installedGameFolders(home))
+        add(std::move(folder));
     return ProgramPlaces(std::move(folders));
 }
 
-ProgramPlaces::ProgramPlaces(std::vector<std::string> folders) : folders_(std::move(folders)) {}
+struct ProgramPlaces::Seen {
+    std::mutex lock;
+    std::map<std::string, bool> steamapps;
+};
+
+ProgramPlaces::ProgramPlaces(std::vector<std::string> folders)
+    : folders_(std::move(folders)), seen_(std::make_shared<Seen>())
+{
+}
 
 bool ProgramPlaces::holds(const std::string& path) const
 {
     for (const auto& folder : folders_)
         if (isSameOrInside(path, folder))
             return true;
-    return winePrefixHolding(path).has_value();
+    if (winePrefixHolding(path))
+        return true;
+    std::lock_guard<std::mutex> guard(seen_->lock);
+    return steamLibraryHolding(path, &seen_->steamapps).has_value();
 }
 
 } // namespace corvalinth::platform

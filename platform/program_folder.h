@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ namespace corvalinth::platform {
 // folder of its own: callers do not ask for one.
 std::optional<std::string> programOwnFolder(const std::string& program, const std::string& home);
 
+// A place many programs (or none in particular) share, which no program
+// owns: the home and the folders above it, an XDG base or user folder,
+// ~/.local/bin, ~/bin, ~/Applications, /usr/bin, /opt and the like.
+bool isSharedProgramPlace(const std::string& folder, const std::string& home);
+
 // The Wine prefix (a folder holding drive_c/windows) that is `path` or holds
 // it; none when there is none. Looks only at `path` itself and at the
 // folder above a "drive_c" in it, so it is cheap for any path.
@@ -26,22 +32,29 @@ std::optional<std::string> winePrefixHolding(const std::string& path);
 struct RegistryLocations;
 
 // Where installed programs keep files of their own: each installed
-// program's own folder and any Wine prefix, wherever it lies.
+// program's own folder, the games' install folders, any Wine prefix and any
+// Steam library, wherever they lie.
 class ProgramPlaces {
 public:
     // The own folders of the programs the desktop entries found through
-    // `where` run (without asking the package database); AppImages, one
-    // file each, have none.
+    // `where` start (as the entries' commands read: past env, shells and
+    // links, and the script an interpreter runs; without asking the package
+    // database), and the install folders game launchers record for
+    // `home`. AppImages, one file each, have none.
     static ProgramPlaces ofInstalledApps(const RegistryLocations& where, const std::string& home);
     explicit ProgramPlaces(std::vector<std::string> folders = {});
 
     // The path is a program's own folder or lies inside one, or lies in a
-    // Wine prefix (or is one); looks at the disk for the prefix.
+    // Wine prefix or a Steam library's game folder (or is one); looks at
+    // the disk for those two.
     bool holds(const std::string& path) const;
     const std::vector<std::string>& folders() const { return folders_; }
 
 private:
     std::vector<std::string> folders_;
+    // Steam libraries looked at so far, shared by copies.
+    struct Seen;
+    std::shared_ptr<Seen> seen_;
 };
 
 } // namespace corvalinth::platform

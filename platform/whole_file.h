@@ -24,6 +24,10 @@ inline constexpr std::uint64_t kSystemTextCap = 4 * kMegabyte;
 // The desktop's list of recently used files (recently-used.xbel), which
 // desktops prune by age; real ones stay well under a megabyte or two.
 inline constexpr std::uint64_t kRecentlyUsedCap = 16 * kMegabyte;
+// A game store's or launcher's record of what it installed
+// (libraryfolders.vdf, installed.json, a game's .yml): a few kilobytes a
+// game.
+inline constexpr std::uint64_t kGameLauncherFileCap = 16 * kMegabyte;
 // The Trash's directorysizes list, one line per folder in the Trash.
 inline constexpr std::uint64_t kTrashDirectorySizesCap = 16 * kMegabyte;
 // One root's snapshot of large folders (a few hundred folders of 50 MB or

@@ -168,6 +168,10 @@ public:
 
     // ---- Applications -----------------------------------------------------
     std::vector<Candidate> candidates(const platform::RegistryListing& listing) const;
+    // Clears the window class of each candidate whose program gives it no
+    // name of its own when another app is known by that name.
+    static void dropBorrowedWindowClasses(const std::vector<platform::RegisteredApp>& apps,
+                                          std::vector<Candidate>& candidates);
     // Days since last use (none: no record).
     std::optional<int> lastUsedDays(const Candidate& candidate) const;
 

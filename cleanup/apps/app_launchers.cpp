@@ -1,9 +1,7 @@
 #include "cleanup/apps/app_launchers.h"
 
-#include "platform/desktop_entry.h"
 #include "platform/path_text.h"
 #include "platform/program_kinds.h"
-#include "platform/resolved_path.h"
 
 #include <set>
 
@@ -14,17 +12,12 @@ namespace {
 // What one entry starts, as far as telling whose program it is goes.
 struct Launch {
     std::set<std::string> files;        // the program as found and with links resolved
-    std::string name;                   // the program's file name; empty for a launcher
+    std::set<std::string> names;        // their file names; none for a launcher
     std::string runsApp;                // the app of "flatpak run X" / "snap run X"
     std::set<std::string> sandboxNames; // a Snap's or Flatpak's command name
     bool opensSomething = false;        // hands the program a folder, file, URL or --app=
     int rank = 0;                       // 1: the system's, Flatpak's or Snap's entry; 0: the user's
 };
-
-bool isFieldCode(const std::string& argument)
-{
-    return argument.size() == 2 && argument[0] == '%';
-}
 
 // An argument that names something for the program to open rather than a
 // mode to run in: a path, a URL, a web app's --app= or --app-id=.
@@ -32,7 +25,7 @@ bool opensSomething(const std::vector<std::string>& arguments, std::size_t from)
 {
     for (std::size_t i = from; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a.empty() || isFieldCode(a))
+        if (a.empty())
             continue;
         if (a[0] != '-' || a.rfind("--app", 0) == 0)
             return true;
@@ -63,26 +56,13 @@ Launch launchOf(const platform::RegisteredApp& app, const std::string& ownEntrie
     if (!app.snapName.empty())
         launch.sandboxNames.insert(app.snapName);
 
-    auto entry = platform::readDesktopEntry(app.desktopFile);
-    if (!entry)
+    // What the entry starts, past env, a shell's -c command and links.
+    const platform::EntryLaunch& started = app.launch;
+    if (started.named.empty())
         return launch;
-    auto split = platform::splitExecArguments(entry->exec);
-    if (!split || split->empty())
-        return launch;
-    std::vector<std::string> args = std::move(*split);
-    // "env A=1 prog …" starts prog.
-    std::size_t at = 0;
-    while (at < args.size() && platform::baseName(args[at]) == "env") {
-        ++at;
-        while (at < args.size() && (args[at].rfind('-', 0) == 0 || args[at].find('=') != std::string::npos))
-            ++at;
-    }
-    if (at >= args.size())
-        return launch;
-
-    const std::string found = platform::findProgram(args[at]);
-    const std::string base = platform::baseName(found.empty() ? args[at] : found);
-    std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
+    const std::string& found = started.found;
+    const std::string base = platform::baseName(found.empty() ? started.named : found);
+    const std::vector<std::string>& rest = started.arguments;
     if (app.source == platform::AppSource::flatpak) {
         std::string command = platform::baseName(flatpakCommand(rest));
         if (!command.empty())
@@ -106,11 +86,14 @@ Launch launchOf(const platform::RegisteredApp& app, const std::string& ownEntrie
     // An interpreter or a launcher is no one application's program.
     if (found.empty() || platform::isLauncherName(base))
         return launch;
-    launch.name = base;
+    launch.names.insert(base);
     launch.files.insert(found);
-    const std::string resolved = platform::resolvedPath(found);
-    if (!resolved.empty() && !platform::isLauncherName(platform::baseName(resolved)))
-        launch.files.insert(resolved);
+    // A link's own name is the user's; the file it leads to has the
+    // program's (~/.local/bin/my-editor -> /usr/bin/code).
+    if (!started.real.empty() && !platform::isLauncherName(platform::baseName(started.real))) {
+        launch.files.insert(started.real);
+        launch.names.insert(platform::baseName(started.real));
+    }
     return launch;
 }
 
@@ -125,8 +108,9 @@ bool shareAProgram(const Launch& e, const Launch& f, const platform::RegisteredA
     // Snap's or a Flatpak's program is taken for a launcher as well: it then
     // claims nothing, which loses a listing but never takes another app's
     // data.
-    if (!e.name.empty() && (f.sandboxNames.count(e.name) || (f.rank > e.rank && f.name == e.name)))
-        return true;
+    for (const auto& name : e.names)
+        if (f.sandboxNames.count(name) || (f.rank > e.rank && f.names.count(name)))
+            return true;
     return !e.runsApp.empty() && (e.runsApp == other.flatpakID || e.runsApp == other.snapName);
 }
 

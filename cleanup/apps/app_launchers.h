@@ -18,12 +18,13 @@ namespace corvalinth {
 // listed application's program. `ownEntries` is the user's own
 // applications folder.
 //
-// Two entries share a program when they run the same file (found on PATH or
-// by its path, links resolved; interpreters and launchers such as env,
-// flatpak or snap are not anyone's program), when one runs a program named
-// like a Snap, a Flatpak's command or a system entry's program (/usr/bin/code
-// is the wrapper of /usr/share/code/code), or runs `flatpak run` /
-// `snap run` of another app. Telling by name errs on the safe side: an app
+// Two entries share a program when they run the same file (as the entry's
+// command reads: past env, a shell's -c command and the working folder,
+// found on PATH or by its path, links resolved; interpreters and launchers
+// such as flatpak or snap are not anyone's program), when one runs a program
+// named like a Snap, a Flatpak's command or a system entry's program
+// (/usr/bin/code is the wrapper of /usr/share/code/code; a link's target
+// names it too), or runs `flatpak run` / `snap run` of another app. Telling by name errs on the safe side: an app
 // of the user's own that shares a name with one of those claims nothing.
 // Of two entries sharing a program, the one that is the program's own is
 // the system's, Flatpak's or Snap's entry rather than one in the user's

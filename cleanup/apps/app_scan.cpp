@@ -2,6 +2,7 @@
 
 #include "cleanup/apps/app_launchers.h"
 #include "cleanup/apps/app_paths.h"
+#include "platform/ascii_text.h"
 #include "platform/package_owner.h"
 #include "platform/path_text.h"
 #include "platform/program_kinds.h"
@@ -139,6 +140,57 @@ AppInventory::Inventory AppInventory::run(const Progress& progress)
     return result;
 }
 
+namespace {
+
+// The names another app is known by that a window class may repeat: its
+// window class, its program's name, its snap name and its Flatpak id (and
+// that id's last part), lower-cased.
+std::set<std::string> namesOf(const platform::RegisteredApp& app)
+{
+    std::set<std::string> names;
+    auto add = [&](const std::string& name) {
+        if (!name.empty())
+            names.insert(platform::asciiLowered(name));
+    };
+    add(app.windowClass);
+    if (const std::string program = platform::baseName(app.executable); !platform::isLauncherName(program))
+        add(program);
+    add(app.snapName);
+    add(app.flatpakID);
+    if (auto dot = app.flatpakID.rfind('.'); dot != std::string::npos)
+        add(app.flatpakID.substr(dot + 1));
+    return names;
+}
+
+} // namespace
+
+// An entry whose program gives it no name of its own (an interpreter, a
+// launcher, a shell command too involved to follow) does not own the
+// window class it shares with another app either: those windows, and the
+// folders named after them, are the other app's.
+void AppInventory::dropBorrowedWindowClasses(const std::vector<platform::RegisteredApp>& apps,
+                                             std::vector<Candidate>& candidates)
+{
+    auto nameless = [&](std::size_t i) {
+        const auto source = apps[i].source;
+        return candidates[i].executableName.empty() && source != platform::AppSource::flatpak
+               && source != platform::AppSource::snap;
+    };
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].windowClass.empty() || !nameless(i))
+            continue;
+        const std::string windowClass = platform::asciiLowered(candidates[i].windowClass);
+        for (std::size_t j = 0; j < apps.size(); ++j) {
+            if (j == i || nameless(j))
+                continue;
+            if (namesOf(apps[j]).count(windowClass)) {
+                candidates[i].windowClass.clear();
+                break;
+            }
+        }
+    }
+}
+
 std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::RegistryListing& listing) const
 {
     std::vector<Candidate> out;
@@ -168,6 +220,7 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         c.containerKey = !app.flatpakID.empty() ? app.flatpakID : app.snapName;
         out.push_back(std::move(c));
     }
+    dropBorrowedWindowClasses(listing.apps, out);
     return out;
 }
 

@@ -269,6 +269,39 @@ class AppsPaneTest(ProgramTest):
         self.assertTrue(os.path.exists(os.path.join(settings, "User/settings.json")))
         self.assertTrue(os.path.exists(os.path.join(home, "work/myproj/README.md")))
 
+    def test_a_shell_launcher_with_the_editors_window_class_takes_only_its_entry(self):
+        """A project launcher copied from the editor's entry: it runs the
+        editor through a shell's -c command and kept StartupWMClass=Code."""
+        home, system, environment = borrowed_program_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        self.addCleanup(shutil.rmtree, system, True)
+        entry = os.path.join(home, ".local/share/applications/shell-project.desktop")
+        write(entry, text="[Desktop Entry]\nType=Application\nName=Shell Project\n"
+                          "Exec=sh -c \"code --new-window ~/work/myproj\"\nIcon=code\nStartupWMClass=Code\n")
+        app = self.start(home=home, environment=environment)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        app.find("label", "Shell Project", timeout=60)
+        settings = os.path.join(home, ".config/Code")
+
+        x, y = app.centre(app.find("label", "Shell Project"))
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        app.click(app.find("push button", "Uninstall Shell Project"))
+        app.find("heading", "Uninstall Shell Project?")
+        message = next(n.name for n in app.all("label") if n.name.startswith("The app"))
+        app.screenshot_screen("apps-uninstall-shell-launcher-e2e")
+        self.assertNotIn(".config/Code", message)
+        self.assertIn("Going to the Trash:\n~/.local/share/applications/shell-project.desktop\n\n", message)
+        move = [name for name in self.buttons_starting(app, "Move ")
+                if name.endswith(" to Trash") and name != "Move to Trash"]
+        self.assertEqual(len(move), 1, move)
+        app.click(app.find("push button", move[0]))
+        app.wait_for(lambda: not os.path.exists(entry), timeout=20, what="the entry to move")
+        app.wait_for(lambda: not app.exists("label", "Shell Project"), timeout=10, what="the row to go")
+        self.assertEqual(trash_list(home), [entry])
+        self.assertTrue(os.path.exists(os.path.join(settings, "User/settings.json")))
+        self.assertTrue(os.path.exists(os.path.join(settings, "Cache/data_0")))
+
     def test_package_managed_apps_offer_no_uninstall(self):
         for look in ("light", "dark"):
             app, home = self.open_pane(appearance=look)

@@ -1,3 +1,4 @@
+#include "platform/application_registry.h"
 #include "platform/program_folder.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
@@ -74,6 +75,83 @@ TEST_F(ProgramFolderTest, AWinePrefixIsAnyFolderHoldingDriveCWindows)
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::winePrefixHolding(c.path.string()), c.prefix) << c.path;
+}
+
+// Games are installed programs too: every Steam library (the installation's
+// own, those its libraryfolders.vdf lists, in the Flatpak's folder too, and
+// any folder holding steamapps/common beside appmanifest files), and the
+// folders Heroic and Lutris record. Their game folders are held like a
+// program's own; shared places a launcher's file names never are, nor a
+// steamapps/common without manifests.
+TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFolders)
+{
+    writeText(configHome() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
+    const fs::path h = home();
+    const fs::path steam = dataHome() / "Steam";
+    const fs::path listed = h / "Games/SteamLibrary";
+    const fs::path flatpakSteam = h / ".var/app/com.valvesoftware.Steam/.local/share/Steam";
+    const fs::path unlisted = h / "Drive/Library";
+    writeText(steam / "steamapps/libraryfolders.vdf",
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam.string()
+                  + "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"440\"\t\t\"123\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\""
+                  + listed.string() + "\"\n\t}\n}\n");
+    writeText(steam / "steamapps/appmanifest_440.acf", "\"AppState\" {}\n");
+    writeText(flatpakSteam / "steamapps/libraryfolders.vdf", "\"libraryfolders\" { }\n");
+    writeText(unlisted / "steamapps/appmanifest_70.acf", "\"AppState\" {}\n");
+    // Heroic's three stores and a sideloaded game; one file cut short.
+    const fs::path heroic = configHome() / "heroic";
+    writeText(heroic / "legendaryConfig/legendary/installed.json",
+              "{\"Quail\": {\"app_name\": \"Quail\", \"install_path\": \"" + (h / "Games/Heroic/EpicGame").string()
+                  + "\", \"executable\": \"Game.exe\"}, \"Home\": {\"install_path\": \"" + h.string() + "\"}}");
+    writeText(heroic / "gog_store/installed.json", "{\"installed\": [{\"platform\": \"windows\", \"install_path\": \""
+                                                       + (h / "Games/Heroic/GogGame").string()
+                                                       + "\", \"install_size\": \"1 GB\"}, {\"install_path\": \""
+                                                       + (h / "Downloads").string() + "\"}]}");
+    writeText(heroic / "nile_config/nile/installed.json",
+              "[{\"id\": \"amzn1\", \"path\": \"" + (h / "Games/Heroic/AmazonGame").string() + "\", \"size\": 12");
+    writeText(heroic / "sideload_apps/library.json",
+              "{\"games\": [{\"app_name\": \"x\", \"install\": {\"executable\": \""
+                  + (h / "Games/Side/Cave/cave.exe").string() + "\"}}]}");
+    // Lutris, in its data folder and its older config folder.
+    writeText(dataHome() / "lutris/games/quake-1.yml",
+              "game:\n  exe: " + (h / "Games/quake/bin/quake").string() + "\n  args: -fullscreen\nsystem: {}\n");
+    writeText(configHome() / "lutris/games/doom-2.yml", "game:\n  prefix: '" + (h / "Games/doom-prefix").string()
+                                                            + "'\n  working_dir: \"~/Games/doom\"\nwine:\n"
+                                                              "  version: lutris-7\nsystem:\n  exe: "
+                                                            + (h / "Games/not-a-game/tool").string() + "\n");
+    writeText(dataHome() / "lutris/games/loose.yml", "game:\n  working_dir: " + h.string() + "/\n");
+
+    const fs::path gameFolders[] = {
+        steam / "steamapps/common/Portal",
+        listed / "steamapps/common/Quest",
+        flatpakSteam / "steamapps/common/Racer",
+        unlisted / "steamapps/common/Arena",
+        h / "Games/Heroic/EpicGame",
+        h / "Games/Heroic/GogGame",
+        h / "Games/Heroic/AmazonGame",
+        h / "Games/Side/Cave",
+        h / "Games/quake",
+        h / "Games/doom-prefix",
+        h / "Games/doom",
+    };
+    for (const auto& folder : gameFolders)
+        writeFile(folder / "data/shared.pak", 1000);
+    const fs::path elsewhere[] = {
+        h / "notes/shared.pak",
+        h / "Downloads/shared.pak",
+        h / "Games/not-a-game/shared.pak",
+        h / "Backup/steamapps/common/Old/shared.pak", // no manifests beside it
+        h / "Games/other/shared.pak",
+    };
+    for (const auto& file : elsewhere)
+        writeFile(file, 1000);
+
+    const auto places =
+        platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), h.string());
+    for (const auto& folder : gameFolders)
+        EXPECT_TRUE(places.holds((folder / "data/shared.pak").string())) << folder;
+    for (const auto& file : elsewhere)
+        EXPECT_FALSE(places.holds(file.string())) << file;
 }
 
 } // namespace

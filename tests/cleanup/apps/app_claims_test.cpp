@@ -112,6 +112,8 @@ protected:
     // Programs installed outside the home, as /usr/bin and /snap/bin are.
     fs::path systemBin() const { return bin_.path(); }
 
+    void checkLaunchersOfTheEditor(bool snap);
+
 private:
     TempFolder system_;
     TempFolder bin_;
@@ -232,6 +234,81 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     // The editor's folder is still named after an installed app, so it is
     // never offered as unclaimed either.
     EXPECT_FALSE(offered(inv.unclaimed, editorSettings));
+}
+
+// A launcher is recognised whatever way its entry reaches the editor: a
+// shell's -c command, env with an option that takes a value, a shell that
+// changes folder first, or a link of the user's on the PATH. None of them
+// claims the editor's settings, by program name or by the window class they
+// copied from its entry; one whose shell command cannot be followed claims
+// nothing by that window class either. Uninstalling any of them moves its
+// entry alone, and the editor's folder stays claimed by the editor alone.
+// The editor is a Snap in one run and a system entry in the other.
+void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
+{
+    makeProgram(systemBin() / "code");
+    PathFirst path(systemBin());
+    if (snap) {
+        writeText(systemEntries() / "code_code.desktop",
+                  desktopEntryText("Visual Editor", (systemBin() / "code").string() + " --force-user-env %F",
+                                   "X-SnapInstanceName=code\nStartupWMClass=Code\n"));
+    } else {
+        // A package's entry runs the real program; PATH holds its wrapper.
+        makeProgram(systemBin() / "share/code/code");
+        writeText(systemEntries() / "code.desktop",
+                  desktopEntryText("Visual Editor", (systemBin() / "share/code/code").string() + " --unity-launch %F",
+                                   "StartupWMClass=Code\n"));
+    }
+    fs::create_directories(home() / ".local/bin");
+    fs::create_symlink(systemBin() / "code", home() / ".local/bin/my-editor");
+    PathFirst homeBin(home() / ".local/bin");
+    const fs::path project = home() / "work/myproj";
+    fs::create_directories(project);
+    struct Launcher {
+        const char* id;
+        std::string exec;
+        const char* extra;
+    };
+    const Launcher launchers[] = {
+        {"shell-project", "sh -c \"code --new-window " + project.string() + "\"", "StartupWMClass=Code\n"},
+        {"env-project", "env -u ELECTRON_RUN_AS_NODE code " + project.string(), "StartupWMClass=Code\n"},
+        {"bash-project", "bash -lc 'cd " + project.string() + " && exec code .'", "StartupWMClass=Code\n"},
+        {"linked-project", "my-editor " + project.string(), "StartupWMClass=Code\n"},
+        {"opaque-project", "sh -c 'if true; then code " + project.string() + "; fi'", "StartupWMClass=Code\n"},
+    };
+    for (const auto& l : launchers)
+        writeText(userEntries() / (std::string(l.id) + ".desktop"), desktopEntryText(l.id, l.exec, l.extra));
+    const fs::path settings = configHome() / "Code";
+    writeFile(settings / "User/settings.json", 20'000);
+
+    const auto inv = scan();
+    for (const auto& l : launchers) {
+        SCOPED_TRACE(l.id);
+        const InstalledApp* launcher = findApp(inv, l.id);
+        ASSERT_NE(launcher, nullptr);
+        EXPECT_TRUE(supportPaths(*launcher).empty());
+        EXPECT_TRUE(launcher->canBeRemoved());
+        EXPECT_EQ(launcher->bundlePath, (userEntries() / (std::string(l.id) + ".desktop")).string());
+        EXPECT_TRUE(launcher->removableSupportItems().empty());
+    }
+    EXPECT_FALSE(offered(inv.unclaimed, settings));
+    EXPECT_FALSE(offered(inv.leftovers, settings));
+    if (!snap) {
+        const InstalledApp* editor = findApp(inv, "code");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(supportPaths(*editor), std::set<std::string>{settings.string()});
+        EXPECT_EQ(editor->supportItems.front().claimants, 1);
+    }
+}
+
+TEST_F(AppClaimsTest, LaunchersOfASnapEditorClaimNothingHoweverTheyStartIt)
+{
+    checkLaunchersOfTheEditor(true);
+}
+
+TEST_F(AppClaimsTest, LaunchersOfASystemEditorClaimNothingHoweverTheyStartIt)
+{
+    checkLaunchersOfTheEditor(false);
 }
 
 // Mail, keys and passwords, machine and container images and search indexes

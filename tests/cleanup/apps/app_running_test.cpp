@@ -3,6 +3,7 @@
 #include "platform/path_text.h"
 #include "platform/running_processes.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/saved_environment.h"
 #include "tests/support/test_home.h"
 
 #include <chrono>
@@ -16,6 +17,7 @@
 
 using namespace corvalinth;
 using corvalinth::testing::desktopEntryText;
+using corvalinth::testing::SavedEnvironment;
 using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
@@ -115,6 +117,67 @@ TEST_F(AppRunningTest, AFlatpakScopeInProcMakesThatFlatpakRunning)
     EXPECT_TRUE(find(inv, "org.acme.Paint")->isRunning);
     ASSERT_NE(find(inv, "org.acme.Idle"), nullptr);
     EXPECT_FALSE(find(inv, "org.acme.Idle")->isRunning);
+}
+
+// The running check reads an entry's program as the registry does: an app
+// unpacked in ~/Apps runs when its program runs, whether its entry starts
+// it by its path, through env with an option that takes a value, through
+// a shell that changes folder first, through a link on the PATH or from the
+// entry's working folder. The same forms with no process are not running.
+TEST_F(AppRunningTest, AnAppRunsWhenItsProgramRunsHoweverItsEntryStartsIt)
+{
+    SavedEnvironment saved{"PATH"};
+    setenv("PATH", ((home() / ".local/bin").string() + ":/usr/bin:/bin").c_str(), 1);
+    fs::create_directories(home() / ".local/bin");
+    struct Case {
+        std::string id;
+        std::string program; // ~/Apps/<program>/<program>
+        std::string exec;
+        std::string extra;
+    };
+    const std::string a = (home() / "Apps").string();
+    std::vector<Case> cases;
+    for (const std::string state : {"running", "idle"}) {
+        auto add = [&](const std::string& form, auto exec, const std::string& extra = "") {
+            const std::string program = "prog-" + form + "-" + state;
+            cases.push_back({form + "-" + state, program, exec(a + "/" + program, program), extra});
+        };
+        using S = const std::string&;
+        add("direct", [](S folder, S program) { return folder + "/" + program + " %U"; });
+        add("env", [](S folder, S program) { return "env -u GTK_MODULES " + folder + "/" + program + " %U"; });
+        add("shell", [](S folder, S program) { return "sh -c \"cd " + folder + " && exec ./" + program + "\""; });
+        add("link", [](S, S program) { return program + " %U"; });
+        add(
+            "path", [](S, S program) { return "./" + program; }, "Path=" + a + "/prog-path-" + state + "\n");
+    }
+    auto proc = home() / "proc";
+    int pid = 5000;
+    for (const auto& c : cases) {
+        const fs::path folder = fs::path(a) / c.program;
+        const fs::path program = folder / c.program;
+        writeText(program, "#!/bin/sh\nexit 0\n");
+        ::chmod(program.c_str(), 0755);
+        writeFile(folder / "resources/app.asar", 2000);
+        if (c.id.rfind("link-", 0) == 0)
+            fs::create_symlink(program, home() / ".local/bin" / c.program);
+        writeText(dataHome() / "applications" / (c.id + ".desktop"), desktopEntryText(c.id, c.exec, c.extra));
+        if (c.id.ends_with("-running")) {
+            auto pidDir = proc / std::to_string(pid++);
+            fs::create_directories(pidDir);
+            fs::create_symlink(program, pidDir / "exe");
+            writeText(pidDir / "environ", "");
+            writeText(pidDir / "cgroup", "");
+        }
+    }
+    platform::setProcRootForTesting(proc.string());
+
+    const auto inv = scan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const InstalledApp* app = find(inv, c.id);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->isRunning, c.id.ends_with("-running"));
+    }
 }
 
 } // namespace

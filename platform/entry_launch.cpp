@@ -1,0 +1,727 @@
+#include "platform/entry_launch.h"
+
+#include "platform/desktop_entry.h"
+#include "platform/path_text.h"
+#include "platform/program_kinds.h"
+#include "platform/resolved_path.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <set>
+
+namespace corvalinth::platform {
+
+namespace {
+
+// Wrappers passed before the program is reached: env inside a shell command
+// inside env is as far as real entries go.
+constexpr int kMaxSteps = 8;
+// env -S may itself hold -S; splicing stops after a few.
+constexpr int kMaxSplits = 4;
+
+bool isFieldCode(const std::string& word)
+{
+    return word.size() == 2 && word[0] == '%' && std::strchr("fFuUdDnNickvm", word[1]) != nullptr;
+}
+
+// The entry's field codes name what the desktop hands over when it starts
+// the program; they are not arguments of its own. "%%" is a literal "%".
+std::vector<std::string> withoutFieldCodes(std::vector<std::string> words)
+{
+    std::vector<std::string> out;
+    out.reserve(words.size());
+    for (auto& w : words) {
+        if (isFieldCode(w))
+            continue;
+        std::string plain;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            plain += w[i];
+            if (w[i] == '%' && i + 1 < w.size() && w[i + 1] == '%')
+                ++i;
+        }
+        out.push_back(std::move(plain));
+    }
+    return out;
+}
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// `path` read from `folder`, lexically: "." and ".." pieces are folded, so
+// "cd ../app" and "./prog" give plain paths. Empty when `path` is relative
+// and the folder is unknown.
+std::string fromFolder(const std::string& path, const std::string& folder)
+{
+    std::string joined;
+    if (!path.empty() && path.front() == '/')
+        joined = path;
+    else if (!folder.empty() && folder.front() == '/')
+        joined = folder + "/" + path;
+    else
+        return {};
+    std::vector<std::string> kept;
+    for (auto& piece : splitNonEmpty(joined, '/')) {
+        if (piece == ".")
+            continue;
+        if (piece == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+            continue;
+        }
+        kept.push_back(std::move(piece));
+    }
+    std::string out;
+    for (const auto& piece : kept)
+        out += "/" + piece;
+    return out.empty() ? std::string("/") : out;
+}
+
+bool isShellName(const std::string& name)
+{
+    static const std::set<std::string> shells = {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "fish"};
+    return shells.count(name) > 0;
+}
+
+bool isAssignment(const std::string& word)
+{
+    const auto eq = word.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return false;
+    if (!(std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_'))
+        return false;
+    for (std::size_t i = 1; i < eq; ++i)
+        if (!(std::isalnum(static_cast<unsigned char>(word[i])) || word[i] == '_'))
+            return false;
+    return true;
+}
+
+// ---- Splitting a shell command (and env -S's string) into words ----------
+
+struct Word {
+    std::string text;
+    bool isOperator = false; // && || ; | & ( ) and newlines
+    bool unknown = false;    // holds an expansion this reading cannot know
+};
+
+class WordSplitter {
+public:
+    // `shell`: a shell's -c text (operators, "~", $(…), comments); else
+    // env -S's string (blanks, quotes, backslashes, ${HOME}, "\_").
+    WordSplitter(const std::string& text, const std::string& home, const std::vector<std::string>& positional,
+                 bool shell)
+        : text_(text), home_(home), positional_(positional), shell_(shell)
+    {
+    }
+
+    // None when a quote or a substitution is left open.
+    std::optional<std::vector<Word>> split()
+    {
+        while (i_ < text_.size()) {
+            const char c = text_[i_];
+            if (c == ' ' || c == '\t' || (!shell_ && (c == '\n' || c == '\r'))) {
+                endWord();
+                ++i_;
+            } else if (shell_ && c == '#' && !inWord_) {
+                while (i_ < text_.size() && text_[i_] != '\n')
+                    ++i_;
+            } else if (shell_ && (c == '<' || c == '>' || (c == '&' && next() == '>'))) {
+                redirection();
+            } else if (shell_ && (c == '\n' || c == ';' || c == '&' || c == '|' || c == '(' || c == ')')) {
+                endWord();
+                std::string op(1, c);
+                if ((c == '&' || c == '|' || c == ';') && next() == c)
+                    op += text_[++i_];
+                ++i_;
+                words_.push_back({op, true, false});
+            } else if (c == '\'') {
+                inWord_ = true;
+                const auto close = text_.find('\'', i_ + 1);
+                if (close == std::string::npos)
+                    return std::nullopt;
+                word_.text += text_.substr(i_ + 1, close - i_ - 1);
+                i_ = close + 1;
+            } else if (c == '"') {
+                inWord_ = true;
+                if (!doubleQuoted())
+                    return std::nullopt;
+            } else if (c == '\\') {
+                inWord_ = true;
+                backslash(false);
+            } else if (c == '$') {
+                inWord_ = true;
+                if (!dollar())
+                    return std::nullopt;
+            } else if (shell_ && c == '`') {
+                inWord_ = true;
+                word_.unknown = true;
+                const auto close = text_.find('`', i_ + 1);
+                if (close == std::string::npos)
+                    return std::nullopt;
+                i_ = close + 1;
+            } else if (shell_ && c == '~' && !inWord_) {
+                tilde();
+            } else {
+                inWord_ = true;
+                word_.text += c;
+                ++i_;
+            }
+        }
+        endWord();
+        return std::move(words_);
+    }
+
+private:
+    char next() const { return i_ + 1 < text_.size() ? text_[i_ + 1] : '\0'; }
+
+    void endWord()
+    {
+        if (inWord_ && !dropNextWord_)
+            words_.push_back(std::move(word_));
+        else if (inWord_)
+            dropNextWord_ = false;
+        word_ = {};
+        inWord_ = false;
+    }
+
+    // ">file", "2>&1", "&>/dev/null", "< in": the operator and its target
+    // are left out; a number just before the operator is its descriptor.
+    void redirection()
+    {
+        const bool descriptor =
+            inWord_ && !word_.text.empty() && !word_.unknown
+            && std::all_of(word_.text.begin(), word_.text.end(), [](char d) { return std::isdigit((unsigned char)d); });
+        if (descriptor) {
+            word_ = {};
+            inWord_ = false;
+        } else {
+            endWord();
+        }
+        while (i_ < text_.size() && std::strchr("<>&|", text_[i_]) != nullptr)
+            ++i_;
+        dropNextWord_ = true;
+    }
+
+    void backslash(bool inDoubleQuotes)
+    {
+        if (i_ + 1 >= text_.size()) {
+            ++i_;
+            return;
+        }
+        const char n = text_[i_ + 1];
+        i_ += 2;
+        if (!shell_) {
+            // env -S: "\_" is a blank (a separator outside quotes), "\c"
+            // ends the string, the rest stand for themselves.
+            if (n == '_' && !inDoubleQuotes) {
+                endWord();
+            } else if (n == '_') {
+                word_.text += ' ';
+            } else if (n == 'c') {
+                i_ = text_.size();
+            } else if (n == 'n') {
+                word_.text += '\n';
+            } else if (n == 't') {
+                word_.text += '\t';
+            } else {
+                word_.text += n;
+            }
+            return;
+        }
+        if (n == '\n')
+            return; // a continued line
+        if (inDoubleQuotes && std::strchr("$`\"\\", n) == nullptr)
+            word_.text += '\\';
+        word_.text += n;
+    }
+
+    bool doubleQuoted()
+    {
+        ++i_;
+        while (i_ < text_.size() && text_[i_] != '"') {
+            const char c = text_[i_];
+            if (c == '\\') {
+                backslash(true);
+            } else if (c == '$') {
+                if (!dollar())
+                    return false;
+            } else if (shell_ && c == '`') {
+                word_.unknown = true;
+                const auto close = text_.find('`', i_ + 1);
+                if (close == std::string::npos)
+                    return false;
+                i_ = close + 1;
+            } else {
+                word_.text += c;
+                ++i_;
+            }
+        }
+        if (i_ >= text_.size())
+            return false;
+        ++i_;
+        return true;
+    }
+
+    // $HOME and ${HOME} are known, and so are $0…$9 of a shell; any other
+    // expansion makes the word one this reading cannot know.
+    bool dollar()
+    {
+        const char n = next();
+        if (n == '{') {
+            const auto close = text_.find('}', i_ + 2);
+            if (close == std::string::npos)
+                return false;
+            const std::string name = text_.substr(i_ + 2, close - i_ - 2);
+            i_ = close + 1;
+            substitute(name);
+            return true;
+        }
+        if (shell_ && n == '(') {
+            int depth = 0;
+            for (std::size_t j = i_ + 1; j < text_.size(); ++j) {
+                if (text_[j] == '(')
+                    ++depth;
+                else if (text_[j] == ')' && --depth == 0) {
+                    i_ = j + 1;
+                    word_.unknown = true;
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (shell_ && (std::isdigit(static_cast<unsigned char>(n)) || std::strchr("@*#?$!-", n) != nullptr)
+            && n != '\0') {
+            i_ += 2;
+            substitute(std::string(1, n));
+            return true;
+        }
+        std::size_t j = i_ + 1;
+        while (j < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[j])) || text_[j] == '_'))
+            ++j;
+        if (j == i_ + 1) {
+            word_.text += '$';
+            ++i_;
+            return true;
+        }
+        const std::string name = text_.substr(i_ + 1, j - i_ - 1);
+        i_ = j;
+        substitute(name);
+        return true;
+    }
+
+    void substitute(const std::string& name)
+    {
+        if (name == "HOME" && !home_.empty()) {
+            word_.text += home_;
+            return;
+        }
+        if (shell_ && name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) {
+            const std::size_t n = static_cast<std::size_t>(name[0] - '0');
+            if (n < positional_.size()) {
+                word_.text += positional_[n];
+                return;
+            }
+        }
+        word_.unknown = true;
+    }
+
+    // "~" or "~/…" at the start of a word is the home; "~user" is not known.
+    void tilde()
+    {
+        inWord_ = true;
+        const char n = next();
+        if ((n == '\0' || n == '/' || n == ' ' || n == '\t' || n == ';' || n == '&' || n == '|' || n == '\n')
+            && !home_.empty()) {
+            word_.text += home_;
+        } else {
+            word_.text += '~';
+            word_.unknown = n != '\0' && n != '/';
+        }
+        ++i_;
+    }
+
+    const std::string& text_;
+    const std::string& home_;
+    const std::vector<std::string>& positional_;
+    const bool shell_;
+    std::size_t i_ = 0;
+    std::vector<Word> words_;
+    Word word_;
+    bool inWord_ = false;
+    bool dropNextWord_ = false;
+};
+
+// ---- Passing the wrappers ------------------------------------------------
+
+struct Command {
+    std::vector<std::string> words;
+    std::string folder;
+};
+
+// env [OPTION]... [NAME=VALUE]... [COMMAND [ARG]...]: the command, with -C's
+// folder. False when env names no command.
+bool passEnv(std::vector<std::string>& words, std::string& folder, const std::string& home)
+{
+    std::size_t i = 1;
+    int splits = 0;
+    // Splices env -S's words in place of the option and its value.
+    auto splice = [&](std::size_t from, std::size_t to, const std::string& text) {
+        const std::vector<std::string> none;
+        auto split = WordSplitter(text, home, none, false).split();
+        std::vector<std::string> spliced(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(from));
+        // A word holding an expansion this reading cannot know is kept
+        // as a word no program is found by.
+        if (split)
+            for (auto& w : *split)
+                spliced.push_back(w.unknown ? "\x01" + w.text : std::move(w.text));
+        spliced.insert(spliced.end(), words.begin() + static_cast<std::ptrdiff_t>(std::min(to, words.size())),
+                       words.end());
+        words = std::move(spliced);
+        return split.has_value();
+    };
+    while (i < words.size()) {
+        const std::string a = words[i];
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a == "-") { // the same as -i
+            ++i;
+            continue;
+        }
+        if (a.rfind("--", 0) == 0) {
+            const auto eq = a.find('=');
+            const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            const bool takesValue = name == "unset" || name == "chdir" || name == "split-string";
+            if (!takesValue) {
+                ++i;
+                continue;
+            }
+            const bool joined = eq != std::string::npos;
+            if (!joined && i + 1 >= words.size())
+                return false;
+            const std::string value = joined ? a.substr(eq + 1) : words[i + 1];
+            const std::size_t after = i + (joined ? 1 : 2);
+            if (name == "chdir") {
+                folder = fromFolder(value, folder);
+            } else if (name == "split-string") {
+                if (++splits > kMaxSplits || !splice(i, after, value))
+                    return false;
+                continue;
+            }
+            i = after;
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-') {
+            // A cluster of short options; u, C and S take the rest of it or
+            // the next word as their value.
+            std::size_t after = i + 1;
+            for (std::size_t j = 1; j < a.size(); ++j) {
+                const char o = a[j];
+                if (o != 'u' && o != 'C' && o != 'S')
+                    continue;
+                std::string value;
+                if (j + 1 < a.size()) {
+                    value = a.substr(j + 1);
+                } else if (i + 1 < words.size()) {
+                    value = words[i + 1];
+                    after = i + 2;
+                } else {
+                    return false;
+                }
+                if (o == 'C')
+                    folder = fromFolder(value, folder);
+                if (o == 'S') {
+                    if (++splits > kMaxSplits || !splice(i, after, value))
+                        return false;
+                    after = i;
+                }
+                break;
+            }
+            i = after;
+            continue;
+        }
+        if (a.find('=') != std::string::npos) { // env takes any NAME=VALUE before the command
+            ++i;
+            continue;
+        }
+        break;
+    }
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(i, words.size())));
+    return !words.empty();
+}
+
+// nohup COMMAND, setsid [-cfw] COMMAND, nice [-n N] COMMAND: the command.
+bool passPrefix(std::vector<std::string>& words)
+{
+    const std::string name = baseName(words[0]);
+    std::size_t i = 1;
+    if (name == "setsid" || name == "nice") {
+        while (i < words.size() && words[i].size() > 1 && words[i][0] == '-') {
+            const std::string& a = words[i];
+            if (a == "--") {
+                ++i;
+                break;
+            }
+            const bool value = name == "nice" && (a == "-n" || a == "--adjustment");
+            i += value ? 2 : 1;
+        }
+    }
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(i, words.size())));
+    return !words.empty();
+}
+
+bool isPrefixName(const std::string& name)
+{
+    return name == "nohup" || name == "setsid" || name == "nice";
+}
+
+// Commands in a shell's text that only prepare or wait: the program is the
+// first command that is none of these.
+bool onlyPrepares(const std::string& name)
+{
+    static const std::set<std::string> names = {
+        ":",      "true", "export",  "unset", "set",     "shopt",    "umask",  "ulimit", "alias", "unalias",
+        "source", ".",    "trap",    "test",  "[",       "[[",       "echo",   "printf", "sleep", "read",
+        "wait",   "hash", "declare", "local", "typeset", "readonly", "mkdir",  "touch",  "ln",    "rm",
+        "cp",     "mv",   "chmod",   "pushd", "popd",    "builtin",  "renice", "xset",   "xrandr"};
+    return names.count(name) > 0;
+}
+
+// Words of the shell's grammar that make a command more than a list of
+// simple commands: such a command is not followed.
+bool isReservedWord(const std::string& word)
+{
+    static const std::set<std::string> words = {"if",     "then",     "else", "elif", "fi",   "for",
+                                                "while",  "until",    "do",   "done", "case", "esac",
+                                                "select", "function", "{",    "}",    "eval", "coproc"};
+    return words.count(word) > 0;
+}
+
+// The command a shell's -c text runs: the first simple command that is not
+// a cd, an assignment or a preparation, with exec and its options passed,
+// and the folder the cd's before it lead to.
+std::optional<Command> shellCommand(const std::string& text, const std::vector<std::string>& positional,
+                                    std::string folder, const std::string& home)
+{
+    auto split = WordSplitter(text, home, positional, true).split();
+    if (!split)
+        return std::nullopt;
+    std::vector<std::vector<Word>> commands(1);
+    for (auto& w : *split) {
+        if (w.isOperator) {
+            if (w.text == "(" || w.text == ")")
+                return std::nullopt;
+            commands.emplace_back();
+        } else {
+            commands.back().push_back(std::move(w));
+        }
+    }
+    for (auto& words : commands) {
+        std::size_t at = 0;
+        // An assignment's value may be unknown; its name never is.
+        while (at < words.size() && isAssignment(words[at].text))
+            ++at;
+        // "time" and "!" only report on or invert what follows.
+        while (at < words.size() && (words[at].text == "time" || words[at].text == "!"))
+            ++at;
+        if (at >= words.size())
+            continue;
+        const Word& first = words[at];
+        if (first.unknown || isReservedWord(first.text))
+            return std::nullopt;
+        if (first.text == "cd") {
+            std::size_t d = at + 1;
+            while (d < words.size() && (words[d].text == "-P" || words[d].text == "-L" || words[d].text == "--"))
+                ++d;
+            if (d >= words.size())
+                folder = home;
+            else if (words[d].unknown || words[d].text == "-")
+                folder.clear(); // somewhere this reading cannot know
+            else
+                folder = fromFolder(words[d].text, folder);
+            continue;
+        }
+        if (first.text == "exec" || first.text == "command") {
+            const bool exec = first.text == "exec";
+            ++at;
+            while (at < words.size() && words[at].text.size() > 1 && words[at].text[0] == '-') {
+                const std::string& o = words[at].text;
+                ++at;
+                if (o == "--")
+                    break;
+                if (exec && o == "-a") // exec -a NAME: the name the program is shown by
+                    ++at;
+            }
+            if (at >= words.size())
+                continue; // exec with redirections only
+            if (words[at].unknown)
+                return std::nullopt;
+        } else if (onlyPrepares(first.text)) {
+            continue;
+        }
+        Command chosen;
+        chosen.folder = folder;
+        for (std::size_t k = at; k < words.size(); ++k)
+            if (!(words[k].unknown && words[k].text.empty())) // "$@" and the like
+                chosen.words.push_back(std::move(words[k].text));
+        return chosen;
+    }
+    return std::nullopt;
+}
+
+// sh [OPTION]... -c TEXT [$0 [$1]...]: TEXT's command. None when the shell
+// runs a script or no -c text (the shell is then the program), or the text
+// cannot be followed (`unread` says so).
+std::optional<Command> passShell(const std::vector<std::string>& words, const std::string& folder,
+                                 const std::string& home, bool& unread)
+{
+    std::size_t i = 1;
+    if (baseName(words[0]) == "busybox")
+        i = 2; // busybox sh -c …
+    bool command = false;
+    while (i < words.size()) {
+        const std::string& a = words[i];
+        if (a == "--" || a == "-") {
+            ++i;
+            break;
+        }
+        if (a.rfind("--", 0) == 0) {
+            i += a == "--rcfile" || a == "--init-file" ? 2 : 1;
+            continue;
+        }
+        if (a.size() > 1 && (a[0] == '-' || a[0] == '+')) {
+            std::size_t after = i + 1;
+            for (std::size_t j = 1; j < a.size(); ++j) {
+                if (a[j] == 'c')
+                    command = true;
+                else if (a[j] == 'o' || a[j] == 'O')
+                    after = i + 2; // -o OPTION
+            }
+            i = after;
+            continue;
+        }
+        break;
+    }
+    if (!command || i >= words.size())
+        return std::nullopt;
+    const std::vector<std::string> positional(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+    auto chosen = shellCommand(words[i], positional, folder, home);
+    unread = !chosen.has_value();
+    return chosen;
+}
+
+bool isShellCall(const std::vector<std::string>& words)
+{
+    const std::string name = baseName(words[0]);
+    return isShellName(name) || (name == "busybox" && words.size() > 1 && isShellName(words[1]));
+}
+
+// The program file a word names: a path (a relative one from the folder),
+// else a name on the PATH.
+std::string locate(const std::string& named, const std::string& folder)
+{
+    if (named.empty())
+        return {};
+    if (named.find('/') == std::string::npos)
+        return findProgram(named);
+    const std::string path = fromFolder(named, folder);
+    return path.empty() ? std::string() : findProgram(path);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void readScript(EntryLaunch& launch)
+{
+    const bool interpreter = isInterpreterName(baseName(launch.named)) || isInterpreterName(baseName(launch.found))
+                             || isInterpreterName(baseName(launch.real));
+    if (!interpreter)
+        return;
+    launch.runsModuleOrCommand = asksForModuleOrCommand(launch.arguments);
+    const std::string script = scriptArgument(launch.arguments);
+    if (script.empty())
+        return;
+    const std::string path = fromFolder(script, launch.workingFolder);
+    if (!path.empty() && isRegularFile(path))
+        launch.script = resolvedPath(path);
+}
+
+} // namespace
+
+EntryLaunch readLaunchCommand(std::vector<std::string> words, std::string workingFolder, const std::string& home)
+{
+    EntryLaunch launch;
+    words = withoutFieldCodes(std::move(words));
+    workingFolder = withoutTrailingSlashes(std::move(workingFolder));
+    if (!workingFolder.empty() && workingFolder.front() != '/')
+        workingFolder.clear();
+    for (int step = 0; step < kMaxSteps && !words.empty(); ++step) {
+        const std::string name = baseName(words[0]);
+        if (name == "env") {
+            if (!passEnv(words, workingFolder, home)) {
+                words.clear();
+                break;
+            }
+            launch.throughEnv = true;
+        } else if (isPrefixName(name)) {
+            if (!passPrefix(words))
+                break;
+        } else if (isShellCall(words)) {
+            auto command = passShell(words, workingFolder, home, launch.unread);
+            if (!command)
+                break;
+            words = withoutFieldCodes(std::move(command->words));
+            workingFolder = std::move(command->folder);
+            launch.throughShell = true;
+        } else {
+            break;
+        }
+    }
+    launch.workingFolder = workingFolder;
+    if (words.empty())
+        return launch;
+    launch.named = words[0];
+    launch.arguments.assign(words.begin() + 1, words.end());
+    launch.found = locate(launch.named, workingFolder);
+    if (!launch.found.empty())
+        launch.real = resolvedPath(launch.found);
+    readScript(launch);
+    return launch;
+}
+
+EntryLaunch readEntryLaunch(const DesktopEntry& entry, const std::string& home)
+{
+    const std::string folder = entry.value("Path");
+    std::vector<std::string> words;
+    if (auto split = splitExecArguments(entry.exec))
+        words = std::move(*split);
+    EntryLaunch launch = readLaunchCommand(std::move(words), folder, home);
+    // TryExec names the program the entry needs; it stands in when Exec
+    // names none or cannot be followed.
+    if ((launch.found.empty() || launch.unread) && !entry.tryExec.empty()) {
+        const std::string tried = locate(entry.tryExec, withoutTrailingSlashes(folder));
+        if (!tried.empty()) {
+            launch.named = entry.tryExec;
+            launch.found = tried;
+            launch.real = resolvedPath(tried);
+            launch.arguments.clear();
+            launch.script.clear();
+            launch.runsModuleOrCommand = false;
+            launch.unread = false;
+        }
+    }
+    return launch;
+}
+
+} // namespace corvalinth::platform

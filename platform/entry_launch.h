@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a desktop entry really starts. An entry's command often reaches its
+// program through another one: `env` with its options and assignments, a
+// shell's `-c` command (`cd DIR && exec ./prog`), `nohup` or `setsid`, a
+// program named relative to the entry's working folder, or a link on the
+// PATH into an unpacked app. Every part of the program that asks whose
+// program an entry runs reads it here, one way. Only text and the file
+// system are read: nothing is run, and the reading stops after a few steps.
+namespace corvalinth::platform {
+
+struct DesktopEntry;
+
+struct EntryLaunch {
+    // The program as the command names it, once env, shells and the like
+    // are passed ("code", "./prog", "/home/me/.local/bin/tool").
+    std::string named;
+    // That program's file: by its path (a relative one against the working
+    // folder) or on the PATH, links not followed. Empty when there is none.
+    std::string found;
+    // The same file with every link resolved; empty when there is none.
+    std::string real;
+    // The program's own arguments, without the entry's field codes (%U…).
+    std::vector<std::string> arguments;
+    // The folder it starts in when the entry says so: Path=, then env's
+    // -C and a shell's cd. Empty when nothing says.
+    std::string workingFolder;
+    bool throughEnv = false;   // env started it
+    bool throughShell = false; // a shell's -c command started it
+    // A shell command too involved to follow (a condition, a loop, a
+    // command substitution, a variable other than HOME as the program): the
+    // shell is left as the program.
+    bool unread = false;
+    // When the program is an interpreter: the script file it is given,
+    // links resolved; empty for a module, a command or nothing.
+    std::string script;
+    // When the program is an interpreter: it is asked for a module or a
+    // command (-m, -c, -e) rather than a file.
+    bool runsModuleOrCommand = false;
+};
+
+// What the entry starts: its Exec command read from its Path= folder, with
+// TryExec as the program when Exec names none or cannot be followed.
+// `home` stands for "~" and $HOME in a shell command.
+EntryLaunch readEntryLaunch(const DesktopEntry& entry, const std::string& home);
+
+// The same reading for a command already split into words (the entry's
+// quoting undone), started in `workingFolder` ("" when unknown).
+EntryLaunch readLaunchCommand(std::vector<std::string> words, std::string workingFolder, const std::string& home);
+
+} // namespace corvalinth::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Games are installed programs without desktop entries of their own: game
+// stores and launchers keep them in folders they record in their own files.
+// Those folders are the games' own, like an installed program's folder.
+namespace corvalinth::platform {
+
+// The install folders recorded for `home`: `steamapps/common` of every
+// Steam library (each Steam installation's libraryfolders.vdf, the
+// installation itself included), the install paths in Heroic's and
+// legendary's installed.json files (Epic, GOG, Amazon) and sideloaded
+// games, and Lutris's game folders (exe, prefix and working_dir of its game
+// files). Shared places (the home, XDG folders, ~/.local/bin…) never count.
+// Each file read is size-capped; a file that is missing or unreadable adds
+// nothing.
+std::vector<std::string> installedGameFolders(const std::string& home);
+
+// The Steam library folder `path` is or lies in: `<library>/steamapps/common`
+// when `path` lies in it and `<library>/steamapps` holds appmanifest_*.acf
+// files. Finds libraries no Steam installation lists (another disk, another
+// installation). Looks at the disk.
+// `known` (optional) remembers the answer for each steamapps folder looked
+// at, for a caller asking about many paths.
+std::optional<std::string> steamLibraryHolding(const std::string& path, std::map<std::string, bool>* known = nullptr);
+
+// Parsers of the launchers' files, public for tests. Each returns the
+// absolute paths the text names, as written.
+//
+// libraryfolders.vdf (Valve's KeyValues text): every "path" value, and the
+// numbered values of the older format ("1" "/mnt/games/SteamLibrary").
+std::vector<std::string> steamLibraryPaths(const std::string& vdfText);
+// An installed.json of Heroic or legendary, or Heroic's list of sideloaded
+// games: the install folders (install_path, install_dir, path,
+// folder_name) and the programs (executable) it names.
+struct RecordedInstalls {
+    std::vector<std::string> folders;
+    std::vector<std::string> programs;
+};
+RecordedInstalls heroicInstalls(const std::string& jsonText);
+// A Lutris game file: game's exe (a program) and its prefix and
+// working_dir (folders); "~/" stands for `home`.
+RecordedInstalls lutrisInstalls(const std::string& yamlText, const std::string& home);
+
+} // namespace corvalinth::platform

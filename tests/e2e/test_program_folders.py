@@ -1,0 +1,179 @@
+"""Installed programs' own folders, through the window: an Electron-like app
+unpacked into ~/Apps is its own however its desktop entry starts it (env
+with an option that takes a value, a shell that changes folder and execs
+it, a link in ~/.local/bin by name or by path, the entry's working folder,
+env -S), so Developer Junk never lists its node_modules; and games a Steam
+library or Heroic installed are held back in Duplicates, so "Select All but
+Keepers" never ticks their shared files."""
+
+import os
+import shutil
+import tempfile
+import time
+
+from corvalinth_e2e import ProgramTest, main, make_home
+
+DAY = 24 * 3600
+
+
+def write_random(path, size):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(os.urandom(size))
+
+
+def write_text(path, text, mode=None):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+    if mode is not None:
+        os.chmod(path, mode)
+
+
+def age_tree(root, days):
+    stamp = time.time() - days * DAY
+    for folder, dirs, files in os.walk(root, topdown=False):
+        for name in files + dirs:
+            os.utime(os.path.join(folder, name), (stamp, stamp), follow_symlinks=False)
+    os.utime(root, (stamp, stamp))
+
+
+# How each app's entry starts it: (name, Exec, extra lines). "{app}" is the
+# app's folder, "{home}" the home.
+FORMS = [
+    ("envapp", "env -u ELECTRON_RUN_AS_NODE {app}/envapp %U", ""),
+    ("shellapp", 'sh -c "cd {app} && exec ./shellapp"', ""),
+    ("linkapp", "linkapp %U", ""),
+    ("abslinkapp", "{home}/.local/bin/abslinkapp --no-sandbox", ""),
+    # Not in the report that started this: the entry's working folder, and
+    # env -S with the program inside its string.
+    ("pathapp", "./pathapp %U", "Path={app}\n"),
+    ("splitapp", "env -S 'ELECTRON_OZONE=1 {app}/splitapp --enable-features=x' %U", ""),
+]
+
+
+def unpacked_apps_home():
+    """Six unpacked apps with 16 MB of node_modules each, idle for half a
+    year, and an idle project whose 12 MB node_modules is real junk."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-appfolders-")
+    make_home(home)
+    entries = os.path.join(home, ".local/share/applications")
+    local_bin = os.path.join(home, ".local/bin")
+    os.makedirs(local_bin, exist_ok=True)
+    for name, exec_line, extra in FORMS:
+        folder = os.path.join(home, "Apps", name)
+        write_text(os.path.join(folder, name), "#!/bin/sh\nexit 0\n", 0o755)
+        write_random(os.path.join(folder, "resources/app/package.json"), 100)
+        for i in range(4):
+            write_random(os.path.join(folder, f"resources/app/node_modules/lib{i}/index.js"), 4_000_000)
+        age_tree(folder, 180)
+        if "link" in name:
+            os.symlink(os.path.join(folder, name), os.path.join(local_bin, name))
+        fields = {"app": folder, "home": home}
+        write_text(os.path.join(entries, f"{name}.desktop"),
+                   "[Desktop Entry]\nType=Application\nName=%s\nExec=%s\n%s"
+                   % (name, exec_line.format(**fields), extra.format(**fields)))
+    project = os.path.join(home, "code/idle")
+    write_random(os.path.join(project, "package.json"), 100)
+    for i in range(3):
+        write_random(os.path.join(project, f"node_modules/pkg{i}/index.js"), 4_000_000)
+    age_tree(project, 200)
+    return home
+
+
+def games_home():
+    """A Steam library in ~/Games (Steam lists it, and it holds its app
+    manifests) whose two games share a DLL and a data file, two Heroic games
+    sharing a .pak, and one plain pair of copies in the user's folders."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-games-")
+    make_home(home)
+    library = os.path.join(home, "Games/SteamLibrary")
+    steam = os.path.join(home, ".local/share/Steam")
+    write_text(os.path.join(steam, "steamapps/libraryfolders.vdf"),
+               '"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"%s"\n\t}\n\t"1"\n\t{\n\t\t"path"\t\t"%s"\n\t}\n}\n'
+               % (steam, library))
+    dll = os.urandom(1_200_000)
+    vpk = os.urandom(1_300_000)
+    for appid, game in ((1010, "Skyforge"), (2020, "Riverrun")):
+        write_text(os.path.join(library, f"steamapps/appmanifest_{appid}.acf"),
+                   '"AppState"\n{\n\t"appid"\t\t"%d"\n\t"installdir"\t\t"%s"\n}\n' % (appid, game))
+        for path, content in (("bin/d3dcompiler_47.dll", dll), ("data/shaders.vpk", vpk)):
+            full = os.path.join(library, "steamapps/common", game, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "wb") as f:
+                f.write(content)
+    heroic = os.path.join(home, "Games/Heroic")
+    pak = os.urandom(1_400_000)
+    for game in ("Alpha", "Beta"):
+        full = os.path.join(heroic, game, "Content/Paks/common.pak")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(pak)
+    config = os.path.join(home, ".config/heroic")
+    write_text(os.path.join(config, "legendaryConfig/legendary/installed.json"),
+               '{"Alpha": {"app_name": "Alpha", "install_path": "%s/Alpha", "executable": "Alpha.exe"}}' % heroic)
+    write_text(os.path.join(config, "gog_store/installed.json"),
+               '{"installed": [{"platform": "windows", "install_path": "%s/Beta", "appName": "1"}]}' % heroic)
+    report = os.urandom(1_500_000)
+    for place in ("Documents/report.pdf", "Desktop/report.pdf"):
+        with open(os.path.join(home, place), "wb") as f:
+            f.write(report)
+    return home
+
+
+class ProgramFoldersTest(ProgramTest):
+    def own_home(self, home):
+        self.addCleanup(shutil.rmtree, home, True)
+        return home
+
+    def check_boxes(self, app, prefix):
+        return [n for n in app.all("check box") if n.name.startswith(prefix)]
+
+    def test_developer_junk_leaves_unpacked_apps_alone_however_they_start(self):
+        home = self.own_home(unpacked_apps_home())
+        path = os.path.join(home, ".local/bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin")
+        app = self.start(home=home, environment={"PATH": path})
+        app.key("ctrl+6")
+        app.wait_for(lambda: app.title() == "Developer Junk")
+        app.wait_for(lambda: self.check_boxes(app, "Select node_modules in idle, "), timeout=30,
+                     what="the idle project's node_modules")
+        idle = self.check_boxes(app, "Select node_modules in idle, ")
+        self.assertEqual(len(idle), 1)
+        self.assertTrue(app.is_checked(idle[0]), "the idle project's node_modules is ticked in advance")
+        idle_size = idle[0].name.rsplit(", ", 1)[1]
+        # No app's own node_modules is listed, so none is ticked or counted.
+        listed = [n.name for n in app.all("check box") if n.name.startswith("Select node_modules in ")]
+        self.assertEqual(listed, [idle[0].name])
+        app.find("label", f"of {idle_size} you can tick")
+        app.screenshot("dev-junk-unpacked-apps")
+        for name, _, _ in FORMS:
+            self.assertTrue(os.path.isdir(os.path.join(home, "Apps", name, "resources/app/node_modules")))
+
+    def test_duplicates_hold_back_the_files_of_installed_games(self):
+        home = self.own_home(games_home())
+        app = self.start(home=home)
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+        app.key("ctrl+5")
+        app.wait_for(lambda: app.title() == "Duplicates")
+        app.click(app.find("check box", "1.0 MB"))
+        app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the size floor")
+        app.click(app.find("push button", "Find Duplicates"))
+        app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 8, timeout=30, what="four groups of two")
+        app.screenshot("duplicates-games-found")
+        games = [n.name for n in self.check_boxes(app, "Select ") if "report.pdf" not in n.name]
+        self.assertEqual(len(games), 6, games)
+        for name in games:
+            self.assertIn("not selected automatically", name)
+
+        app.click(app.find("push button", "Select All but Keepers"))
+        app.wait_for(lambda: sum(app.is_checked(n) for n in self.check_boxes(app, "Select ")) == 1,
+                     what="only the plain copy ticked")
+        ticked = [n.name for n in self.check_boxes(app, "Select ") if app.is_checked(n)]
+        self.assertTrue(ticked[0].startswith("Select report.pdf in "), ticked)
+        app.find("label", "1.5 MB selected")
+        app.screenshot("duplicates-games-held-back")
+
+
+if __name__ == "__main__":
+    main()

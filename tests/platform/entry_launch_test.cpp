@@ -1,0 +1,177 @@
+// What an entry's command starts: the forms entries reach a program by,
+// each read to the same program file, folder and arguments, and the forms
+// the reading must give up on rather than guess.
+#include "platform/desktop_entry.h"
+#include "platform/entry_launch.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/saved_environment.h"
+#include "tests/support/test_home.h"
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace corvalinth;
+using corvalinth::testing::SavedEnvironment;
+using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::writeText;
+namespace fs = std::filesystem;
+
+namespace {
+
+void makeProgram(const fs::path& p)
+{
+    writeText(p, "#!/bin/sh\nexit 0\n");
+    ::chmod(p.c_str(), 0755);
+}
+
+class EntryLaunchTest : public TempHomeTest {};
+
+TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
+{
+    SavedEnvironment saved{"PATH"};
+    const std::string H = home().string();
+    const std::string A = H + "/Apps/ed";
+    const std::string E = A + "/ed";
+    makeProgram(E);
+    writeText(A + "/start.sh", "exec ./ed\n");
+    fs::create_directories(home() / ".local/bin");
+    fs::create_symlink(E, home() / ".local/bin/ed-link");
+    fs::create_directories(home() / "Apps/other");
+    setenv("PATH", (H + "/.local/bin:/usr/bin:/bin").c_str(), 1);
+
+    struct Case {
+        std::string exec;
+        std::string path = {}; // Path=
+        std::string tryExec = {};
+        std::string named = {};
+        std::string real = {}; // "" : no program file
+        std::string folder = {};
+        bool env = false;
+        bool shell = false;
+        bool unread = false;
+        std::optional<std::vector<std::string>> arguments = {};
+        std::string script = {};
+    };
+    using Args = std::vector<std::string>;
+    const Case cases[] = {
+        // By its path, by a link on the PATH, from the working folder.
+        {.exec = E + " --flag %U", .named = E, .real = E, .arguments = Args{"--flag"}},
+        {.exec = "ed-link %U", .named = "ed-link", .real = E, .arguments = Args{}},
+        {.exec = "./ed", .path = A + "/", .named = "./ed", .real = E, .folder = A},
+        {.exec = "../ed/ed --x",
+         .path = H + "/Apps/other",
+         .named = "../ed/ed",
+         .real = E,
+         .folder = H + "/Apps/other",
+         .arguments = Args{"--x"}},
+        // env: assignments, options with and without values, -C, -S.
+        {.exec = "env A=1 B=\"two words\" " + E + " %F", .named = E, .real = E, .env = true, .arguments = Args{}},
+        {.exec = "env -u DISPLAY -i " + E, .named = E, .real = E, .env = true},
+        {.exec = "env -iu DISPLAY " + E, .named = E, .real = E, .env = true},
+        {.exec = "env -uDISPLAY " + E, .named = E, .real = E, .env = true},
+        {.exec = "env --unset=A --unset B -0 -- " + E + " x",
+         .named = E,
+         .real = E,
+         .env = true,
+         .arguments = Args{"x"}},
+        {.exec = "env -C " + A + " ./ed", .named = "./ed", .real = E, .folder = A, .env = true},
+        {.exec = "env --chdir=" + A + " ./ed", .named = "./ed", .real = E, .folder = A, .env = true},
+        {.exec = "env -S 'A=1 " + E + " --x' y", .named = E, .real = E, .env = true, .arguments = Args{"--x", "y"}},
+        {.exec = "env -vS\"-u X " + E + "\"", .named = E, .real = E, .env = true},
+        // Shells: cd, exec and its options, assignments, $HOME, ~, $0,
+        // redirections, preparations, and env inside.
+        {.exec = "sh -c \"cd " + A + " && exec ./ed --y\"",
+         .named = "./ed",
+         .real = E,
+         .folder = A,
+         .shell = true,
+         .arguments = Args{"--y"}},
+        {.exec = "bash -lc 'cd ~/Apps/ed; ./ed'", .named = "./ed", .real = E, .folder = A, .shell = true},
+        {.exec = "dash -ec 'A=1 exec -a Name ./ed'", .path = A, .named = "./ed", .real = E, .folder = A, .shell = true},
+        {.exec = "sh -c 'exec \"$0\" \"$@\"' " + E + " %U", .named = E, .real = E, .shell = true, .arguments = Args{}},
+        {.exec = "sh -c 'cd \"$HOME/Apps/ed\" && ./ed > /dev/null 2>&1 &'",
+         .named = "./ed",
+         .real = E,
+         .folder = A,
+         .shell = true,
+         .arguments = Args{}},
+        {.exec = "sh -c 'sleep 2; mkdir -p ~/.cache/ed && nohup " + E + " --z'",
+         .named = E,
+         .real = E,
+         .shell = true,
+         .arguments = Args{"--z"}},
+        {.exec = "env GDK_BACKEND=x11 sh -c 'env -C " + A + " ./ed'",
+         .named = "./ed",
+         .real = E,
+         .folder = A,
+         .env = true,
+         .shell = true},
+        {.exec = "sh -c \"cd ../ed && exec ./ed\"",
+         .path = H + "/Apps/other",
+         .named = "./ed",
+         .real = E,
+         .folder = A,
+         .shell = true},
+        {.exec = "busybox sh -c 'exec " + E + "'", .named = E, .real = E, .shell = true},
+        {.exec = "sh -c 'LANG=$LC_ALL exec >/tmp/log 2>&1; exec ./ed'",
+         .path = A,
+         .named = "./ed",
+         .real = E,
+         .folder = A,
+         .shell = true,
+         .arguments = Args{}},
+        {.exec = "nice -n 5 setsid -f " + E, .named = E, .real = E},
+        // An interpreter is given a script, from the working folder too.
+        {.exec = "sh start.sh",
+         .path = A,
+         .named = "sh",
+         .real = fs::canonical("/bin/sh").string(),
+         .folder = A,
+         .script = A + "/start.sh"},
+        // What cannot be followed: the shell stays the program, TryExec
+        // stands in when given, a folder that is gone finds nothing.
+        {.exec = "sh -c 'if [ -x " + E + " ]; then " + E + "; fi'",
+         .named = "sh",
+         .real = fs::canonical("/bin/sh").string(),
+         .unread = true},
+        {.exec = "sh -c \"$(cat ~/.command)\"",
+         .named = "sh",
+         .real = fs::canonical("/bin/sh").string(),
+         .unread = true},
+        {.exec = "sh -c '$EDITOR notes.txt'", .named = "sh", .real = fs::canonical("/bin/sh").string(), .unread = true},
+        {.exec = "sh -c 'while true; do " + E + "; done'", .tryExec = E, .named = E, .real = E},
+        {.exec = "sh -c 'cd /nonexistent-folder && exec ./ed'",
+         .named = "./ed",
+         .folder = "/nonexistent-folder",
+         .shell = true},
+        {.exec = "./ed", .named = "./ed"}, // no working folder: nowhere to look
+        {.exec = "env -u", .env = false},
+        {.exec = "env env env env env env env env env env " + E,
+         .named = "env",
+         .real = fs::canonical("/usr/bin/env").string(),
+         .env = true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exec);
+        platform::DesktopEntry entry;
+        entry.exec = c.exec;
+        entry.tryExec = c.tryExec;
+        if (!c.path.empty())
+            entry.keys["Path"] = c.path;
+        const auto launch = platform::readEntryLaunch(entry, H);
+        EXPECT_EQ(launch.named, c.named);
+        EXPECT_EQ(launch.real, c.real);
+        EXPECT_EQ(launch.found.empty(), c.real.empty());
+        EXPECT_EQ(launch.workingFolder, c.folder);
+        EXPECT_EQ(launch.throughEnv, c.env);
+        EXPECT_EQ(launch.throughShell, c.shell);
+        EXPECT_EQ(launch.unread, c.unread);
+        if (c.arguments) {
+            EXPECT_EQ(launch.arguments, *c.arguments);
+        }
+        EXPECT_EQ(launch.script, c.script);
+    }
+}
+
+} // namespace
