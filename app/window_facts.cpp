@@ -259,6 +259,11 @@ QString WindowFacts::freeText() const
     return text(figuresOf(model_.disk().volume()).freeText);
 }
 
+bool WindowFacts::volumeKnown() const
+{
+    return model_.disk().volume().isKnown();
+}
+
 double WindowFacts::diskTotal() const
 {
     return double(model_.disk().volume().total());
