@@ -12,6 +12,7 @@ ColumnLayout {
 
     Rectangle {
         id: card
+        objectName: "sidebarDiskCard"
         Layout.fillWidth: true
         Layout.leftMargin: 14
         Layout.rightMargin: 14
@@ -65,7 +66,8 @@ ColumnLayout {
                 barHeight: 5
                 showsLegend: false
                 total: WindowFacts.diskTotal
-                parts: [
+                // An unmeasured volume's zeros are no parts: nothing drawn, nothing named.
+                parts: !WindowFacts.volumeKnown ? [] : [
                     { label: qsTr("Used"), bytes: WindowFacts.diskUsed,
                       color: WindowFacts.lowOnSpace ? Theme.danger : Theme.textQuaternary },
                     { label: qsTr("Can be freed"), bytes: WindowFacts.diskFreeable, color: Theme.accent },

@@ -37,7 +37,7 @@ struct SubtitleFacts {
 
     MeasureState duplicateState = MeasureState::idle;
     std::int64_t duplicatesCompared = 0; // same-size files the last comparison took up
-    std::int64_t duplicateMinimumSize = 0;
+    std::int64_t duplicateMinimumSize = 0; // the floor the last comparison used
 
     MeasureState junkState = MeasureState::idle;
     std::int64_t junkFindings = 0;

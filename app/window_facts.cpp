@@ -208,7 +208,7 @@ QString WindowFacts::subtitle() const
     }
     f.duplicateState = measureState(model_.duplicates().state());
     f.duplicatesCompared = model_.duplicates().progress().total;
-    f.duplicateMinimumSize = model_.settings().duplicateMinimumSize();
+    f.duplicateMinimumSize = model_.duplicates().minimumSize(); // the result's, not the setting's
     f.junkState = measureState(model_.junk().state());
     f.junkFindings = std::int64_t(model_.junk().results().findings.size());
     f.junkNodeModules = std::int64_t(model_.junk().results().nodeModules.size());
@@ -257,6 +257,11 @@ QString WindowFacts::volumeTitle() const
 QString WindowFacts::freeText() const
 {
     return text(figuresOf(model_.disk().volume()).freeText);
+}
+
+bool WindowFacts::volumeKnown() const
+{
+    return model_.disk().volume().isKnown();
 }
 
 double WindowFacts::diskTotal() const

@@ -42,6 +42,7 @@ class WindowFacts : public QObject {
     Q_PROPERTY(bool lowOnSpace READ lowOnSpace NOTIFY changed)
     Q_PROPERTY(QString volumeTitle READ volumeTitle NOTIFY changed)
     Q_PROPERTY(QString freeText READ freeText NOTIFY changed)
+    Q_PROPERTY(bool volumeKnown READ volumeKnown NOTIFY changed)
     Q_PROPERTY(double diskTotal READ diskTotal NOTIFY changed)
     Q_PROPERTY(double diskUsed READ diskUsed NOTIFY changed)
     Q_PROPERTY(double diskFreeable READ diskFreeable NOTIFY changed)
@@ -88,6 +89,9 @@ public:
     bool lowOnSpace() const;
     QString volumeTitle() const;
     QString freeText() const;
+    // Whether the volume's measurement has answered: until then its zeros
+    // are no figures, and the bar has no part to draw or name.
+    bool volumeKnown() const;
     double diskTotal() const;
     double diskUsed() const;
     double diskFreeable() const;

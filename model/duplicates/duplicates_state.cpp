@@ -32,6 +32,11 @@ void DuplicatesState::setSelected(std::set<std::string> value)
     selected_.setValue(std::move(value));
 }
 
+void DuplicatesState::setMinimumSize(qint64 value)
+{
+    minimumSize_.setValue(value);
+}
+
 void DuplicatesState::setGeneration(quint64 value)
 {
     generation_.setValue(value);

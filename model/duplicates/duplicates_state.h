@@ -3,6 +3,7 @@
 #include "cleanup/duplicates/duplicate_finder.h"
 #include "cleanup/duplicates/duplicate_group.h"
 #include "model/scan_state.h"
+#include "model/settings_store.h"
 
 #include <QObject>
 #include <QProperty>
@@ -39,6 +40,11 @@ public:
     // Paths of the ticked copies, as bytes.
     const std::set<std::string>& selected() const { return selected_; }
     void setSelected(std::set<std::string> value);
+    // The smallest file size the comparison in hand took up (the default
+    // floor before any ran). The result's texts name it: the setting may
+    // have changed since, and counts only from the next comparison.
+    qint64 minimumSize() const { return minimumSize_; }
+    void setMinimumSize(qint64 value);
     quint64 generation() const { return generation_; }
     void setGeneration(quint64 value);
     // Grows the generation by one and returns it: results of jobs started
@@ -57,6 +63,7 @@ signals:
     void stateChanged();
     void progressChanged();
     void selectedChanged();
+    void minimumSizeChanged();
     void generationChanged();
     void reclaimableBytesChanged();
     void safeBytesChanged();
@@ -71,6 +78,9 @@ private:
     Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, ScanState, state_, &DuplicatesState::stateChanged)
     Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, DuplicateProgress, progress_, &DuplicatesState::progressChanged)
     Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, std::set<std::string>, selected_, &DuplicatesState::selectedChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(DuplicatesState, qint64, minimumSize_,
+                                         SettingsStore::kDefaultDuplicateMinimumSize,
+                                         &DuplicatesState::minimumSizeChanged)
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(DuplicatesState, quint64, generation_, 0, &DuplicatesState::generationChanged)
     // Derived: bound to the groups.
     Q_OBJECT_BINDABLE_PROPERTY(DuplicatesState, qint64, reclaimableBytes_, &DuplicatesState::reclaimableBytesChanged)

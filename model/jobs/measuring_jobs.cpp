@@ -74,6 +74,7 @@ void AppModel::findDuplicates()
     auto engine = DuplicateFinder::create();
     duplicates_->setFinder(engine);
     const std::int64_t minimumSize = settings_->duplicateMinimumSize();
+    duplicates_->setMinimumSize(minimumSize);
     const quint64 generation = duplicates_->advanceGeneration();
 
     // The comparison keeps the tree alive for as long as it reads it.

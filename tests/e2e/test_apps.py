@@ -202,6 +202,31 @@ class AppsPaneTest(ProgramTest):
         self.assertTrue(app.exists("label", next(n.name for n in app.all("label")
                                                   if n.name.startswith("Moved to Trash: org.gone.Painter"))))
 
+    def test_clearing_the_configuration_says_the_settings_go(self):
+        app, home = self.open_pane()
+        config = os.path.join(home, ".config/sketchpad")
+        app.click(app.find("push button", "Open Sketchpad"))
+        config_box = next(n for n in app.all("check box") if n.name.startswith("Include Configuration for Sketchpad"))
+        app.click(config_box)
+        app.wait_for(lambda: app.is_checked(config_box), what="the configuration to be ticked")
+        clear = self.buttons_starting(app, "Clear ")
+        self.assertEqual(len(clear), 1, clear)
+        app.click(app.find("push button", clear[0]))
+        app.find("heading", "%s of Sketchpad data?" % clear[0])
+        message = next(n.name for n in app.all("label") if n.name.startswith("2 items. "))
+        app.screenshot_screen("apps-clear-configuration-dialog-e2e")
+        # The sentence follows the list under it: the settings folder is listed, so the settings go.
+        self.assertTrue(message.startswith(
+            "2 items. Sketchpad stays installed, but this includes Configuration \u2014 its settings go, and it will "
+            "start as though newly installed. "), message)
+        self.assertNotIn("keeps its settings", message)
+        self.assertIn("Going to the Trash:\n", message)
+        self.assertIn("~/.config/sketchpad", message.split("Going to the Trash:\n", 1)[1])
+        app.click(app.find("push button", "Cancel"))
+        app.wait_for(lambda: not app.exists("heading", "%s of Sketchpad data?" % clear[0]), what="the dialog closed")
+        self.assertTrue(os.path.exists(config))
+        self.assertEqual(trash_list(home), [])
+
     def test_uninstalling_one_of_two_apps_of_one_program(self):
         home = suite_home()
         self.addCleanup(shutil.rmtree, home, True)

@@ -226,6 +226,41 @@ class CleanupScreensTest(ProgramTest):
         listed = trash_list(home)
         self.assertEqual(sum(os.path.join(home, p) in listed for places in COPIES.values() for p in places), 3)
 
+    def test_a_result_names_the_floor_it_was_compared_with(self):
+        home = self.own_home(duplicates_home())
+        app = self.start(home=home)
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+        app.key("ctrl+5")
+        app.wait_for(lambda: app.title() == "Duplicates")
+        self.assertTrue(app.is_checked(app.find("check box", "10 MB")))
+        app.click(app.find("push button", "Find Duplicates"))
+        none_above_10 = "Nothing above 10 MB is byte-for-byte identical to anything else."
+        app.wait_for_text(none_above_10, timeout=30)
+        app.wait_for_subtitle(lambda text: text == "No two files over 10 MB share a size")
+
+        # The floor lowered in the settings counts from the next comparison:
+        # the result on screen still names the floor it was compared with.
+        app.key("ctrl+comma")
+        settings = app.window_named("Corvalinth Settings")
+        app.click(app.find("combo box", "Compare files of at least: 10 MB"))
+        choices = lambda: [n for n in app.all(name="1 MB") if n.getRoleName() != "combo box"]
+        app.wait_for(choices, what="the floor's choices")
+        app.click(choices()[0])
+        app.wait_for(lambda: "duplicateMinimumSize=1000000" in app.settings_text(), what="the stored size floor")
+        app.find("combo box", "Compare files of at least: 1 MB")
+        app.key("Escape", window=settings)
+        app.wait_for(lambda: not app.exists("combo box", "Compare files of at least: 1 MB"), what="the settings closed")
+        app.refresh()
+        app.find("label", none_above_10)
+        self.assertFalse(app.exists("label", "Nothing above 1.0 MB is byte-for-byte identical to anything else."))
+        self.assertEqual(app.subtitle(), "No two files over 10 MB share a size")
+        app.screenshot("duplicates-result-after-the-floor-changed")
+
+        app.click(app.find("push button", "Compare Again"))
+        app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 5, timeout=30, what="both groups at 1.0 MB")
+        app.wait_for_subtitle(lambda text: text.endswith(" same-size files compared, nothing under 1.0 MB"))
+
     def test_ticking_both_copies_of_a_pair_keeps_one(self):
         home = self.own_home(tempfile.mkdtemp(prefix="corvalinth-e2e-pair-"))
         make_home(home)

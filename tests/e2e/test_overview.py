@@ -13,7 +13,8 @@ import time
 from corvalinth_e2e import ProgramTest, main, make_home
 
 SIZE = r"[\d.]+ [KMGT]?B"
-RING = re.compile(rf"^{SIZE} free, up to {SIZE} can be freed, {SIZE} of it safe$")
+# The ring's name: its centre as drawn, then the reclaim column's figures.
+RING = re.compile(rf"^{SIZE} free of {SIZE}(, up to ({SIZE}) can be freed(, ({SIZE}) of it safe)?)?$")
 CACHES_NOTE = re.compile(rf"^{SIZE} (safe|rebuilds|review)( \u00b7 {SIZE} (rebuilds|review))*$")
 
 
@@ -51,7 +52,14 @@ class OverviewTest(ProgramTest):
         app.key("ctrl+1")
         app.wait_for(lambda: app.title() == "Overview")
 
-        app.wait_for(lambda: any(RING.match(n.name or "") for n in app.all()), what="the ring's figures")
+        app.wait_for(lambda: any(RING.match(n.name or "") for n in app.all("image")), what="the ring's figures")
+        # What can be freed is heard as the column beside the ring shows it.
+        app.wait_for(lambda: app.exists("label", "Ready to clear now")
+                     or app.exists("label", "Found, worth a look first"), what="a figure in the column")
+        ring = next(RING.match(n.name) for n in app.all("image") if RING.match(n.name or ""))
+        total, safe = ring.group(2), ring.group(4)
+        self.assertIsNotNone(total, ring.group(0))
+        app.find("label", safe or total)
         rows = [n.name for n in app.all("push button") if re.match(rf"^.+, {SIZE}$", n.name or "")]
         names = [row.rsplit(", ", 1)[0] for row in rows]
         self.assertIn("Projects", names, rows)
@@ -106,6 +114,8 @@ class OverviewTest(ProgramTest):
             self.assertLess(legend_y + legend_h, tile_y, f"{when}: the card holds its legend")
 
         self.assertIsNotNone(legend)
+        # The entry's figure is heard with it.
+        self.assertTrue(re.match(rf"^Rebuildable: {SIZE}\. Open it", legend.description or ""), legend.description)
         check("at once")
         app.screenshot("overview-first-launch-legend")
         time.sleep(9)

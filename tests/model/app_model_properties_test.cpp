@@ -107,6 +107,7 @@ std::vector<Row> rows()
         PART_CHANGE(duplicates, state, State, ScanState::scanning()),
         PART_ALWAYS(duplicates, progress, Progress, DuplicateProgress{}),
         PART_CHANGE(duplicates, selected, Selected, Set{"/a/copy"}),
+        PART_CHANGE(duplicates, minimumSize, MinimumSize, 1),
         PART_CHANGE(duplicates, generation, Generation, 2),
         PART_ALWAYS(junk, results, Results, DevJunkScanner::Results{}),
         PART_CHANGE(junk, state, State, ScanState::done()),

@@ -44,6 +44,8 @@ Item {
             wrapMode: Text.Wrap
             text: empty.title
             textFormat: Text.PlainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             font: Theme.emptyStateTitleFont
             color: Theme.textPrimary
         }
@@ -56,6 +58,9 @@ Item {
             lineHeight: messageMetrics.height + 2
             text: empty.message
             textFormat: Text.PlainText
+            // What the pane says instead of its content: read out too.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.messageFont
             color: Theme.textSecondary
         }

@@ -242,22 +242,76 @@ QString clearDataTitle(std::int64_t selectedBytes, const std::string& appName)
     return QStringLiteral("Clear %1 of %2 data?").arg(bytesText(selectedBytes), name(appName));
 }
 
+namespace {
+
+// What clearing an item of a category takes from the app that stays.
+struct CategoryLoss {
+    bool settings = false; // what the user set: the app starts as though new
+    bool data = false;     // what the app keeps for the user
+    bool history = false;  // what it remembers of earlier sessions
+    bool login = false;    // its start at login
+    bool any() const { return settings || data || history; }
+};
+
+CategoryLoss lossOf(const std::string& category)
+{
+    if (category == "Configuration" || category == "Preferences")
+        return {.settings = true};
+    // Data folders hold settings beside the data (a browser profile, a
+    // Flatpak app's whole home).
+    if (category == "Application Support" || category == "Container" || category == "Group Container")
+        return {.settings = true, .data = true};
+    if (category == "State" || category == "Saved State")
+        return {.history = true};
+    if (category == "Launch Agent")
+        return {.login = true};
+    return {}; // caches, logs: rebuilt or never read
+}
+
+} // namespace
+
 QString clearDataConsequence(const std::vector<SupportItem>& ticked, const std::string& appName)
 {
-    // The categories that hold what the app remembers about its user.
-    static const std::set<std::string> resetting{"Preferences", "Application Support", "Container", "Group Container",
-                                                 "Saved State"};
-    std::set<std::string> found; // ordered by plain character comparison
-    for (const auto& item : ticked)
-        if (resetting.count(item.category))
-            found.insert(item.category);
-    if (found.empty())
-        return name(appName) + QStringLiteral(" stays installed and keeps its settings.");
-    QStringList list;
-    for (const auto& category : found)
-        list << name(category);
-    return QStringLiteral("%1 stays installed, but this includes %2 \u2014 it will start as though newly installed.")
-        .arg(name(appName), list.join(QStringLiteral(", ")));
+    CategoryLoss loss;
+    std::set<std::string> listed; // ordered by plain character comparison
+    for (const auto& item : ticked) {
+        const CategoryLoss one = lossOf(item.category);
+        loss.settings |= one.settings;
+        loss.data |= one.data;
+        loss.history |= one.history;
+        loss.login |= one.login;
+        if (one.any())
+            listed.insert(item.category);
+    }
+    const QString app = name(appName);
+    const QString login = QStringLiteral("no longer start at login");
+    if (!loss.any())
+        return loss.login ? QStringLiteral("%1 stays installed and keeps its settings, but will %2.").arg(app, login)
+                          : QStringLiteral("%1 stays installed and keeps its settings.").arg(app);
+    QStringList categories;
+    for (const auto& category : listed)
+        categories << name(category);
+    QString text;
+    if (loss.settings) {
+        QStringList goes{QStringLiteral("settings")};
+        if (loss.data)
+            goes << QStringLiteral("data");
+        if (loss.history)
+            goes << QStringLiteral("history");
+        const QString nouns = goes.size() == 1 ? goes[0]
+                                               : QStringList(goes.mid(0, goes.size() - 1)).join(QStringLiteral(", "))
+                                                     + QStringLiteral(" and ") + goes.last();
+        text = QStringLiteral("%1 stays installed, but this includes %2 \u2014 its %3 go, and it will start as though "
+                              "newly installed.")
+                   .arg(app, categories.join(QStringLiteral(", ")), nouns);
+    } else {
+        text = QStringLiteral("%1 stays installed and keeps its settings, but this includes %2 \u2014 it loses its "
+                              "history and the session it would restore.")
+                   .arg(app, categories.join(QStringLiteral(", ")));
+    }
+    if (loss.login)
+        text += QStringLiteral(" It will %1.").arg(login);
+    return text;
 }
 
 QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, const std::string& appName,

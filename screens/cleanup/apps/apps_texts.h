@@ -80,6 +80,9 @@ QString movingPathsBlock(const std::vector<std::string>& paths, const QString& h
 
 // Clearing the ticked data of one application.
 QString clearDataTitle(std::int64_t selectedBytes, const std::string& appName);
+// What the app that stays loses, by the categories of what is ticked: its
+// settings (and data, history), only its history, or nothing it remembers;
+// and its start at login.
 QString clearDataConsequence(const std::vector<SupportItem>& ticked, const std::string& appName);
 QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, const std::string& appName,
                          const QString& home);

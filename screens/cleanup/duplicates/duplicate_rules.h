@@ -80,6 +80,7 @@ std::string comparedReadout(const DuplicateProgress& progress); // "100 / 400"
 // The intro and the empty result.
 std::string introMessage(const std::optional<std::string>& restoredNotice, std::int64_t itemCount);
 std::string emptyTitle(bool restoredIsPartial);
+// `minimumSize`: the floor the comparison shown was run with.
 std::string emptyMessage(const std::optional<std::string>& restoredNotice, std::int64_t minimumSize,
                          std::int64_t cloudOnlySkipped);
 

@@ -34,8 +34,10 @@ DuplicatesScreenState::DuplicatesScreenState(QObject* parent) : QObject(parent),
         emit progressChanged();
         emit resultsChanged();
     });
+    // The chips follow the setting; the result's texts the minimum it was compared with.
     connect(&model_->settings(), &model::Settings::duplicateMinimumSizeChanged, this,
             &DuplicatesScreenState::resultsChanged);
+    connect(duplicates, &model::DuplicatesState::minimumSizeChanged, this, &DuplicatesScreenState::resultsChanged);
     for (auto signal : {&model::AppModel::rootChanged, &model::AppModel::restoredIsPartialChanged,
                         &model::AppModel::restoredScanNoticeChanged, &model::AppModel::restoredItemCountChanged})
         connect(model_, signal, this, &DuplicatesScreenState::resultsChanged);
@@ -125,7 +127,7 @@ QString DuplicatesScreenState::emptyMessage() const
 {
     if (!model_)
         return {};
-    return model::shownText(duplicates::emptyMessage(restoredNotice(*model_), model_->settings().duplicateMinimumSize(),
+    return model::shownText(duplicates::emptyMessage(restoredNotice(*model_), model_->duplicates().minimumSize(),
                                                      model_->duplicates().progress().cloudOnlySkipped));
 }
 

@@ -9,6 +9,7 @@ import Corvalinth.Understand
 // or kicker, explanation, action bar, legend).
 Item {
     id: card
+    objectName: "diskCard"
 
     required property OverviewState overview
 

@@ -20,6 +20,8 @@ T.Button {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.name: entry.entry.title
+    // Its figure is heard too, as the tooltip says it.
+    Accessible.description: entry.entry.help
     ToolTip.visible: hovered
     ToolTip.delay: 600
     ToolTip.text: entry.entry.help

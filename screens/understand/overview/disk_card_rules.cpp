@@ -62,10 +62,15 @@ std::string ringHelp(const std::string& volumeName, std::int64_t total, std::opt
     return text;
 }
 
-std::string ringAccessibleName(const RingValues& v)
+std::string ringAccessibleName(const RingValues& v, std::int64_t reclaimableTotal, std::int64_t reclaimableSafe)
 {
-    return ringFreeFigure(v) + " free, up to " + formatBytes(v.safe + v.rebuilds + v.review) + " can be freed, "
-           + formatBytes(v.safe) + " of it safe";
+    std::string text = ringFreeFigure(v) + " " + ringFreeCaption(v);
+    if (reclaimableTotal < 1)
+        return text;
+    text += ", up to " + formatBytes(reclaimableTotal) + " can be freed";
+    if (reclaimableSafe >= 1)
+        text += ", " + formatBytes(reclaimableSafe) + " of it safe";
+    return text;
 }
 
 std::string ringFreeFigure(const RingValues& v)

@@ -55,9 +55,14 @@ std::vector<RingSegment> ringSegments(const RingValues& v);
 // "Home: 400 GB used of 500 GB", with the headroom sentence when critical;
 // empty (no tooltip) while the free space is not known.
 std::string ringHelp(const std::string& volumeName, std::int64_t total, std::optional<std::int64_t> available);
-// "100 GB free, up to 50 GB can be freed, 30 GB of it safe"; the free
-// figure reads "—" while not known.
-std::string ringAccessibleName(const RingValues& v);
+// What the ring says to a screen reader is what the card shows: the
+// centre's figure and caption ("100 GB free of 500 GB"; "— free" while not
+// known), then the reclaim column's figures beside it (`reclaimableTotal`
+// and `reclaimableSafe` of the summary, not the ring's bands, which are
+// clamped to the volume and drawn as no figure): "up to 50 GB can be freed,
+// 30 GB of it safe"; the total alone when none of it is safe; nothing of
+// the kind while nothing is found.
+std::string ringAccessibleName(const RingValues& v, std::int64_t reclaimableTotal, std::int64_t reclaimableSafe);
 // The two texts inside the ring: the free figure ("—" while not known) and
 // "free of 500 GB".
 std::string ringFreeFigure(const RingValues& v);

@@ -172,7 +172,7 @@ void OverviewState::refreshDiskCard()
         disk.isKnown() ? std::optional<std::int64_t>(disk.available()) : std::nullopt;
     critical_ = isCritical(free);
     ringHelp_ = qs(overview::ringHelp(disk.volumeName().toStdString(), disk.total(), free));
-    ringAccessibleName_ = qs(overview::ringAccessibleName(ring));
+    ringAccessibleName_ = qs(overview::ringAccessibleName(ring, facts.summary.total(), facts.summary.safe()));
     ringFreeFigure_ = qs(overview::ringFreeFigure(ring));
     ringFreeCaption_ = qs(overview::ringFreeCaption(ring));
 

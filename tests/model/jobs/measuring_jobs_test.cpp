@@ -152,6 +152,36 @@ TEST_F(MeasuringJobsTest, DuplicatesNeedATreeThenCompareItsFiles)
     EXPECT_EQ(model->duplicates().progress().hashed, 0);
 }
 
+// A result keeps the floor it was compared with: a later change of the
+// setting counts from the next comparison only.
+TEST_F(MeasuringJobsTest, AResultKeepsTheMinimumItWasComparedWith)
+{
+    const std::string root = plainPath(home() / "Pictures");
+    TreeBuilder tree(root);
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        writeFile(home() / "Pictures" / name, 60'000, 7);
+        tree.file(name, 61'440);
+    }
+    auto built = tree.finish();
+    model->setRoot(NodeRef(built, tree.root()));
+    model->settings().setDuplicateMinimumSize(10'000'000);
+    model->findDuplicates();
+    EXPECT_EQ(model->duplicates().minimumSize(), 10'000'000);
+    ASSERT_TRUE(waitUntil([&] { return model->duplicates().state().isDone(); }));
+    EXPECT_TRUE(model->duplicates().groups().empty());
+
+    QSignalSpy minimum(&model->duplicates(), &DuplicatesState::minimumSizeChanged);
+    model->settings().setDuplicateMinimumSize(1);
+    EXPECT_EQ(model->duplicates().minimumSize(), 10'000'000);
+    EXPECT_EQ(minimum.count(), 0);
+
+    model->findDuplicates();
+    EXPECT_EQ(model->duplicates().minimumSize(), 1);
+    EXPECT_EQ(minimum.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return model->duplicates().state().isDone(); }));
+    EXPECT_EQ(model->duplicates().groups().size(), 1u);
+}
+
 TEST_F(MeasuringJobsTest, AnAppMeasurementCancelledWhileItRunsNeverApplies)
 {
     writeText(dataHome() / "applications/tool.desktop", desktopEntryText("Tool", "/bin/true"));

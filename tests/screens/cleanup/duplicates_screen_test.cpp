@@ -92,6 +92,26 @@ TEST_F(DuplicatesScreenTest, FollowsTheComparisonStates)
     EXPECT_TRUE(showsText("Nothing above 10 MB is byte-for-byte identical to anything else."));
 }
 
+// The result names the floor it was compared with, whatever the setting
+// says since; the intro's chips follow the setting.
+TEST_F(DuplicatesScreenTest, AResultNamesTheMinimumItWasComparedWith)
+{
+    load("DuplicatesScreen");
+    model->duplicates().setMinimumSize(10'000'000);
+    showGroups({});
+    EXPECT_TRUE(showsText("Nothing above 10 MB is byte-for-byte identical to anything else."));
+
+    model->settings().setDuplicateMinimumSize(1'000'000);
+    settle();
+    EXPECT_TRUE(showsText("Nothing above 10 MB is byte-for-byte identical to anything else."));
+    EXPECT_FALSE(showsText("Nothing above 1.0 MB is byte-for-byte identical to anything else."));
+
+    // Compared again with the new floor.
+    model->duplicates().setMinimumSize(1'000'000);
+    settle();
+    EXPECT_TRUE(showsText("Nothing above 1.0 MB is byte-for-byte identical to anything else."));
+}
+
 TEST_F(DuplicatesScreenTest, SizeChipsLightOnlyTheStoredFloor)
 {
     model->settings().setDuplicateMinimumSize(5'000'000);

@@ -33,8 +33,9 @@ TEST(AppsClearData, WorkedExampleReadsWordForWord)
 {
     const std::vector<SupportItem> ticked{item("Saved State"), item("Preferences", 1000, {"/x/y/license.dat"})};
     EXPECT_EQ(clearDataMessage(ticked, false, "Notes Pro", "/home/u").toStdString(),
-              "2 items. Notes Pro stays installed, but this includes Preferences, Saved State \u2014 it will start "
-              "as though newly installed. Some of it does not rebuild \u2014 check the rows first.\n\nGoing to the "
+              "2 items. Notes Pro stays installed, but this includes Preferences, Saved State \u2014 its settings "
+              "and history go, and it will start as though newly installed. Some of it does not rebuild \u2014 check "
+              "the rows first.\n\nGoing to the "
               "Trash:\n~/.config/Saved State\n~/.config/Preferences\n\nThis includes what looks like a licence "
               "\u2014 license.dat. If you reinstall, you may be asked for your key again.");
 }
@@ -58,19 +59,69 @@ TEST(AppsClearData, CountsCategoriesAndRebuildSentence)
          "the Trash:\n/home/u/.config/Caches\n/home/u/.config/Logs"},
         {{item("Preferences"), item("Preferences"), item("Container")},
          false,
-         "3 items. Edit stays installed, but this includes Container, Preferences \u2014 it will start as though "
-         "newly installed. Some of it does not rebuild \u2014 check the rows first.\n\nGoing to the Trash:\n"
-         "/home/u/.config/Preferences\n/home/u/.config/Preferences\n/home/u/.config/Container"},
-        {{item("Group Container"), item("Application Support"), item("Configuration")},
-         false,
-         "3 items. Edit stays installed, but this includes Application Support, Group Container \u2014 it will "
-         "start as though newly installed. Some of it does not rebuild \u2014 check the rows first.\n\nGoing to the "
-         "Trash:\n/home/u/.config/Group Container\n/home/u/.config/Application Support\n"
-         "/home/u/.config/Configuration"},
+         "3 items. Edit stays installed, but this includes Container, Preferences \u2014 its settings and data go, "
+         "and it will start as though newly installed. Some of it does not rebuild \u2014 check the rows first."
+         "\n\nGoing to the Trash:\n/home/u/.config/Preferences\n/home/u/.config/Preferences\n"
+         "/home/u/.config/Container"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clearDataMessage(c.ticked, c.allSafe, "Edit", "/elsewhere").toStdString(), c.expected);
     EXPECT_EQ(clearDataTitle(2'500'000, "Edit").toStdString(), "Clear 2.5 MB of Edit data?");
+}
+
+// The sentence about what the app keeps follows the categories listed under
+// it: settings are configuration, preferences and the data folders beside
+// them; state is its history; an autostart entry its start at login.
+TEST(AppsClearData, ConsequenceSaysWhatTheTickedCategoriesTake)
+{
+    struct Case {
+        std::vector<const char*> categories;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"Caches"}, "Edit stays installed and keeps its settings."},
+        {{"Caches", "Logs", "Something Else"}, "Edit stays installed and keeps its settings."},
+        {{"Configuration"},
+         "Edit stays installed, but this includes Configuration \u2014 its settings go, and it will "
+         "start as though newly installed."},
+        {{"Caches", "Configuration", "Configuration"},
+         "Edit stays installed, but this includes Configuration \u2014 its settings go, and it will start as though "
+         "newly installed."},
+        {{"Application Support"},
+         "Edit stays installed, but this includes Application Support \u2014 its settings "
+         "and data go, and it will start as though newly installed."},
+        {{"Container"},
+         "Edit stays installed, but this includes Container \u2014 its settings and data go, and it "
+         "will start as though newly installed."},
+        {{"State"},
+         "Edit stays installed and keeps its settings, but this includes State \u2014 it loses its history "
+         "and the session it would restore."},
+        {{"State", "Caches"},
+         "Edit stays installed and keeps its settings, but this includes State \u2014 it loses "
+         "its history and the session it would restore."},
+        {{"Launch Agent"}, "Edit stays installed and keeps its settings, but will no longer start at login."},
+        {{"Caches", "Launch Agent"}, "Edit stays installed and keeps its settings, but will no longer start at login."},
+        {{"State", "Configuration"},
+         "Edit stays installed, but this includes Configuration, State \u2014 its "
+         "settings and history go, and it will start as though newly installed."},
+        {{"State", "Launch Agent"},
+         "Edit stays installed and keeps its settings, but this includes State \u2014 it loses its history and the "
+         "session it would restore. It will no longer start at login."},
+        {{"Launch Agent", "State", "Container", "Configuration", "Caches", "Application Support"},
+         "Edit stays installed, but this includes Application Support, Configuration, Container, State \u2014 its "
+         "settings, data and history go, and it will start as though newly installed. It will no longer start at "
+         "login."},
+        {{"Group Container", "Application Support", "Configuration"},
+         "Edit stays installed, but this includes Application Support, Configuration, Group Container \u2014 its "
+         "settings and data go, and it will start as though newly installed."},
+    };
+    for (const auto& c : cases) {
+        std::vector<SupportItem> ticked;
+        for (const char* category : c.categories)
+            ticked.push_back(item(category));
+        EXPECT_EQ(clearDataConsequence(ticked, "Edit").toStdString(), c.expected)
+            << c.categories.size() << " " << c.categories[0];
+    }
 }
 
 // Every path up to five, else four and the count of the rest; the home as

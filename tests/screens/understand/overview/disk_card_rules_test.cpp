@@ -98,7 +98,6 @@ TEST(DiskRing, CentreTextsAndAccessibleName)
     const RingValues v{350 * GB, 30 * GB, 15 * GB, 5 * GB, 100 * GB, 500 * GB};
     EXPECT_EQ(ringFreeFigure(v), "100 GB");
     EXPECT_EQ(ringFreeCaption(v), "free of 500 GB");
-    EXPECT_EQ(ringAccessibleName(v), "100 GB free, up to 50 GB can be freed, 30 GB of it safe");
     const RingValues none{};
     EXPECT_EQ(ringFreeFigure(none), "0 B");
     EXPECT_EQ(ringFreeCaption(none), "free");
@@ -127,10 +126,40 @@ TEST(DiskRing, NothingKnownBeforeTheVolumeAnswers)
     unknown.known = false;
     EXPECT_EQ(ringFreeFigure(unknown), "\u2014");
     EXPECT_EQ(ringFreeCaption(unknown), "free");
-    EXPECT_EQ(ringAccessibleName(unknown), "\u2014 free, up to 2.0 GB can be freed, 2.0 GB of it safe");
     RingValues full{500 * GB, 0, 0, 0, 0, 500 * GB};
     EXPECT_EQ(ringFreeFigure(full), "0 B") << "a full disk that answered is 0 B";
     EXPECT_EQ(ringFreeCaption(full), "free of 500 GB");
+}
+
+// The ring is one accessible element: it says the figures the card shows,
+// its centre as drawn and the reclaim column's figures beside it, in every
+// state; never the zeros of a volume that has not answered, nor the bands
+// the ring clamps to the used space.
+TEST(DiskRing, AccessibleNameSaysWhatTheCardShows)
+{
+    RingValues measured{350 * GB, 30 * GB, 15 * GB, 5 * GB, 100 * GB, 500 * GB};
+    RingValues unknown{};
+    unknown.known = false;
+    RingValues clamped{0, 2 * GB, 0, 0, 0, 2 * GB}; // a full 2 GB disk, 47 GB found elsewhere
+    RingValues noCapacity{};
+    struct Case {
+        const char* what;
+        RingValues ring;
+        std::int64_t total, safe;
+        const char* name;
+    } cases[] = {
+        {"measured", measured, 50 * GB, 30 * GB, "100 GB free of 500 GB, up to 50 GB can be freed, 30 GB of it safe"},
+        {"nothing safe", measured, 20 * GB, 0, "100 GB free of 500 GB, up to 20 GB can be freed"},
+        {"nothing found", measured, 0, 0, "100 GB free of 500 GB"},
+        {"not answered, something found", unknown, 47'000'000, 47'000'000,
+         "\u2014 free, up to 47 MB can be freed, 47 MB of it safe"},
+        {"not answered, nothing found", unknown, 0, 0, "\u2014 free"},
+        {"more found than the disk uses", clamped, 47 * GB, 40 * GB,
+         "0 B free of 2.0 GB, up to 47 GB can be freed, 40 GB of it safe"},
+        {"answered without a capacity", noCapacity, 0, 0, "0 B free"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ringAccessibleName(c.ring, c.total, c.safe), c.name) << c.what;
 }
 
 TEST(EmptyTrashQuestion, TitleAndPluralOfItems)

@@ -235,8 +235,11 @@ TEST_F(OverviewScreenTest, DiskCardWaitsForTheVolumeToAnswer)
             model::DiskInfoTesting::setMeasureHook({});
         }
     } unhook{gate};
+    trashFile("old-movie.mkv", 47'000'000); // measured while the volume's answer waits
     model = model::AppModel::make(); // its first measurement waits at the gate
     ASSERT_TRUE(waitUntil([&] { return gate->waiting.load() >= 1; }));
+    model->disk().refreshTrash();
+    ASSERT_TRUE(waitUntil([&] { return model->disk().trash().items > 0; }));
     load();
     const auto& theme = *kit::Theme::instance();
     QQuickItem* figure = named("ringFreeFigure");
@@ -246,6 +249,15 @@ TEST_F(OverviewScreenTest, DiskCardWaitsForTheVolumeToAnswer)
     EXPECT_FALSE(state->critical());
     EXPECT_TRUE(state->ringHelp().isEmpty());
     EXPECT_EQ(text("ringFreeCaption"), "free");
+    // The ring says what the card shows: "—" and the figure beside it, no zeros.
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(named("diskRing"));
+    ASSERT_NE(ring, nullptr);
+    QQuickItem* reclaimFigure = named("reclaimFigure");
+    ASSERT_NE(reclaimFigure, nullptr);
+    ASSERT_TRUE(reclaimFigure->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(reclaimFigure)->text(QAccessible::Name), "47 MB");
+    EXPECT_EQ(ring->text(QAccessible::Name),
+              QString::fromUtf8("\u2014 free, up to 47 MB can be freed, 47 MB of it safe"));
     shot("overview-disk-not-answered");
 
     gate->release();
@@ -254,6 +266,8 @@ TEST_F(OverviewScreenTest, DiskCardWaitsForTheVolumeToAnswer)
     EXPECT_NE(figure->property("text").toString(), QString::fromUtf8("\u2014"));
     EXPECT_TRUE(text("ringFreeCaption").startsWith("free of "));
     EXPECT_FALSE(state->ringHelp().isEmpty());
+    EXPECT_EQ(ring->text(QAccessible::Name),
+              text("ringFreeFigure") + " " + text("ringFreeCaption") + ", up to 47 MB can be freed, 47 MB of it safe");
 }
 
 TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
@@ -273,7 +287,7 @@ TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
     // The ring is one accessible element that says what it shows.
     QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(named("diskRing"));
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->text(QAccessible::Name), state->ringFreeFigure() + " free, up to 0 B can be freed, 0 B of it safe");
+    EXPECT_EQ(ring->text(QAccessible::Name), text("ringFreeFigure") + " " + text("ringFreeCaption"));
 
     ASSERT_EQ(state->tiles()->count(), 4);
     EXPECT_EQ(tile("trash").value("note").toString(), "Empty");
