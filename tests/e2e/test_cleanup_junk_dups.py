@@ -2,15 +2,18 @@
 an idle project's node_modules and copies of the same files: what the panes
 list, and that what is ticked and confirmed is what lands in the Trash."""
 
+import itertools
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import time
 
-from corvalinth_e2e import ProgramTest, main, make_home
+from corvalinth_e2e import WINDOW_SIZES, ProgramTest, main, make_home
 
 DAY = 24 * 3600
+SIZE = re.compile(r"^[\d.,]+ [KMGT]?B$")
 
 
 def write_random(path, size):
@@ -95,6 +98,14 @@ def duplicates_home():
     return home
 
 
+def right(box):
+    return box[0] + box[2]
+
+
+def bottom(box):
+    return box[1] + box[3]
+
+
 def trash_list(home):
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"))
     return subprocess.run(["trash-list"], capture_output=True, text=True, env=env).stdout
@@ -153,6 +164,39 @@ class CleanupScreensTest(ProgramTest):
         self.assertTrue(os.path.isdir(os.path.join(home, ".cache/pip")))
         self.assertTrue(os.path.isdir(os.path.join(home, "code/oldapp/node_modules")))
         self.assertFalse(self.check_boxes(app, "Select npm cache, "))
+
+    def test_developer_junk_keeps_each_card_header_inside_its_card_down_to_the_smallest_window(self):
+        for look, (width, height) in itertools.product(("light", "dark"), WINDOW_SIZES):
+            home = self.own_home(junk_home())
+            app = self.start(home=home, appearance=look, width=width, height=height)
+            app.key("ctrl+6")
+            app.wait_for(lambda: app.title() == "Developer Junk")
+            app.wait_for(lambda: self.check_boxes(app, "Select node_modules in oldapp, "), timeout=30,
+                         what="the node_modules card")
+            app.park_pointer()
+            when = f"{look}, {width}\u00d7{height}"
+            window = app.box(app.all("frame")[0])
+            title = app.box(app.find("heading", "node_modules"))
+            detail = next(n for n in app.all("label") if (n.name or "").startswith("1 folder \u00b7 "))
+            total = [n for n in app.all("label") if SIZE.match(n.name or "")
+                     and abs(app.box(n)[1] + app.box(n)[3] / 2 - (title[1] + title[3] / 2)) < title[3] / 2
+                     and app.box(n)[0] > right(title)]
+            self.assertEqual(len(total), 1, [n.name for n in total])
+            total = app.box(total[0])
+            # The card's content ends where its rows' last button ends.
+            folder_row = app.box(self.check_boxes(app, "Select node_modules in oldapp, ")[0])
+            reveal = [app.box(n) for n in app.all("push button", "Show in Folder")
+                      if abs(app.box(n)[1] + app.box(n)[3] / 2 - (folder_row[1] + folder_row[3] / 2)) < 8]
+            self.assertEqual(len(reveal), 1)
+            card_end = right(reveal[0])
+            self.assertLessEqual(right(total), card_end + 1, f"{when}: the total stays in its card")
+            self.assertLessEqual(right(total), right(window), f"{when}: and in the window")
+            self.assertLessEqual(right(title), app.box(detail)[0], f"{when}: the title before the detail")
+            self.assertLessEqual(right(app.box(detail)), total[0], f"{when}: the detail stops before the total")
+            app.screenshot(f"dev-junk-card-headers-{look}-{width}")
+            app.key("ctrl+q")
+            self.assertEqual(app.wait_exit(10), 0)
+            app.stop()
 
     def test_developer_junk_counts_only_what_a_move_frees(self):
         home = self.own_home(shared_store_home())
