@@ -80,14 +80,20 @@ ColumnLayout {
                     Layout.minimumWidth: 640
                     Layout.minimumHeight: 460
 
-                    // Over the pane where the action was taken.
+                    // Over the pane where the action was taken, above the
+                    // selection bar when one shows.
                     Loader {
                         active: Desktop.notice.length > 0
                         anchors.bottom: parent.bottom
-                        anchors.bottomMargin: 16
+                        anchors.bottomMargin: 16 + (BarRoom.revision, BarRoom.heldIn(parent))
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(implicitWidth, parent.width - 48)
                         source: "FileManagerNotice.qml"
+
+                        Behavior on anchors.bottomMargin {
+                            enabled: !Theme.reduceMotion
+                            NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+                        }
                     }
                 }
             }

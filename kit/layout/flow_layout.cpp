@@ -2,22 +2,26 @@
 
 #include "kit/layout/flow_rows.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 namespace corvalinth::kit {
-namespace {
 
-std::vector<QSizeF> idealSizes(const QList<QQuickItem*>& children)
+std::vector<QSizeF> FlowLayout::idealSizes(const QList<QQuickItem*>& children) const
 {
+    // Filled rows set the children's widths, so only their implicit sizes
+    // say what they need.
     std::vector<QSizeF> sizes;
     sizes.reserve(std::size_t(children.size()));
-    for (const QQuickItem* child : children)
-        sizes.emplace_back(child->width(), child->height());
+    for (const QQuickItem* child : children) {
+        if (fillRows_)
+            sizes.emplace_back(child->implicitWidth(), child->implicitHeight());
+        else
+            sizes.emplace_back(child->width(), child->height());
+    }
     return sizes;
 }
-
-} // namespace
 
 FlowLayout::FlowLayout(QQuickItem* parent) : QQuickItem(parent) {}
 
@@ -39,11 +43,21 @@ void FlowLayout::setLineSpacing(qreal spacing)
     relayout();
 }
 
+void FlowLayout::setFillRows(bool fill)
+{
+    if (fillRows_ == fill)
+        return;
+    fillRows_ = fill;
+    emit fillRowsChanged();
+    relayout();
+}
+
 QList<QQuickItem*> FlowLayout::laidOutChildren() const
 {
     QList<QQuickItem*> shown;
     for (QQuickItem* child : childItems()) {
-        if (child->isVisible())
+        // A Repeater is an item of its own but only makes the flow's items.
+        if (child->isVisible() && !child->inherits("QQuickRepeater"))
             shown.append(child);
     }
     return shown;
@@ -61,6 +75,8 @@ void FlowLayout::watch(QQuickItem* child)
     connect(child, &QQuickItem::widthChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
     connect(child, &QQuickItem::heightChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
     connect(child, &QQuickItem::visibleChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
+    connect(child, &QQuickItem::implicitWidthChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
+    connect(child, &QQuickItem::implicitHeightChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
 }
 
 void FlowLayout::itemChange(ItemChange change, const ItemChangeData& data)
@@ -98,7 +114,15 @@ void FlowLayout::updateImplicitSize()
 {
     const std::vector<QSizeF> sizes = idealSizes(laidOutChildren());
     const qreal unbounded = std::numeric_limits<qreal>::infinity();
-    setImplicitWidth(flowSizeThatFits(sizes, unbounded, spacing_, lineSpacing_).width());
+    if (fillRows_ && !sizes.empty()) {
+        // Filled, one row of everything at its best has every item as wide as the widest.
+        qreal widest = 0;
+        for (const QSizeF& size : sizes)
+            widest = std::max(widest, size.width());
+        setImplicitWidth(widest * qreal(sizes.size()) + spacing_ * qreal(sizes.size() - 1));
+    } else {
+        setImplicitWidth(flowSizeThatFits(sizes, unbounded, spacing_, lineSpacing_).width());
+    }
     setImplicitHeight(flowSizeThatFits(sizes, availableWidth(), spacing_, lineSpacing_).height());
 }
 
@@ -115,12 +139,19 @@ void FlowLayout::updatePolish()
     updateImplicitSize();
     const QList<QQuickItem*> children = laidOutChildren();
     const std::vector<QSizeF> sizes = idealSizes(children);
-    const qreal available = availableWidth();
-    const std::vector<QPointF> places = flowPlacement(sizes, QRectF(0, 0, available, height()), spacing_, lineSpacing_);
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        QQuickItem* child = children[i];
-        child->setPosition(places[std::size_t(i)]);
+    const QRectF bounds(0, 0, availableWidth(), height());
+    if (fillRows_) {
+        const std::vector<QRectF> rects = flowFilledPlacement(sizes, bounds, spacing_, lineSpacing_);
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            const QRectF& rect = rects[std::size_t(i)];
+            children[i]->setPosition(rect.topLeft());
+            children[i]->setWidth(rect.width());
+        }
+        return;
     }
+    const std::vector<QPointF> places = flowPlacement(sizes, bounds, spacing_, lineSpacing_);
+    for (qsizetype i = 0; i < children.size(); ++i)
+        children[i]->setPosition(places[std::size_t(i)]);
 }
 
 } // namespace corvalinth::kit

@@ -31,4 +31,11 @@ QSizeF flowSizeThatFits(std::span<const QSizeF> items, qreal proposedWidth, qrea
 // each item centred vertically in its row.
 std::vector<QPointF> flowPlacement(std::span<const QSizeF> items, QRectF bounds, qreal spacing, qreal lineSpacing);
 
+// The rectangle of each item when every row is widened to fill `bounds`:
+// the rows break as above, and a row's items are made as equal in width as
+// their needs allow (the narrower grow to one common width, the wider keep
+// theirs); an item wider than the bounds alone on its row is narrowed to
+// them. Heights stay the items' own, centred in the row.
+std::vector<QRectF> flowFilledPlacement(std::span<const QSizeF> items, QRectF bounds, qreal spacing, qreal lineSpacing);
+
 } // namespace corvalinth::kit

@@ -417,6 +417,11 @@ class Program:
 
     # Acting ----------------------------------------------------------------
 
+    def box(self, node):
+        """A showing accessible's on-screen rectangle: (x, y, width, height)."""
+        e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return e.x, e.y, e.width, e.height
+
     def centre(self, node):
         extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return extents.x + extents.width // 2, extents.y + extents.height // 2

@@ -2,15 +2,18 @@
 an idle project's node_modules and copies of the same files: what the panes
 list, and that what is ticked and confirmed is what lands in the Trash."""
 
+import itertools
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import time
 
-from corvalinth_e2e import ProgramTest, main, make_home
+from corvalinth_e2e import WINDOW_SIZES, ProgramTest, main, make_home
 
 DAY = 24 * 3600
+SIZE = re.compile(r"^[\d.,]+ [KMGT]?B$")
 
 
 def write_random(path, size):
@@ -95,6 +98,30 @@ def duplicates_home():
     return home
 
 
+def no_file_manager(test):
+    """PATH for a program that finds no file manager: nothing answers on the
+    bus here, and this opener fails as xdg-open does on a desktop without one."""
+    stubs = tempfile.mkdtemp(prefix="corvalinth-no-file-manager-")
+    test.addCleanup(shutil.rmtree, stubs, True)
+    opener = os.path.join(stubs, "xdg-open")
+    with open(opener, "w") as script:
+        script.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
+    os.chmod(opener, 0o755)
+    return {"PATH": stubs + os.pathsep + os.environ.get("PATH", "")}
+
+
+def right(box):
+    return box[0] + box[2]
+
+
+def bottom(box):
+    return box[1] + box[3]
+
+
+def overlaps(a, b):
+    return a[0] < right(b) and b[0] < right(a) and a[1] < bottom(b) and b[1] < bottom(a)
+
+
 def trash_list(home):
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"))
     return subprocess.run(["trash-list"], capture_output=True, text=True, env=env).stdout
@@ -153,6 +180,85 @@ class CleanupScreensTest(ProgramTest):
         self.assertTrue(os.path.isdir(os.path.join(home, ".cache/pip")))
         self.assertTrue(os.path.isdir(os.path.join(home, "code/oldapp/node_modules")))
         self.assertFalse(self.check_boxes(app, "Select npm cache, "))
+
+    def notice_stays_above_the_bar(self, app, shot):
+        """Asks the file manager to show a row's item while the selection bar
+        shows; with none to answer, the notice that says so sits above the bar
+        and leaves its buttons free, then drops back once the bar goes."""
+        buttons = [app.find("push button", "Deselect"), app.find("push button", "Move to Trash")]
+        bar_top = min(app.box(b)[1] for b in buttons) - 6  # the capsule's padding above its buttons
+        app.click(app.all("push button", "Show in Folder")[0])
+        app.wait_for(lambda: any((n.name or "").startswith("No file manager opened ") for n in app.all("label")),
+                     timeout=20, what="the notice")
+        line = next(n for n in app.all("label") if (n.name or "").startswith("No file manager opened "))
+        app.park_pointer()
+
+        def notice_box():
+            # The panel: its text and its Dismiss button, padded 14 and 10.
+            parts = [app.box(line), app.box(app.find("push button", "Dismiss"))]
+            x = min(p[0] for p in parts) - 14
+            y = min(p[1] for p in parts) - 10
+            return x, y, max(right(p) for p in parts) + 14 - x, max(bottom(p) for p in parts) + 10 - y
+
+        app.wait_for(lambda: bottom(notice_box()) <= bar_top, what="the notice above the bar")
+        for button in buttons:
+            self.assertFalse(overlaps(notice_box(), app.box(button)), button.name)
+        app.screenshot(shot)
+        # With the bar gone, the notice takes its own place at the bottom again.
+        above = bottom(notice_box())
+        app.click(app.find("push button", "Deselect"))
+        app.wait_for(lambda: not app.exists("push button", "Move to Trash"), what="the bar gone")
+        app.wait_for(lambda: bottom(notice_box()) > above, what="the notice back at the bottom")
+        app.click(app.find("push button", "Dismiss"))
+        app.wait_for(lambda: not app.exists("label", line.name), what="the notice dismissed")
+
+    def test_a_notice_never_covers_the_developer_junk_selection_bar(self):
+        for look, (width, height) in zip(("light", "dark"), WINDOW_SIZES):
+            home = self.own_home(junk_home())
+            app = self.start(home=home, appearance=look, width=width, height=height,
+                             environment=no_file_manager(self))
+            app.key("ctrl+6")
+            app.wait_for(lambda: app.title() == "Developer Junk")
+            app.wait_for(lambda: self.check_boxes(app, "Select node_modules in oldapp, "), timeout=30,
+                         what="the results")
+            app.find("push button", "Move to Trash")  # the idle project's node_modules is ticked in advance
+            self.notice_stays_above_the_bar(app, f"dev-junk-notice-above-bar-{look}-{width}")
+            app.key("ctrl+q")
+            self.assertEqual(app.wait_exit(10), 0)
+            app.stop()
+
+    def test_developer_junk_keeps_each_card_header_inside_its_card_down_to_the_smallest_window(self):
+        for look, (width, height) in itertools.product(("light", "dark"), WINDOW_SIZES):
+            home = self.own_home(junk_home())
+            app = self.start(home=home, appearance=look, width=width, height=height)
+            app.key("ctrl+6")
+            app.wait_for(lambda: app.title() == "Developer Junk")
+            app.wait_for(lambda: self.check_boxes(app, "Select node_modules in oldapp, "), timeout=30,
+                         what="the node_modules card")
+            app.park_pointer()
+            when = f"{look}, {width}\u00d7{height}"
+            window = app.box(app.all("frame")[0])
+            title = app.box(app.find("heading", "node_modules"))
+            detail = next(n for n in app.all("label") if (n.name or "").startswith("1 folder \u00b7 "))
+            total = [n for n in app.all("label") if SIZE.match(n.name or "")
+                     and abs(app.box(n)[1] + app.box(n)[3] / 2 - (title[1] + title[3] / 2)) < title[3] / 2
+                     and app.box(n)[0] > right(title)]
+            self.assertEqual(len(total), 1, [n.name for n in total])
+            total = app.box(total[0])
+            # The card's content ends where its rows' last button ends.
+            folder_row = app.box(self.check_boxes(app, "Select node_modules in oldapp, ")[0])
+            reveal = [app.box(n) for n in app.all("push button", "Show in Folder")
+                      if abs(app.box(n)[1] + app.box(n)[3] / 2 - (folder_row[1] + folder_row[3] / 2)) < 8]
+            self.assertEqual(len(reveal), 1)
+            card_end = right(reveal[0])
+            self.assertLessEqual(right(total), card_end + 1, f"{when}: the total stays in its card")
+            self.assertLessEqual(right(total), right(window), f"{when}: and in the window")
+            self.assertLessEqual(right(title), app.box(detail)[0], f"{when}: the title before the detail")
+            self.assertLessEqual(right(app.box(detail)), total[0], f"{when}: the detail stops before the total")
+            app.screenshot(f"dev-junk-card-headers-{look}-{width}")
+            app.key("ctrl+q")
+            self.assertEqual(app.wait_exit(10), 0)
+            app.stop()
 
     def test_developer_junk_counts_only_what_a_move_frees(self):
         home = self.own_home(shared_store_home())
@@ -260,6 +366,21 @@ class CleanupScreensTest(ProgramTest):
         app.click(app.find("push button", "Compare Again"))
         app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 5, timeout=30, what="both groups at 1.0 MB")
         app.wait_for_subtitle(lambda text: text.endswith(" same-size files compared, nothing under 1.0 MB"))
+
+    def test_a_notice_never_covers_the_duplicates_selection_bar(self):
+        home = self.own_home(duplicates_home())
+        app = self.start(home=home, environment=no_file_manager(self))
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+        app.key("ctrl+5")
+        app.wait_for(lambda: app.title() == "Duplicates")
+        app.click(app.find("check box", "1.0 MB"))
+        app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the size floor")
+        app.click(app.find("push button", "Find Duplicates"))
+        app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 5, timeout=30, what="both groups")
+        app.click(app.find("push button", "Select All but Keepers"))
+        app.find("push button", "Move to Trash")
+        self.notice_stays_above_the_bar(app, "duplicates-notice-above-bar")
 
     def test_ticking_both_copies_of_a_pair_keeps_one(self):
         home = self.own_home(tempfile.mkdtemp(prefix="corvalinth-e2e-pair-"))

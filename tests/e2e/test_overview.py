@@ -10,12 +10,29 @@ import subprocess
 import tempfile
 import time
 
-from corvalinth_e2e import ProgramTest, main, make_home
+from corvalinth_e2e import WINDOW_SIZES, ProgramTest, main, make_home
 
 SIZE = r"[\d.]+ [KMGT]?B"
 # The ring's name: its centre as drawn, then the reclaim column's figures.
 RING = re.compile(rf"^{SIZE} free of {SIZE}(, up to ({SIZE}) can be freed(, ({SIZE}) of it safe)?)?$")
 CACHES_NOTE = re.compile(rf"^{SIZE} (safe|rebuilds|review)( \u00b7 {SIZE} (rebuilds|review))*$")
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def strip_contrast(picture, box):
+    """The largest difference of one colour channel between two pixels in
+    `box` (x, y, width, height) of a window picture: a few units over a
+    plain or softly shaded ground, far more where a glyph's edge lies."""
+    x, y, w, h = box
+    ppm = subprocess.run(["convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True).stdout
+    magic, size, _, data = ppm.split(b"\n", 3)
+    assert magic == b"P6", magic
+    channels = [data[c::3] for c in range(3)]
+    return max(max(values) - min(values) for values in channels)
 
 
 def trash_env(home):
@@ -131,6 +148,38 @@ class OverviewTest(ProgramTest):
         app.wait_for(lambda: app.title() == "Overview")
         check("after the tour")
         self.assertEqual(app.qml_warnings(), [])
+
+    def test_legend_entries_keep_their_texts_inside_at_both_sizes_and_looks(self):
+        for look in ("light", "dark"):
+            home = self.make_home()
+            # Safe thumbnails, the pip cache that rebuilds and models worth a look.
+            for folder, size in (("thumbnails/large", 1_500_000), ("huggingface/hub", 3_010_000)):
+                os.makedirs(os.path.join(home, ".cache", folder), exist_ok=True)
+                with open(os.path.join(home, ".cache", folder, "blob.bin"), "wb") as f:
+                    f.write(b"\x66" * size)
+            app = self.start(home=home, appearance=look)
+            app.key("ctrl+1")
+            app.wait_for(lambda: app.title() == "Overview")
+            app.find("push button", "Worth a look", timeout=30)
+            for width, height in WINDOW_SIZES:
+                app.resize(width, height)
+                app.refresh()
+                app.park_pointer()
+                when = f"{look}, {width}\u00d7{height}"
+                entries = [app.find("push button", name) for name in ("Rebuildable", "Worth a look")]
+                boxes = [app.box(entry) for entry in entries]
+                self.assertFalse(overlaps(*boxes), f"{when}: the entries overlap")
+                shot = app.screenshot(f"overview-legend-{look}-{width}")
+                # An entry's texts are no accessible children of it, so the
+                # picture shows whether one runs out: the strip just right of
+                # each entry (the gap to the next, or the card's margin) holds
+                # no edge of a glyph.
+                for entry, (x, y, w, h) in zip(entries, boxes):
+                    self.assertLessEqual(strip_contrast(shot, (x + w + 1, y + 2, 6, h - 4)), 24,
+                                         f"{when}: text runs out of {entry.name}")
+            app.key("ctrl+q")
+            self.assertEqual(app.wait_exit(10), 0)
+            app.stop()
 
     def test_empty_trash_asks_first_then_empties_the_home_trash(self):
         home = self.make_home()

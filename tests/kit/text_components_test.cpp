@@ -257,5 +257,62 @@ TEST(TextComponents, HairlineInsetAndRailAlignedSectionIndentOnlyTheirStart)
     EXPECT_EQ(textOf(texts(section).at(0)), QStringLiteral("BIGGEST ITEMS"));
 }
 
+// Short of room, a header keeps its trailing item whole at its end; the
+// detail gives way first, then the title, and no text runs into the next.
+TEST(TextComponents, HeadersShortOfRoomKeepTheirTrailingItemWholeAtTheEnd)
+{
+    const QString detail = QStringLiteral("1 folder \u00b7 counted as Rebuilds, or Safe and pre-selected once project "
+                                          "and install are both 90 days old");
+    struct Component {
+        const char* name;
+        const char* qml;
+    };
+    const Component components[] = {
+        {"SectionHeader", R"(SectionHeader {
+            objectName: "header"; title: "node_modules"; detail: "%1"
+            Text { objectName: "trailing"; text: "1,023.9 MB"; font: Theme.digitsCaptionFont }
+        })"},
+        {"PaneSection", R"(PaneSection {
+            objectName: "header"; title: "What changed"; detail: "%1"; railAligned: true
+            trailing: [Text { objectName: "trailing"; text: "Storage Map" }]
+        })"},
+    };
+    struct Width {
+        qreal width;
+        bool titleWhole, detailWhole;
+    };
+    const Width widths[] = {{900, true, true}, {520, true, false}, {300, true, false}, {150, false, false}};
+    for (const Component& c : components) {
+        SCOPED_TRACE(c.name);
+        testing::KitScene scene(QStringLiteral("import QtQuick\nimport Corvalinth.Kit\nItem {\n%1\n}")
+                                    .arg(QString(c.qml).arg(detail))
+                                    .toUtf8(),
+                                {900, 200});
+        ASSERT_TRUE(scene.loaded());
+        QQuickItem* header = scene.item("header");
+        QQuickItem* title = scene.item("sectionTitle");
+        QQuickItem* detailText = scene.item("sectionDetail");
+        QQuickItem* trailing = scene.item("trailing");
+        ASSERT_TRUE(header && title && detailText && trailing);
+        const auto box = [header](QQuickItem* item) {
+            return item->mapRectToItem(header, QRectF(0, 0, item->width(), item->height()));
+        };
+        for (const Width& w : widths) {
+            SCOPED_TRACE(w.width);
+            header->setWidth(w.width);
+            scene.settle();
+            const QRectF t = box(title), d = box(detailText), e = box(trailing);
+            EXPECT_NEAR(e.right(), w.width, 0.5) << "the trailing item ends at the header's end";
+            EXPECT_GE(e.width(), trailing->implicitWidth() - 0.01) << "and keeps its whole width";
+            EXPECT_GE(t.left(), 0);
+            EXPECT_LE(t.right(), d.left() - 8 + 0.5);
+            EXPECT_LE(d.right(), e.left() - 8 + 0.5);
+            EXPECT_EQ(t.width() >= title->implicitWidth(), w.titleWhole);
+            EXPECT_EQ(d.width() >= detailText->implicitWidth(), w.detailWhole);
+            EXPECT_EQ(detailText->property("truncated").toBool(), !w.detailWhole);
+        }
+    }
+}
+
 } // namespace
 } // namespace corvalinth::kit

@@ -6,7 +6,8 @@ import Corvalinth.Kit
 // The floating bar of a clean-up screen while anything is ticked: how many,
 // how much, one warning, Deselect and Move to Trash (Ctrl+Delete). Place it
 // at the bottom of the screen and keep `reservedHeight` free under the
-// content so nothing scrolls beneath it.
+// content so nothing scrolls beneath it. While it shows it holds that room
+// in BarRoom, so what else floats at the bottom (a notice) sits above it.
 Item {
     id: bar
 
@@ -25,6 +26,10 @@ Item {
     readonly property real reservedHeight: capsule.height + 14
 
     implicitHeight: capsule.height + 14
+    // Held until it has slid away, and never while a hidden page holds it.
+    readonly property real heldRoom: visible ? reservedHeight : 0
+    onHeldRoomChanged: BarRoom.hold(bar, heldRoom)
+    Component.onCompleted: BarRoom.hold(bar, heldRoom)
     visible: shown || slide.running
     clip: false
 

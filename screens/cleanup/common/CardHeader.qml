@@ -20,6 +20,8 @@ Item {
         detail: header.detail
 
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: header.total
             textFormat: Text.PlainText
             font: Theme.digitsCaptionFont

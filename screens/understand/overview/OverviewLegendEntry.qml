@@ -5,12 +5,15 @@ import QtQuick.Templates as T
 import Corvalinth.Kit
 
 // One cost class of the legend: dot, title over subtitle, and its bytes;
-// clicking opens the screen that holds the most of it.
+// clicking opens the screen that holds the most of it. Its implicit width
+// holds all its texts; given less, the title and subtitle end in "…" and
+// the figure keeps its place, so nothing reaches past the entry.
 T.Button {
     id: entry
 
     required property var entry
 
+    objectName: "legendEntry_" + entry.entry.cost
     hoverEnabled: true
     padding: 0
     leftPadding: 12
@@ -35,18 +38,30 @@ T.Button {
             color: entry.entry.cost === "review" ? Theme.danger : Theme.warning
         }
         ColumnLayout {
+            // The one part that gives way when the entry is short of room.
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            Layout.maximumWidth: implicitWidth
             spacing: 1
             Text {
+                objectName: "legendTitle"
+                Layout.fillWidth: true
                 text: entry.entry.title
                 textFormat: Text.PlainText
                 font: Theme.bodyMediumFont
                 color: Theme.textPrimary
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
             Text {
+                objectName: "legendSubtitle"
+                Layout.fillWidth: true
                 text: entry.entry.subtitle
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.textTertiary
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
         }
         Item {
@@ -54,6 +69,7 @@ T.Button {
             Layout.minimumWidth: 8
         }
         Text {
+            objectName: "legendFigure"
             text: entry.entry.figure
             textFormat: Text.PlainText
             font: Theme.smallNumberFont

@@ -118,24 +118,30 @@ Column {
         }
     }
 
-    Row {
-        id: legend
+    // The legend's entries share one row while each fits its texts there,
+    // else take a line each; the row is at most 460 wide unless the entries
+    // need more to sit side by side, and never wider than the column.
+    Item {
         objectName: "reclaimLegend"
-        topPadding: 16
-        width: Math.min(460, column.width)
+        width: Math.min(column.width, Math.max(460, legend.implicitWidth))
+        height: 16 + legend.height
         visible: column.overview.legend.length > 0
-        spacing: 8
 
-        Repeater {
-            id: legendEntries
-            model: column.overview.legend
-            OverviewLegendEntry {
-                required property var modelData
-                // Every entry takes an equal share of the legend's width.
-                width: (legend.width - legend.spacing * Math.max(0, legendEntries.count - 1))
-                       / Math.max(1, legendEntries.count)
-                entry: modelData
-                onClicked: column.overview.openLargest(modelData.cost)
+        FlowLayout {
+            id: legend
+            y: 16
+            width: parent.width
+            spacing: 8
+            lineSpacing: 8
+            fillRows: true
+
+            Repeater {
+                model: column.overview.legend
+                OverviewLegendEntry {
+                    required property var modelData
+                    entry: modelData
+                    onClicked: column.overview.openLargest(modelData.cost)
+                }
             }
         }
     }

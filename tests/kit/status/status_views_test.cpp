@@ -123,6 +123,73 @@ Item {
     EXPECT_EQ(buttonsEnabled(), QStringList());
 }
 
+// While it shows, the bar holds its room at the bottom of the area it
+// floats over, so that a notice there can sit above it; it gives the room
+// back when it hides, when its page hides and when it goes.
+TEST_F(StatusViewsTest, SelectionBarHoldsItsRoomOnlyWhileItShows)
+{
+    const char* qml = R"(
+import QtQuick
+import Corvalinth.Kit
+Item {
+    width: 640; height: 400
+    property int ticked: 0
+    property bool pageShown: true
+    property bool barMade: true
+    readonly property real heldHere: (BarRoom.revision, BarRoom.heldIn(area))
+    readonly property real heldNextDoor: (BarRoom.revision, BarRoom.heldIn(nextDoor))
+    Item {
+        id: area
+        width: 640; height: 200
+        Item {
+            anchors.fill: parent
+            visible: parent.parent.pageShown
+            Loader {
+                anchors.fill: parent
+                active: area.parent.barMade
+                sourceComponent: Item {
+                    SelectionActionBar { objectName: "bar"; anchors.left: parent.left; anchors.right: parent.right
+                        anchors.bottom: parent.bottom; count: area.parent.ticked; bytes: 1; noun: "item"; busy: false }
+                }
+            }
+        }
+    }
+    Item { id: nextDoor; y: 200; width: 640; height: 200 }
+}
+)";
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
+    KitScene scene(qml, {640, 400});
+    ASSERT_TRUE(scene.loaded());
+    QQuickItem* root = scene.root();
+    const auto held = [&] { return root->property("heldHere").toDouble(); };
+    QQuickItem* bar = scene.item("bar");
+    ASSERT_NE(bar, nullptr);
+    const double room = bar->property("reservedHeight").toDouble();
+    ASSERT_GT(room, 0);
+
+    struct Step {
+        const char* what;
+        const char* property;
+        QVariant value;
+        double held;
+    };
+    const Step steps[] = {
+        {"nothing ticked", "ticked", 0, 0},
+        {"ticked", "ticked", 3, room},
+        {"its page hidden", "pageShown", false, 0},
+        {"its page back", "pageShown", true, room},
+        {"unticked", "ticked", 0, 0},
+        {"ticked again", "ticked", 1, room},
+        {"the bar gone", "barMade", false, 0},
+    };
+    for (const Step& step : steps) {
+        root->setProperty(step.property, step.value);
+        scene.settle();
+        EXPECT_DOUBLE_EQ(held(), step.held) << step.what;
+        EXPECT_DOUBLE_EQ(root->property("heldNextDoor").toDouble(), 0) << step.what << ": only in its own area";
+    }
+}
+
 TEST_F(StatusViewsTest, GalleryOfStatusViewsInBothLooks)
 {
     const char* qml = R"(

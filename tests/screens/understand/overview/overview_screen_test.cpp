@@ -2,6 +2,7 @@
 // what it shows before and after things are measured, its two layouts, the
 // ring's colours, the Empty Trash question, and screenshots of both looks.
 
+#include "cleanup/junk/dev_junk_scanner.h"
 #include "kit/theme/theme.h"
 #include "model/app_model.h"
 #include "model/scan_run.h"
@@ -351,6 +352,133 @@ TEST_F(OverviewScreenTest, AfterAScanAndMeasurements)
     settle();
     EXPECT_FALSE(state->showingGrowth());
     EXPECT_EQ(model->history().arrivalWindow(), ArrivalWindow::week);
+}
+
+// The legend's entries keep every text inside their own bounds and never
+// run into each other: at the page widths the window gives (default and
+// smallest window, sidebar shown or hidden), in both looks, with short and
+// long figures. The figure is always shown whole.
+TEST_F(OverviewScreenTest, LegendEntriesHoldTheirTextsAtEveryWidth)
+{
+    refreshDiskFacts();
+    load();
+    const auto cache = [](const char* id, JunkTier tier, std::int64_t size) {
+        JunkFinding f;
+        f.id = f.title = id;
+        f.path = QDir::homePath().toStdString() + "/.cache/" + id;
+        f.tier = tier;
+        f.tool = "Python";
+        f.size = size;
+        f.removable = true;
+        f.identity = FileIdentity{};
+        return f;
+    };
+    const std::pair<std::int64_t, std::int64_t> figures[] = {
+        {301'000'000, 4'200'000},              // "301 MB" beside "4.2 MB"
+        {999'400'000, 999'999},                // "999 MB" beside "1000 KB"
+        {12'000'000'000, 999'000'000'000'000}, // "12 GB" beside "999 TB"
+    };
+    const std::pair<int, const char*> widths[] = {{927, "1160 wide with the sidebar"},
+                                                  {1114, "1160 wide with the rail"},
+                                                  {707, "940 wide with the sidebar"},
+                                                  {640, "the narrowest pane"}};
+    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(QPointF(), item->size())); };
+    auto& appearance = kit::Theme::instance()->appearance();
+    for (auto [rebuilds, review] : figures) {
+        DevJunkScanner::Results junk;
+        junk.findings = {cache("thumbs", JunkTier::safe, 2'000'000'000), cache("pip", JunkTier::caution, rebuilds),
+                         cache("models", JunkTier::review, review)};
+        model->junk().setResults(junk);
+        model->junk().setState(model::ScanState::done());
+        settle();
+        for (auto [look, lookName] : {std::pair{kit::Look::light, "light"}, std::pair{kit::Look::dark, "dark"}}) {
+            appearance.forceLook(look);
+            for (auto [width, what] : widths) {
+                SCOPED_TRACE(std::string(what) + ", " + lookName + ", " + std::to_string(rebuilds));
+                resize({width, 900});
+                QQuickItem* rebuildsEntry = named("legendEntry_rebuilds");
+                QQuickItem* reviewEntry = named("legendEntry_review");
+                ASSERT_TRUE(rebuildsEntry && reviewEntry && rebuildsEntry->isVisible() && reviewEntry->isVisible());
+                const QRectF legend = box(named("reclaimLegend"));
+                for (QQuickItem* entry : {rebuildsEntry, reviewEntry}) {
+                    const QRectF bounds = box(entry);
+                    EXPECT_TRUE(legend.contains(bounds)) << "the entry lies in the legend";
+                    for (QQuickItem* part : entry->findChildren<QQuickItem*>()) {
+                        if (!part->inherits("QQuickText") || !part->isVisible())
+                            continue;
+                        const QString shown = part->property("text").toString();
+                        EXPECT_TRUE(bounds.contains(box(part))) << shown.toStdString() << " lies inside its entry";
+                    }
+                    QQuickItem* figure = nullptr;
+                    for (QQuickItem* part : entry->findChildren<QQuickItem*>())
+                        if (part->objectName() == QLatin1String("legendFigure"))
+                            figure = part;
+                    ASSERT_NE(figure, nullptr);
+                    EXPECT_GE(figure->width(), figure->implicitWidth()) << "the figure is whole";
+                }
+                EXPECT_FALSE(box(rebuildsEntry).intersects(box(reviewEntry))) << "the entries do not overlap";
+                EXPECT_EQ(corvalinth::testing::textsCutByRounding(named("reclaimLegend")), QStringList());
+            }
+            if (rebuilds == 301'000'000) {
+                resize({927, 900});
+                shot(QString("overview-legend-1160-%1").arg(lookName));
+                resize({707, 900});
+                shot(QString("overview-legend-940-%1").arg(lookName));
+            }
+        }
+    }
+    appearance.forceLook(kit::Look::light);
+}
+
+// One entry given less than its texts need, as a long figure in a narrow
+// column would: the title and subtitle end in "…", the figure stays whole,
+// and nothing reaches past the entry.
+TEST_F(OverviewScreenTest, ALegendEntryShortOfRoomShortensItsWordsNotItsFigure)
+{
+    testing::addProgramImportPath(engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Corvalinth.Understand
+        Item {
+            OverviewLegendEntry {
+                objectName: "entry"
+                entry: ({cost: "rebuilds", title: "Rebuildable", subtitle: "Re-downloads when needed",
+                         figure: "1,023.9 MB", help: ""})
+            }
+        })",
+                      QUrl("qrc:/overview_tests/Entry.qml"));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    root->setParentItem(window.contentItem());
+    window.resize(600, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* entry = root->findChild<QQuickItem*>("entry");
+    ASSERT_NE(entry, nullptr);
+    settle();
+    const qreal natural = entry->implicitWidth();
+    QQuickItem* figure = root->findChild<QQuickItem*>("legendFigure");
+    QQuickItem* title = root->findChild<QQuickItem*>("legendTitle");
+    QQuickItem* subtitle = root->findChild<QQuickItem*>("legendSubtitle");
+    ASSERT_TRUE(figure && title && subtitle);
+    const auto box = [&](QQuickItem* item) { return item->mapRectToItem(entry, QRectF(QPointF(), item->size())); };
+    struct Case {
+        qreal width;
+        bool wordsWhole;
+    };
+    const Case cases[] = {{natural + 40, true}, {natural, true}, {natural - 30, false}, {140, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        entry->setWidth(c.width);
+        settle();
+        const QRectF bounds(QPointF(), entry->size());
+        for (QQuickItem* text : {figure, title, subtitle})
+            EXPECT_TRUE(bounds.contains(box(text))) << text->property("text").toString().toStdString();
+        EXPECT_NEAR(box(figure).right(), c.width - 12, 0.5) << "the figure keeps its place at the end";
+        EXPECT_GE(figure->width(), figure->implicitWidth());
+        EXPECT_EQ(!title->property("truncated").toBool() && !subtitle->property("truncated").toBool(), c.wordsWhole);
+    }
 }
 
 // Every stop of the Tab walk through the measured page shows the focus ring
