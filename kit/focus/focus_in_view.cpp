@@ -40,6 +40,36 @@ qreal shownPosition(qreal position, qreal extent, qreal start, qreal end, qreal 
     return std::clamp(position, lowest, std::max(lowest, highest));
 }
 
+bool within(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (const QQuickItem* i = item; i; i = i->parentItem())
+        if (i == ancestor)
+            return true;
+    return false;
+}
+
+// How much of the view's top and foot lies under floating items.
+std::pair<qreal, qreal> coveredEdges(QQuickItem* view)
+{
+    const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    qreal top = 0;
+    qreal foot = 0;
+    for (QQuickItem* floating : FocusInViewAttached::floatingItems()) {
+        if (!floating->isVisible() || floating->window() != view->window() || within(floating, view))
+            continue;
+        const QRectF over =
+            floating->mapRectToScene(QRectF(0, 0, floating->width(), floating->height())).intersected(shown);
+        if (over.isEmpty())
+            continue;
+        // An item in the lower half covers the foot from its top down.
+        if (over.center().y() >= shown.center().y())
+            foot = std::max(foot, shown.bottom() - over.top());
+        else
+            top = std::max(top, over.bottom() - shown.top());
+    }
+    return {top, foot};
+}
+
 void scrollToShow(QQuickItem* view, QQuickItem* target)
 {
     auto* content = view->property("contentItem").value<QQuickItem*>();
@@ -53,8 +83,13 @@ void scrollToShow(QQuickItem* view, QQuickItem* target)
     const qreal top = view->property("originY").toReal() - view->property("topMargin").toReal();
     const qreal bottom = view->property("originY").toReal() + contentHeight + view->property("bottomMargin").toReal();
     if (bottom - top > height) {
+        // What floats over the view's edges hides what lies under it.
+        const auto [coveredTop, coveredFoot] = coveredEdges(view);
+        const qreal clear = std::max(height - coveredTop - coveredFoot, qreal(1));
         const qreal y = view->property("contentY").toReal();
-        const qreal shown = shownPosition(y, height, rect.top(), rect.bottom(), top, bottom - height);
+        const qreal shown = shownPosition(y + coveredTop, clear, rect.top(), rect.bottom(), top + coveredTop,
+                                          bottom - height + coveredTop)
+                            - coveredTop;
         if (shown != y)
             view->setProperty("contentY", shown);
     }
@@ -71,7 +106,41 @@ void scrollToShow(QQuickItem* view, QQuickItem* target)
     }
 }
 
+QList<FocusInViewAttached*>& attachedObjects()
+{
+    static QList<FocusInViewAttached*> all;
+    return all;
+}
+
 } // namespace
+
+FocusInViewAttached::FocusInViewAttached(QObject* parent) : QObject(parent)
+{
+    attachedObjects().append(this);
+}
+
+FocusInViewAttached::~FocusInViewAttached()
+{
+    attachedObjects().removeOne(this);
+}
+
+void FocusInViewAttached::setFloating(bool floating)
+{
+    if (floating_ == floating)
+        return;
+    floating_ = floating;
+    emit floatingChanged();
+}
+
+QList<QQuickItem*> FocusInViewAttached::floatingItems()
+{
+    QList<QQuickItem*> items;
+    for (FocusInViewAttached* attached : attachedObjects())
+        if (attached->floating_)
+            if (auto* item = qobject_cast<QQuickItem*>(attached->parent()))
+                items.append(item);
+    return items;
+}
 
 FocusInView::FocusInView(QQuickItem* parent) : QQuickItem(parent)
 {

@@ -27,6 +27,8 @@ Item {
     implicitHeight: capsule.height + 14
     visible: shown || slide.running
     clip: false
+    // Tab never leaves a row under the bar.
+    FocusInView.floating: true
 
     Shortcut {
         sequence: "Ctrl+Delete"
