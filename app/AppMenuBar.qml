@@ -29,7 +29,7 @@ MenuBar {
             color: Theme.hairline
         }
     }
-    component AppMenu: Menu {
+    component AppMenu: ShortcutMenu {
         delegate: Component {
             ShortcutMenuItem {}
         }
@@ -73,6 +73,7 @@ MenuBar {
 
     AppMenu {
         id: viewMenu
+        objectName: "viewMenu"
         title: qsTr("View")
         Action {
             text: bar.sidebarShown ? qsTr("Hide Sidebar") : qsTr("Show Sidebar")
@@ -80,20 +81,26 @@ MenuBar {
         }
         MenuSeparator {}
 
-        // One item per pane, in the panes' order, Ctrl+1 to Ctrl+7.
-        Instantiator {
-            model: WindowFacts.panes
-            delegate: ShortcutMenuItem {
-                id: paneItem
-                required property var modelData
+        // One item per pane, in the panes' own order, Ctrl+1 to Ctrl+7.
+        // They are made here, at once and in that order, once the items
+        // above are in: items made in steps while the window builds would
+        // be added in whatever order they happened to finish.
+        Component {
+            id: paneItem
+            ShortcutMenuItem {
+                id: paneMenuItem
+                required property var pane
+                objectName: "viewMenuPane-" + pane.raw
                 action: Action {
-                    text: paneItem.modelData.title
-                    shortcut: "Ctrl+" + (paneItem.modelData.value + 1)
-                    onTriggered: AppModel.pane = paneItem.modelData.value
+                    text: paneMenuItem.pane.title
+                    shortcut: "Ctrl+" + (paneMenuItem.pane.value + 1)
+                    onTriggered: AppModel.pane = paneMenuItem.pane.value
                 }
             }
-            onObjectAdded: (index, object) => viewMenu.insertItem(2 + index, object as ShortcutMenuItem)
-            onObjectRemoved: (index, object) => viewMenu.removeItem(object as ShortcutMenuItem)
+        }
+        Component.onCompleted: {
+            for (const pane of WindowFacts.panes)
+                viewMenu.addItem(paneItem.createObject(viewMenu.contentItem, { pane: pane }) as ShortcutMenuItem)
         }
     }
 

@@ -9,6 +9,8 @@ Item {
 
     implicitWidth: notice.implicitWidth
     implicitHeight: notice.implicitHeight
+    // It stands over the pane: Tab never leaves a control under it.
+    FocusInView.floating: true
 
     Rectangle {
         anchors.fill: parent

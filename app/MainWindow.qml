@@ -76,6 +76,9 @@ ApplicationWindow {
         }
     }
 
+    // Whatever Tab (or another key) puts focus on is scrolled into sight.
+    FocusInView {}
+
     // What does not show at start is loaded by name, not declared here: what
     // the window declares is compiled with it, imports and all (the
     // toolkit's dialogs among them), before its first frame.

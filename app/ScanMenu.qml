@@ -80,7 +80,7 @@ Item {
         }
     }
 
-    Menu {
+    ShortcutMenu {
         id: menu
         ShortcutMenuItem {
             objectName: "scanMenuOtherPlace"

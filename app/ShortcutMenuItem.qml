@@ -5,14 +5,20 @@ import Corvalinth.Kit
 
 // A menu item that shows its action's keyboard shortcut at its trailing end.
 // An item without an action may show the keys of a shortcut the menu bar
-// owns: the keys are only shown, so the shortcut stays unambiguous.
+// owns: the keys are only shown, so the shortcut stays unambiguous. Its
+// width asks for the title and the keys whole; the keys are never cut, and
+// in a menu held narrower than that only the title gives way.
 MenuItem {
     id: item
 
     property var keys: item.action ? item.action.shortcut : ""
     readonly property string shortcutText: Shell.shortcutText(item.keys)
 
-    implicitWidth: Math.max(220, textWidth.advanceWidth + keysWidth.advanceWidth + 56)
+    readonly property real keysGap: 32
+
+    implicitWidth: Math.max(220, Math.ceil(textWidth.advanceWidth + keysWidth.advanceWidth) + keysGap + leftPadding
+                                     + rightPadding)
+    Accessible.description: item.shortcutText
 
     TextMetrics {
         id: textWidth
@@ -31,12 +37,15 @@ MenuItem {
         Text {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - (item.shortcutText.length > 0 ? Math.ceil(keysWidth.advanceWidth) + item.keysGap : 0)
+            elide: Text.ElideRight
             text: item.text
             textFormat: Text.PlainText
             font: Theme.bodyFont
             color: item.enabled ? (item.highlighted ? Theme.onAccent : Theme.textPrimary) : Theme.textQuaternary
         }
         Text {
+            objectName: "menuItemKeys"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: item.shortcutText

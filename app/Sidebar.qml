@@ -41,38 +41,65 @@ Rectangle {
                 width: parent.width
                 spacing: 0
 
-                Repeater {
-                    model: [
-                        { title: qsTr("Understand"), panes: WindowFacts.understandPanes },
-                        { title: qsTr("Clean up"), panes: WindowFacts.cleanUpPanes }
-                    ]
-                    delegate: ColumnLayout {
-                        id: section
-                        required property var modelData
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 8
-                        Layout.rightMargin: 8
-                        Layout.bottomMargin: 6
-                        spacing: 0
-                        Accessible.role: Accessible.List
-                        Accessible.name: modelData.title
+                // One Tab stop: the arrows move through the panes, Enter
+                // or Space opens the one under the cursor.
+                ListView {
+                    id: paneList
+                    objectName: "sidebarPaneList"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    Layout.rightMargin: 8
+                    Layout.bottomMargin: 6
+                    implicitHeight: contentHeight
+                    interactive: false
+                    keyNavigationEnabled: true
+                    activeFocusOnTab: true
+                    highlightFollowsCurrentItem: false
+                    model: SidebarPaneList {
+                        id: paneRows
+                    }
+                    Accessible.role: Accessible.List
+                    Accessible.name: qsTr("Panes")
+
+                    function openCurrent() {
+                        if (paneList.currentItem)
+                            AppModel.pane = (paneList.currentItem as PaneRow).value
+                    }
+                    // The cursor stands on the pane that shows whenever the
+                    // pane changes, however it was chosen.
+                    currentIndex: paneRows.rowOf(AppModel.pane)
+                    Connections {
+                        target: AppModel
+                        function onPaneChanged() {
+                            paneList.currentIndex = paneRows.rowOf(AppModel.pane)
+                        }
+                    }
+                    Keys.onReturnPressed: paneList.openCurrent()
+                    Keys.onEnterPressed: paneList.openCurrent()
+                    Keys.onSpacePressed: paneList.openCurrent()
+
+                    section.property: "section"
+                    section.delegate: Item {
+                        id: heading
+                        required property string section
+                        readonly property real gap: heading.ListView.view && section !== heading.ListView.view.model.firstSection ? 6 : 0
+                        width: ListView.view.width
+                        implicitHeight: headingText.implicitHeight + 3 + gap
 
                         Text {
-                            Layout.leftMargin: 10
-                            Layout.bottomMargin: 3
-                            text: section.modelData.title
+                            id: headingText
+                            x: 10
+                            y: heading.gap
+                            text: heading.section
                             textFormat: Text.PlainText
                             font: Theme.captionStrongFont
                             color: Theme.textTertiary
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
                         }
-                        Repeater {
-                            model: section.modelData.panes
-                            delegate: PaneRow {
-                                Layout.fillWidth: true
-                            }
-                        }
+                    }
+                    delegate: PaneRow {
+                        width: ListView.view.width
                     }
                 }
 

@@ -1,65 +1,75 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
 import Corvalinth.App
 import Corvalinth.Kit
 
-// The sidebar's Trash row: what the home Trash holds; a click opens it.
-Item {
+// The sidebar's Trash row: what the home Trash holds; a click, Space or
+// Enter opens it.
+T.AbstractButton {
     id: row
 
     readonly property bool full: WindowFacts.trashFull
 
+    objectName: "sidebarTrash"
     implicitWidth: 180
-    implicitHeight: Math.max(icon.height, detail.implicitHeight) + 6
+    implicitHeight: implicitContentHeight + 6
+    hoverEnabled: true
+    text: "Trash"
     Accessible.role: Accessible.Button
     Accessible.name: WindowFacts.trashAccessibleName
-    Accessible.onPressAction: Desktop.openTrash()
-    ToolTip.visible: area.containsMouse
+    Accessible.onPressAction: row.clicked()
+    ToolTip.visible: hovered
     ToolTip.delay: 600
     ToolTip.text: WindowFacts.trashHelp
+    onClicked: Desktop.openTrash()
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
 
-    Rectangle {
-        x: -6
-        width: row.width + 12
-        height: row.height
-        radius: 7
-        color: area.containsMouse ? Theme.hairline : "transparent"
-    }
-    SymbolIcon {
-        id: icon
-        anchors.verticalCenter: parent.verticalCenter
-        symbol: row.full ? "trash.fill" : "trash"
-        tint: Theme.textSecondary
-        size: 12
-        opacity: row.full || WindowFacts.trashUnreadable ? 1 : 0.75
-    }
-    Text {
-        anchors.left: icon.right
-        anchors.leftMargin: 6
-        anchors.verticalCenter: parent.verticalCenter
-        text: "Trash"
-        textFormat: Text.PlainText
-        font: Theme.captionFont
-        color: Theme.textSecondary
-        Accessible.ignored: true
-    }
-    Text {
-        id: detail
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        text: WindowFacts.trashDetail
-        textFormat: Text.PlainText
-        font: Theme.digitsCaptionFont
-        color: row.full ? Theme.textSecondary : Theme.textTertiary
-        Accessible.ignored: true
-    }
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        anchors.leftMargin: -6
-        anchors.rightMargin: -6
-        hoverEnabled: true
+    // The hover and the ring reach a little past the text on both sides.
+    leftInset: -6
+    rightInset: -6
+
+    HoverHandler {
         cursorShape: Qt.PointingHandCursor
-        onClicked: Desktop.openTrash()
+    }
+
+    background: Rectangle {
+        radius: 7
+        color: row.hovered ? Theme.hairline : "transparent"
+
+        FocusRing {
+            shown: row.visualFocus
+            cornerRadius: parent.radius
+        }
+    }
+    contentItem: RowLayout {
+        spacing: 6
+
+        SymbolIcon {
+            Layout.alignment: Qt.AlignVCenter
+            symbol: row.full ? "trash.fill" : "trash"
+            tint: Theme.textSecondary
+            size: 12
+            opacity: row.full || WindowFacts.trashUnreadable ? 1 : 0.75
+        }
+        Text {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            text: row.text
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: Theme.textSecondary
+            Accessible.ignored: true
+        }
+        Text {
+            Layout.alignment: Qt.AlignVCenter
+            text: WindowFacts.trashDetail
+            textFormat: Text.PlainText
+            font: Theme.digitsCaptionFont
+            color: row.full ? Theme.textSecondary : Theme.textTertiary
+            Accessible.ignored: true
+        }
     }
 }

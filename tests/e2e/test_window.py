@@ -20,7 +20,8 @@ class MainWindowTest(ProgramTest):
     def test_sidebar_lists_the_panes_and_ctrl_digits_select_them(self):
         app = self.start()
         self.assertEqual(app.names("list item"), SIDEBAR)
-        self.assertEqual(app.names("list"), ["Understand", "Clean up"])
+        self.assertEqual(app.names("list"), ["Panes"])
+        self.assertEqual(app.names("heading")[:2], ["Understand", "Clean up"])
         for position, title in enumerate(PANES, start=1):
             app.key(f"ctrl+{position}")
             app.wait_for(lambda: app.title() == title, what=f"the title {title!r}")

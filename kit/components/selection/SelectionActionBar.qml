@@ -32,6 +32,8 @@ Item {
     Component.onCompleted: BarRoom.hold(bar, heldRoom)
     visible: shown || slide.running
     clip: false
+    // Tab never leaves a row under the bar.
+    FocusInView.floating: true
 
     Shortcut {
         sequence: "Ctrl+Delete"
