@@ -1,6 +1,7 @@
 #include "platform/game_folders.h"
 
 #include "platform/folder_listing.h"
+#include "platform/lutris_database.h"
 #include "platform/path_text.h"
 #include "platform/program_folder.h"
 #include "platform/resolved_path.h"
@@ -10,9 +11,11 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace corvalinth::platform {
 
@@ -230,6 +233,15 @@ std::vector<std::string> lutrisGameFolders(const std::string& home)
     return folders;
 }
 
+std::vector<std::string> lutrisDatabases(const std::string& home)
+{
+    std::vector<std::string> files;
+    for (const auto& data : bases(home, ".local/share", dataHome()))
+        files.push_back(joinPath(data, "lutris/pga.db"));
+    files.push_back(joinPath(home, ".var/app/net.lutris.Lutris/data/lutris/pga.db"));
+    return files;
+}
+
 } // namespace
 
 std::vector<std::string> steamLibraryPaths(const std::string& vdfText)
@@ -269,7 +281,7 @@ RecordedInstalls heroicInstalls(const std::string& jsonText)
     return out;
 }
 
-RecordedInstalls lutrisInstalls(const std::string& yamlText, const std::string& home)
+RecordedInstalls lutrisInstalls(const std::string& yamlText, const std::string& home, const std::string& gameFolder)
 {
     RecordedInstalls out;
     bool inGame = false;
@@ -290,6 +302,11 @@ RecordedInstalls lutrisInstalls(const std::string& yamlText, const std::string& 
             continue;
         const std::string key = line.substr(first, colon - first);
         const std::string value = yamlScalar(line.substr(colon + 1), home);
+        if (key == "exe" && !value.empty() && !isAbsolute(value) && isAbsolute(gameFolder)) {
+            // Lutris runs a relative exe from the game's folder.
+            out.programs.push_back(std::filesystem::path(gameFolder + "/" + value).lexically_normal().string());
+            continue;
+        }
         if (!isAbsolute(value))
             continue;
         if (key == "exe")
@@ -336,15 +353,31 @@ std::vector<std::string> installedGameFolders(const std::string& home)
     for (const auto& file : heroicFiles(ownHome))
         if (auto text = readWholeFile(file, kGameLauncherFileCap))
             addRecorded(heroicInstalls(*text));
+    // Lutris's database names each installed game's folder, and the game
+    // file (configpath) that may name its program relative to it.
+    std::map<std::string, std::string> lutrisGameFolderOf;
+    for (const auto& database : lutrisDatabases(ownHome)) {
+        if (::access(database.c_str(), F_OK) != 0)
+            continue;
+        for (const auto& game : readLutrisGames(database).installed) {
+            addFolder(game.directory);
+            if (!game.configpath.empty() && isAbsolute(game.directory))
+                lutrisGameFolderOf.try_emplace(game.configpath + ".yml", withoutTrailingSlashes(game.directory));
+        }
+    }
     for (const auto& folder : lutrisGameFolders(ownHome)) {
         auto names = listFolder(folder);
         if (!names)
             continue;
         std::sort(names->begin(), names->end());
-        for (const auto& name : *names)
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".yml") == 0)
-                if (auto text = readWholeFile(joinPath(folder, name), kGameLauncherFileCap))
-                    addRecorded(lutrisInstalls(*text, ownHome));
+        for (const auto& name : *names) {
+            if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".yml") != 0)
+                continue;
+            const auto recorded = lutrisGameFolderOf.find(name);
+            if (auto text = readWholeFile(joinPath(folder, name), kGameLauncherFileCap))
+                addRecorded(lutrisInstalls(*text, ownHome,
+                                           recorded == lutrisGameFolderOf.end() ? std::string() : recorded->second));
+        }
     }
     return out;
 }

@@ -14,9 +14,10 @@ namespace corvalinth::platform {
 // Steam library (each Steam installation's libraryfolders.vdf, the
 // installation itself included), the install paths in Heroic's and
 // legendary's installed.json files (Epic, GOG, Amazon) and sideloaded
-// games, and Lutris's game folders (exe, prefix and working_dir of its game
-// files). Shared places (the home, XDG folders, ~/.local/bin…) never count.
-// Each file read is size-capped; a file that is missing or unreadable adds
+// games, and Lutris's game folders (each installed game's directory in its
+// database, and exe, prefix and working_dir of its game files). Shared
+// places (the home, XDG folders, ~/Games, ~/.local/bin…) never count. Each
+// file read is size-capped; a file that is missing or unreadable adds
 // nothing.
 std::vector<std::string> installedGameFolders(const std::string& home);
 
@@ -43,7 +44,10 @@ struct RecordedInstalls {
 };
 RecordedInstalls heroicInstalls(const std::string& jsonText);
 // A Lutris game file: game's exe (a program) and its prefix and
-// working_dir (folders); "~/" stands for `home`.
-RecordedInstalls lutrisInstalls(const std::string& yamlText, const std::string& home);
+// working_dir (folders); "~/" stands for `home`. An exe named relative to
+// the game's folder is taken in `gameFolder`, the folder Lutris's database
+// records for the game, when it is known.
+RecordedInstalls lutrisInstalls(const std::string& yamlText, const std::string& home,
+                                const std::string& gameFolder = {});
 
 } // namespace corvalinth::platform

@@ -65,7 +65,8 @@ bool isSharedProgramPlace(const std::string& folder, const std::string& home)
     // The home and every folder above it.
     if (isSameOrInside(home, folder))
         return true;
-    for (const char* below : {".local", ".local/bin", "bin", ".local/share", ".local/lib", "Applications"})
+    // ~/Games holds the games launchers install, each in a folder of its own.
+    for (const char* below : {".local", ".local/bin", "bin", ".local/share", ".local/lib", "Applications", "Games"})
         if (folder == joinPath(home, below))
             return true;
     for (const std::string& base : {dataHome(), configHome(), cacheHome(), stateHome()})

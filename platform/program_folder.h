@@ -13,15 +13,15 @@ namespace corvalinth::platform {
 // program file, or, for a program in a `bin` folder, that folder's parent
 // (~/Apps/editor/bin/editor -> ~/Apps/editor). None when that folder is a
 // shared place: the home, a folder above it, an XDG base or user folder, a
-// shared bin folder (~/bin, ~/.local/bin, /usr/bin) or a system tree's top
-// (/usr, /usr/share, /opt, ...). `program` is the file an entry runs (for a
+// shared bin folder (~/bin, ~/.local/bin, /usr/bin), ~/Games or a system
+// tree's top (/usr, /usr/share, /opt, ...). `program` is the file an entry runs (for a
 // script run by an interpreter, the script). An AppImage is one file with no
 // folder of its own: callers do not ask for one.
 std::optional<std::string> programOwnFolder(const std::string& program, const std::string& home);
 
 // A place many programs (or none in particular) share, which no program
 // owns: the home and the folders above it, an XDG base or user folder,
-// ~/.local/bin, ~/bin, ~/Applications, /usr/bin, /opt and the like.
+// ~/.local/bin, ~/bin, ~/Applications, ~/Games, /usr/bin, /opt and the like.
 bool isSharedProgramPlace(const std::string& folder, const std::string& home);
 
 // The Wine prefix (a folder holding drive_c/windows) that is `path` or holds

@@ -28,6 +28,10 @@ inline constexpr std::uint64_t kRecentlyUsedCap = 16 * kMegabyte;
 // (libraryfolders.vdf, installed.json, a game's .yml): a few kilobytes a
 // game.
 inline constexpr std::uint64_t kGameLauncherFileCap = 16 * kMegabyte;
+// A launcher's database of its games (Lutris's pga.db), opened by SQLite,
+// which reads only the pages a query needs: a row a game, beside the
+// launcher's copies of its stores' catalogues.
+inline constexpr std::uint64_t kGameLauncherDatabaseCap = 64 * kMegabyte;
 // The Trash's directorysizes list, one line per folder in the Trash.
 inline constexpr std::uint64_t kTrashDirectorySizesCap = 16 * kMegabyte;
 // One root's snapshot of large folders (a few hundred folders of 50 MB or

@@ -81,6 +81,7 @@ TEST(GameFolders, LutrisGameFiles)
         std::string yaml;
         Paths folders;
         Paths programs;
+        std::string gameFolder = {}; // as Lutris's database records it
     };
     const Case cases[] = {
         {"plain", "game:\n  exe: /g/quake/quake\n  args: -x\n", {}, {"/g/quake/quake"}},
@@ -93,9 +94,20 @@ TEST(GameFolders, LutrisGameFiles)
          {},
          {}},
         {"relative names", "game:\n  exe: start.sh\n  working_dir: games/x\n", {}, {}},
+        {"a relative exe lies in the game's recorded folder",
+         "game:\n  exe: bin/quake\n  working_dir: data\n",
+         {},
+         {"/g/quake/bin/quake"},
+         "/g/quake"},
+        {"and is taken as the path it names",
+         "game:\n  exe: ../tools/./run.sh\n",
+         {},
+         {"/g/tools/run.sh"},
+         "/g/quake/"},
+        {"an absolute exe is not moved", "game:\n  exe: /opt/quake/quake\n", {}, {"/opt/quake/quake"}, "/g/quake"},
     };
     for (const auto& c : cases) {
-        const auto found = platform::lutrisInstalls(c.yaml, "/home/me");
+        const auto found = platform::lutrisInstalls(c.yaml, "/home/me", c.gameFolder);
         EXPECT_EQ(found.folders, c.folders) << c.what;
         EXPECT_EQ(found.programs, c.programs) << c.what;
     }

@@ -1,6 +1,7 @@
 #include "platform/application_registry.h"
 #include "platform/program_folder.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/lutris_database.h"
 #include "tests/support/test_home.h"
 
 #include <filesystem>
@@ -28,6 +29,8 @@ TEST_F(ProgramFolderTest, AProgramsOwnFolderIsNeverASharedPlace)
         {h + "/Apps/editor/bin/code", h + "/Apps/editor"},
         {h + "/Applications/tool/tool", h + "/Applications/tool"},
         {h + "/Downloads/game/run.sh", h + "/Downloads/game"},
+        {h + "/Games/quake/quake", h + "/Games/quake"},
+        {h + "/Games/run.sh", std::nullopt},
         {"/opt/editor/bin/editor", "/opt/editor"},
         {"/usr/share/editor/editor", "/usr/share/editor"},
         {h + "/Applications/tool.AppImage", std::nullopt},
@@ -152,6 +155,66 @@ TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFold
         EXPECT_TRUE(places.holds((folder / "data/shared.pak").string())) << folder;
     for (const auto& file : elsewhere)
         EXPECT_FALSE(places.holds(file.string())) << file;
+}
+
+// Lutris's database records each game's folder: an installed game's is
+// held (node_modules and copies in it with it) in the native and the
+// Flatpak database alike, and a game file's relative exe lies in it. An
+// uninstalled game's folder is not, nor a folder that is a shared place, nor
+// anything when the database cannot be read.
+TEST_F(ProgramFolderTest, TheFoldersLutrisRecordsForItsInstalledGamesArePrograms)
+{
+    writeText(configHome() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
+    const fs::path h = home();
+    auto rows = [](std::initializer_list<std::tuple<fs::path, int, const char*>> games) {
+        std::string sql = kLutrisGamesTable;
+        for (const auto& [directory, installed, configpath] : games)
+            sql += "INSERT INTO games (runner, directory, installed, configpath) VALUES ('wine', "
+                   + sqlText(directory.string()) + ", " + std::to_string(installed) + ", " + sqlText(configpath) + ");";
+        return sql;
+    };
+    runSql(dataHome() / "lutris/pga.db", rows({
+                                             {h / "Games/quake", 1, "quake-1"},
+                                             {h / "Games/uninstalled", 0, "uninstalled-2"},
+                                             {h / "Games/through-link/", 1, "link-3"},
+                                             {h / "Games", 1, "cave-4"},
+                                             {h, 1, "home-5"},
+                                             {h / "Downloads", 1, "downloads-6"},
+                                             {dataHome(), 1, "data-7"},
+                                         }));
+    writeText(dataHome() / "lutris/games/cave-4.yml", "game:\n  exe: cave/bin/cave\n");
+    runSql(h / ".var/app/net.lutris.Lutris/data/lutris/pga.db", rows({{h / "Games/flatpak", 1, "flatpak-8"}}));
+    fs::create_directories(h / "Disk/linked");
+    fs::create_directories(h / "Games");
+    fs::create_directory_symlink(h / "Disk/linked", h / "Games/through-link");
+
+    const fs::path held[] = {h / "Games/quake", h / "Games/cave", h / "Games/flatpak", h / "Games/through-link",
+                             h / "Disk/linked"};
+    for (const auto& folder : held) {
+        writeFile(folder / "data/shared.pak", 1000);
+        writeFile(folder / "ui/node_modules/lib/index.js", 1000);
+    }
+    const fs::path notHeld[] = {h / "Games/uninstalled/data/shared.pak", h / "Games/other/shared.pak",
+                                h / "notes/shared.pak", h / "Downloads/shared.pak", dataHome() / "tool/shared.pak"};
+    for (const auto& file : notHeld)
+        writeFile(file, 1000);
+
+    const auto places =
+        platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), h.string());
+    for (const auto& folder : held) {
+        EXPECT_TRUE(places.holds((folder / "data/shared.pak").string())) << folder;
+        EXPECT_TRUE(places.holds((folder / "ui/node_modules").string())) << folder;
+    }
+    for (const auto& file : notHeld)
+        EXPECT_FALSE(places.holds(file.string())) << file;
+
+    // Unreadable (here, not SQLite at all), the database adds nothing and
+    // the game files are still read.
+    writeText(dataHome() / "lutris/pga.db", "not a database");
+    const auto without =
+        platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), h.string());
+    EXPECT_FALSE(without.holds((h / "Games/quake/data/shared.pak").string()));
+    EXPECT_TRUE(without.holds((h / "Games/flatpak/data/shared.pak").string()));
 }
 
 } // namespace
