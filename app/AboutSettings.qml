@@ -75,7 +75,7 @@ ColumnLayout {
             spacing: 8
             QuietButton {
                 text: qsTr("Release Notes…")
-                onClicked: Desktop.openLink(Shell.checkForNewerVersion())
+                onClicked: Desktop.openLink(Shell.checkForNewerVersion(), "settings")
             }
             QuietButton {
                 text: qsTr("Report a Problem…")
@@ -111,7 +111,7 @@ ColumnLayout {
 
         QuietButton {
             text: qsTr("Privacy…")
-            onClicked: Shell.openPrivacy()
+            onClicked: Desktop.openLink(Shell.privacyLink, "settings")
         }
     }
 

@@ -65,6 +65,7 @@ ApplicationWindow {
         onLoaded: {
             const content = body.item
             content.sidebarShown = Qt.binding(() => window.sidebarShown)
+            content.settingsShown = Qt.binding(() => settingsWindow.item !== null && settingsWindow.item.visible)
             content.toggleSidebar.connect(() => {
                 window.sidebarShown = !window.sidebarShown
             })

@@ -119,9 +119,9 @@ void Shell::reportProblem()
     release_.reportProblem();
 }
 
-void Shell::openPrivacy()
+QString Shell::privacyLink() const
 {
-    platform::openWithDesktop(release_.privacyURL().text);
+    return fromStd(release_.privacyURL().text);
 }
 
 bool Shell::scanChosenFolder(const QUrl& url)

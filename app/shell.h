@@ -35,6 +35,7 @@ class Shell : public QObject {
     Q_PROPERTY(QString shortVersion READ shortVersion CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QString aboutCredits READ aboutCredits NOTIFY aboutCreditsChanged)
+    Q_PROPERTY(QString privacyLink READ privacyLink CONSTANT)
     Q_PROPERTY(QByteArray homeFolder READ homeFolder CONSTANT)
     Q_PROPERTY(QUrl homeFolderLink READ homeFolderLink CONSTANT)
     Q_PROPERTY(QByteArray reportFolder READ reportFolder CONSTANT)
@@ -80,7 +81,8 @@ public:
     // says so when no program takes it).
     Q_INVOKABLE QString checkForNewerVersion();
     Q_INVOKABLE void reportProblem();
-    Q_INVOKABLE void openPrivacy();
+    // The privacy statement's link, opened as the release notes are.
+    QString privacyLink() const;
 
     // A size as every screen writes it ("10 MB").
     Q_INVOKABLE QString bytesText(qint64 bytes) const;
