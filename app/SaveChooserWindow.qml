@@ -17,7 +17,8 @@ ApplicationWindow {
     // Set while `chosen` is answered, so the window's closing is no cancel.
     property bool answered: false
 
-    signal chosen(url destination)
+    // The file's path, as bytes.
+    signal chosen(var destination)
     signal cancelled()
 
     // Shows the chooser in `folder` (bytes) with `name` proposed, its stem

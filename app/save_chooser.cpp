@@ -1,6 +1,5 @@
 #include "app/save_chooser.h"
 
-#include "app/file_links.h"
 #include "app/save_target.h"
 #include "model/background.h"
 #include "platform/path_text.h"
@@ -159,7 +158,7 @@ void SaveChooser::save()
                 self->setName(self->proposed_);
                 self->show(target.path);
                 break;
-            case SaveTarget::Kind::file: emit self->chosen(QUrl(fileLinkOf(target.path))); break;
+            case SaveTarget::Kind::file: emit self->chosen(QByteArray::fromStdString(target.path)); break;
             }
         });
     });

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <string>
@@ -64,7 +63,7 @@ public:
     Q_INVOKABLE void pickRow(int row);
     // Save: a name that names a folder shows that folder (the name goes back
     // to the one proposed); a file name answers `chosen` with the file's
-    // link; anything else sets `problem`.
+    // path; anything else sets `problem`.
     Q_INVOKABLE void save();
 
     // The name's bytes: the picked file's own when the name is still its
@@ -76,7 +75,7 @@ signals:
     void listingChanged();
     void nameChanged();
     void problemChanged();
-    void chosen(const QUrl& destination);
+    void chosen(const QByteArray& path);
 
 private:
     void show(std::string folder);

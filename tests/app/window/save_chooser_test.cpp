@@ -3,7 +3,6 @@
 #include "app/folder_entries.h"
 #include "app/save_chooser.h"
 #include "app/save_target.h"
-#include "app/file_links.h"
 #include "tests/qt_support/wait_until.h"
 #include "tests/support/test_home.h"
 
@@ -130,7 +129,7 @@ TEST_F(SaveChooserTest, TheTypedNameSurvivesMovingAboutAndSaveNamesTheFileByItsB
     EXPECT_EQ(chooser.name(), "new-report.txt");
     chooser.save();
     ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
-    EXPECT_EQ(pathBytesOf(chosen.takeFirst().at(0).toUrl()), (odd / "new-report.txt").string());
+    EXPECT_EQ(chosen.takeFirst().at(0).toByteArray().toStdString(), (odd / "new-report.txt").string());
 
     // A file clicked: its own bytes are saved over, though its shown name
     // lost them; typing over it uses the typed name.
@@ -138,11 +137,11 @@ TEST_F(SaveChooserTest, TheTypedNameSurvivesMovingAboutAndSaveNamesTheFileByItsB
     EXPECT_EQ(chooser.name(), QString::fromUtf8("old \xFF.txt"));
     chooser.save();
     ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
-    EXPECT_EQ(pathBytesOf(chosen.takeFirst().at(0).toUrl()), (odd / "old \xFF.txt").string());
+    EXPECT_EQ(chosen.takeFirst().at(0).toByteArray().toStdString(), (odd / "old \xFF.txt").string());
     chooser.setName("typed.txt");
     chooser.save();
     ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
-    EXPECT_EQ(pathBytesOf(chosen.takeFirst().at(0).toUrl()), (odd / "typed.txt").string());
+    EXPECT_EQ(chosen.takeFirst().at(0).toByteArray().toStdString(), (odd / "typed.txt").string());
 
     // A folder's name goes there and gives back the proposed name; a missing
     // folder is said, and the next change clears it.
