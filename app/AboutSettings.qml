@@ -122,7 +122,7 @@ ColumnLayout {
 
     // The settings window is too narrow to hold the chooser: it has a
     // window of its own.
-    SaveChooserWindow {
+    ChooserWindow {
         id: saveWindow
         objectName: "reportSaveWindow"
         title: qsTr("Save Diagnostic Report")

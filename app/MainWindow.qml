@@ -85,8 +85,10 @@ ApplicationWindow {
     // toolkit's dialogs among them), before its first frame.
     Loader {
         id: folderDialog
+        objectName: "folderChooserLoader"
         active: false
         source: "FolderChooser.qml"
+        onLoaded: folderDialog.item.transientParent = window
     }
 
     Loader {

@@ -75,11 +75,6 @@ QByteArray Shell::homeFolder() const
     return QByteArray::fromStdString(platform::homeFolder());
 }
 
-QUrl Shell::homeFolderLink() const
-{
-    return QUrl(fileLinkOf(platform::homeFolder()));
-}
-
 QString Shell::shortcutText(const QVariant& sequence) const
 {
     if (sequence.canConvert<QKeySequence>() && sequence.metaType().id() == QMetaType::QKeySequence)
@@ -117,11 +112,6 @@ void Shell::reportProblem()
 QString Shell::privacyLink() const
 {
     return fromStd(release_.privacyURL().text);
-}
-
-bool Shell::scanChosenFolder(const QUrl& url)
-{
-    return scanFirstFolder({QVariant(url)});
 }
 
 bool Shell::scanFirstFolder(const QVariantList& urls)

@@ -8,7 +8,6 @@
 #include <memory>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -37,7 +36,6 @@ class Shell : public QObject {
     Q_PROPERTY(QString aboutCredits READ aboutCredits NOTIFY aboutCreditsChanged)
     Q_PROPERTY(QString privacyLink READ privacyLink CONSTANT)
     Q_PROPERTY(QByteArray homeFolder READ homeFolder CONSTANT)
-    Q_PROPERTY(QUrl homeFolderLink READ homeFolderLink CONSTANT)
     Q_PROPERTY(QString reportFileName READ reportFileName CONSTANT)
     Q_PROPERTY(bool preparingReport READ preparingReport NOTIFY preparingReportChanged)
     Q_PROPERTY(bool savingReport READ savingReport NOTIFY savingReportChanged)
@@ -58,10 +56,9 @@ public:
     QString shortVersion() const;
     QString versionText() const; // "2.1 (57)"
     QString aboutCredits() const;
-    // The home folder as its bytes (what a scan of it is given), and as a
-    // link for a folder chooser, percent-encoded from those bytes.
+    // The home folder as its bytes (what a scan of it is given, and where
+    // the folder chooser starts).
     QByteArray homeFolder() const;
-    QUrl homeFolderLink() const;
     QString reportFileName() const { return QStringLiteral("Corvalinth diagnostic report.txt"); }
     QByteArray openedFolder() const { return QByteArray::fromStdString(openedFolder_); }
     // The system monitor the System Monitor pane shows; it samples only while
@@ -87,12 +84,9 @@ public:
     // A shortcut as the menus show it ("Ctrl+Shift+D").
     Q_INVOKABLE QString shortcutText(const QVariant& sequence) const;
 
-    // Scans the folder a chooser picked, or the first dropped item that is
-    // a folder on disk; false when there is none. The path goes from the
-    // link's bytes to the scan, so any name is scanned as it is on disk.
-    Q_INVOKABLE bool scanChosenFolder(const QUrl& url);
-
-    // The first dropped item that is a folder; empty when none is.
+    // Scans the first dropped item that is a folder on disk; false when
+    // there is none. The path goes from the link's bytes to the scan, so any
+    // name is scanned as it is on disk.
     Q_INVOKABLE bool scanFirstFolder(const QVariantList& urls);
 
     // Builds the report off the GUI thread; reportReady follows with the

@@ -1,7 +1,7 @@
 #include "tests/app/window/main_window_fixture.h"
 #include "tests/support/tmpfs_mount.h"
 
-#include "app/save_chooser.h"
+#include "app/file_chooser.h"
 #include "model/settings_store.h"
 #include "platform/xdg_paths.h"
 
@@ -24,12 +24,12 @@ using corvalinth::testing::waitUntil;
 namespace fs = std::filesystem;
 
 namespace {
-using corvalinth::app::SaveChooser;
+using corvalinth::app::FileChooser;
 
-// The save chooser of the About page and the window that holds it.
+// The file chooser of the About page and the window that holds it.
 struct ReportChooser {
     QQuickWindow* window = nullptr;
-    SaveChooser* chooser = nullptr;
+    FileChooser* chooser = nullptr;
 };
 
 ReportChooser reportChooser(QObject& settings)
@@ -37,7 +37,7 @@ ReportChooser reportChooser(QObject& settings)
     ReportChooser found;
     found.window = settings.findChild<QQuickWindow*>("reportSaveWindow");
     if (found.window)
-        found.chooser = found.window->findChild<SaveChooser*>("saveChooser");
+        found.chooser = found.window->findChild<FileChooser*>("fileChooser");
     return found;
 }
 
@@ -58,7 +58,7 @@ void chooseInChooser(const ReportChooser& chooser, const fs::path& destination)
 {
     chooser.chooser->enter(QByteArray::fromStdString(destination.parent_path().string()));
     chooser.chooser->setName(QString::fromStdString(destination.filename().string()));
-    chooser.chooser->save();
+    chooser.chooser->accept();
 }
 
 // Builds the report, checks where its chooser starts, and saves it to
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, SavingOverAFileAsksFirstAndARefusalLeavesItByteForByte)
     EXPECT_EQ(contents(), notes);
 
     // Asked again, and Replace: the report takes the file's place.
-    chooser.chooser->save();
+    chooser.chooser->accept();
     ASSERT_TRUE(waitUntil([&] { return question->property("visible").toBool(); }));
     EXPECT_EQ(contents(), notes);
     QMetaObject::invokeMethod(question, "confirm");
