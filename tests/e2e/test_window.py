@@ -101,7 +101,7 @@ class MainWindowTest(ProgramTest):
             app.click(app.find("menu item", item))
             app.wait_for_text(line, timeout=20)
             app.park_pointer()
-            app.screenshot(f"no-browser-{item.split()[0].lower()}")
+            app.screenshot(f"no-browser-{item.split()[0].rstrip('…').lower()}")
             app.click(app.find("push button", "Dismiss"))
             app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
         # The opener's complaint stayed off the terminal.
@@ -121,7 +121,7 @@ class MainWindowTest(ProgramTest):
             # Only in the settings window, which may stand over the main one.
             self.assertEqual([self._window_of(node) for node in app.all("label", line)], ["Corvalinth Settings"])
             app.park_pointer()
-            app.screenshot_screen(f"settings-no-browser-{button.split()[0].lower()}")
+            app.screenshot_screen(f"settings-no-browser-{button.split()[0].rstrip('…').lower()}")
             x, y, width, height = app.box(app.find("label", line))
             self.assertLessEqual(x + width, 460, "the line is read whole inside the window")
             app.click(app.find("push button", "Dismiss"))
