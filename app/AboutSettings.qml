@@ -11,30 +11,10 @@ ColumnLayout {
 
     property string reportText: ""
 
-    // Writes the prepared report to the file the save dialog chose, or shows
-    // why it could not be written.
-    function saveTo(destination: url) {
-        const saved = Shell.saveReport(destination, about.reportText)
-        about.reportText = ""
-        if (!saved) {
-            failure.title = Shell.saveFailureTitle
-            failure.explanation = Shell.saveFailureExplanation
-            failure.open()
-        }
-    }
-
-    // The chooser's choice: saved at once, or first asked about when it
-    // would replace a file.
-    function chosen(destination: url) {
-        const question = Shell.replaceQuestion(destination)
-        if (question.length < 2) {
-            about.saveTo(destination)
-            return
-        }
-        replaceQuestion.destination = destination
-        replaceQuestion.title = question[0]
-        replaceQuestion.message = question[1]
-        replaceQuestion.open()
+    // The chooser's choice (bytes): written off the GUI thread, or first
+    // asked about when it would replace a file.
+    function chosen(destination: var) {
+        Shell.saveReport(destination, about.reportText, false)
     }
 
     // Back to the chooser, the chosen name kept, to pick another.
@@ -75,7 +55,7 @@ ColumnLayout {
             spacing: 8
             QuietButton {
                 text: qsTr("Release Notes…")
-                onClicked: Desktop.openLink(Shell.checkForNewerVersion())
+                onClicked: Desktop.openLink(Shell.checkForNewerVersion(), "settings")
             }
             QuietButton {
                 text: qsTr("Report a Problem…")
@@ -92,7 +72,7 @@ ColumnLayout {
             spacing: 8
             QuietButton {
                 text: Shell.preparingReport ? qsTr("Preparing Report…") : qsTr("Save Diagnostic Report…")
-                enabled: !Shell.preparingReport
+                enabled: !Shell.preparingReport && !Shell.savingReport
                 onClicked: Shell.prepareReport()
             }
             Spinner {
@@ -111,7 +91,7 @@ ColumnLayout {
 
         QuietButton {
             text: qsTr("Privacy…")
-            onClicked: Shell.openPrivacy()
+            onClicked: Desktop.openLink(Shell.privacyLink, "settings")
         }
     }
 
@@ -119,16 +99,30 @@ ColumnLayout {
 
     Connections {
         target: Shell
-        function onReportReady(text: string) {
+        function onReportReady(text: string, folder: var) {
             about.reportText = text
-            // Looked up at each save: the desktop folder may have been made since.
-            saveWindow.present(Shell.reportFolder, Shell.reportFileName)
+            saveWindow.present(folder, Shell.reportFileName)
+        }
+        function onReportReplaceAsked(path: var, title: string, message: string) {
+            replaceQuestion.destination = path
+            replaceQuestion.title = title
+            replaceQuestion.message = message
+            replaceQuestion.open()
+        }
+        function onReportSaved() {
+            about.reportText = ""
+        }
+        function onReportSaveFailed() {
+            about.reportText = ""
+            failure.title = Shell.saveFailureTitle
+            failure.explanation = Shell.saveFailureExplanation
+            failure.open()
         }
     }
 
     // The settings window is too narrow to hold the chooser: it has a
     // window of its own.
-    SaveChooserWindow {
+    ChooserWindow {
         id: saveWindow
         objectName: "reportSaveWindow"
         title: qsTr("Save Diagnostic Report")
@@ -140,10 +134,10 @@ ColumnLayout {
     ConfirmDialog {
         id: replaceQuestion
         objectName: "reportReplaceQuestion"
-        property url destination
+        property var destination
         confirmText: qsTr("Replace")
         destructive: true
-        onConfirmed: about.saveTo(replaceQuestion.destination)
+        onConfirmed: Shell.saveReport(replaceQuestion.destination, about.reportText, true)
         onDismissed: about.chooseAgain()
     }
 

@@ -154,7 +154,7 @@ MenuBar {
         MenuSeparator {}
         Action {
             text: qsTr("Privacy…")
-            onTriggered: Shell.openPrivacy()
+            onTriggered: Desktop.openLink(Shell.privacyLink)
         }
         MenuSeparator {}
         Action {

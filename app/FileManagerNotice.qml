@@ -2,10 +2,13 @@ import QtQuick
 import Corvalinth.Kit
 
 // One line saying that an action needing the file manager ("Show in
-// Folder", opening the Trash) or the browser (the release notes) reached
-// none, until it is dismissed or the next such action is taken.
+// Folder", opening the Trash) or the browser (the release notes, the privacy
+// statement) reached none, until it is dismissed or the next such action is
+// taken.
 Item {
     id: line
+
+    property alias titleLines: notice.titleLines
 
     implicitWidth: notice.implicitWidth
     implicitHeight: notice.implicitHeight

@@ -1,15 +1,19 @@
 import QtQuick
-import QtQuick.Dialogs
 import Corvalinth.App
+import Corvalinth.Model
 
-// "Choose Folder…": the toolkit's folder chooser; the folder chosen is
-// scanned. A file of its own that windows load by name when it is first
-// asked for, so the toolkit's dialogs are not loaded while the window
-// starts.
-FolderDialog {
-    id: chooser
+// "Choose Folder…": the file chooser in its folders-only form, starting in
+// the home folder; the folder chosen is scanned by its bytes. A file of its
+// own that windows load by name when it is first asked for.
+ChooserWindow {
+    id: folders
+
+    function open() {
+        folders.present(Shell.homeFolder, "")
+    }
+
     title: qsTr("Choose a Folder to Scan")
-    acceptLabel: qsTr("Scan")
-    currentFolder: Shell.homeFolderLink
-    onAccepted: Shell.scanChosenFolder(chooser.selectedFolder)
+    acceptText: qsTr("Scan")
+    foldersOnly: true
+    onChosen: path => AppModel.startScan(path)
 }

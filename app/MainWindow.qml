@@ -65,6 +65,7 @@ ApplicationWindow {
         onLoaded: {
             const content = body.item
             content.sidebarShown = Qt.binding(() => window.sidebarShown)
+            content.settingsShown = Qt.binding(() => settingsWindow.item !== null && settingsWindow.item.visible)
             content.toggleSidebar.connect(() => {
                 window.sidebarShown = !window.sidebarShown
             })
@@ -84,8 +85,10 @@ ApplicationWindow {
     // toolkit's dialogs among them), before its first frame.
     Loader {
         id: folderDialog
+        objectName: "folderChooserLoader"
         active: false
         source: "FolderChooser.qml"
+        onLoaded: folderDialog.item.transientParent = window
     }
 
     Loader {

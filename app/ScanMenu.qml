@@ -99,8 +99,9 @@ Item {
     // Loaded by name when first asked for (see FolderChooser).
     Loader {
         id: folderChooser
+        objectName: "scanMenuFolderChooser"
         active: false
         source: "FolderChooser.qml"
-        onLoaded: folderChooser.item.title = "Choose a folder to scan"
+        onLoaded: folderChooser.item.transientParent = scanMenu.Window.window
     }
 }

@@ -73,4 +73,18 @@ ApplicationWindow {
             }
         }
     }
+
+    // A link pressed here that no program opened is said here, where the
+    // person is, not in the main window behind.
+    Loader {
+        objectName: "settingsNotice"
+        active: settings.visible && Desktop.notice.length > 0 && Desktop.noticePlace === "settings"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, parent.width - 32)
+        sourceComponent: FileManagerNotice {
+            titleLines: 3
+        }
+    }
 }

@@ -11,6 +11,9 @@ ColumnLayout {
     id: content
 
     property bool sidebarShown: true
+    // While the settings window shows, a notice about a link pressed there
+    // is its own.
+    property bool settingsShown: false
     // Set once all of this is built: the first pane's screen follows.
     property bool showsPane: false
 
@@ -84,6 +87,7 @@ ColumnLayout {
                     // selection bar when one shows.
                     Loader {
                         active: Desktop.notice.length > 0
+                                && (Desktop.noticePlace !== "settings" || !content.settingsShown)
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 16 + (BarRoom.revision, BarRoom.heldIn(parent))
                         anchors.horizontalCenter: parent.horizontalCenter

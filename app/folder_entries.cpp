@@ -35,7 +35,7 @@ bool listedBefore(const FolderEntry& a, const FolderEntry& b)
 }
 } // namespace
 
-std::optional<std::vector<FolderEntry>> saveChooserEntries(const std::string& folder)
+std::optional<std::vector<FolderEntry>> chooserEntries(const std::string& folder, ChooserListing listing)
 {
     auto names = platform::listFolder(folder);
     if (!names)
@@ -50,7 +50,7 @@ std::optional<std::vector<FolderEntry>> saveChooserEntries(const std::string& fo
             continue;
         if (S_ISDIR(info.st_mode))
             entries.push_back({std::move(name), true});
-        else if (S_ISREG(info.st_mode) && isPlainTextName(name))
+        else if (listing == ChooserListing::foldersAndText && S_ISREG(info.st_mode) && isPlainTextName(name))
             entries.push_back({std::move(name), false});
     }
     std::sort(entries.begin(), entries.end(), listedBefore);

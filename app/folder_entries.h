@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// What the save chooser lists of a folder.
+// What the file chooser lists of a folder.
 namespace corvalinth::app {
 
 struct FolderEntry {
@@ -16,18 +16,22 @@ struct FolderEntry {
     bool folder = false;
 };
 
-// The folders (links to folders included) and the plain-text files (".txt",
-// any case) of `folder`, hidden ones (".name") left out: folders first, then
-// by name ignoring ASCII case, then by bytes. None when it can't be read.
-// Reads the disk: never on the GUI thread.
-std::optional<std::vector<FolderEntry>> saveChooserEntries(const std::string& folder);
+// What a chooser lists besides folders: the plain-text files a report is
+// saved among, or nothing.
+enum class ChooserListing { foldersAndText, foldersOnly };
 
-// The rows of the save chooser's list. Every row is replaced when another
+// The folders (links to folders included) and, unless `foldersOnly`, the
+// plain-text files (".txt", any case) of `folder`, hidden ones (".name")
+// left out: folders first, then by name ignoring ASCII case, then by bytes.
+// None when it can't be read. Reads the disk: never on the GUI thread.
+std::optional<std::vector<FolderEntry>> chooserEntries(const std::string& folder, ChooserListing listing);
+
+// The rows of the file chooser's list. Every row is replaced when another
 // folder is shown.
 class FolderEntries : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the save chooser")
+    QML_UNCREATABLE("Made by the file chooser")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -36,12 +36,12 @@ bool hasExtension(const std::string& name)
     const std::size_t dot = name.rfind('.');
     return dot != std::string::npos && dot > 0;
 }
+} // namespace
 
 std::string noFolderText(const std::string& path, const std::string& home)
 {
     return "There is no folder \u201C" + platform::homeAbbreviated(path, home) + "\u201D.";
 }
-} // namespace
 
 SaveTarget saveTarget(const std::string& folder, const std::string& typed, const std::string& home,
                       const std::function<bool(const std::string&)>& isFolder)

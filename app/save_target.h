@@ -28,6 +28,9 @@ struct SaveTarget {
 SaveTarget saveTarget(const std::string& folder, const std::string& typed, const std::string& home,
                       const std::function<bool(const std::string&)>& isFolder);
 
+// "There is no folder “~/Notes”.": `path` shown from `home`.
+std::string noFolderText(const std::string& path, const std::string& home);
+
 // `path` with "." and empty components dropped and each ".." taking away
 // the component before it (never above "/").
 std::string lexicallyNormal(const std::string& path);

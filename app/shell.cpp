@@ -75,16 +75,6 @@ QByteArray Shell::homeFolder() const
     return QByteArray::fromStdString(platform::homeFolder());
 }
 
-QUrl Shell::homeFolderLink() const
-{
-    return QUrl(fileLinkOf(platform::homeFolder()));
-}
-
-QByteArray Shell::reportFolder() const
-{
-    return QByteArray::fromStdString(reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP")));
-}
-
 QString Shell::shortcutText(const QVariant& sequence) const
 {
     if (sequence.canConvert<QKeySequence>() && sequence.metaType().id() == QMetaType::QKeySequence)
@@ -119,14 +109,9 @@ void Shell::reportProblem()
     release_.reportProblem();
 }
 
-void Shell::openPrivacy()
+QString Shell::privacyLink() const
 {
-    platform::openWithDesktop(release_.privacyURL().text);
-}
-
-bool Shell::scanChosenFolder(const QUrl& url)
-{
-    return scanFirstFolder({QVariant(url)});
+    return fromStd(release_.privacyURL().text);
 }
 
 bool Shell::scanFirstFolder(const QVariantList& urls)
@@ -152,43 +137,65 @@ void Shell::prepareReport()
     emit preparingReportChanged();
     QPointer<Shell> self(this);
     DiagnosticReport::text(release_, [self](std::string text) {
+        // Looked up at each save, here off the GUI thread (it reads the
+        // disk): the desktop folder may have been made since.
+        std::string folder = reportStartFolder(platform::homeFolder(), platform::userFolder("DESKTOP"));
         // Through the workers' gate: a report finished as the program ends
         // is dropped rather than posted into a loop being taken apart.
-        model::queueOnGuiThread([self, text = std::move(text)] {
+        model::queueOnGuiThread([self, text = std::move(text), folder = std::move(folder)] {
             if (!self)
                 return;
             self->preparingReport_ = false;
             emit self->preparingReportChanged();
-            emit self->reportReady(fromStd(text));
+            emit self->reportReady(fromStd(text), QByteArray::fromStdString(folder));
         });
     });
 }
 
-bool Shell::saveReport(const QUrl& destination, const QString& text)
+void Shell::saveReport(const QByteArray& path, const QString& text, bool replace)
 {
-    const std::string path = pathBytesOf(destination);
-    std::optional<SaveFailure> failure;
-    if (path.empty())
-        failure = SaveFailure{"The report couldn\u2019t be saved.", "Choose a folder on this computer."};
-    else
-        failure = app::saveReport(path, text.toStdString());
-    if (failure) {
-        saveFailureTitle_ = fromStd(failure->title);
-        saveFailureExplanation_ = fromStd(failure->explanation);
-        emit saveFailureChanged();
-        return false;
-    }
-    // Asking the file manager may wait on the session bus: not on this thread.
-    model::runInBackground([path] { platform::showItemInFileManager(path); });
-    return true;
-}
-
-QStringList Shell::replaceQuestion(const QUrl& destination) const
-{
-    const auto question = app::replaceQuestion(pathBytesOf(destination));
-    if (!question)
-        return {};
-    return {fromStd(question->title), fromStd(question->message)};
+    savingReport_ = true;
+    emit savingReportChanged();
+    QPointer<Shell> self(this);
+    model::runInBackground([self, path = path.toStdString(), text = text.toStdString(), replace] {
+        // Asked before anything is written; the look and the write follow
+        // each other here, so nothing comes between them.
+        if (!replace) {
+            if (auto question = replaceQuestion(path)) {
+                model::queueOnGuiThread([self, path, question = std::move(*question)] {
+                    if (!self)
+                        return;
+                    self->savingReport_ = false;
+                    emit self->savingReportChanged();
+                    emit self->reportReplaceAsked(QByteArray::fromStdString(path), fromStd(question.title),
+                                                  fromStd(question.message));
+                });
+                return;
+            }
+        }
+        std::optional<SaveFailure> failure;
+        if (path.empty() || path.front() != '/')
+            failure = SaveFailure{"The report couldn\u2019t be saved.", "Choose a folder on this computer."};
+        else
+            failure = app::saveReport(path, text);
+        model::queueOnGuiThread([self, path, failure] {
+            if (!self)
+                return;
+            self->savingReport_ = false;
+            emit self->savingReportChanged();
+            if (failure) {
+                self->saveFailureTitle_ = fromStd(failure->title);
+                self->saveFailureExplanation_ = fromStd(failure->explanation);
+                emit self->saveFailureChanged();
+                emit self->reportSaveFailed();
+            } else {
+                emit self->reportSaved(QByteArray::fromStdString(path));
+            }
+        });
+        // Asking the file manager may wait on the session bus.
+        if (!failure)
+            platform::showItemInFileManager(path);
+    });
 }
 
 void Shell::startUp()

@@ -8,7 +8,6 @@
 #include <memory>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -35,11 +34,11 @@ class Shell : public QObject {
     Q_PROPERTY(QString shortVersion READ shortVersion CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QString aboutCredits READ aboutCredits NOTIFY aboutCreditsChanged)
+    Q_PROPERTY(QString privacyLink READ privacyLink CONSTANT)
     Q_PROPERTY(QByteArray homeFolder READ homeFolder CONSTANT)
-    Q_PROPERTY(QUrl homeFolderLink READ homeFolderLink CONSTANT)
-    Q_PROPERTY(QByteArray reportFolder READ reportFolder CONSTANT)
     Q_PROPERTY(QString reportFileName READ reportFileName CONSTANT)
     Q_PROPERTY(bool preparingReport READ preparingReport NOTIFY preparingReportChanged)
+    Q_PROPERTY(bool savingReport READ savingReport NOTIFY savingReportChanged)
     Q_PROPERTY(QByteArray openedFolder READ openedFolder CONSTANT)
     Q_PROPERTY(QString saveFailureTitle READ saveFailureTitle NOTIFY saveFailureChanged)
     Q_PROPERTY(QString saveFailureExplanation READ saveFailureExplanation NOTIFY saveFailureChanged)
@@ -57,13 +56,9 @@ public:
     QString shortVersion() const;
     QString versionText() const; // "2.1 (57)"
     QString aboutCredits() const;
-    // The home folder as its bytes (what a scan of it is given), and as a
-    // link for a folder chooser, percent-encoded from those bytes.
+    // The home folder as its bytes (what a scan of it is given, and where
+    // the folder chooser starts).
     QByteArray homeFolder() const;
-    QUrl homeFolderLink() const;
-    // Where the report's save chooser starts: the desktop folder, else the
-    // home folder (as bytes).
-    QByteArray reportFolder() const;
     QString reportFileName() const { return QStringLiteral("Corvalinth diagnostic report.txt"); }
     QByteArray openedFolder() const { return QByteArray::fromStdString(openedFolder_); }
     // The system monitor the System Monitor pane shows; it samples only while
@@ -80,7 +75,8 @@ public:
     // says so when no program takes it).
     Q_INVOKABLE QString checkForNewerVersion();
     Q_INVOKABLE void reportProblem();
-    Q_INVOKABLE void openPrivacy();
+    // The privacy statement's link, opened as the release notes are.
+    QString privacyLink() const;
 
     // A size as every screen writes it ("10 MB").
     Q_INVOKABLE QString bytesText(qint64 bytes) const;
@@ -88,25 +84,23 @@ public:
     // A shortcut as the menus show it ("Ctrl+Shift+D").
     Q_INVOKABLE QString shortcutText(const QVariant& sequence) const;
 
-    // Scans the folder a chooser picked, or the first dropped item that is
-    // a folder on disk; false when there is none. The path goes from the
-    // link's bytes to the scan, so any name is scanned as it is on disk.
-    Q_INVOKABLE bool scanChosenFolder(const QUrl& url);
-
-    // The first dropped item that is a folder; empty when none is.
+    // Scans the first dropped item that is a folder on disk; false when
+    // there is none. The path goes from the link's bytes to the scan, so any
+    // name is scanned as it is on disk.
     Q_INVOKABLE bool scanFirstFolder(const QVariantList& urls);
 
-    // Builds the report off the GUI thread; reportReady follows with the text.
+    // Builds the report off the GUI thread; reportReady follows with the
+    // text and the folder its save chooser starts in (the desktop folder,
+    // else the home folder, as bytes).
     bool preparingReport() const { return preparingReport_; }
     Q_INVOKABLE void prepareReport();
-    // Writes the text to the chosen file whole or not at all. On success
-    // shows the file in the file manager and answers true; otherwise answers
-    // false and says why in the two save-failure texts.
-    Q_INVOKABLE bool saveReport(const QUrl& destination, const QString& text);
-    // Before saving: the title and message of the question to ask when
-    // something is already at the chosen place and would be replaced; an
-    // empty list otherwise.
-    Q_INVOKABLE QStringList replaceQuestion(const QUrl& destination) const;
+    // Writes the text to `path` whole or not at all, off the GUI thread.
+    // Unless `replace`, something already there is asked about first:
+    // reportReplaceAsked follows and nothing is written. Otherwise
+    // reportSaved follows (and the file is shown in the file manager), or
+    // reportSaveFailed with the reason in the two save-failure texts.
+    bool savingReport() const { return savingReport_; }
+    Q_INVOKABLE void saveReport(const QByteArray& path, const QString& text, bool replace);
     QString saveFailureTitle() const { return saveFailureTitle_; }
     QString saveFailureExplanation() const { return saveFailureExplanation_; }
 
@@ -133,7 +127,11 @@ signals:
     void saveFailureChanged();
     void aboutCreditsChanged();
     void preparingReportChanged();
-    void reportReady(const QString& text);
+    void reportReady(const QString& text, const QByteArray& folder);
+    void savingReportChanged();
+    void reportReplaceAsked(const QByteArray& path, const QString& title, const QString& message);
+    void reportSaved(const QByteArray& path);
+    void reportSaveFailed();
     // The program is about to end (Quit, or the main window closed).
     void quitting();
 
@@ -144,6 +142,7 @@ private:
     bool startedUp_ = false;
     std::string openedFolder_;
     bool preparingReport_ = false;
+    bool savingReport_ = false;
     QString saveFailureTitle_;
     QString saveFailureExplanation_;
 };

@@ -74,40 +74,51 @@ void DesktopBridge::openTrash()
         if (reached)
             return;
         QMetaObject::invokeMethod(
-            qApp, [self, unreached] { if (self) self->setNotice(unreached); }, Qt::QueuedConnection);
+            qApp,
+            [self, unreached] {
+                if (self)
+                    self->setNotice(unreached);
+            },
+            Qt::QueuedConnection);
     });
 }
 
-void DesktopBridge::openLink(const QString& link)
+void DesktopBridge::openLink(const QString& link, const QString& place)
 {
     setNotice({});
     const QUrl parsed(link, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         || parsed.host().isEmpty()) {
-        setNotice(linkNotOpenedText(link));
+        setNotice(linkNotOpenedText(link), place);
         return;
     }
     const std::string text = link.toStdString();
-    openOffThread([text] { return platform::openWithDesktopAndConfirm(text); }, linkNotOpenedText(link));
+    openOffThread([text] { return platform::openWithDesktopAndConfirm(text); }, linkNotOpenedText(link), place);
 }
 
-void DesktopBridge::openOffThread(std::function<bool()> open, const QString& unreached)
+void DesktopBridge::openOffThread(std::function<bool()> open, const QString& unreached, const QString& place)
 {
     QPointer<DesktopBridge> self(this);
-    std::thread([self, open = std::move(open), unreached] {
+    std::thread([self, open = std::move(open), unreached, place] {
         if (open())
             return;
         QMetaObject::invokeMethod(
-            qApp, [self, unreached] { if (self) self->setNotice(unreached); }, Qt::QueuedConnection);
+            qApp,
+            [self, unreached, place] {
+                if (self)
+                    self->setNotice(unreached, place);
+            },
+            Qt::QueuedConnection);
     }).detach();
 }
 
-void DesktopBridge::setNotice(const QString& text)
+void DesktopBridge::setNotice(const QString& text, const QString& place)
 {
-    if (notice_ == text)
+    if (notice_ == text && noticePlace_ == place)
         return;
     notice_ = text;
+    noticePlace_ = place;
     emit noticeChanged();
 }
 

@@ -26,6 +26,9 @@ class DesktopBridge : public QObject {
     // reached none ("No file manager opened …", "No program opened the
     // link …"); empty while there is nothing to say.
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    // Where the action the notice speaks of was taken, as its caller named
+    // it ("" for the main window), so the line shows where the person is.
+    Q_PROPERTY(QString noticePlace READ noticePlace NOTIFY noticeChanged)
 
 public:
     // The program uses the session bus; tests hand in a private one.
@@ -41,9 +44,10 @@ public:
     // program took it.
     Q_INVOKABLE void openTrash();
     // Opens a web link (http: or https:) in the browser, off this thread;
-    // the notice says so when no program took it. Any other kind of link is
-    // never handed to the opener (a file: link could start a program).
-    Q_INVOKABLE void openLink(const QString& link);
+    // the notice says so when no program took it, at `place`. Any other kind
+    // of link is never handed to the opener (a file: link could start a
+    // program).
+    Q_INVOKABLE void openLink(const QString& link, const QString& place = QString());
     // Hands a file to its default program, unless it is one that would run
     // code when opened (see mayHandToOpener). Returns whether it was handed.
     Q_INVOKABLE bool openWithDefaultProgram(const QByteArray& path);
@@ -58,6 +62,7 @@ public:
     static QByteArray lastComponent(const QByteArray& path);
 
     QString notice() const { return notice_; }
+    QString noticePlace() const { return noticePlace_; }
     Q_INVOKABLE void dismissNotice();
     // The notice's texts: an item that could not be shown, and the Trash.
     static QString itemNotShownText(const QByteArray& path);
@@ -70,13 +75,14 @@ signals:
     void openedWithOpener(const QString& link);
 
 private:
-    void setNotice(const QString& text);
+    void setNotice(const QString& text, const QString& place = QString());
     // Runs `open` (which waits) off this thread; the notice gets
-    // `unreached` when it answers false.
-    void openOffThread(std::function<bool()> open, const QString& unreached);
+    // `unreached` at `place` when it answers false.
+    void openOffThread(std::function<bool()> open, const QString& unreached, const QString& place = QString());
 
     QDBusConnection bus_;
     QString notice_;
+    QString noticePlace_;
 };
 
 } // namespace corvalinth::kit

@@ -431,6 +431,12 @@ class Program:
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
         time.sleep(0.3)
 
+    def double_click(self, node):
+        x, y = self.centre(node)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"],
+                       check=True)
+        time.sleep(0.3)
+
     def window_named(self, title, timeout=10):
         """The X window id of another window of the program (the settings
         window is "Corvalinth Settings")."""

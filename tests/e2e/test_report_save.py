@@ -5,7 +5,6 @@ that file as it was. The chooser is shot in both looks."""
 
 import os
 import subprocess
-import time
 
 from corvalinth_e2e import ProgramTest, main
 
@@ -42,11 +41,7 @@ class ReportSaveTest(ProgramTest):
         app.type(name)
 
     def _open_folder(self, app, name):
-        row = app.find("list item", name)
-        x, y = app.centre(row)
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"],
-                       check=True)
-        time.sleep(0.3)
+        app.double_click(app.find("list item", name))
 
     def _wait_for_file(self, app, path):
         app.wait_for(lambda: os.path.exists(path) and _read(path).startswith(REPORT_START), timeout=20,

@@ -70,9 +70,10 @@ class MainWindowTest(ProgramTest):
             app.click(app.find("push button", "Dismiss"))
             app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
 
-    def test_help_links_no_program_opens_say_so_in_the_window(self):
-        # An opener that finds no program for a web link, complaining on
-        # stderr as xdg-open does on a desktop without a browser.
+    def _start_without_browser(self):
+        """The program with an opener that finds no program for a web link,
+        complaining on stderr as xdg-open does on a desktop without a
+        browser; and that complaint."""
         stubs = tempfile.mkdtemp(prefix="corvalinth-no-browser-")
         self.addCleanup(shutil.rmtree, stubs, True)
         complaint = "xdg-open: no method available for opening"
@@ -80,18 +81,58 @@ class MainWindowTest(ProgramTest):
         with open(opener, "w") as script:
             script.write(f"#!/bin/sh\necho \"{complaint} '$1'\" >&2\nexit 4\n")
         os.chmod(opener, 0o755)
-        app = self.start(environment={"PATH": stubs + os.pathsep + os.environ.get("PATH", "")})
-        line = "No program opened the link https://placeholder.invalid/vestrami/releases"
-        for item in ("Release Notes…", "Check for a Newer Version…"):
+        return self.start(environment={"PATH": stubs + os.pathsep + os.environ.get("PATH", "")}), complaint
+
+    @staticmethod
+    def _window_of(node):
+        """The name of the window an accessible shows in."""
+        while node is not None and node.getRoleName() != "frame":
+            node = node.parent
+        return node.name if node is not None else None
+
+    def test_help_links_no_program_opens_say_so_in_the_window(self):
+        app, complaint = self._start_without_browser()
+        releases = "No program opened the link https://placeholder.invalid/vestrami/releases"
+        privacy = "No program opened the link https://placeholder.invalid/vestrami/privacy"
+        for item, line in (("Release Notes…", releases), ("Check for a Newer Version…", releases),
+                           ("Privacy…", privacy)):
             self.assertFalse(app.exists("label", line))
             app.click(app.find("menu bar", "Help"))
             app.click(app.find("menu item", item))
             app.wait_for_text(line, timeout=20)
             app.park_pointer()
-            app.screenshot(f"no-browser-{item.split()[0].lower()}")
+            app.screenshot(f"no-browser-{item.split()[0].rstrip('…').lower()}")
             app.click(app.find("push button", "Dismiss"))
             app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
         # The opener's complaint stayed off the terminal.
+        self.assertNotIn(complaint, app.log())
+
+    def test_links_of_the_settings_window_say_so_in_that_window(self):
+        app, complaint = self._start_without_browser()
+        app.key("ctrl+comma")
+        settings = app.window_named("Corvalinth Settings")
+        app.click(app.find("page tab", "About"))
+        for button, line in (
+                ("Release Notes…", "No program opened the link https://placeholder.invalid/vestrami/releases"),
+                ("Privacy…", "No program opened the link https://placeholder.invalid/vestrami/privacy")):
+            self.assertFalse(app.exists("label", line))
+            app.click(app.find("push button", button))
+            app.wait_for_text(line, timeout=20)
+            # Only in the settings window, which may stand over the main one.
+            self.assertEqual([self._window_of(node) for node in app.all("label", line)], ["Corvalinth Settings"])
+            app.park_pointer()
+            app.screenshot_screen(f"settings-no-browser-{button.split()[0].rstrip('…').lower()}")
+            x, y, width, height = app.box(app.find("label", line))
+            self.assertLessEqual(x + width, 460, "the line is read whole inside the window")
+            app.click(app.find("push button", "Dismiss"))
+            app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
+        # Closed before the opener answers: the line shows in the main window.
+        app.click(app.find("push button", "Release Notes…"))
+        app.key("Escape", window=settings)
+        app.wait_for(lambda: not app.exists("page tab", "About"), what="the settings closed")
+        line = "No program opened the link https://placeholder.invalid/vestrami/releases"
+        app.wait_for_text(line, timeout=20)
+        self.assertEqual([self._window_of(node) for node in app.all("label", line)], [app.title()])
         self.assertNotIn(complaint, app.log())
 
     def test_folder_on_the_command_line_is_scanned(self):

@@ -11,6 +11,9 @@ Item {
     required property color tint
     required property string title
     property string detail: ""
+    // Lines the title may take before it is cut short: more where the
+    // notice is narrow and its title must be read whole.
+    property int titleLines: 1
     default property alias actions: actionsRow.data
 
     implicitWidth: row.implicitWidth + 28
@@ -54,8 +57,9 @@ Item {
                 Accessible.name: text
                 font: Theme.bodyMediumFont
                 color: Theme.textPrimary
+                wrapMode: notice.titleLines > 1 ? Text.Wrap : Text.NoWrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: notice.titleLines
             }
             Text {
                 Layout.fillWidth: true

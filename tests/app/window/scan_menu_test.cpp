@@ -1,11 +1,11 @@
 // The toolbar's scan menu: its items show the keys of the Scan menu's
 // shortcuts for the same scans, and follow the whole-disk choice; the home
 // folder it measures is handed over as its bytes.
-#include "app/file_links.h"
+#include "app/file_chooser.h"
 #include "tests/app/window/main_window_fixture.h"
 
 #include <QQuickItem>
-#include <QUrl>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST_F(MainWindowTest, ScanMenuItemsShowTheShortcutsOfTheSameScans)
 }
 
 // A home folder whose name is not UTF-8 is scanned by its bytes from every
-// place that measures it: the map pane's invitation and the scan menu. The
-// folder chooser starts there through a link made from the same bytes.
+// place that measures it: the map pane's invitation, the scan menu and the
+// folder chooser, which starts there.
 TEST_F(MainWindowTest, AHomeWhoseNameIsNotTextIsScannedByItsBytes)
 {
     namespace fs = std::filesystem;
@@ -50,10 +50,6 @@ TEST_F(MainWindowTest, AHomeWhoseNameIsNotTextIsScannedByItsBytes)
     openWindow();
     ASSERT_TRUE(corvalinth::testing::waitUntil([this] { return !model().scanState().isScanning(); }));
     const std::string elsewhere = home().string();
-
-    EXPECT_EQ(shell().homeFolderLink().toEncoded(),
-              "file://" + QUrl::toPercentEncoding(home().c_str(), "/") + "/caf%E9-home");
-    EXPECT_EQ(corvalinth::app::pathBytesOf(shell().homeFolderLink()), oddHome.string());
 
     // The map pane's invitation, before any scan: its whole-disk scan (the
     // root given as text) is stopped at once; then the home folder.
@@ -103,6 +99,29 @@ TEST_F(MainWindowTest, AHomeWhoseNameIsNotTextIsScannedByItsBytes)
     model().settings().setWholeDiskByDefault(false);
     model().setScanRootPath(elsewhere);
     shell().scanDefaultLocation();
+    EXPECT_EQ(model().scanRootPath(), oddHome.string());
+    ASSERT_TRUE(corvalinth::testing::waitUntil([this] { return model().scanState().isDone(); }));
+
+    // The scan menu's Choose Folder…: folders only, from the home folder;
+    // Scan measures the folder shown.
+    model().setScanRootPath(elsewhere);
+    QObject* chooseFolder = named("scanMenuChooseFolder");
+    ASSERT_NE(chooseFolder, nullptr);
+    QMetaObject::invokeMethod(chooseFolder, "triggered");
+    QObject* loader = named("scanMenuFolderChooser");
+    ASSERT_NE(loader, nullptr);
+    auto* chooserWindow = qobject_cast<QQuickWindow*>(loader->property("item").value<QObject*>());
+    ASSERT_NE(chooserWindow, nullptr);
+    EXPECT_EQ(chooserWindow->transientParent(), window());
+    EXPECT_EQ(chooserWindow->title(), "Choose a Folder to Scan");
+    auto* chooser = chooserWindow->findChild<corvalinth::app::FileChooser*>("fileChooser");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->foldersOnly());
+    EXPECT_EQ(chooser->folder().toStdString(), oddHome.string());
+    ASSERT_TRUE(corvalinth::testing::waitUntil([&] { return !chooser->reading(); }));
+    EXPECT_EQ(chooser->entries()->count(), 1); // Documents, not a.bin
+    chooser->accept();
+    ASSERT_TRUE(corvalinth::testing::waitUntil([&] { return !chooserWindow->isVisible(); }));
     EXPECT_EQ(model().scanRootPath(), oddHome.string());
     ASSERT_TRUE(corvalinth::testing::waitUntil([this] { return model().scanState().isDone(); }));
 }

@@ -1,7 +1,7 @@
 #include "tests/app/window/main_window_fixture.h"
 #include "tests/support/tmpfs_mount.h"
 
-#include "app/save_chooser.h"
+#include "app/file_chooser.h"
 #include "model/settings_store.h"
 #include "platform/xdg_paths.h"
 
@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <sys/mount.h>
@@ -23,12 +24,12 @@ using corvalinth::testing::waitUntil;
 namespace fs = std::filesystem;
 
 namespace {
-using corvalinth::app::SaveChooser;
+using corvalinth::app::FileChooser;
 
-// The save chooser of the About page and the window that holds it.
+// The file chooser of the About page and the window that holds it.
 struct ReportChooser {
     QQuickWindow* window = nullptr;
-    SaveChooser* chooser = nullptr;
+    FileChooser* chooser = nullptr;
 };
 
 ReportChooser reportChooser(QObject& settings)
@@ -36,7 +37,7 @@ ReportChooser reportChooser(QObject& settings)
     ReportChooser found;
     found.window = settings.findChild<QQuickWindow*>("reportSaveWindow");
     if (found.window)
-        found.chooser = found.window->findChild<SaveChooser*>("saveChooser");
+        found.chooser = found.window->findChild<FileChooser*>("fileChooser");
     return found;
 }
 
@@ -57,7 +58,7 @@ void chooseInChooser(const ReportChooser& chooser, const fs::path& destination)
 {
     chooser.chooser->enter(QByteArray::fromStdString(destination.parent_path().string()));
     chooser.chooser->setName(QString::fromStdString(destination.filename().string()));
-    chooser.chooser->save();
+    chooser.chooser->accept();
 }
 
 // Builds the report, checks where its chooser starts, and saves it to
@@ -76,8 +77,11 @@ void saveReportTo(QObject& settings, corvalinth::app::Shell& shell, const fs::pa
     EXPECT_EQ(chooser.chooser->folder().toStdString(),
               fs::is_directory(desktop) ? desktop.string() : corvalinth::platform::homeFolder());
     EXPECT_EQ(chooser.chooser->name(), "Corvalinth diagnostic report.txt");
+    QSignalSpy saved(&shell, &corvalinth::app::Shell::reportSaved);
+    QSignalSpy failed(&shell, &corvalinth::app::Shell::reportSaveFailed);
     chooseInChooser(chooser, destination);
     EXPECT_TRUE(waitUntil([&] { return !chooser.window->isVisible(); })) << "the chooser goes once Save answers";
+    EXPECT_TRUE(waitUntil([&] { return saved.count() + failed.count() == 1; })) << "the write answers";
 }
 } // namespace
 
@@ -203,12 +207,12 @@ TEST_F(MainWindowTest, SavingOverAFileAsksFirstAndARefusalLeavesItByteForByte)
     EXPECT_EQ(contents(), notes);
 
     // Asked again, and Replace: the report takes the file's place.
-    chooser.chooser->save();
+    chooser.chooser->accept();
     ASSERT_TRUE(waitUntil([&] { return question->property("visible").toBool(); }));
     EXPECT_EQ(contents(), notes);
     QMetaObject::invokeMethod(question, "confirm");
     ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
-    EXPECT_EQ(contents().rfind("Corvalinth diagnostic report\n", 0), 0u);
+    EXPECT_TRUE(waitUntil([&] { return contents().rfind("Corvalinth diagnostic report\n", 0) == 0; }));
 
     // A name nothing holds yet is saved without a question.
     const fs::path fresh = home() / "Desktop" / "report.txt";
@@ -216,4 +220,103 @@ TEST_F(MainWindowTest, SavingOverAFileAsksFirstAndARefusalLeavesItByteForByte)
     chooseInChooser(chooser, fresh);
     EXPECT_TRUE(waitUntil([&] { return fs::exists(fresh); }));
     EXPECT_FALSE(question->property("visible").toBool());
+}
+
+// The save itself, as the About page asks for it: what is already at the
+// place is asked about before anything is written, and every answer comes
+// later, through the event loop, once the disk work is done elsewhere.
+TEST_F(MainWindowTest, ReportSaveAsksFirstAndAnswersLater)
+{
+    openWindow();
+    using corvalinth::app::Shell;
+    const fs::path folder = home() / "Reports";
+    fs::create_directories(folder / "Folder.txt");
+    const std::string notes("my notes\n\0\xFF kept\n", 17);
+    std::ofstream(folder / "notes.txt", std::ios::binary) << notes;
+    std::ofstream(folder / "other.txt", std::ios::binary) << notes;
+    fs::create_symlink(folder / "other.txt", folder / "link.txt");
+    const fs::path locked = home() / "Locked";
+    fs::create_directories(locked);
+    std::optional<TmpfsMount> mount;
+    bool lockedWorks = true;
+    if (geteuid() == 0) {
+        mount.emplace(locked, "1m");
+        lockedWorks =
+            mount->mounted() && ::mount(nullptr, locked.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    } else {
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const auto contents = [](const fs::path& path) {
+        std::stringstream read;
+        read << std::ifstream(path, std::ios::binary).rdbuf();
+        return read.str();
+    };
+    const QString report = QStringLiteral("Corvalinth diagnostic report\nline\n");
+
+    enum class Answer { saved, asked, failed };
+    struct Row {
+        const char* what;
+        std::string path;
+        bool replace;
+        Answer answer;
+        std::string left; // what the path holds afterwards ("" for: not a file)
+    };
+    const std::string text = report.toStdString();
+    const std::vector<Row> rows = {
+        {"a new name", (folder / "new.txt").string(), false, Answer::saved, text},
+        {"a name that is not UTF-8", (folder / "caf\xE9 \xFF.txt").string(), false, Answer::saved, text},
+        {"a file there", (folder / "notes.txt").string(), false, Answer::asked, notes},
+        {"a link to a file", (folder / "link.txt").string(), false, Answer::asked, notes},
+        {"a file there, replacing agreed", (folder / "notes.txt").string(), true, Answer::saved, text},
+        {"a folder there: refused with its reason", (folder / "Folder.txt").string(), false, Answer::failed, ""},
+        {"a folder that can't be written", (locked / "r.txt").string(), false, Answer::failed, ""},
+        {"a relative path", "r.txt", false, Answer::failed, ""},
+        {"no path", "", false, Answer::failed, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!lockedWorks && row.path.starts_with(locked.string()))
+            continue;
+        QSignalSpy saved(&shell(), &Shell::reportSaved);
+        QSignalSpy asked(&shell(), &Shell::reportReplaceAsked);
+        QSignalSpy failed(&shell(), &Shell::reportSaveFailed);
+        shell().saveReport(QByteArray::fromStdString(row.path), report, row.replace);
+        EXPECT_TRUE(shell().savingReport());
+        EXPECT_EQ(saved.count() + asked.count() + failed.count(), 0) << "no answer before the event loop runs";
+        ASSERT_TRUE(waitUntil([&] { return saved.count() + asked.count() + failed.count() > 0; }));
+        EXPECT_FALSE(shell().savingReport());
+        switch (row.answer) {
+        case Answer::saved:
+            ASSERT_EQ(saved.count(), 1);
+            EXPECT_EQ(saved.at(0).at(0).toByteArray().toStdString(), row.path);
+            break;
+        case Answer::asked:
+            ASSERT_EQ(asked.count(), 1);
+            EXPECT_EQ(asked.at(0).at(0).toByteArray().toStdString(), row.path);
+            EXPECT_EQ(
+                asked.at(0).at(1).toString(),
+                QStringLiteral("Replace \u201C%1\u201D?").arg(QString::fromStdString(fs::path(row.path).filename())));
+            break;
+        case Answer::failed:
+            ASSERT_EQ(failed.count(), 1);
+            EXPECT_FALSE(shell().saveFailureTitle().isEmpty());
+            EXPECT_FALSE(shell().saveFailureExplanation().isEmpty());
+            break;
+        }
+        if (!row.left.empty())
+            EXPECT_EQ(contents(row.path), row.left);
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "Folder.txt"));
+    EXPECT_EQ(contents(folder / "other.txt"), notes);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+    if (lockedWorks)
+        EXPECT_TRUE(fs::is_empty(locked));
+    // Nothing but what was saved, and no temporary file left behind.
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"Folder.txt", "caf\xE9 \xFF.txt", "link.txt", "new.txt", "notes.txt",
+                                            "other.txt"}));
+    if (geteuid() != 0)
+        fs::permissions(locked, fs::perms::owner_all);
 }

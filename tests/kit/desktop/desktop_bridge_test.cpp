@@ -241,6 +241,14 @@ TEST(DesktopBridge, AnActionNoFileManagerTakesSaysSoInOneLine)
     }
     QTest::qWait(300);
     EXPECT_EQ(opener.opened(), "");
+
+    // The line says where the link was pressed; the next action, taken
+    // elsewhere, takes it there.
+    bridge.openLink(QStringLiteral("not a link"), QStringLiteral("settings"));
+    EXPECT_EQ(bridge.noticePlace(), QStringLiteral("settings"));
+    bridge.openLink(QStringLiteral("not a link"));
+    EXPECT_EQ(bridge.notice(), DesktopBridge::linkNotOpenedText(QStringLiteral("not a link")));
+    EXPECT_EQ(bridge.noticePlace(), QString());
 }
 
 TEST(DesktopBridge, RunnableFilesAreNeverHandedToTheOpener)

@@ -6,28 +6,29 @@ import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
 
-// A save chooser in a window of its own: the folder shown with its folders
-// and text files, and the file name, which is whatever the person typed
-// (moving between folders keeps it). Save or Return acts on the name: a
-// folder's name goes there, a file's name answers `chosen`.
+// A file chooser in a window of its own: the folder shown with its folders
+// and, when saving, its text files and the file name, which is whatever the
+// person typed (moving between folders keeps it). Save or Return acts on the
+// name: a folder's name goes there, a file's name answers `chosen`. In the
+// folders-only form the accept button takes the folder picked in the list,
+// else the folder shown.
 ApplicationWindow {
     id: window
 
     property string acceptText: qsTr("Save")
+    property bool foldersOnly: false
     // Set while `chosen` is answered, so the window's closing is no cancel.
     property bool answered: false
 
-    signal chosen(url destination)
+    // The path chosen, as bytes.
+    signal chosen(var destination)
     signal cancelled()
 
     // Shows the chooser in `folder` (bytes) with `name` proposed, its stem
     // selected so typing replaces it and keeps the extension.
     function present(folder: var, name: string) {
         chooser.open(folder, name)
-        window.answered = false
-        window.show()
-        window.requestActivate()
-        window.focusName()
+        window.reopen()
     }
 
     // Back after a question about the chosen name: same folder, same name.
@@ -35,10 +36,15 @@ ApplicationWindow {
         window.answered = false
         window.show()
         window.requestActivate()
-        window.focusName()
+        window.focusFirst()
     }
 
-    function focusName() {
+    // The name when saving, else the list.
+    function focusFirst() {
+        if (window.foldersOnly) {
+            list.forceActiveFocus()
+            return
+        }
         nameField.forceActiveFocus()
         const dot = nameField.text.lastIndexOf(".")
         nameField.select(0, dot > 0 ? dot : nameField.text.length)
@@ -59,9 +65,10 @@ ApplicationWindow {
     palette.toolTipText: Theme.textPrimary
     onClosing: if (!window.answered) window.cancelled()
 
-    SaveChooser {
+    FileChooser {
         id: chooser
-        objectName: "saveChooser"
+        objectName: "fileChooser"
+        foldersOnly: window.foldersOnly
         onChosen: destination => {
             window.answered = true
             window.close()
@@ -90,7 +97,7 @@ ApplicationWindow {
             spacing: 8
 
             QuietButton {
-                objectName: "saveChooserUp"
+                objectName: "chooserUp"
                 symbol: "arrow.up"
                 text: qsTr("Up")
                 enabled: !chooser.atRoot
@@ -108,7 +115,7 @@ ApplicationWindow {
                 size: Theme.pixelSizeOf(Theme.bodyFont)
             }
             Text {
-                objectName: "saveChooserFolder"
+                objectName: "chooserFolder"
                 Layout.fillWidth: true
                 text: chooser.folderText
                 textFormat: Text.PlainText
@@ -131,7 +138,7 @@ ApplicationWindow {
 
             ListView {
                 id: list
-                objectName: "saveChooserList"
+                objectName: "chooserList"
                 anchors.fill: parent
                 anchors.margins: 4
                 model: chooser.entries
@@ -140,7 +147,7 @@ ApplicationWindow {
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
                 Accessible.role: Accessible.List
-                Accessible.name: qsTr("Files in %1").arg(chooser.folderText)
+                Accessible.name: chooser.listName
                 ScrollBar.vertical: ScrollBar {}
 
                 // A new listing starts with no row chosen, so no file's name
@@ -151,6 +158,8 @@ ApplicationWindow {
                         list.currentIndex = -1
                     }
                 }
+                // Folders only: the row the cursor is on is the folder chosen.
+                onCurrentIndexChanged: if (window.foldersOnly) chooser.pickRow(list.currentIndex)
 
                 // Return opens a folder or saves over a file; Space takes a
                 // file's name into the name field.
@@ -164,7 +173,7 @@ ApplicationWindow {
                     }
                 }
 
-                delegate: SaveChooserRow {
+                delegate: ChooserRow {
                     width: ListView.view.width
                     highlighted: ListView.isCurrentItem
                     onClicked: {
@@ -179,8 +188,8 @@ ApplicationWindow {
                 anchors.centerIn: parent
                 width: parent.width - 48
                 horizontalAlignment: Text.AlignHCenter
-                visible: !chooser.reading && list.count === 0
-                text: chooser.unreadable ? qsTr("This folder can\u2019t be read.") : qsTr("No folders or text files here.")
+                visible: text.length > 0
+                text: chooser.emptyText
                 textFormat: Text.PlainText
                 font: Theme.bodyFont
                 color: Theme.textSecondary
@@ -192,6 +201,7 @@ ApplicationWindow {
 
         RowLayout {
             Layout.fillWidth: true
+            visible: !window.foldersOnly
             spacing: 8
 
             Text {
@@ -214,7 +224,7 @@ ApplicationWindow {
                 }
                 TextField {
                     id: nameField
-                    objectName: "saveChooserName"
+                    objectName: "chooserName"
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.leftMargin: 8
@@ -229,13 +239,13 @@ ApplicationWindow {
                     text: chooser.name
                     Accessible.name: qsTr("File name")
                     onTextEdited: chooser.name = text
-                    onAccepted: chooser.save()
+                    onAccepted: chooser.accept()
                 }
             }
         }
 
         Text {
-            objectName: "saveChooserProblem"
+            objectName: "chooserProblem"
             Layout.fillWidth: true
             visible: chooser.problem.length > 0
             text: chooser.problem
@@ -251,15 +261,37 @@ ApplicationWindow {
             Layout.fillWidth: true
             spacing: 8
 
-            Item { Layout.fillWidth: true }
+            // Folders only: what the accept button takes.
+            SymbolIcon {
+                visible: window.foldersOnly
+                symbol: "folder"
+                tint: Theme.accent
+                size: Theme.pixelSizeOf(Theme.bodyFont)
+            }
+            Text {
+                objectName: "chooserChoice"
+                Layout.fillWidth: true
+                visible: window.foldersOnly
+                text: chooser.choiceText
+                textFormat: Text.PlainText
+                font: Theme.bodyMediumFont
+                color: Theme.textPrimary
+                elide: Text.ElideMiddle
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("Chosen folder %1").arg(text)
+            }
+            Item {
+                Layout.fillWidth: true
+                visible: !window.foldersOnly
+            }
             QuietButton {
                 text: qsTr("Cancel")
                 onClicked: window.cancel()
             }
             PrimaryButton {
                 text: window.acceptText
-                enabled: chooser.canSave
-                onClicked: chooser.save()
+                enabled: chooser.canAccept
+                onClicked: chooser.accept()
             }
         }
     }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Corvalinth.Kit
 
-// One entry of the save chooser's list: a folder or a text file.
+// One entry of the file chooser's list: a folder or a text file.
 T.ItemDelegate {
     id: row
 

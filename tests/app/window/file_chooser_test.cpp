@@ -1,9 +1,9 @@
-// The report's save chooser: what Save does with a typed name, what a
-// folder lists, and the chooser's state driven as the window drives it.
+// The file chooser: what Save does with a typed name, what a folder lists in
+// either form, and the chooser's state driven as its window drives it, for
+// saving the report and for choosing a folder to scan.
 #include "app/folder_entries.h"
-#include "app/save_chooser.h"
+#include "app/file_chooser.h"
 #include "app/save_target.h"
-#include "app/file_links.h"
 #include "tests/qt_support/wait_until.h"
 #include "tests/support/test_home.h"
 
@@ -76,7 +76,7 @@ TEST(SaveTarget, TypedNamesAndPathsAreReadAgainstTheFolderShown)
     EXPECT_EQ(saveTarget("/", "../r.txt", "/home/u", isFolder).path, "/r.txt");
 }
 
-TEST(SaveChooserEntries, ListsFoldersThenTextFilesByNameLeavingOutHiddenOnes)
+TEST(ChooserEntries, ListsFoldersThenTextFilesOrFoldersAloneByNameLeavingOutHiddenOnes)
 {
     TempFolder t;
     const fs::path f = t.path();
@@ -88,7 +88,7 @@ TEST(SaveChooserEntries, ListsFoldersThenTextFilesByNameLeavingOutHiddenOnes)
     fs::create_symlink(f / "b.txt", f / "link.txt");
     fs::create_symlink(f / "nowhere", f / "dangling.txt");
 
-    const auto entries = saveChooserEntries(f.string());
+    const auto entries = chooserEntries(f.string(), ChooserListing::foldersAndText);
     ASSERT_TRUE(entries.has_value());
     std::vector<std::pair<std::string, bool>> listed;
     for (const FolderEntry& entry : *entries)
@@ -99,12 +99,22 @@ TEST(SaveChooserEntries, ListsFoldersThenTextFilesByNameLeavingOutHiddenOnes)
     };
     EXPECT_EQ(listed, expected);
 
-    EXPECT_FALSE(saveChooserEntries((f / "missing").string()).has_value());
+    // Folders alone: no file, whatever its name.
+    const auto folders = chooserEntries(f.string(), ChooserListing::foldersOnly);
+    ASSERT_TRUE(folders.has_value());
+    listed.clear();
+    for (const FolderEntry& entry : *folders)
+        listed.emplace_back(entry.name, entry.folder);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, bool>>{
+                          {"Alpha", true}, {"beta", true}, {"link-to-beta", true}, {"zeta.txt", true}}));
+
+    for (ChooserListing listing : {ChooserListing::foldersAndText, ChooserListing::foldersOnly})
+        EXPECT_FALSE(chooserEntries((f / "missing").string(), listing).has_value());
 }
 
-class SaveChooserTest : public TempHomeTest {};
+class FileChooserTest : public TempHomeTest {};
 
-TEST_F(SaveChooserTest, TheTypedNameSurvivesMovingAboutAndSaveNamesTheFileByItsBytes)
+TEST_F(FileChooserTest, TheTypedNameSurvivesMovingAboutAndSaveNamesTheFileByItsBytes)
 {
     const fs::path desktop = home() / "Desktop";
     const fs::path odd = home() / "caf\xE9";
@@ -112,8 +122,8 @@ TEST_F(SaveChooserTest, TheTypedNameSurvivesMovingAboutAndSaveNamesTheFileByItsB
     fs::create_directories(odd / "inner");
     std::ofstream(odd / "old \xFF.txt") << "keep";
 
-    SaveChooser chooser;
-    QSignalSpy chosen(&chooser, &SaveChooser::chosen);
+    FileChooser chooser;
+    QSignalSpy chosen(&chooser, &FileChooser::chosen);
     chooser.open(QByteArray::fromStdString(desktop.string()), "Corvalinth diagnostic report.txt");
     EXPECT_EQ(chooser.folderText(), "~/Desktop");
     ASSERT_TRUE(waitUntil([&] { return !chooser.reading(); }));
@@ -128,30 +138,30 @@ TEST_F(SaveChooserTest, TheTypedNameSurvivesMovingAboutAndSaveNamesTheFileByItsB
     EXPECT_EQ(chooser.folder().toStdString(), odd.string());
     ASSERT_TRUE(waitUntil([&] { return !chooser.reading() && chooser.entries()->count() == 2; }));
     EXPECT_EQ(chooser.name(), "new-report.txt");
-    chooser.save();
+    chooser.accept();
     ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
-    EXPECT_EQ(pathBytesOf(chosen.takeFirst().at(0).toUrl()), (odd / "new-report.txt").string());
+    EXPECT_EQ(chosen.takeFirst().at(0).toByteArray().toStdString(), (odd / "new-report.txt").string());
 
     // A file clicked: its own bytes are saved over, though its shown name
     // lost them; typing over it uses the typed name.
     chooser.pickRow(1);
     EXPECT_EQ(chooser.name(), QString::fromUtf8("old \xFF.txt"));
-    chooser.save();
+    chooser.accept();
     ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
-    EXPECT_EQ(pathBytesOf(chosen.takeFirst().at(0).toUrl()), (odd / "old \xFF.txt").string());
+    EXPECT_EQ(chosen.takeFirst().at(0).toByteArray().toStdString(), (odd / "old \xFF.txt").string());
     chooser.setName("typed.txt");
-    chooser.save();
+    chooser.accept();
     ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
-    EXPECT_EQ(pathBytesOf(chosen.takeFirst().at(0).toUrl()), (odd / "typed.txt").string());
+    EXPECT_EQ(chosen.takeFirst().at(0).toByteArray().toStdString(), (odd / "typed.txt").string());
 
     // A folder's name goes there and gives back the proposed name; a missing
     // folder is said, and the next change clears it.
     chooser.setName("inner");
-    chooser.save();
+    chooser.accept();
     ASSERT_TRUE(waitUntil([&] { return chooser.folder().toStdString() == (odd / "inner").string(); }));
     EXPECT_EQ(chooser.name(), "Corvalinth diagnostic report.txt");
     chooser.setName("nowhere/r.txt");
-    chooser.save();
+    chooser.accept();
     ASSERT_TRUE(waitUntil([&] { return !chooser.problem().isEmpty(); }));
     EXPECT_EQ(chooser.problem(), QString::fromUtf8("There is no folder \u201C~/caf\uFFFD/inner/nowhere\u201D."));
     chooser.setName("r.txt");
@@ -160,7 +170,7 @@ TEST_F(SaveChooserTest, TheTypedNameSurvivesMovingAboutAndSaveNamesTheFileByItsB
 
     // Blanks give Save nothing to act on.
     chooser.setName("   ");
-    EXPECT_FALSE(chooser.canSave());
+    EXPECT_FALSE(chooser.canAccept());
 
     // A folder that can't be read says so, and the name still stands.
     chooser.setName("r.txt");
@@ -169,4 +179,115 @@ TEST_F(SaveChooserTest, TheTypedNameSurvivesMovingAboutAndSaveNamesTheFileByItsB
     EXPECT_TRUE(chooser.unreadable());
     EXPECT_EQ(chooser.entries()->count(), 0);
     EXPECT_EQ(chooser.name(), "r.txt");
+}
+
+// Choosing a folder to scan: only folders are listed, the one chosen is the
+// row picked or else the folder shown, and Scan answers with its bytes.
+TEST_F(FileChooserTest, FoldersOnlyChoosesThePickedRowOrTheFolderShownByItsBytes)
+{
+    const fs::path odd = home() / "caf\xE9";
+    fs::create_directories(odd / "inner \xFF");
+    fs::create_directories(odd / "Music");
+    fs::create_directories(home() / "Empty");
+    std::ofstream(odd / "notes.txt") << "x";
+    std::ofstream(odd / "photo.jpg") << "x";
+
+    FileChooser chooser;
+    chooser.setFoldersOnly(true);
+    QSignalSpy chosen(&chooser, &FileChooser::chosen);
+    chooser.open(QByteArray::fromStdString(home().string()), QString());
+    ASSERT_TRUE(waitUntil([&] { return !chooser.reading(); }));
+    EXPECT_TRUE(chooser.canAccept()) << "the folder shown can be chosen";
+    EXPECT_EQ(chooser.listName(), "Folders in ~");
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const FolderEntry& entry : chooser.entries()->entries())
+            out.push_back(entry.name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"caf\xE9", "Empty"}));
+
+    // Into the folder whose name is not UTF-8: its folders only.
+    chooser.enterRow(0);
+    ASSERT_TRUE(waitUntil([&] { return !chooser.reading(); }));
+    EXPECT_EQ(chooser.folder().toStdString(), odd.string());
+    EXPECT_EQ(names(), (std::vector<std::string>{"inner \xFF", "Music"}));
+
+    // What Scan takes, as each step leaves it.
+    struct Step {
+        const char* what;
+        int pick;
+        std::string choice;
+        QString shown;
+    } steps[] = {
+        {"no row: the folder shown", -1, odd.string(), QString::fromUtf8("~/caf\uFFFD")},
+        {"a row picked", 0, (odd / "inner \xFF").string(), QString::fromUtf8("~/caf\uFFFD/inner \uFFFD")},
+        {"another row", 1, (odd / "Music").string(), QStringLiteral("~/caf\uFFFD/Music")},
+        {"a row past the end: none", 7, odd.string(), QString::fromUtf8("~/caf\uFFFD")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        chooser.pickRow(step.pick);
+        EXPECT_EQ(chooser.choice(), step.choice);
+        EXPECT_EQ(chooser.choiceText(), step.shown);
+        EXPECT_TRUE(chooser.canAccept());
+        chooser.accept();
+        ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
+        EXPECT_EQ(chosen.takeFirst().at(0).toByteArray().toStdString(), step.choice);
+    }
+
+    // A listing starts with no row picked.
+    chooser.pickRow(1);
+    chooser.goUp();
+    EXPECT_EQ(chooser.choice(), home().string());
+
+    // A folder picked that has gone since it was listed: said, not chosen.
+    chooser.enter(QByteArray::fromStdString(odd.string()));
+    ASSERT_TRUE(waitUntil([&] { return !chooser.reading(); }));
+    chooser.pickRow(1);
+    fs::remove(odd / "Music");
+    chooser.accept();
+    ASSERT_TRUE(waitUntil([&] { return !chooser.problem().isEmpty(); }));
+    EXPECT_EQ(chooser.problem(), QString::fromUtf8("There is no folder \u201C~/caf\uFFFD/Music\u201D."));
+    EXPECT_EQ(chosen.count(), 0);
+    chooser.pickRow(0);
+    EXPECT_EQ(chooser.problem(), QString());
+
+    // What the empty list says, and whether Scan can act, in each form.
+    struct Empty {
+        const char* what;
+        bool foldersOnly;
+        fs::path folder;
+        QString text;
+        bool canAccept;
+    } empties[] = {
+        {"folders only, files but no folder", true, odd / "inner \xFF", "No folders here.", true},
+        {"folders only, nothing", true, home() / "Empty", "No folders here.", true},
+        {"folders only, unreadable", true, home() / "missing", QString::fromUtf8("This folder can\u2019t be read."),
+         false},
+        {"saving, nothing", false, home() / "Empty", "No folders or text files here.", true},
+        {"folders only, with rows", true, odd, "", true},
+        {"saving, with rows", false, odd, "", true},
+    };
+    std::ofstream(odd / "inner \xFF" / "only-a-file.txt") << "x";
+    chooser.setName(QStringLiteral("r.txt"));
+    for (const Empty& empty : empties) {
+        SCOPED_TRACE(empty.what);
+        chooser.setFoldersOnly(empty.foldersOnly);
+        chooser.enter(QByteArray::fromStdString(empty.folder.string()));
+        EXPECT_EQ(chooser.emptyText(), QString()) << "nothing said while reading";
+        ASSERT_TRUE(waitUntil([&] { return !chooser.reading(); }));
+        EXPECT_EQ(chooser.emptyText(), empty.text);
+        EXPECT_EQ(chooser.canAccept(), empty.canAccept);
+    }
+
+    // Switching the form lists the folder shown again: the text file comes
+    // and goes.
+    chooser.enter(QByteArray::fromStdString(odd.string()));
+    chooser.setFoldersOnly(false);
+    ASSERT_TRUE(waitUntil([&] { return !chooser.reading(); }));
+    EXPECT_EQ(names(), (std::vector<std::string>{"inner \xFF", "notes.txt"}));
+    chooser.setFoldersOnly(true);
+    ASSERT_TRUE(waitUntil([&] { return !chooser.reading(); }));
+    EXPECT_EQ(names(), (std::vector<std::string>{"inner \xFF"}));
 }
