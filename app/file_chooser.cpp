@@ -173,7 +173,7 @@ void FileChooser::show(std::string folder)
 {
     if (folder.empty() || folder.front() != '/')
         folder = "/" + folder;
-    folder = lexicallyNormal(folder);
+    folder = platform::lexicallyNormal(folder);
     opened_ = true;
     const quint64 round = ++listingRound_;
     ++acceptRound_;

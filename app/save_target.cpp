@@ -7,27 +7,6 @@
 
 namespace corvalinth::app {
 
-std::string lexicallyNormal(const std::string& path)
-{
-    std::vector<std::string_view> kept;
-    for (std::string_view piece : platform::splitNonEmptyViews(path, '/')) {
-        if (piece == ".")
-            continue;
-        if (piece == "..") {
-            if (!kept.empty())
-                kept.pop_back();
-            continue;
-        }
-        kept.push_back(piece);
-    }
-    std::string out;
-    for (std::string_view piece : kept) {
-        out += '/';
-        out += piece;
-    }
-    return out.empty() ? std::string("/") : out;
-}
-
 namespace {
 // A name with no dot after its first character has no extension (".notes"
 // is a hidden file's whole name).
@@ -55,7 +34,7 @@ SaveTarget saveTarget(const std::string& folder, const std::string& typed, const
         joined = home + typed.substr(1);
     else
         joined = platform::childPath(folder, typed);
-    const std::string path = lexicallyNormal(joined);
+    const std::string path = platform::lexicallyNormal(joined);
     if (isFolder(path))
         return {SaveTarget::Kind::folder, path, {}};
     // "name/", "name/." and "name/.." can only mean a folder.

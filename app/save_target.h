@@ -31,8 +31,4 @@ SaveTarget saveTarget(const std::string& folder, const std::string& typed, const
 // "There is no folder “~/Notes”.": `path` shown from `home`.
 std::string noFolderText(const std::string& path, const std::string& home);
 
-// `path` with "." and empty components dropped and each ".." taking away
-// the component before it (never above "/").
-std::string lexicallyNormal(const std::string& path);
-
 } // namespace corvalinth::app

@@ -67,21 +67,7 @@ std::string fromFolder(const std::string& path, const std::string& folder)
         joined = folder + "/" + path;
     else
         return {};
-    std::vector<std::string> kept;
-    for (auto& piece : splitNonEmpty(joined, '/')) {
-        if (piece == ".")
-            continue;
-        if (piece == "..") {
-            if (!kept.empty())
-                kept.pop_back();
-            continue;
-        }
-        kept.push_back(std::move(piece));
-    }
-    std::string out;
-    for (const auto& piece : kept)
-        out += "/" + piece;
-    return out.empty() ? std::string("/") : out;
+    return lexicallyNormal(joined);
 }
 
 bool isShellName(const std::string& name)

@@ -69,4 +69,25 @@ std::string homeAbbreviated(const std::string& path, const std::string& home)
     return path;
 }
 
+std::string lexicallyNormal(std::string_view path)
+{
+    std::vector<std::string_view> kept;
+    for (std::string_view piece : splitNonEmptyViews(path, '/')) {
+        if (piece == ".")
+            continue;
+        if (piece == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+            continue;
+        }
+        kept.push_back(piece);
+    }
+    std::string out;
+    for (std::string_view piece : kept) {
+        out += '/';
+        out += piece;
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
 } // namespace corvalinth::platform

@@ -29,6 +29,11 @@ bool isSameOrInside(std::string_view path, std::string_view folder);
 // unchanged outside it, and when the home is unknown or "/".
 std::string homeAbbreviated(const std::string& path, const std::string& home);
 
+// An absolute path with "." and ".." pieces folded and repeated or
+// trailing slashes dropped, without asking the disk ("/a/./b/../c/" ->
+// "/a/c"; ".." at the top stays at "/").
+std::string lexicallyNormal(std::string_view path);
+
 // The non-empty pieces between separators, in order: the components of a
 // path split on '/' ("/a//b/" -> "a", "b"), the parts of a dotted id on '.'.
 std::vector<std::string> splitNonEmpty(std::string_view text, char separator);
