@@ -283,6 +283,8 @@ class AppsPaneTest(ProgramTest):
         app.screenshot_screen("apps-uninstall-launcher-of-another-program-e2e")
         message = next(name for name in labels if name.startswith("The app"))
         self.assertNotIn(".config/Code", message)
+        # It keeps nothing in the home folder: no count of support items.
+        self.assertTrue(message.startswith("The app's menu entry goes to the Trash. "), message)
         self.assertIn("Going to the Trash:\n~/.local/share/applications/my-project.desktop", message)
         move = [name for name in self.buttons_starting(app, "Move ")
                 if name.endswith(" to Trash") and name != "Move to Trash"]

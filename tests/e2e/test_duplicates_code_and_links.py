@@ -58,7 +58,9 @@ def trash_list(home):
 
 class CodeAndLinksTest(ProgramTest):
     def check_boxes(self, app):
-        return [n for n in app.all("check box") if n.name.startswith("Select ")]
+        # The rows the list has made: the last one lies below the view's foot
+        # while the list shows its top.
+        return [n for n in app.all("check box", showing=False) if n.name.startswith("Select ")]
 
     def ticked(self, app):
         return sorted(n.name for n in self.check_boxes(app) if app.is_checked(n))
@@ -96,6 +98,10 @@ class CodeAndLinksTest(ProgramTest):
         header = "+ 2.7 MB held back \u00b7 4 groups \u00b7 "
         self.assertTrue([n for n in app.all("label") if n.name.startswith(header)],
                         "the header line counts the program code as held back")
+        # The list opens at its top: the held-back notice above the groups shows whole.
+        notice = app.find("label", "2 groups left out of Select All but Keepers")
+        _, bar_y, _, bar_height = app.box(app.find("push button", "Select All but Keepers"))
+        self.assertGreater(app.box(notice)[1], bar_y + bar_height + 20, "the notice starts below the pane header")
         app.screenshot("duplicates-code-and-links")
 
         app.click(app.find("push button", "Select All but Keepers"))

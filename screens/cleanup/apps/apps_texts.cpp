@@ -3,6 +3,7 @@
 #include "kit/text/kit_format.h"
 #include "model/record_text.h"
 #include "platform/xdg_paths.h"
+#include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
@@ -189,7 +190,10 @@ QString tierText(JunkTier tier)
 
 QString sharedHelp(int claimants)
 {
-    return QStringLiteral("%1 installed apps answer to this name, so neither uninstall takes it.").arg(claimants);
+    if (claimants <= 2)
+        return QStringLiteral("%1 installed apps answer to this name, so neither uninstall takes it.").arg(claimants);
+    return QStringLiteral("%1 installed apps answer to this name, so uninstalling any one of them leaves it.")
+        .arg(claimants);
 }
 
 QString includeLabel(const SupportItem& item, const InstalledApp& app)
@@ -317,9 +321,11 @@ QString clearDataConsequence(const std::vector<SupportItem>& ticked, const std::
 QString clearDataMessage(const std::vector<SupportItem>& ticked, bool allSafe, const std::string& appName,
                          const QString& home)
 {
-    QString text = QStringLiteral("%1 %2. ")
-                       .arg(ticked.size())
-                       .arg(ticked.size() == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+    // A selection emptied under an open dialog (a rescan) moves nothing.
+    if (ticked.empty())
+        return QStringLiteral("Nothing is ticked, so nothing will move.");
+    QString text =
+        QString::fromStdString(plainCountedNoun(static_cast<std::int64_t>(ticked.size()), "item")) + QStringLiteral(". ");
     text += clearDataConsequence(ticked, appName);
     text += allSafe ? QStringLiteral(" Everything ticked rebuilds on its own.")
                     : QStringLiteral(" Some of it does not rebuild \u2014 check the rows first.");
@@ -373,15 +379,18 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator, const
                                "nothing will be removed. Move it to the Trash in your file manager, then clear "
                                "what it left behind from Leftovers.\n\n")
                     .arg(kProduct);
-    const auto k = app.removableSupportItems().size();
-    const QString items = k == 1 ? QStringLiteral("support item") : QStringLiteral("support items");
+    const auto k = static_cast<std::int64_t>(app.removableSupportItems().size());
     const bool entryOnly = !app.desktopFile.empty() && app.bundlePath == app.desktopFile;
-    if (!entryOnly) {
-        text += QStringLiteral("The app and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
-    } else {
-        // The program is not the app's alone: say what moves and what stays.
-        text +=
-            QStringLiteral("The app's menu entry and %1 %2 in your home folder go to the Trash. ").arg(k).arg(items);
+    // The program is not the app's alone when only its entry moves.
+    const QString what = entryOnly ? QStringLiteral("The app's menu entry") : QStringLiteral("The app");
+    // An app that keeps nothing in the home folder goes alone.
+    if (k == 0)
+        text += what + QStringLiteral(" goes to the Trash. ");
+    else
+        text += QStringLiteral("%1 and %2 in your home folder go to the Trash. ")
+                    .arg(what, QString::fromStdString(plainCountedNoun(k, "support item")));
+    if (entryOnly) {
+        // Say what stays.
         const QString program = kit::tildePath(model::shownText(app.keptProgram), home);
         if (app.keptBecause == "shared")
             text += QStringLiteral("Its program %1 stays where it is: another app runs it too. ").arg(program);

@@ -11,6 +11,8 @@ Item {
 
     width: list ? list.width : 0
     height: notices.height > 0 && list ? notices.height + list.spacing : 0
+    // Once the list has placed the new height.
+    onHeightChanged: if (list) Qt.callLater(list.keepTop)
 
     DuplicatesNotices {
         id: notices

@@ -178,6 +178,17 @@ Item {
                 readonly property DuplicatesScreenState screenState: dupState
                 header: Qt.createComponent("DuplicatesListHeader.qml")
 
+                // What stands above the groups takes its height after the
+                // first layout, and changes with a receipt; the list would
+                // keep its place and hide it. A list that shows its top
+                // keeps showing it; one scrolled down stays where it is.
+                property bool showsTop: true
+                onContentYChanged: showsTop = contentY <= originY - topMargin + 0.5
+                function keepTop() {
+                    if (showsTop)
+                        contentY = originY - topMargin
+                }
+
                 delegate: DuplicateGroupCard {
                     x: 20
                     width: groupList.width - 40

@@ -30,7 +30,9 @@ Item {
         anchors.margins: 14
         spacing: 6
 
+        // As wide as the tile, so a name longer than the room ends in "…".
         RowLayout {
+            Layout.fillWidth: true
             Layout.bottomMargin: 4
             spacing: 9
             IconChip {
@@ -39,6 +41,7 @@ Item {
                 size: 28
             }
             Text {
+                objectName: "tileName"
                 Layout.fillWidth: true
                 text: tile.tile.name
                 textFormat: Text.PlainText
@@ -93,12 +96,15 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             Layout.preferredHeight: 29
+            Layout.fillWidth: true
             visible: tile.tile.look === "notMeasured"
             text: tile.tile.stateText
             textFormat: Text.PlainText
             font: Theme.tileStateFont
             color: Theme.textTertiary
             verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
 
         Text {

@@ -359,6 +359,62 @@ TEST_F(DevJunkScreenTest, SharedFilesAndHeldFoldersSayWhyOnTheRow)
     shot("dev-junk-shared-files");
 }
 
+// The tier chips keep their texts inside their own bounds at the page
+// widths of the default and the smallest window (sidebar at its usual and
+// its widest), and far narrower as a larger desktop font would make them,
+// in both looks, with the longest figures and a chip's filter symbol
+// shown: the figure is always whole, subtitles and titles give way first,
+// chips too narrow for a row move to the next one, and none runs into
+// another or past the page.
+TEST_F(DevJunkScreenTest, TierChipsHoldTheirTextsAtNarrowWidths)
+{
+    kit::Theme::instance()->appearance().forceReduceMotion(true);
+    load("DevJunkScreen", {707, 620});
+    DevJunkScanner::Results junk;
+    junk.findings = {finding("gradle", JunkTier::safe, 999'999'999), finding("pip", JunkTier::caution, 999'999),
+                     finding("models", JunkTier::review, 999'999'999'999'999)};
+    showResults(junk);
+    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(QPointF(), item->size())); };
+    auto& appearance = kit::Theme::instance()->appearance();
+    const std::pair<kit::Look, const char*> looks[] = {{kit::Look::light, "light"}, {kit::Look::dark, "dark"}};
+    for (auto [look, lookName] : looks) {
+        appearance.forceLook(look);
+        if (look == kit::Look::dark)
+            click(named("legendChip1")); // filtered: its symbol follows the title
+        for (int width : {927, 707, 640, 360, 240}) {
+            SCOPED_TRACE(std::string(lookName) + " " + std::to_string(width));
+            window->resize(width, 620);
+            screen->setWidth(width);
+            settle();
+            std::vector<QRectF> chips;
+            for (const char* name : {"legendChip0", "legendChip1", "legendChip2"}) {
+                QQuickItem* chip = named(name);
+                ASSERT_NE(chip, nullptr) << name;
+                const QRectF bounds = box(chip);
+                EXPECT_TRUE(QRectF(0, 0, width, 620).contains(bounds)) << name << " lies inside the page";
+                for (const QRectF& other : chips)
+                    EXPECT_FALSE(bounds.intersects(other)) << name << " overlaps the chip before it";
+                chips.push_back(bounds);
+                for (QQuickItem* part : chip->findChildren<QQuickItem*>()) {
+                    if (!part->isVisible() || part->width() <= 0 || part->height() <= 0)
+                        continue;
+                    EXPECT_TRUE(bounds.contains(box(part)))
+                        << name << ": " << part->property("text").toString().toStdString() << " ("
+                        << part->metaObject()->className() << ") reaches past the chip";
+                    if (part->objectName() == QLatin1String("legendBytes"))
+                        EXPECT_GE(part->width(), part->implicitWidth()) << "the figure is whole";
+                }
+            }
+            if (width == 240)
+                shot(QString("dev-junk-chips-narrow-%1").arg(lookName));
+        }
+        window->resize(707, 620);
+        screen->setWidth(707);
+        shot(QString("dev-junk-chips-940-%1").arg(lookName));
+    }
+    appearance.forceLook(kit::Look::light);
+}
+
 TEST_F(DevJunkScreenTest, ScreenshotsLightAndDark)
 {
     kit::Theme::instance()->appearance().forceReduceMotion(true);

@@ -311,6 +311,71 @@ TEST_F(DuplicatesScreenTest, NoticesScrollWithTheList)
     EXPECT_LT(receipt->mapToItem(list, QPointF(0, receipt->height())).y(), 0);
 }
 
+// The list opens at its top, the notices above the first group whole in
+// view, however late they take their height; a new comparison starts at
+// the top again, even after the user scrolled down.
+TEST_F(DuplicatesScreenTest, ResultsOpenAtTheTopOfTheList)
+{
+    // The list's own margin above the notices, in view.
+    auto opensAtTop = [this] {
+        QQuickItem* list = named("duplicateGroupList");
+        auto* head = list ? list->property("headerItem").value<QQuickItem*>() : nullptr;
+        if (!head || head->height() <= 0)
+            return ::testing::AssertionFailure() << "no notices above the groups";
+        const double top = head->mapToItem(list, QPointF(0, 0)).y();
+        const double margin = list->property("topMargin").toDouble();
+        if (std::abs(top - margin) > 0.5)
+            return ::testing::AssertionFailure()
+                   << "the notices start at " << top << " in the list, not at its margin " << margin;
+        return ::testing::AssertionSuccess();
+    };
+    // Enough groups to scroll, one held back: its notice stands first.
+    auto manyGroups = [] {
+        auto groups = photoGroups();
+        for (int i = 0; i < 6; ++i)
+            groups.push_back(group("more" + std::to_string(i), 1'000'000,
+                                   {"/home/u/a/" + std::to_string(i), "/home/u/b/" + std::to_string(i)}));
+        return groups;
+    };
+    for (QSize size : {QSize{1160, 720}, QSize{726, 560}}) {
+        SCOPED_TRACE(size.width());
+        load("DuplicatesScreen", size);
+        showGroups(manyGroups());
+        EXPECT_TRUE(opensAtTop());
+
+        // A receipt arriving above the groups shows too.
+        Trash::Outcome some;
+        some.subject = "2 duplicates";
+        some.moved = {"/home/u/a.jpg"};
+        model->removals().setLastOutcome(some);
+        settle();
+        EXPECT_TRUE(opensAtTop()) << "with a receipt";
+
+        // Scrolled down, a change above the groups leaves the list where it is.
+        QQuickItem* list = named("duplicateGroupList");
+        ASSERT_NE(list, nullptr);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        settle();
+        const double scrolled = list->property("contentY").toDouble();
+        model->removals().clearLastOutcome();
+        settle();
+        EXPECT_FALSE(opensAtTop());
+        EXPECT_LE(list->property("contentY").toDouble(), scrolled);
+
+        // A new comparison starts at the top again.
+        model->duplicates().setState(model::ScanState::scanning());
+        settle();
+        auto groups = manyGroups();
+        groups.erase(groups.begin());
+        model->duplicates().setGroups(std::move(groups));
+        model->duplicates().setState(model::ScanState::done());
+        settle();
+        EXPECT_TRUE(opensAtTop()) << "after a new comparison";
+        delete screen;
+        screen = nullptr;
+    }
+}
+
 TEST_F(DuplicatesScreenTest, ScreenshotsLightAndDark)
 {
     kit::Theme::instance()->appearance().forceReduceMotion(true);

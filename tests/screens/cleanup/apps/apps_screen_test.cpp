@@ -452,7 +452,7 @@ TEST_F(AppsScreen, TheReceiptOfAnUninstallNamesWhatStayed)
     load();
     view->requestUninstall(appKey("Editor"));
     EXPECT_TRUE(view->uninstallMessage().startsWith(
-        "The app's menu entry and 0 support items in your home folder go to the Trash. Its folder ~/Apps/editor "
+        "The app's menu entry goes to the Trash. Its folder ~/Apps/editor "
         "stays where it is, with the program and everything else inside. "))
         << view->uninstallMessage().toStdString();
     view->confirmUninstall();

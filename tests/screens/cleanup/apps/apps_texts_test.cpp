@@ -66,6 +66,8 @@ TEST(AppsClearData, CountsCategoriesAndRebuildSentence)
     };
     for (const auto& c : cases)
         EXPECT_EQ(clearDataMessage(c.ticked, c.allSafe, "Edit", "/elsewhere").toStdString(), c.expected);
+    // A selection emptied while the dialog is up counts nothing.
+    EXPECT_EQ(clearDataMessage({}, true, "Edit", "/elsewhere").toStdString(), "Nothing is ticked, so nothing will move.");
     EXPECT_EQ(clearDataTitle(2'500'000, "Edit").toStdString(), "Clear 2.5 MB of Edit data?");
 }
 
@@ -205,6 +207,13 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
     InstalledApp interpreter = sharedProgram;
     interpreter.keptProgram = "/home/u/miniconda3/bin/python3.11";
     interpreter.keptBecause = "interpreter";
+    // A launcher of a program elsewhere, keeping nothing in the home folder.
+    InstalledApp launcher = app("My Project");
+    launcher.desktopFile = launcher.bundlePath = "/home/u/.local/share/applications/my-project.desktop";
+    InstalledApp launcherWithData = launcher;
+    launcherWithData.supportItems = {item("Caches"), item("Logs")};
+    InstalledApp runningAlone = app("Edit");
+    runningAlone.isRunning = true;
 
     struct Case {
         const InstalledApp* app;
@@ -212,7 +221,7 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
         std::string expected;
     };
     const Case cases[] = {
-        {&bare, false, "The app and 0 support items in your home folder go to the Trash. " + users},
+        {&bare, false, "The app goes to the Trash. " + users},
         {&running, false,
          "The app and 1 support item in your home folder go to the Trash. It's running right now \u2014 quit it "
          "first, or the removal will be refused."
@@ -222,7 +231,7 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
              + "\n\nThis includes what looks like a licence \u2014 licence.key. If you reinstall, you may be asked "
                "for your key again.\n\n1 folder is being kept: another installed app answers to the same name."},
         {&twoShared, false,
-         "The app and 0 support items in your home folder go to the Trash. " + users
+         "The app goes to the Trash. " + users
              + "\n\n2 folders are being kept: another installed app answers to the same name."},
         {&unreadable, true,
          "The system won't let Corvalinth move this app without an administrator password, so nothing will be "
@@ -236,6 +245,17 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
         {&interpreter, false,
          "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
          "/home/u/miniconda3/bin/python3.11 stays where it is: it is an interpreter other programs may need. "
+             + users},
+        {&launcher, false, "The app's menu entry goes to the Trash. " + users},
+        {&launcher, true,
+         "The system won't let Corvalinth move this app without an administrator password, so nothing will be "
+         "removed. Move it to the Trash in your file manager, then clear what it left behind from Leftovers.\n\n"
+         "The app's menu entry goes to the Trash. "
+             + users},
+        {&launcherWithData, false,
+         "The app's menu entry and 2 support items in your home folder go to the Trash. " + users},
+        {&runningAlone, false,
+         "The app goes to the Trash. It's running right now \u2014 quit it first, or the removal will be refused."
              + users},
     };
     for (const auto& c : cases)
@@ -326,6 +346,8 @@ TEST(AppsRows, FooterNotesAndReadouts)
     EXPECT_EQ(footerNote(10, false, "Edit").text.toStdString(), "Includes items Edit will not rebuild.");
     EXPECT_EQ(footerNote(10, false, "Edit").tone.toStdString(), "warning");
     EXPECT_EQ(sharedHelp(2).toStdString(), "2 installed apps answer to this name, so neither uninstall takes it.");
+    EXPECT_EQ(sharedHelp(3).toStdString(),
+              "3 installed apps answer to this name, so uninstalling any one of them leaves it.");
 
     EXPECT_TRUE(progressReadout({"Scanning", 0, 0, 0}).empty());
     const auto onlyBytes = progressReadout({"Editor", 0, 0, 2'000'000});

@@ -481,6 +481,82 @@ TEST_F(OverviewScreenTest, ALegendEntryShortOfRoomShortensItsWordsNotItsFigure)
     }
 }
 
+// The source tiles keep every text and button inside their bounds at the
+// narrowest tiles the page makes (four in a row just wide enough, two in a
+// row on the narrowest page), in both looks; a name longer than its room
+// ends in "…" inside the tile, whatever the tile shows below it.
+TEST_F(OverviewScreenTest, SourceTilesKeepTheirTextsInsideTheirBounds)
+{
+    refreshDiskFacts();
+    trashFile("old-movie.mkv", 3'000'000);
+    measureTrash();
+    measureCaches();
+    load();
+    const auto inside = [](QQuickItem* tile) {
+        QStringList out;
+        const QRectF bounds = tile->mapRectToScene(QRectF(QPointF(), tile->size()));
+        for (QQuickItem* part : tile->findChildren<QQuickItem*>()) {
+            const bool shown = part->isVisible() && part->width() > 0;
+            if (shown && (part->inherits("QQuickText") || part->inherits("QQuickAbstractButton"))
+                && !bounds.contains(part->mapRectToScene(QRectF(QPointF(), part->size()))))
+                out << part->property("text").toString();
+        }
+        return out;
+    };
+    auto& appearance = kit::Theme::instance()->appearance();
+    qreal narrowest = 1e9;
+    for (auto [look, lookName] : {std::pair{kit::Look::light, "light"}, std::pair{kit::Look::dark, "dark"}}) {
+        appearance.forceLook(look);
+        for (int width : {int(OverviewState::kWideFrom), int(OverviewState::kWideFrom) - 1, 640}) {
+            SCOPED_TRACE(std::string(lookName) + " " + std::to_string(width));
+            resize({width, 900});
+            for (const char* id : {"tile-caches", "tile-duplicates", "tile-leftovers", "tile-trash"}) {
+                QQuickItem* tile = named(id);
+                ASSERT_NE(tile, nullptr) << id;
+                narrowest = std::min(narrowest, tile->width());
+                EXPECT_EQ(inside(tile), QStringList()) << id << " shows these past its edges";
+            }
+            if (width == int(OverviewState::kWideFrom))
+                shot(QString("overview-tiles-narrowest-%1").arg(lookName));
+        }
+    }
+    appearance.forceLook(kit::Look::light);
+
+    testing::addProgramImportPath(engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Corvalinth.Understand
+        OverviewSourceTile {
+            property string look: "measured"
+            tile: ({id: "caches", name: "Caches, builds and everything the tools keep", symbol: "hammer.fill",
+                    tint: "teal", look: look, progressText: "Measuring ~/.cache/pip/http/some/long/path",
+                    figure: "1,023.9 MB", figureIsEmpty: false, stateText: "Can't see it yet",
+                    note: "1,023.9 MB safe · 2.0 MB rebuilds · 3.0 MB review",
+                    buttons: [{action: "review", label: "Review", enabled: true}]})
+        })",
+                      QUrl("qrc:/overview_tests/Tile.qml"));
+    std::unique_ptr<QQuickItem> tile(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(tile) << component.errorString().toStdString();
+    tile->setParentItem(screen);
+    tile->setZ(10);
+    for (auto [look, lookName] : {std::pair{kit::Look::light, "light"}, std::pair{kit::Look::dark, "dark"}}) {
+        appearance.forceLook(look);
+        for (const char* shows : {"measured", "measuring", "notMeasured"}) {
+            SCOPED_TRACE(std::string(lookName) + " " + shows);
+            tile->setProperty("look", shows);
+            tile->setSize({narrowest, 140});
+            settle();
+            EXPECT_EQ(inside(tile.get()), QStringList());
+            QQuickItem* name = tile->findChild<QQuickItem*>("tileName");
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(name->property("truncated").toBool());
+        }
+        shot(QString("overview-tile-long-name-%1").arg(lookName));
+    }
+    appearance.forceLook(kit::Look::light);
+}
+
 // Every stop of the Tab walk through the measured page shows the focus ring
 // of the control that has focus: buttons, tiles, legend, chips and rows.
 TEST_F(OverviewScreenTest, EveryTabStopShowsTheFocusRing)
