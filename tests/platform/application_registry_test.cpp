@@ -18,16 +18,11 @@ using corvalinth::testing::runCommand;
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
+using corvalinth::testing::writeProgram;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-void makeExecutable(const fs::path& p)
-{
-    writeText(p, "#!/bin/sh\nexit 0\n");
-    ::chmod(p.c_str(), 0755);
-}
 
 struct Row {
     std::string name;
@@ -57,7 +52,7 @@ protected:
     // A fixture with every rule of the precedence and staleness checks.
     void writeFixture()
     {
-        makeExecutable(home() / "bin/acme-tool");
+        writeProgram(home() / "bin/acme-tool");
         std::string tool = (home() / "bin/acme-tool").string();
         auto user = dataHome() / "applications";
         // The user's entry shadows the system one of the same id.
@@ -152,9 +147,9 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
               "<component><releases><release version=\"2.4.1\" date=\"2024-01-01\"/></releases></component>");
     fs::create_directory_symlink("abc123", dataHome() / "flatpak/app/org.acme.Paint/x86_64/stable/active");
     fs::create_directory_symlink("x86_64/stable", dataHome() / "flatpak/app/org.acme.Paint/current");
-    makeExecutable(home() / "bin/flatpak");
-    makeExecutable(home() / "Apps/Tool-1.0-x86_64.AppImage");
-    makeExecutable(home() / "opt/own/own-editor");
+    writeProgram(home() / "bin/flatpak");
+    writeProgram(home() / "Apps/Tool-1.0-x86_64.AppImage");
+    writeProgram(home() / "opt/own/own-editor");
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", ((home() / "bin").string() + ":" + oldPath).c_str(), 1);
 
@@ -166,7 +161,7 @@ TEST_F(ApplicationRegistryTest, SourcesBundlesAndSystemFlag)
                                "X-AppImage-Version=1.0\n"));
     writeText(user / "own-editor.desktop", desktopEntryText("Own", (home() / "opt/own/own-editor").string()));
     writeText(user / "launcher.desktop", desktopEntryText("Launcher", "true"));
-    makeExecutable(dataHome() / "flatpak/exports/bin/org.acme.Wrapped");
+    writeProgram(dataHome() / "flatpak/exports/bin/org.acme.Wrapped");
     writeText(user / "wrapper.desktop",
               desktopEntryText("Wrapper", (dataHome() / "flatpak/exports/bin/org.acme.Wrapped").string()));
     // The entry of a Debian package: ImageMagick's viewer, which the
@@ -347,22 +342,22 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
 {
     auto user = dataHome() / "applications";
     const fs::path soffice = home() / "suite/program/soffice";
-    makeExecutable(soffice);
+    writeProgram(soffice);
     writeText(user / "suite-writer.desktop", desktopEntryText("Writer", soffice.string() + " --writer %U"));
     writeText(user / "suite-calc.desktop", desktopEntryText("Calc", soffice.string() + " --calc %U"));
     const fs::path python = home() / "conda/bin/python3.11";
-    makeExecutable(python);
+    writeProgram(python);
     fs::create_symlink("python3.11", home() / "conda/bin/python");
     writeText(user / "spyder.desktop",
               desktopEntryText("Spyder", (home() / "conda/bin/python").string() + " -m spyder"));
     const fs::path notes = home() / "tools/notes.py";
     writeText(notes, "print('notes')\n");
     const fs::path runner = home() / "tools/runner";
-    makeExecutable(runner);
+    writeProgram(runner);
     writeText(user / "notes.desktop", desktopEntryText("Notes", runner.string() + " " + notes.string()));
     // "interp" is run by one entry and named on the "#!" line of another's program.
     const fs::path interp = home() / "bin/interp";
-    makeExecutable(interp);
+    writeProgram(interp);
     const fs::path bScript = home() / "bin/b-script";
     writeText(bScript, "#!" + interp.string() + "\nrun\n");
     ::chmod(bScript.c_str(), 0755);
@@ -370,23 +365,23 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
     writeText(user / "tool-b.desktop", desktopEntryText("B", bScript.string()));
     // A helper nobody sees in a menu still runs the program.
     const fs::path editor = home() / "opt/editor/editor";
-    makeExecutable(editor);
+    writeProgram(editor);
     writeText(user / "editor.desktop", desktopEntryText("Editor", editor.string()));
     writeText(user / "editor-helper.desktop",
               desktopEntryText("Helper", editor.string() + " --helper", "NoDisplay=true\n"));
     const fs::path own = home() / "opt/own/own-tool";
-    makeExecutable(own);
+    writeProgram(own);
     writeText(user / "own-tool.desktop", desktopEntryText("Own", own.string()));
     // The user's copy of a system entry, and an entry in another data folder.
     writeText(user / "org.acme.Shadow.desktop", desktopEntryText("Mine", own.string() + " --shadow"));
     writeText(sys1_ / "applications/org.acme.Shadow.desktop", desktopEntryText("System", "true"));
     const fs::path elsewhere = home() / "opt/else/else-tool";
-    makeExecutable(elsewhere);
+    writeProgram(elsewhere);
     writeText(sys1_ / "applications/else.desktop", desktopEntryText("Else", elsewhere.string()));
 
     // Two launchers of one AppImage.
     const fs::path appImage = home() / "Apps/Paint-2.0.AppImage";
-    makeExecutable(appImage);
+    writeProgram(appImage);
     writeText(user / "paint-a.desktop", desktopEntryText("Paint", appImage.string() + " %F"));
     writeText(user / "paint-b.desktop", desktopEntryText("Paint (safe mode)", appImage.string() + " --safe"));
 

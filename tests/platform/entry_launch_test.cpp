@@ -14,16 +14,11 @@
 using namespace corvalinth;
 using corvalinth::testing::SavedEnvironment;
 using corvalinth::testing::TempHomeTest;
+using corvalinth::testing::writeProgram;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-void makeProgram(const fs::path& p)
-{
-    writeText(p, "#!/bin/sh\nexit 0\n");
-    ::chmod(p.c_str(), 0755);
-}
 
 class EntryLaunchTest : public TempHomeTest {};
 
@@ -33,7 +28,7 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
     const std::string H = home().string();
     const std::string A = H + "/Apps/ed";
     const std::string E = A + "/ed";
-    makeProgram(E);
+    writeProgram(E);
     writeText(A + "/start.sh", "exec ./ed\n");
     fs::create_directories(home() / ".local/bin");
     fs::create_symlink(E, home() / ".local/bin/ed-link");

@@ -19,16 +19,11 @@ using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::SavedEnvironment;
 using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
+using corvalinth::testing::writeProgram;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-void makeProgram(const fs::path& p)
-{
-    writeText(p, "#!/bin/sh\nexit 0\n");
-    ::chmod(p.c_str(), 0755);
-}
 
 // One way of starting an app: its folder, the program in it, the entry's
 // Exec and extra lines, and the links made on the way.
@@ -61,7 +56,7 @@ protected:
     // An unpacked app: its program, and the files it needs beside it.
     void unpack(const Form& f)
     {
-        makeProgram(fs::path(f.folder) / f.program);
+        writeProgram(fs::path(f.folder) / f.program);
         writeFile(fs::path(f.folder) / "resources/app/node_modules/lib/index.js", 4000);
         writeText(dataHome() / "applications" / (std::string(f.name) + ".desktop"),
                   desktopEntryText(f.name, f.exec, f.extra));
@@ -155,7 +150,7 @@ TEST_F(EntryProgramTest, TheAppsFolderIsItsOwnHoweverTheEntryStartsIt)
 {
     unpackAll();
     // A command that runs a program kept loose in the home claims no folder.
-    makeProgram(home() / "loose-tool");
+    writeProgram(home() / "loose-tool");
     writeText(dataHome() / "applications/loose.desktop",
               desktopEntryText("Loose", "sh -c 'cd ~ && exec ./loose-tool'"));
     writeFile(home() / "Apps/not-started/resources/app/node_modules/lib/index.js", 4000);

@@ -42,6 +42,13 @@ void writeText(const fs::path& path, std::string_view text)
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+void writeProgram(const fs::path& path)
+{
+    writeText(path, "#!/bin/sh\nexit 0\n");
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                              | fs::perms::others_read | fs::perms::others_exec);
+}
+
 std::string readAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

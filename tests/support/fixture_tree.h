@@ -11,6 +11,8 @@ namespace corvalinth::testing {
 // same seed have the same content). Creates missing parent folders.
 void writeFile(const std::filesystem::path& path, std::uint64_t bytes, unsigned seed = 1);
 void writeText(const std::filesystem::path& path, std::string_view text);
+// A program that runs and exits at once: a shell script, executable by all.
+void writeProgram(const std::filesystem::path& path);
 // The whole content of a file, byte for byte (empty when it cannot be read).
 std::string readAll(const std::filesystem::path& path);
 

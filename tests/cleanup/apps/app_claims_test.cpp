@@ -17,6 +17,7 @@ using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::TempFolder;
 using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
+using corvalinth::testing::writeProgram;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
@@ -46,12 +47,6 @@ private:
     bool had_ = false;
     std::string saved_;
 };
-
-void makeProgram(const fs::path& path)
-{
-    writeText(path, "#!/bin/sh\nexit 0\n");
-    ::chmod(path.c_str(), 0755);
-}
 
 const InstalledApp* findApp(const AppInventory::Inventory& inv, const std::string& bundleID)
 {
@@ -129,7 +124,7 @@ private:
 TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
 {
     for (const char* program : {"code", "chromium", "steam", "flatpak"})
-        makeProgram(systemBin() / program);
+        writeProgram(systemBin() / program);
     PathFirst path(systemBin());
 
     // The programs' own entries: a Snap editor, a browser and a game store
@@ -143,8 +138,8 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     // A package whose entry runs the real program while PATH holds a wrapper
     // of the same name (/usr/share/code/code and /usr/bin/code).
     const fs::path atomicProgram = systemBin() / "share/atomic/atomic";
-    makeProgram(atomicProgram);
-    makeProgram(systemBin() / "atomic");
+    writeProgram(atomicProgram);
+    writeProgram(systemBin() / "atomic");
     writeText(systemEntries() / "atomic.desktop", desktopEntryText("Atomic", atomicProgram.string() + " %F"));
     writeText(systemEntries() / "steam.desktop", desktopEntryText("Steam", "steam %U"));
     fs::create_directories(dataHome() / "flatpak/app/org.acme.Writer/current/active/files");
@@ -154,7 +149,7 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     writeText(systemEntries() / "org.acme.Notepad.desktop",
               desktopEntryText("Notepad", "flatpak run --command=notepad org.acme.Notepad %F",
                                "X-Flatpak=org.acme.Notepad\n"));
-    makeProgram(home() / "bin/notepad");
+    writeProgram(home() / "bin/notepad");
     PathFirst homeBin(home() / "bin");
     writeText(systemEntries() / "org.acme.Writer.desktop",
               desktopEntryText("Writer", "flatpak run --branch=stable --command=writer org.acme.Writer %F",
@@ -176,7 +171,7 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
                                "StartupWMClass=WriterNotes\n"));
     // An app of the user's own: its program is nobody else's.
     const fs::path tasker = home() / "Apps/Tasker/tasker";
-    makeProgram(tasker);
+    writeProgram(tasker);
     writeText(userEntries() / "tasker.desktop", desktopEntryText("Tasker", tasker.string() + " %U"));
 
     const fs::path editorSettings = configHome() / "Code";
@@ -246,7 +241,7 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
 // The editor is a Snap in one run and a system entry in the other.
 void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
 {
-    makeProgram(systemBin() / "code");
+    writeProgram(systemBin() / "code");
     PathFirst path(systemBin());
     if (snap) {
         writeText(systemEntries() / "code_code.desktop",
@@ -254,7 +249,7 @@ void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
                                    "X-SnapInstanceName=code\nStartupWMClass=Code\n"));
     } else {
         // A package's entry runs the real program; PATH holds its wrapper.
-        makeProgram(systemBin() / "share/code/code");
+        writeProgram(systemBin() / "share/code/code");
         writeText(systemEntries() / "code.desktop",
                   desktopEntryText("Visual Editor", (systemBin() / "share/code/code").string() + " --unity-launch %F",
                                    "StartupWMClass=Code\n"));
@@ -364,14 +359,14 @@ TEST_F(AppClaimsTest, TheUsersStoresAreNeverOfferedAsLeftoversOrUnclaimed)
 TEST_F(AppClaimsTest, AMailProgramsStoreIsNeverItsSupportData)
 {
     const fs::path thunderbird = home() / "Apps/thunderbird/thunderbird";
-    makeProgram(thunderbird);
+    writeProgram(thunderbird);
     writeText(userEntries() / "thunderbird.desktop", desktopEntryText("Thunderbird", thunderbird.string() + " %u"));
     fs::create_directories(dataHome() / "flatpak/app/org.gnome.Geary/current/active/files");
     writeText(systemEntries() / "org.gnome.Geary.desktop",
               desktopEntryText("Geary", "true", "X-Flatpak=org.gnome.Geary\n"));
     writeText(systemEntries() / "betterbird_betterbird.desktop",
               desktopEntryText("Betterbird", "true", "X-SnapInstanceName=betterbird\n"));
-    makeProgram(systemBin() / "evolution");
+    writeProgram(systemBin() / "evolution");
     PathFirst path(systemBin());
     writeText(systemEntries() / "org.gnome.Evolution.desktop", desktopEntryText("Evolution", "evolution"));
 
@@ -409,7 +404,7 @@ TEST_F(AppClaimsTest, AMailProgramsStoreIsNeverItsSupportData)
 TEST_F(AppClaimsTest, TheUnclaimedPassKnowsAnAppByItsWindowClassAndVersionedNames)
 {
     for (const char* program : {"telegram-desktop", "anki", "tiled"})
-        makeProgram(systemBin() / program);
+        writeProgram(systemBin() / program);
     PathFirst path(systemBin());
     writeText(systemEntries() / "org.telegram.desktop.desktop",
               desktopEntryText("Telegram", "telegram-desktop -- %u", "StartupWMClass=TelegramDesktop\n"));
@@ -451,7 +446,7 @@ TEST_F(AppClaimsTest, InstalledAppsOutsideTheListAndOffThePathKeepTheirData)
     allocateFile(gone / "data/library.db", 60'000'000);
 
     const fs::path appImage = home() / "Downloads/Joplin-2.13.11.AppImage";
-    makeProgram(appImage);
+    writeProgram(appImage);
     writeText(userEntries() / "appimagekit-joplin.desktop",
               desktopEntryText("Joplin", appImage.string() + " %U", "X-AppImage-Version=2.13.11\n"));
     const fs::path joplin = configHome() / "Joplin";

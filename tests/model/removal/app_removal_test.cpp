@@ -622,9 +622,11 @@ TEST_F(AppRemovalTest, AnotherUsersSupportDataIsNeverTickedForTheUser)
     ASSERT_TRUE(byPath.count(cache));
     EXPECT_EQ(byPath.at(cache).tier, JunkTier::safe);
     EXPECT_EQ(byPath.at(cache).otherOwner, 65534u);
-    for (const auto& [path, item] : byPath)
-        if (path != cache)
+    for (const auto& [path, item] : byPath) {
+        if (path != cache) {
             EXPECT_FALSE(item.otherOwner.has_value()) << path;
+        }
+    }
     model->preselectSafeSupportItems(tool);
     EXPECT_FALSE(model->apps().selectedSupportItems().count(cache));
     for (const auto& item : tool.preselectedSupportItems())

@@ -401,8 +401,9 @@ TEST_F(DevJunkScreenTest, TierChipsHoldTheirTextsAtNarrowWidths)
                     EXPECT_TRUE(bounds.contains(box(part)))
                         << name << ": " << part->property("text").toString().toStdString() << " ("
                         << part->metaObject()->className() << ") reaches past the chip";
-                    if (part->objectName() == QLatin1String("legendBytes"))
+                    if (part->objectName() == QLatin1String("legendBytes")) {
                         EXPECT_GE(part->width(), part->implicitWidth()) << "the figure is whole";
+                    }
                 }
             }
             if (width == 240)

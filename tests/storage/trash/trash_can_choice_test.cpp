@@ -92,8 +92,9 @@ TEST_F(TrashCanChoiceTest, ADisksSharedTrashIsUsedOnlyWhenItIsARealStickyFolder)
         EXPECT_NE(readAll(used / "info" / "report.txt.trashinfo").find("\nPath=docs/report.txt\n"), std::string::npos);
         EXPECT_FALSE(fs::exists(fs::symlink_status(unused)));
         // Nothing was made through the link, in the folder it leads to.
-        if (fs::exists(elsewhere))
+        if (fs::exists(elsewhere)) {
             EXPECT_TRUE(fs::is_empty(elsewhere));
+        }
         EXPECT_FALSE(fs::exists(dataHome() / "Trash" / "files" / "report.txt"));
     }
 }

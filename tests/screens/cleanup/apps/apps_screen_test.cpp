@@ -559,9 +559,10 @@ TEST_F(AppsScreen, EveryTabStopShowsTheFocusRing)
                                       + focused->metaObject()->className() + ")").toStdString();
             const auto rings = shownRings();
             EXPECT_EQ(rings.size(), 1) << "focus on " << what;
-            if (rings.size() == 1)
+            if (rings.size() == 1) {
                 EXPECT_TRUE(within(rings.first(), focused) || within(rings.first(), focused->parentItem()))
                     << "the ring shows away from " << what;
+            }
         }
         EXPECT_GE(stops.size(), 3);
         EXPECT_GE(boxes, 1) << "a check box is among the stops";

@@ -597,9 +597,10 @@ TEST_F(OverviewScreenTest, EveryTabStopShowsTheFocusRing)
             pending.append(item->childItems());
         }
         EXPECT_EQ(rings.size(), 1) << "focus on " << what;
-        if (rings.size() == 1)
+        if (rings.size() == 1) {
             EXPECT_TRUE(within(rings.first(), focused) || within(rings.first(), focused->parentItem()))
                 << "the ring shows away from " << what;
+        }
         if (!shotTaken && QByteArray(focused->metaObject()->className()).startsWith("OverviewBiggestRow")) {
             shot("overview-focus-on-a-row");
             shotTaken = true;
