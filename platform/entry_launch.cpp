@@ -1,5 +1,6 @@
 #include "platform/entry_launch.h"
 
+#include "platform/command_wrappers.h"
 #include "platform/desktop_entry.h"
 #include "platform/path_text.h"
 #include "platform/program_kinds.h"
@@ -444,31 +445,6 @@ bool passEnv(std::vector<std::string>& words, std::string& folder, const std::st
     return !words.empty();
 }
 
-// nohup COMMAND, setsid [-cfw] COMMAND, nice [-n N] COMMAND: the command.
-bool passPrefix(std::vector<std::string>& words)
-{
-    const std::string name = baseName(words[0]);
-    std::size_t i = 1;
-    if (name == "setsid" || name == "nice") {
-        while (i < words.size() && words[i].size() > 1 && words[i][0] == '-') {
-            const std::string& a = words[i];
-            if (a == "--") {
-                ++i;
-                break;
-            }
-            const bool value = name == "nice" && (a == "-n" || a == "--adjustment");
-            i += value ? 2 : 1;
-        }
-    }
-    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(i, words.size())));
-    return !words.empty();
-}
-
-bool isPrefixName(const std::string& name)
-{
-    return name == "nohup" || name == "setsid" || name == "nice";
-}
-
 // Commands in a shell's text that only prepare or wait: the program is the
 // first command that is none of these.
 bool onlyPrepares(const std::string& name)
@@ -660,9 +636,14 @@ EntryLaunch readLaunchCommand(std::vector<std::string> words, std::string workin
                 break;
             }
             launch.throughEnv = true;
-        } else if (isPrefixName(name)) {
-            if (!passPrefix(words))
+        } else if (isCommandWrapperName(name)) {
+            const PassedWrapper passed = passCommandWrapper(words);
+            if (!passed.read) {
+                launch.unread = true;
                 break;
+            }
+            if (!passed.folder.empty())
+                workingFolder = fromFolder(passed.folder, workingFolder);
         } else if (isShellCall(words)) {
             auto command = passShell(words, workingFolder, home, launch.unread);
             if (!command)

@@ -5,7 +5,8 @@
 
 // What a desktop entry really starts. An entry's command often reaches its
 // program through another one: `env` with its options and assignments, a
-// shell's `-c` command (`cd DIR && exec ./prog`), `nohup` or `setsid`, a
+// shell's `-c` command (`cd DIR && exec ./prog`), a wrapper such as `nohup`,
+// `prime-run` or `systemd-run`, a
 // program named relative to the entry's working folder, or a link on the
 // PATH into an unpacked app. Every part of the program that asks whose
 // program an entry runs reads it here, one way. Only text and the file
@@ -31,8 +32,9 @@ struct EntryLaunch {
     bool throughEnv = false;   // env started it
     bool throughShell = false; // a shell's -c command started it
     // A shell command too involved to follow (a condition, a loop, a
-    // command substitution, a variable other than HOME as the program): the
-    // shell is left as the program.
+    // command substitution, a variable other than HOME as the program), or
+    // a wrapper whose command can't be read: the shell or the wrapper is
+    // left as the program.
     bool unread = false;
     // When the program is an interpreter: the script file it is given,
     // links resolved; empty for a module, a command or nothing.

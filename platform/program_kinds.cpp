@@ -1,5 +1,7 @@
 #include "platform/program_kinds.h"
 
+#include "platform/command_wrappers.h"
+
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
@@ -48,11 +50,13 @@ bool isInterpreterName(const std::string& name)
 bool isLauncherName(const std::string& name)
 {
     static const std::set<std::string> launchers = {
-        "env",    "flatpak", "snap",       "gtk-launch",     "xdg-open", "sudo",
-        "pkexec", "gio",     "kioclient5", "kioclient",      "true",     "false",
-        "nohup",  "setsid",  "exec",       "gnome-terminal", "konsole",  "x-terminal-emulator",
+        "env",        "flatpak",        "snap",      "gtk-launch",
+        "xdg-open",   "sudo",           "pkexec",    "gio",
+        "kioclient5", "kioclient6",     "kioclient", "kde-open",
+        "kde-open5",  "exo-open",       "true",      "false",
+        "exec",       "gnome-terminal", "konsole",   "x-terminal-emulator",
     };
-    return launchers.count(name) > 0 || isInterpreterName(name);
+    return launchers.count(name) > 0 || isInterpreterName(name) || isCommandWrapperName(name);
 }
 
 std::string shebangInterpreter(const std::string& path)

@@ -13,7 +13,7 @@ namespace corvalinth::platform {
 bool isInterpreterName(const std::string& fileName);
 
 // Interpreters, and programs that only start another one (env, flatpak,
-// xdg-open, sudo…): their name says nothing about the application, and
+// xdg-open, sudo, and wrappers such as prime-run or systemd-run): their name says nothing about the application, and
 // every app started through them shares the file.
 bool isLauncherName(const std::string& fileName);
 

@@ -2,7 +2,7 @@
 unpacked into ~/Apps is its own however its desktop entry starts it (env
 with an option that takes a value, a shell that changes folder and execs
 it, a link in ~/.local/bin by name or by path, the entry's working folder,
-env -S), so Developer Junk never lists its node_modules; and games a Steam
+env -S, wrappers such as prime-run and systemd-run), so Developer Junk never lists its node_modules; and games a Steam
 library or Heroic installed are held back in Duplicates, so "Select All but
 Keepers" never ticks their shared files."""
 
@@ -49,17 +49,25 @@ FORMS = [
     # env -S with the program inside its string.
     ("pathapp", "./pathapp %U", "Path={app}\n"),
     ("splitapp", "env -S 'ELECTRON_OZONE=1 {app}/splitapp --enable-features=x' %U", ""),
+    # Wrappers that pick a GPU or a unit of the service manager, then run it.
+    ("gpuapp", "prime-run gamemoderun {app}/gpuapp %U", ""),
+    ("unitapp", "systemd-run --user --scope -p CPUWeight=20 {app}/unitapp", ""),
 ]
+
+# Stand-ins for the wrappers above, which a machine may not have.
+WRAPPERS = ["prime-run", "gamemoderun", "systemd-run"]
 
 
 def unpacked_apps_home():
-    """Six unpacked apps with 16 MB of node_modules each, idle for half a
+    """Eight unpacked apps with 16 MB of node_modules each, idle for half a
     year, and an idle project whose 12 MB node_modules is real junk."""
     home = tempfile.mkdtemp(prefix="corvalinth-e2e-appfolders-")
     make_home(home)
     entries = os.path.join(home, ".local/share/applications")
     local_bin = os.path.join(home, ".local/bin")
     os.makedirs(local_bin, exist_ok=True)
+    for wrapper in WRAPPERS:
+        write_text(os.path.join(local_bin, wrapper), '#!/bin/sh\nexec "$@"\n', 0o755)
     for name, exec_line, extra in FORMS:
         folder = os.path.join(home, "Apps", name)
         write_text(os.path.join(folder, name), "#!/bin/sh\nexit 0\n", 0o755)

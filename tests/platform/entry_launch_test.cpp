@@ -33,6 +33,10 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
     fs::create_directories(home() / ".local/bin");
     fs::create_symlink(E, home() / ".local/bin/ed-link");
     fs::create_directories(home() / "Apps/other");
+    // Stand-ins for wrappers that a machine may or may not have.
+    const std::string W = H + "/.local/bin/";
+    for (const char* wrapper : {"gamescope", "systemd-run", "uwsm", "taskset"})
+        writeProgram(W + wrapper);
     setenv("PATH", (H + "/.local/bin:/usr/bin:/bin").c_str(), 1);
 
     struct Case {
@@ -117,6 +121,36 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
          .shell = true,
          .arguments = Args{}},
         {.exec = "nice -n 5 setsid -f " + E, .named = E, .real = E},
+        // Wrappers that change how a program runs, not which: a GPU, a
+        // scheduling class, a sandbox, a unit of the service manager.
+        {.exec = "prime-run " + E + " --x %U", .named = E, .real = E, .arguments = Args{"--x"}},
+        {.exec = "gamemoderun mangohud --dlsym " + E, .named = E, .real = E},
+        {.exec = "ionice -c3 nice -10 taskset -c 0-3 chrt -i 0 " + E, .named = E, .real = E},
+        {.exec = "timeout -s TERM --kill-after 5 8h stdbuf -oL -e 0 " + E, .named = E, .real = E},
+        {.exec = "systemd-run --user --scope -p MemoryMax=2G --unit app-ed -E A=1 --nice=5 " + E + " y",
+         .named = E,
+         .real = E,
+         .arguments = Args{"y"}},
+        {.exec = "systemd-run --user --working-directory " + A + " ./ed", .named = "./ed", .real = E, .folder = A},
+        {.exec = "firejail --private --profile=ed --net=none " + E, .named = E, .real = E},
+        {.exec = "flatpak-spawn --host --directory=" + A + " ./ed", .named = "./ed", .real = E, .folder = A},
+        {.exec = "uwsm app -s b -- ed-link %U", .named = "ed-link", .real = E, .arguments = Args{}},
+        {.exec = "app2unit -t scope " + E, .named = E, .real = E},
+        {.exec = "gamescope -W 1920 -H 1080 -f -- " + E, .named = E, .real = E},
+        {.exec = "dbus-run-session -- torsocks -a 127.0.0.1 proxychains4 -f p.conf " + E, .named = E, .real = E},
+        {.exec = "env DRI_PRIME=1 sh -c 'cd ~/Apps/ed && exec prime-run ./ed'",
+         .named = "./ed",
+         .real = E,
+         .folder = A,
+         .env = true,
+         .shell = true},
+        // A wrapper whose command can't be read stays the program: no
+        // command, a form that runs none, one it doesn't know.
+        {.exec = "gamescope -f " + E, .named = "gamescope", .real = W + "gamescope", .unread = true},
+        {.exec = "systemd-run --user --shell", .named = "systemd-run", .real = W + "systemd-run", .unread = true},
+        {.exec = "uwsm start hyprland.desktop", .named = "uwsm", .real = W + "uwsm", .unread = true},
+        {.exec = "taskset -p 0x3 1234", .named = "taskset", .real = W + "taskset", .unread = true},
+        {.exec = "systemd-run --user --scope -p", .tryExec = E, .named = E, .real = E},
         // An interpreter is given a script, from the working folder too.
         {.exec = "sh start.sh",
          .path = A,

@@ -87,6 +87,12 @@ protected:
              "sh -c 'exec \"$0\" \"$@\"' " + a + "/sh-positional/sh-positional %U", ""},
             {"sh-quoted", a + "/With Space", "quoted", "sh -c 'cd \"" + a + "/With Space\" && exec ./quoted'", ""},
             {"nohup", a + "/sleeper", "sleeper", "nohup " + a + "/sleeper/sleeper", ""},
+            {"prime-run", a + "/prime-run", "prime-run-app", "prime-run " + a + "/prime-run/prime-run-app %U", ""},
+            {"gamemode", a + "/gamemode", "gamemode", "gamemoderun mangohud " + a + "/gamemode/gamemode", ""},
+            {"systemd-run", a + "/systemd-run", "unit",
+             "systemd-run --user --scope --unit=app-unit -p CPUWeight=20 " + a + "/systemd-run/unit %U", ""},
+            {"uwsm", a + "/uwsm", "uwsm-app", "uwsm app -- " + a + "/uwsm/uwsm-app %U", ""},
+            {"firejail", a + "/firejail", "jailed", "firejail --noprofile --private-tmp linked-jail", ""},
             {"path-dot", a + "/path-dot", "path-dot", "./path-dot %U", "Path=" + a + "/path-dot\n"},
             {"path-bin", a + "/path-bin", "bin/path-bin", "bin/path-bin", "Path=" + a + "/path-bin\n"},
             {"linked", a + "/linked", "linked", "linked %U", ""},
@@ -105,8 +111,12 @@ protected:
             unpack(f);
         const fs::path bin = home() / ".local/bin";
         fs::create_directories(bin);
+        // Stand-ins for the wrappers, which a machine may not have.
+        for (const char* wrapper : {"prime-run", "gamemoderun", "systemd-run", "uwsm", "firejail"})
+            writeProgram(bin / wrapper);
         fs::create_symlink(home() / "Apps/linked/linked", bin / "linked");
         fs::create_symlink(home() / "Apps/abs-link/abs-link", bin / "abs-link");
+        fs::create_symlink(home() / "Apps/firejail/jailed", bin / "linked-jail");
         // ~/.local/bin/chain -> ~/bin/chain -> ~/Apps/chain/chain
         fs::create_directories(home() / "bin");
         fs::create_symlink(home() / "Apps/chain/chain", home() / "bin/chain");

@@ -233,7 +233,8 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
 
 // A launcher is recognised whatever way its entry reaches the editor: a
 // shell's -c command, env with an option that takes a value, a shell that
-// changes folder first, or a link of the user's on the PATH. None of them
+// changes folder first, a link of the user's on the PATH, or a wrapper that
+// picks a GPU or a unit of the service manager. None of them
 // claims the editor's settings, by program name or by the window class they
 // copied from its entry; one whose shell command cannot be followed claims
 // nothing by that window class either. Uninstalling any of them moves its
@@ -241,7 +242,8 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
 // The editor is a Snap in one run and a system entry in the other.
 void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
 {
-    writeProgram(systemBin() / "code");
+    for (const char* program : {"code", "prime-run", "systemd-run", "uwsm", "gamescope"})
+        writeProgram(systemBin() / program);
     PathFirst path(systemBin());
     if (snap) {
         writeText(systemEntries() / "code_code.desktop",
@@ -270,6 +272,11 @@ void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
         {"bash-project", "bash -lc 'cd " + project.string() + " && exec code .'", "StartupWMClass=Code\n"},
         {"linked-project", "my-editor " + project.string(), "StartupWMClass=Code\n"},
         {"opaque-project", "sh -c 'if true; then code " + project.string() + "; fi'", "StartupWMClass=Code\n"},
+        {"gpu-project", "prime-run code " + project.string(), "StartupWMClass=Code\n"},
+        {"unit-project", "systemd-run --user --scope -p CPUWeight=50 code " + project.string(), "StartupWMClass=Code\n"},
+        {"uwsm-project", "uwsm app -- my-editor " + project.string(), "StartupWMClass=Code\n"},
+        // A wrapper whose command can't be read is no one's program either.
+        {"opaque-wrapper-project", "gamescope -f code " + project.string(), "StartupWMClass=Code\n"},
     };
     for (const auto& l : launchers)
         writeText(userEntries() / (std::string(l.id) + ".desktop"), desktopEntryText(l.id, l.exec, l.extra));
