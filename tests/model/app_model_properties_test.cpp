@@ -290,7 +290,14 @@ TEST_F(AppModelPropertyTest, DerivedValuesFollowWhatTheyAreMadeOfAndNotifyOnlyWh
     DuplicateGroup group;
     group.id = "g";
     group.size = 1000;
-    group.files = {DuplicateFile{"/a/one", "one", 0, 4096}, DuplicateFile{"/b/one", "one", 0, 4096}};
+    auto copy = [](const char* path) {
+        DuplicateFile file;
+        file.path = path;
+        file.name = "one";
+        file.allocated = 4096;
+        return file;
+    };
+    group.files = {copy("/a/one"), copy("/b/one")};
     const NodeRef tree = smallTree();
     const struct Step {
         const char* what;

@@ -303,14 +303,16 @@ TEST_F(MainWindowTest, ReportSaveAsksFirstAndAnswersLater)
             EXPECT_FALSE(shell().saveFailureExplanation().isEmpty());
             break;
         }
-        if (!row.left.empty())
+        if (!row.left.empty()) {
             EXPECT_EQ(contents(row.path), row.left);
+        }
     }
     EXPECT_TRUE(fs::is_directory(folder / "Folder.txt"));
     EXPECT_EQ(contents(folder / "other.txt"), notes);
     EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
-    if (lockedWorks)
+    if (lockedWorks) {
         EXPECT_TRUE(fs::is_empty(locked));
+    }
     // Nothing but what was saved, and no temporary file left behind.
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))

@@ -99,9 +99,10 @@ protected:
                                  + ")";
             const auto rings = shownRings();
             EXPECT_EQ(rings.size(), 1u) << "focus on " << what.toStdString();
-            if (rings.size() == 1)
+            if (rings.size() == 1) {
                 EXPECT_TRUE(within(rings.front(), focused) || within(rings.front(), focused->parentItem()))
                     << "the ring shows away from " << what.toStdString();
+            }
         }
         return stops;
     }
