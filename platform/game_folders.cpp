@@ -452,9 +452,9 @@ std::vector<std::string> installedGameFolders(const std::string& home)
         for (const auto& game : subfolders(joinPath(itch, "apps")))
             addFolder(game);
     }
-    // Minigalaxy installs each game in a folder of its install dir (by
-    // default ~/GOG Games, where GOG's own installers put theirs too): each
-    // subfolder is a game's, the dir itself none. In a shared place (an
+    // Minigalaxy installs each game in a folder of its install dir: each
+    // subfolder is a game's, the dir itself none. ~/GOG Games, its default
+    // and GOG's own installers', always counts so. In a shared place (an
     // install dir that is the home, ~/Games…) and in ~/Games, only a folder
     // a GOG installer made (gameinfo and start.sh at its top) is a game's.
     std::vector<std::string> gogDirs{joinPath(ownHome, "GOG Games")};

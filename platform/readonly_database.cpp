@@ -145,7 +145,7 @@ ReadOnlyDatabase ReadOnlyDatabase::open(const std::string& path, const std::stri
     ReadOnlyDatabase out;
     if (isOverCap(path, sizeCap, overCap)) {
         out.error_ =
-            "it is larger than the " + std::to_string(sizeCap / kMegabyte) + " MB a game database is read up to";
+            "it is larger than the " + std::to_string(sizeCap / kMegabyte) + " MB such a database is read up to";
         return out;
     }
     const Header header = readHeader(path);

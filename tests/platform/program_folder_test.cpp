@@ -1,10 +1,12 @@
 #include "platform/application_registry.h"
+#include "platform/game_folders.h"
 #include "platform/program_folder.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/itch_database.h"
 #include "tests/support/lutris_database.h"
 #include "tests/support/test_home.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -193,6 +195,48 @@ TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFold
         EXPECT_TRUE(places.holds((folder / "data/shared.pak").string())) << folder;
     for (const auto& file : elsewhere)
         EXPECT_FALSE(places.holds(file.string())) << file;
+}
+
+// Minigalaxy's install dir holds only games, so each of its folders is a
+// game's; but when it names a shared place, however written, its folders
+// are the user's own, and only what a GOG installer made there counts.
+TEST_F(ProgramFolderTest, AMinigalaxyInstallDirInASharedPlaceHoldsOnlyWhatGogInstallersMade)
+{
+    writeText(configHome() / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    const fs::path h = home();
+    for (const fs::path& folder : {h / "Epsilon", h / "Documents/Manual Game", h / "Games/Zeta"}) {
+        writeText(folder / "gameinfo", "Game\n1.0\n");
+        writeText(folder / "start.sh", "#!/bin/bash\n");
+    }
+    const fs::path plain[] = {h / "notes", h / "Documents/letters", h / "Games/roms", dataHome() / "tool",
+                              h / ".config/tool"};
+    for (const auto& folder : plain)
+        writeText(folder / "file.txt", "mine\n");
+    fs::create_directory_symlink(h, h / "Disk");
+    struct Case {
+        std::string installDir;
+        std::vector<fs::path> games; // besides ~/Games/Zeta, always there
+    };
+    const Case cases[] = {
+        {h.string(), {h / "Epsilon"}},
+        {h.string() + "/", {h / "Epsilon"}},
+        {h.string() + "/./Stuff/..", {h / "Epsilon"}},
+        {(h / "Disk").string(), {h / "Disk/Epsilon"}}, // a link to the home
+        {(h / "Documents").string(), {h / "Documents/Manual Game"}},
+        {(h / "Games").string(), {}},
+        {dataHome().string(), {}},
+        {configHome().string(), {}},
+        {"/", {}},
+    };
+    for (const auto& c : cases) {
+        writeText(configHome() / "minigalaxy/config.json", "{\"install_dir\": \"" + c.installDir + "\"}");
+        const auto found = platform::installedGameFolders(h.string());
+        for (const auto& folder : plain)
+            EXPECT_EQ(std::count(found.begin(), found.end(), folder.string()), 0) << c.installDir << " " << folder;
+        EXPECT_EQ(std::count(found.begin(), found.end(), (h / "Games/Zeta").string()), 1) << c.installDir;
+        for (const auto& game : c.games)
+            EXPECT_EQ(std::count(found.begin(), found.end(), game.string()), 1) << c.installDir << " " << game;
+    }
 }
 
 // Lutris's database records each game's folder: an installed game's is
