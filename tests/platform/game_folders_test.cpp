@@ -128,6 +128,8 @@ TEST(GameFolders, MinigalaxyInstallDir)
         {"escapes and other languages", R"({"install_dir": "/mnt/Spi\u00e9le \"GOG\"/"})",
          "/mnt/Spi\xc3\xa9le \"GOG\"/"},
         {"no install_dir", R"({"lang": "en"})", std::nullopt},
+        // JSON is UTF-8: a name that is not is no name Minigalaxy wrote.
+        {"not UTF-8", "{\"install_dir\": \"/g/ca\xff\"}", std::nullopt},
         {"not a path", R"({"install_dir": "GOG Games"})", std::nullopt},
         {"empty", R"({"install_dir": ""})", std::nullopt},
         {"not text", R"({"install_dir": ["/g"]})", std::nullopt},
