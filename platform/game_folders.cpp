@@ -1,6 +1,7 @@
 #include "platform/game_folders.h"
 
 #include "platform/folder_listing.h"
+#include "platform/itch_database.h"
 #include "platform/lutris_database.h"
 #include "platform/path_text.h"
 #include "platform/program_folder.h"
@@ -242,6 +243,54 @@ std::vector<std::string> lutrisDatabases(const std::string& home)
     return files;
 }
 
+// ---- itch, Minigalaxy and GOG's installers -------------------------------
+
+// The itch app's folders: its database in db/, its default location apps/.
+std::vector<std::string> itchFolders(const std::string& home)
+{
+    std::vector<std::string> folders;
+    for (const auto& config : bases(home, ".config", configHome()))
+        folders.push_back(joinPath(config, "itch"));
+    folders.push_back(joinPath(home, ".var/app/io.itch.itch/config/itch"));
+    return folders;
+}
+
+std::vector<std::string> minigalaxyConfigs(const std::string& home)
+{
+    std::vector<std::string> files;
+    for (const auto& config : bases(home, ".config", configHome()))
+        files.push_back(joinPath(config, "minigalaxy/config.json"));
+    files.push_back(joinPath(home, ".var/app/io.github.sharkwouter.Minigalaxy/config/minigalaxy/config.json"));
+    return files;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// What a GOG installer leaves at the top of a game's folder.
+bool holdsGogGame(const std::string& folder)
+{
+    return isRegularFile(joinPath(folder, "gameinfo")) && isRegularFile(joinPath(folder, "start.sh"));
+}
+
+// The subfolders of `folder`, in order of name; hidden ones left out (no
+// launcher names a game so).
+std::vector<std::string> subfolders(const std::string& folder)
+{
+    std::vector<std::string> out;
+    auto names = listFolder(folder);
+    if (!names)
+        return out;
+    std::sort(names->begin(), names->end());
+    for (const auto& name : *names)
+        if (name.front() != '.' && isFolder(joinPath(folder, name)))
+            out.push_back(joinPath(folder, name));
+    return out;
+}
+
 } // namespace
 
 std::vector<std::string> steamLibraryPaths(const std::string& vdfText)
@@ -279,6 +328,20 @@ RecordedInstalls heroicInstalls(const std::string& jsonText)
     out.folders.erase(std::remove_if(out.folders.begin(), out.folders.end(), relative), out.folders.end());
     out.programs.erase(std::remove_if(out.programs.begin(), out.programs.end(), relative), out.programs.end());
     return out;
+}
+
+std::optional<std::string> minigalaxyInstallDir(const std::string& jsonText)
+{
+    const auto json = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    const auto dir = json.find("install_dir");
+    if (dir == json.end() || !dir->is_string())
+        return std::nullopt;
+    std::string path = dir->get<std::string>();
+    if (!isAbsolute(path))
+        return std::nullopt;
+    return path;
 }
 
 RecordedInstalls lutrisInstalls(const std::string& yamlText, const std::string& home, const std::string& gameFolder)
@@ -379,6 +442,41 @@ std::vector<std::string> installedGameFolders(const std::string& home)
                                            recorded == lutrisGameFolderOf.end() ? std::string() : recorded->second));
         }
     }
+    // The itch app: the caves of its database, and every game in its
+    // default location (apps/ itself holds many).
+    for (const auto& itch : itchFolders(ownHome)) {
+        const std::string database = joinPath(itch, "db/butler.db");
+        if (::access(database.c_str(), F_OK) == 0)
+            for (const auto& folder : readItchGames(database).folders)
+                addFolder(folder);
+        for (const auto& game : subfolders(joinPath(itch, "apps")))
+            addFolder(game);
+    }
+    // Minigalaxy installs each game in a folder of its install dir: each
+    // subfolder is a game's, the dir itself none. ~/GOG Games, its default
+    // and GOG's own installers', always counts so. In a shared place (an
+    // install dir that is the home, ~/Games…) and in ~/Games, only a folder
+    // a GOG installer made (gameinfo and start.sh at its top) is a game's.
+    std::vector<std::string> gogDirs{joinPath(ownHome, "GOG Games")};
+    for (const auto& file : minigalaxyConfigs(ownHome))
+        if (auto text = readWholeFile(file, kGameLauncherFileCap))
+            if (auto dir = minigalaxyInstallDir(*text))
+                addUnique(gogDirs, withoutTrailingSlashes(std::filesystem::path(*dir).lexically_normal().string()));
+    auto shared = [&](const std::string& dir) {
+        if (isSharedProgramPlace(dir, ownHome))
+            return true;
+        const std::string real = resolvedPath(dir);
+        return !real.empty() && isSharedProgramPlace(real, ownHome);
+    };
+    for (const auto& dir : gogDirs) {
+        const bool wholeDir = !shared(dir);
+        for (const auto& game : subfolders(dir))
+            if (wholeDir || holdsGogGame(game))
+                addFolder(game);
+    }
+    for (const auto& game : subfolders(joinPath(ownHome, "Games")))
+        if (holdsGogGame(game))
+            addFolder(game);
     return out;
 }
 

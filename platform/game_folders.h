@@ -14,8 +14,12 @@ namespace corvalinth::platform {
 // Steam library (each Steam installation's libraryfolders.vdf, the
 // installation itself included), the install paths in Heroic's and
 // legendary's installed.json files (Epic, GOG, Amazon) and sideloaded
-// games, and Lutris's game folders (each installed game's directory in its
-// database, and exe, prefix and working_dir of its game files). Shared
+// games, Lutris's game folders (each installed game's directory in its
+// database, and exe, prefix and working_dir of its game files), the itch
+// app's (each cave of its database, each folder of its apps/), each game
+// folder of Minigalaxy's install dir (~/GOG Games by default), and the
+// folders GOG's installers made in ~/Games (gameinfo and start.sh at their
+// top). Native and Flatpak installations alike. Shared
 // places (the home, XDG folders, ~/Games, ~/.local/bin…) never count. Each
 // file read is size-capped; a file that is missing or unreadable adds
 // nothing.
@@ -43,6 +47,8 @@ struct RecordedInstalls {
     std::vector<std::string> programs;
 };
 RecordedInstalls heroicInstalls(const std::string& jsonText);
+// Minigalaxy's config.json: its install_dir, when that is an absolute path.
+std::optional<std::string> minigalaxyInstallDir(const std::string& jsonText);
 // A Lutris game file: game's exe (a program) and its prefix and
 // working_dir (folders); "~/" stands for `home`. An exe named relative to
 // the game's folder is taken in `gameFolder`, the folder Lutris's database

@@ -2,12 +2,14 @@
 unpacked into ~/Apps is its own however its desktop entry starts it (env
 with an option that takes a value, a shell that changes folder and execs
 it, a link in ~/.local/bin by name or by path, the entry's working folder,
-env -S, wrappers such as prime-run and systemd-run), so Developer Junk never lists its node_modules; and games a Steam
-library or Heroic installed are held back in Duplicates, so "Select All but
+env -S, wrappers such as prime-run and systemd-run), so Developer Junk never
+lists its node_modules; and games a Steam library, Heroic, the itch app or a
+GOG installer installed are held back in Duplicates, so "Select All but
 Keepers" never ticks their shared files."""
 
 import os
 import shutil
+import sqlite3
 import tempfile
 import time
 
@@ -129,6 +131,48 @@ def games_home():
     return home
 
 
+def itch_and_gog_home():
+    """A game the itch app installed in a location of the user's
+    (~/Stuff/itch-games, recorded in its database) and one a GOG installer
+    put in ~/GOG Games share a .pak; each also has a data file with a plain
+    copy in ~/Documents; and one plain pair of copies in the user's folders."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-itchgog-")
+    make_home(home)
+    location = os.path.join(home, "Stuff/itch-games")
+    itch_game = os.path.join(location, "lantern-hollow")
+    gog_game = os.path.join(home, "GOG Games/Mire Keep")
+    database = os.path.join(home, ".config/itch/db/butler.db")
+    os.makedirs(os.path.dirname(database))
+    db = sqlite3.connect(database)
+    db.executescript(
+        "PRAGMA journal_mode = WAL;"
+        "CREATE TABLE install_locations (id TEXT PRIMARY KEY, path TEXT);"
+        "CREATE TABLE caves (id TEXT PRIMARY KEY, game_id INTEGER, install_location_id TEXT, "
+        "install_folder_name TEXT, custom_install_folder TEXT, installed_size INTEGER);")
+    db.execute("INSERT INTO install_locations VALUES ('stuff', ?)", (location,))
+    db.execute("INSERT INTO caves VALUES ('c1', 7, 'stuff', 'lantern-hollow', NULL, 0)")
+    db.commit()
+    db.close()
+    write_text(os.path.join(gog_game, "gameinfo"), "Mire Keep\n1.0.2\n")
+    write_text(os.path.join(gog_game, "start.sh"), "#!/bin/bash\nexit 0\n", 0o755)
+    pak = os.urandom(1_400_000)
+    for game in (itch_game, gog_game):
+        full = os.path.join(game, "data/world.pak")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(pak)
+    for game, name, size in ((itch_game, "music.ogg", 1_200_000), (gog_game, "manual.pdf", 1_300_000)):
+        content = os.urandom(size)
+        for place in (os.path.join(game, "data", name), os.path.join(home, "Documents", name)):
+            with open(place, "wb") as f:
+                f.write(content)
+    report = os.urandom(1_500_000)
+    for place in ("Documents/report.pdf", "Desktop/report.pdf"):
+        with open(os.path.join(home, place), "wb") as f:
+            f.write(report)
+    return home
+
+
 class ProgramFoldersTest(ProgramTest):
     def own_home(self, home):
         self.addCleanup(shutil.rmtree, home, True)
@@ -182,6 +226,35 @@ class ProgramFoldersTest(ProgramTest):
         app.find("label", "1.5 MB selected")
         app.screenshot("duplicates-games-held-back")
 
+
+    def test_duplicates_hold_back_games_the_itch_app_and_gog_installed(self):
+        home = self.own_home(itch_and_gog_home())
+        app = self.start(home=home)
+        app.key("ctrl+r")
+        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
+        app.key("ctrl+5")
+        app.wait_for(lambda: app.title() == "Duplicates")
+        app.click(app.find("check box", "1.0 MB"))
+        app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the size floor")
+        app.click(app.find("push button", "Find Duplicates"))
+        app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 8, timeout=30, what="four groups of two")
+        # Each game's copies, and the plain copies beside them in ~/Documents,
+        # are held back: the games' files are theirs.
+        games = [n.name for n in self.check_boxes(app, "Select ") if "report.pdf" not in n.name]
+        self.assertEqual(len(games), 6, games)
+        for name in games:
+            self.assertIn("not selected automatically", name)
+        app.find("label", "~/Stuff/itch-games/lantern-hollow/data/world.pak")
+        app.find("label", "~/GOG Games/Mire Keep/data/world.pak")
+
+        app.click(app.find("push button", "Select All but Keepers"))
+        app.wait_for(lambda: sum(app.is_checked(n) for n in self.check_boxes(app, "Select ")) == 1,
+                     what="only the plain copy ticked")
+        ticked = [n.name for n in self.check_boxes(app, "Select ") if app.is_checked(n)]
+        self.assertTrue(ticked[0].startswith("Select report.pdf in "), ticked)
+        app.find("label", "1.5 MB selected")
+        app.screenshot("duplicates-itch-gog-held-back")
+        self.assertTrue(os.path.isfile(os.path.join(home, "Stuff/itch-games/lantern-hollow/data/world.pak")))
 
 if __name__ == "__main__":
     main()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,4 +112,32 @@ TEST(GameFolders, LutrisGameFiles)
         EXPECT_EQ(found.folders, c.folders) << c.what;
         EXPECT_EQ(found.programs, c.programs) << c.what;
     }
+}
+
+TEST(GameFolders, MinigalaxyInstallDir)
+{
+    struct Case {
+        const char* what;
+        std::string json;
+        std::optional<std::string> dir;
+    };
+    const Case cases[] = {
+        {"as Minigalaxy writes it",
+         R"({"locale": "", "lang": "en", "install_dir": "/home/me/GOG Games", "keep_installers": false})",
+         "/home/me/GOG Games"},
+        {"escapes and other languages", R"({"install_dir": "/mnt/Spi\u00e9le \"GOG\"/"})",
+         "/mnt/Spi\xc3\xa9le \"GOG\"/"},
+        {"no install_dir", R"({"lang": "en"})", std::nullopt},
+        // JSON is UTF-8: a name that is not is no name Minigalaxy wrote.
+        {"not UTF-8", "{\"install_dir\": \"/g/ca\xff\"}", std::nullopt},
+        {"not a path", R"({"install_dir": "GOG Games"})", std::nullopt},
+        {"empty", R"({"install_dir": ""})", std::nullopt},
+        {"not text", R"({"install_dir": ["/g"]})", std::nullopt},
+        {"nested, not the setting", R"({"games": {"install_dir": "/g"}})", std::nullopt},
+        {"cut short", R"({"install_dir": "/home/me/GOG Games", "lang)", std::nullopt},
+        {"not an object", R"(["install_dir", "/g"])", std::nullopt},
+        {"no JSON", "install_dir=/g", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::minigalaxyInstallDir(c.json), c.dir) << c.what;
 }

@@ -177,23 +177,24 @@ TEST_F(LutrisDatabaseTest, ADatabaseLutrisIsWritingIsReadWithoutHoldingLutrisUp)
     EXPECT_EQ(entriesOf(database.parent_path()), std::set<std::string>{"pga.db"});
 }
 
-// A database keeping a write-ahead log is read while a program has it open
-// (its -wal and -shm files are there); closed, it is not opened at all,
-// since even a read-only opening would leave those two files beside it.
-TEST_F(LutrisDatabaseTest, AWriteAheadLogDatabaseIsReadOnlyWhileItsFilesExist)
+// A database keeping a write-ahead log is read with its log while a program
+// has it open (its -wal and -shm files are there), and as its file stands
+// when no program has (neither file is there); neither reading leaves a
+// file beside it.
+TEST_F(LutrisDatabaseTest, AWriteAheadLogDatabaseIsReadOpenOrClosedLeavingNothingBeside)
 {
     const fs::path database = home() / ".local/share/lutris/pga.db";
     runSql(database, "PRAGMA journal_mode = WAL;" + std::string(kLutrisGamesTable)
                          + "INSERT INTO games (directory, installed) VALUES ('/g/wal', 1)");
     const auto closed = platform::readLutrisGames(database.string());
-    EXPECT_TRUE(closed.installed.empty());
-    EXPECT_FALSE(closed.error.empty());
+    EXPECT_EQ(gamesOf(closed), (Games{{"/g/wal", ""}}));
+    EXPECT_EQ(closed.error, "");
     EXPECT_EQ(entriesOf(database.parent_path()), std::set<std::string>{"pga.db"});
 
     SqliteConnection lutris(database);
-    lutris.run("SELECT count(*) FROM games");
+    lutris.run("INSERT INTO games (directory, installed) VALUES ('/g/logged', 1)");
     const auto open = platform::readLutrisGames(database.string());
-    EXPECT_EQ(gamesOf(open), (Games{{"/g/wal", ""}}));
+    EXPECT_EQ(gamesOf(open), (Games{{"/g/wal", ""}, {"/g/logged", ""}}));
     EXPECT_EQ(open.error, "");
 }
 

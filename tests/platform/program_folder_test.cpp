@@ -1,9 +1,12 @@
 #include "platform/application_registry.h"
+#include "platform/game_folders.h"
 #include "platform/program_folder.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/itch_database.h"
 #include "tests/support/lutris_database.h"
 #include "tests/support/test_home.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -83,9 +86,10 @@ TEST_F(ProgramFolderTest, AWinePrefixIsAnyFolderHoldingDriveCWindows)
 // Games are installed programs too: every Steam library (the installation's
 // own, those its libraryfolders.vdf lists, in the Flatpak's folder too, and
 // any folder holding steamapps/common beside appmanifest files), and the
-// folders Heroic and Lutris record. Their game folders are held like a
+// folders Heroic, Lutris, the itch app and Minigalaxy record, and the
+// folders GOG's installers make. Their game folders are held like a
 // program's own; shared places a launcher's file names never are, nor a
-// steamapps/common without manifests.
+// folder holding many games, nor a steamapps/common without manifests.
 TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFolders)
 {
     writeText(configHome() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
@@ -123,6 +127,28 @@ TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFold
                                                               "  version: lutris-7\nsystem:\n  exe: "
                                                             + (h / "Games/not-a-game/tool").string() + "\n");
     writeText(dataHome() / "lutris/games/loose.yml", "game:\n  working_dir: " + h.string() + "/\n");
+    // The itch app: a location of its own and a custom folder in its
+    // database, a game in its default location, natively and as a Flatpak.
+    runSql(configHome() / "itch/db/butler.db",
+           kItchInstallTables + std::string("INSERT INTO install_locations (id, path) VALUES ('disk', ")
+               + sqlText((h / "Stuff/itch-games").string()) + "), ('home', " + sqlText(h.string())
+               + ");INSERT INTO caves (id, install_location_id, install_folder_name, custom_install_folder) VALUES "
+                 "('c1', 'disk', 'overland', NULL), ('c2', 'disk', NULL, "
+               + sqlText((h / "Elsewhere/hike").string()) + "), ('c3', 'home', 'Downloads', NULL)");
+    // Minigalaxy: its own install dir, the home as a Flatpak's (where only
+    // what a GOG installer made counts), and ~/GOG Games by default.
+    writeText(configHome() / "minigalaxy/config.json", "{\"lang\": \"en\", \"install_dir\": \""
+                                                           + (h / "MiniGames").string()
+                                                           + "/\", \"keep_installers\": false}");
+    writeText(h / ".var/app/io.github.sharkwouter.Minigalaxy/config/minigalaxy/config.json",
+              "{\"install_dir\": \"" + h.string() + "\"}");
+    const fs::path gogInstalled[] = {h / "Games/Zeta", h / "Epsilon"};
+    for (const auto& folder : gogInstalled) {
+        writeText(folder / "gameinfo", "Zeta\n1.0\n");
+        writeText(folder / "start.sh", "#!/bin/bash\n");
+    }
+    writeText(h / "Games/half/gameinfo", "Half\n"); // no start.sh
+    writeText(h / "Games/start-only/start.sh", "#!/bin/bash\n");
 
     const fs::path gameFolders[] = {
         steam / "steamapps/common/Portal",
@@ -136,6 +162,14 @@ TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFold
         h / "Games/quake",
         h / "Games/doom-prefix",
         h / "Games/doom",
+        h / "Stuff/itch-games/overland",
+        h / "Elsewhere/hike",
+        configHome() / "itch/apps/Overland 2",
+        h / ".var/app/io.itch.itch/config/itch/apps/flat-game",
+        h / "MiniGames/Gamma",
+        h / "GOG Games/Delta",
+        h / "Games/Zeta",
+        h / "Epsilon",
     };
     for (const auto& folder : gameFolders)
         writeFile(folder / "data/shared.pak", 1000);
@@ -145,6 +179,12 @@ TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFold
         h / "Games/not-a-game/shared.pak",
         h / "Backup/steamapps/common/Old/shared.pak", // no manifests beside it
         h / "Games/other/shared.pak",
+        h / "Stuff/itch-games/shared.pak", // a location holds many games
+        configHome() / "itch/apps/shared.pak",
+        h / "MiniGames/shared.pak",
+        h / "GOG Games/shared.pak",
+        h / "Games/half/shared.pak",
+        h / "Games/start-only/shared.pak",
     };
     for (const auto& file : elsewhere)
         writeFile(file, 1000);
@@ -155,6 +195,48 @@ TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFold
         EXPECT_TRUE(places.holds((folder / "data/shared.pak").string())) << folder;
     for (const auto& file : elsewhere)
         EXPECT_FALSE(places.holds(file.string())) << file;
+}
+
+// Minigalaxy's install dir holds only games, so each of its folders is a
+// game's; but when it names a shared place, however written, its folders
+// are the user's own, and only what a GOG installer made there counts.
+TEST_F(ProgramFolderTest, AMinigalaxyInstallDirInASharedPlaceHoldsOnlyWhatGogInstallersMade)
+{
+    writeText(configHome() / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    const fs::path h = home();
+    for (const fs::path& folder : {h / "Epsilon", h / "Documents/Manual Game", h / "Games/Zeta"}) {
+        writeText(folder / "gameinfo", "Game\n1.0\n");
+        writeText(folder / "start.sh", "#!/bin/bash\n");
+    }
+    const fs::path plain[] = {h / "notes", h / "Documents/letters", h / "Games/roms", dataHome() / "tool",
+                              h / ".config/tool"};
+    for (const auto& folder : plain)
+        writeText(folder / "file.txt", "mine\n");
+    fs::create_directory_symlink(h, h / "Disk");
+    struct Case {
+        std::string installDir;
+        std::vector<fs::path> games; // besides ~/Games/Zeta, always there
+    };
+    const Case cases[] = {
+        {h.string(), {h / "Epsilon"}},
+        {h.string() + "/", {h / "Epsilon"}},
+        {h.string() + "/./Stuff/..", {h / "Epsilon"}},
+        {(h / "Disk").string(), {h / "Disk/Epsilon"}}, // a link to the home
+        {(h / "Documents").string(), {h / "Documents/Manual Game"}},
+        {(h / "Games").string(), {}},
+        {dataHome().string(), {}},
+        {configHome().string(), {}},
+        {"/", {}},
+    };
+    for (const auto& c : cases) {
+        writeText(configHome() / "minigalaxy/config.json", "{\"install_dir\": \"" + c.installDir + "\"}");
+        const auto found = platform::installedGameFolders(h.string());
+        for (const auto& folder : plain)
+            EXPECT_EQ(std::count(found.begin(), found.end(), folder.string()), 0) << c.installDir << " " << folder;
+        EXPECT_EQ(std::count(found.begin(), found.end(), (h / "Games/Zeta").string()), 1) << c.installDir;
+        for (const auto& game : c.games)
+            EXPECT_EQ(std::count(found.begin(), found.end(), game.string()), 1) << c.installDir << " " << game;
+    }
 }
 
 // Lutris's database records each game's folder: an installed game's is

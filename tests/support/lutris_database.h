@@ -1,12 +1,8 @@
 // Lutris's database of its games (pga.db), written by tests with SQLite's
-// own library. Header only: a test program that includes it links SQLite.
+// own library.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <filesystem>
-#include <string>
+#include "tests/support/sqlite_file.h"
 
 namespace corvalinth::testing {
 
@@ -17,49 +13,5 @@ inline constexpr const char* kLutrisGamesTable =
     "lastplayed INTEGER, installed INTEGER, installed_at INTEGER, year INTEGER, configpath TEXT, "
     "has_custom_banner INTEGER, has_custom_icon INTEGER, has_custom_coverart_big INTEGER, playtime REAL, "
     "hidden INTEGER, service TEXT, service_id TEXT, discord_id TEXT);";
-
-// An SQLite connection a test holds open (to keep a transaction going).
-class SqliteConnection {
-public:
-    explicit SqliteConnection(const std::filesystem::path& path)
-    {
-        std::filesystem::create_directories(path.parent_path());
-        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
-            ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
-    }
-    ~SqliteConnection() { sqlite3_close_v2(db_); }
-    SqliteConnection(const SqliteConnection&) = delete;
-    SqliteConnection& operator=(const SqliteConnection&) = delete;
-
-    // Runs `sql` (statements separated by ';'); the result code, and a
-    // test failure when `mustSucceed` and it fails.
-    int run(const std::string& sql, bool mustSucceed = true)
-    {
-        char* message = nullptr;
-        const int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
-        if (code != SQLITE_OK && mustSucceed)
-            ADD_FAILURE() << sql << ": " << (message ? message : "");
-        sqlite3_free(message);
-        return code;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-// Runs `sql` on the database at `path`, made (with its folder) when missing.
-inline void runSql(const std::filesystem::path& path, const std::string& sql)
-{
-    SqliteConnection(path).run(sql);
-}
-
-// `text` as an SQL string literal.
-inline std::string sqlText(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
 
 } // namespace corvalinth::testing
