@@ -212,6 +212,11 @@ class ProgramFoldersTest(ProgramTest):
         app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the size floor")
         app.click(app.find("push button", "Find Duplicates"))
         app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 8, timeout=30, what="four groups of two")
+        # The list opens at its top, though it holds just more than the view:
+        # the held-back notice above the groups shows whole.
+        notice = app.find("label", "3 groups left out of Select All but Keepers")
+        _, bar_y, _, bar_height = app.box(app.find("push button", "Select All but Keepers"))
+        self.assertGreater(app.box(notice)[1], bar_y + bar_height + 20, "the notice starts below the pane header")
         app.screenshot("duplicates-games-found")
         games = [n.name for n in self.check_boxes(app, "Select ") if "report.pdf" not in n.name]
         self.assertEqual(len(games), 6, games)

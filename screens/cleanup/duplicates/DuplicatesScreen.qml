@@ -182,8 +182,18 @@ Item {
                 // first layout, and changes with a receipt; the list would
                 // keep its place and hide it. A list that shows its top
                 // keeps showing it; one scrolled down stays where it is.
+                // Only the person moves it away from the top: by pointer,
+                // wheel or a key that moves focus inside it. A move the
+                // list makes itself, to stay in bounds while the notices
+                // take their height, is not theirs.
                 property bool showsTop: true
-                onContentYChanged: showsTop = contentY <= originY - topMargin + 0.5
+                onContentYChanged: {
+                    if (moving || activeFocus)
+                        showsTop = contentY <= originY - topMargin + 0.5
+                }
+                onMovementEnded: showsTop = contentY <= originY - topMargin + 0.5
+                onOriginYChanged: Qt.callLater(keepTop)
+                onContentHeightChanged: Qt.callLater(keepTop)
                 function keepTop() {
                     if (showsTop)
                         contentY = originY - topMargin

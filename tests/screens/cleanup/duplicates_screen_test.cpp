@@ -42,6 +42,20 @@ protected:
         model->duplicates().setState(model::ScanState::done());
         settle();
     }
+    // The notices above the groups start at the list's own top margin, in view.
+    ::testing::AssertionResult opensAtTop() const
+    {
+        QQuickItem* list = named("duplicateGroupList");
+        auto* head = list ? list->property("headerItem").value<QQuickItem*>() : nullptr;
+        if (!head || head->height() <= 0)
+            return ::testing::AssertionFailure() << "no notices above the groups";
+        const double top = head->mapToItem(list, QPointF(0, 0)).y();
+        const double margin = list->property("topMargin").toDouble();
+        if (std::abs(top - margin) > 0.5)
+            return ::testing::AssertionFailure()
+                   << "the notices start at " << top << " in the list, not at its margin " << margin;
+        return ::testing::AssertionSuccess();
+    }
     std::shared_ptr<FileTree> tree;
 };
 
@@ -316,19 +330,6 @@ TEST_F(DuplicatesScreenTest, NoticesScrollWithTheList)
 // the top again, even after the user scrolled down.
 TEST_F(DuplicatesScreenTest, ResultsOpenAtTheTopOfTheList)
 {
-    // The list's own margin above the notices, in view.
-    auto opensAtTop = [this] {
-        QQuickItem* list = named("duplicateGroupList");
-        auto* head = list ? list->property("headerItem").value<QQuickItem*>() : nullptr;
-        if (!head || head->height() <= 0)
-            return ::testing::AssertionFailure() << "no notices above the groups";
-        const double top = head->mapToItem(list, QPointF(0, 0)).y();
-        const double margin = list->property("topMargin").toDouble();
-        if (std::abs(top - margin) > 0.5)
-            return ::testing::AssertionFailure()
-                   << "the notices start at " << top << " in the list, not at its margin " << margin;
-        return ::testing::AssertionSuccess();
-    };
     // Enough groups to scroll, one held back: its notice stands first.
     auto manyGroups = [] {
         auto groups = photoGroups();
@@ -343,6 +344,12 @@ TEST_F(DuplicatesScreenTest, ResultsOpenAtTheTopOfTheList)
         showGroups(manyGroups());
         EXPECT_TRUE(opensAtTop());
 
+        // Ticking changes the figures, not what stands above the groups.
+        click(named("selectAllButKeepers"));
+        settle();
+        ASSERT_FALSE(model->duplicates().selected().empty());
+        EXPECT_TRUE(opensAtTop()) << "after Select All but Keepers";
+
         // A receipt arriving above the groups shows too.
         Trash::Outcome some;
         some.subject = "2 duplicates";
@@ -351,11 +358,12 @@ TEST_F(DuplicatesScreenTest, ResultsOpenAtTheTopOfTheList)
         settle();
         EXPECT_TRUE(opensAtTop()) << "with a receipt";
 
-        // Scrolled down, a change above the groups leaves the list where it is.
+        // Scrolled down by the wheel, a change above the groups leaves the
+        // list where it is.
         QQuickItem* list = named("duplicateGroupList");
         ASSERT_NE(list, nullptr);
-        QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        settle();
+        wheel(list, 6);
+        ASSERT_FALSE(opensAtTop()) << "the wheel scrolled the list";
         const double scrolled = list->property("contentY").toDouble();
         model->removals().clearLastOutcome();
         settle();
@@ -371,6 +379,33 @@ TEST_F(DuplicatesScreenTest, ResultsOpenAtTheTopOfTheList)
         model->duplicates().setState(model::ScanState::done());
         settle();
         EXPECT_TRUE(opensAtTop()) << "after a new comparison";
+        delete screen;
+        screen = nullptr;
+    }
+}
+
+// A comparison that ends in just more groups than the view holds opens at
+// its top too: the list, made when the results arrive, stays in bounds
+// while the notices take their height, and that is no move of the user's.
+TEST_F(DuplicatesScreenTest, AResultThatBarelyOverflowsOpensAtItsTop)
+{
+    auto groups = photoGroups();
+    groups.push_back(group("more", 1'000'000, {"/home/u/a/x", "/home/u/b/x"}));
+    for (int height = 600; height <= 900; height += 25) {
+        SCOPED_TRACE(height);
+        load("DuplicatesScreen", QSize(1160, height));
+        giveTree();
+        settle();
+        model->duplicates().setState(model::ScanState::scanning());
+        settle();
+        // Groups arrive one by one while the comparison runs.
+        model->duplicates().setGroups({groups.back()});
+        settle();
+        model->duplicates().setGroups(groups);
+        settle();
+        model->duplicates().setState(model::ScanState::done());
+        settle();
+        EXPECT_TRUE(opensAtTop());
         delete screen;
         screen = nullptr;
     }

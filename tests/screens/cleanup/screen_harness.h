@@ -10,6 +10,8 @@
 #include "tests/support/test_home.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWheelEvent>
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
@@ -189,6 +191,19 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
         settle();
+    }
+
+    // A person's turn of the mouse wheel over `item`, `notches` down (up
+    // when negative).
+    void wheel(QQuickItem* item, int notches)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QWheelEvent turn(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window.get(), &turn);
+        for (int i = 0; i < 40; ++i) // the list glides to a stop
+            settle();
     }
 
     std::unique_ptr<model::AppModel> model;
