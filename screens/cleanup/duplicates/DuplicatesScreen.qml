@@ -192,8 +192,14 @@ Item {
                         showsTop = contentY <= originY - topMargin + 0.5
                 }
                 onMovementEnded: showsTop = contentY <= originY - topMargin + 0.5
-                onOriginYChanged: Qt.callLater(keepTop)
-                onContentHeightChanged: Qt.callLater(keepTop)
+                onOriginYChanged: keepTopLater.restart()
+                onContentHeightChanged: keepTopLater.restart()
+                // Once the list has placed what changed.
+                Timer {
+                    id: keepTopLater
+                    interval: 0
+                    onTriggered: groupList.keepTop()
+                }
                 function keepTop() {
                     if (showsTop)
                         contentY = originY - topMargin
