@@ -21,6 +21,8 @@ namespace {
 // Wrappers passed before the program is reached: env inside a shell command
 // inside env is as far as real entries go.
 constexpr int kMaxSteps = 8;
+// How many arguments may name a program a wrapper runs.
+constexpr int kMaxArgumentPrograms = 4;
 // env -S may itself hold -S; splicing stops after a few.
 constexpr int kMaxSplits = 4;
 
@@ -604,6 +606,33 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The programs among the first few arguments that are no options: a
+// wrapper's command, as a person would read it.
+void readArgumentPrograms(EntryLaunch& launch)
+{
+    int looked = 0;
+    auto add = [&](const std::string& path) {
+        for (const std::string& p : {path, resolvedPath(path)})
+            if (!p.empty()
+                && std::find(launch.argumentPrograms.begin(), launch.argumentPrograms.end(), p)
+                       == launch.argumentPrograms.end())
+                launch.argumentPrograms.push_back(p);
+    };
+    for (const std::string& a : launch.arguments) {
+        if (looked == kMaxArgumentPrograms)
+            break;
+        if (a.empty() || a.front() == '-' || a.find('=') != std::string::npos || a.find(':') != std::string::npos)
+            continue;
+        ++looked;
+        if (a.find('/') == std::string::npos) {
+            if (std::string found = findProgram(a); !found.empty())
+                add(found);
+        } else if (std::string path = fromFolder(a, launch.workingFolder); !path.empty() && isProgramFile(path)) {
+            add(path);
+        }
+    }
+}
+
 void readScript(EntryLaunch& launch)
 {
     const bool interpreter = isInterpreterName(baseName(launch.named)) || isInterpreterName(baseName(launch.found))
@@ -664,6 +693,7 @@ EntryLaunch readLaunchCommand(std::vector<std::string> words, std::string workin
     if (!launch.found.empty())
         launch.real = resolvedPath(launch.found);
     readScript(launch);
+    readArgumentPrograms(launch);
     return launch;
 }
 
@@ -683,6 +713,7 @@ EntryLaunch readEntryLaunch(const DesktopEntry& entry, const std::string& home)
             launch.found = tried;
             launch.real = resolvedPath(tried);
             launch.arguments.clear();
+            launch.argumentPrograms.clear();
             launch.script.clear();
             launch.runsModuleOrCommand = false;
             launch.unread = false;

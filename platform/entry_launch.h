@@ -26,6 +26,13 @@ struct EntryLaunch {
     std::string real;
     // The program's own arguments, without the entry's field codes (%U…).
     std::vector<std::string> arguments;
+    // Programs named among those arguments, as a wrapper this reading
+    // doesn't know passes its command on (`vglrun code`, `mywrap
+    // ~/Apps/ed/ed`): a path to a program file (a relative one against the
+    // working folder) or a name on the PATH, each as found and with its
+    // links resolved. Only the first few arguments that are no options are
+    // looked at.
+    std::vector<std::string> argumentPrograms;
     // The folder it starts in when the entry says so: Path=, then env's
     // -C and a shell's cd. Empty when nothing says.
     std::string workingFolder;

@@ -131,6 +131,9 @@ ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, con
         const EntryLaunch& launch = app.launch;
         for (const std::string* program : {&app.executable, &launch.found, &launch.real, &launch.script})
             add(programOwnFolder(*program, home));
+        // A wrapper this reading doesn't know passes the app's program on.
+        for (const std::string& program : launch.argumentPrograms)
+            add(programOwnFolder(program, home));
     }
     for (auto& folder : installedGameFolders(home))
         add(std::move(folder));

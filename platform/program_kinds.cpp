@@ -59,6 +59,24 @@ bool isLauncherName(const std::string& name)
     return launchers.count(name) > 0 || isInterpreterName(name) || isCommandWrapperName(name);
 }
 
+bool isProgramFile(const std::string& path)
+{
+    // As below: looking must not count as a use.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), flags | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(path.c_str(), flags);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    char head[4] = {};
+    const bool runnable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+    const ssize_t n = runnable ? ::read(fd, head, sizeof head) : 0;
+    ::close(fd);
+    return (n == 4 && head[0] == '\x7f' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
+           || (n >= 2 && head[0] == '#' && head[1] == '!');
+}
+
 std::string shebangInterpreter(const std::string& path)
 {
     // Reading a program's first line must not change its access time: the

@@ -13,14 +13,19 @@ namespace corvalinth::platform {
 bool isInterpreterName(const std::string& fileName);
 
 // Interpreters, and programs that only start another one (env, flatpak,
-// xdg-open, sudo, and wrappers such as prime-run or systemd-run): their name says nothing about the application, and
-// every app started through them shares the file.
+// xdg-open, sudo, and wrappers such as prime-run or systemd-run): their
+// name says nothing about the application, and every app started through
+// them shares the file.
 bool isLauncherName(const std::string& fileName);
 
 // The interpreter a script names on its "#!" line (the first word after
 // "#!", or the word after "env"); empty when the file does not start with
 // "#!" or cannot be read.
 std::string shebangInterpreter(const std::string& path);
+
+// Whether `path` is a program file: a regular file its owner may run that
+// starts as a compiled program (ELF) or a script ("#!") does.
+bool isProgramFile(const std::string& path);
 
 // Whether the arguments after an interpreter ask it for a module or a
 // command rather than a file ("-m", "-c", "-e" and their joined forms).

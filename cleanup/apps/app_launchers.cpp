@@ -15,8 +15,12 @@ struct Launch {
     std::set<std::string> names;        // their file names; none for a launcher
     std::string runsApp;                // the app of "flatpak run X" / "snap run X"
     std::set<std::string> sandboxNames; // a Snap's or Flatpak's command name
-    bool opensSomething = false;        // hands the program a folder, file, URL or --app=
-    int rank = 0;                       // 1: the system's, Flatpak's or Snap's entry; 0: the user's
+    // Programs among the arguments: what a wrapper passes its command on
+    // to, by file and by name.
+    std::set<std::string> argumentFiles;
+    std::set<std::string> argumentNames;
+    bool opensSomething = false; // hands the program a folder, file, URL or --app=
+    int rank = 0;                // 1: the system's, Flatpak's or Snap's entry; 0: the user's
 };
 
 // An argument that names something for the program to open rather than a
@@ -83,6 +87,11 @@ Launch launchOf(const platform::RegisteredApp& app, const std::string& ownEntrie
         return launch;
     }
     launch.opensSomething = opensSomething(rest, 0);
+    for (const std::string& program : started.argumentPrograms) {
+        launch.argumentFiles.insert(program);
+        if (const std::string name = platform::baseName(program); !platform::isLauncherName(name))
+            launch.argumentNames.insert(name);
+    }
     // An interpreter or a launcher is no one application's program.
     if (found.empty() || platform::isLauncherName(base))
         return launch;
@@ -114,6 +123,19 @@ bool shareAProgram(const Launch& e, const Launch& f, const platform::RegisteredA
     return !e.runsApp.empty() && (e.runsApp == other.flatpakID || e.runsApp == other.snapName);
 }
 
+// Whether `e` hands another app's program to its own as an argument, as a
+// wrapper this reading doesn't know does (`vglrun code ~/work/proj`).
+bool passesOnAProgram(const Launch& e, const Launch& f)
+{
+    for (const auto& file : e.argumentFiles)
+        if (f.files.count(file))
+            return true;
+    for (const auto& name : e.argumentNames)
+        if (f.names.count(name) || f.sandboxNames.count(name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<bool> startsAnotherAppsProgram(const std::vector<platform::RegisteredApp>& apps,
@@ -136,6 +158,8 @@ std::vector<bool> startsAnotherAppsProgram(const std::vector<platform::Registere
             const Launch& f = launches[j];
             out[i] = f.rank > e.rank || (f.rank == e.rank && e.opensSomething && !f.opensSomething);
         }
+        for (std::size_t j = 0; j < apps.size() && !out[i]; ++j)
+            out[i] = j != i && passesOnAProgram(e, launches[j]);
     }
     return out;
 }

@@ -24,8 +24,11 @@ namespace corvalinth {
 // such as flatpak or snap are not anyone's program), when one runs a program
 // named like a Snap, a Flatpak's command or a system entry's program
 // (/usr/bin/code is the wrapper of /usr/share/code/code; a link's target
-// names it too), or runs `flatpak run` / `snap run` of another app. Telling by name errs on the safe side: an app
-// of the user's own that shares a name with one of those claims nothing.
+// names it too), or runs `flatpak run` / `snap run` of another app. Telling
+// by name errs on the safe side: an app of the user's own that shares a name
+// with one of those claims nothing. An entry that hands another app's
+// program to its own as an argument (a wrapper the reading doesn't know,
+// `vglrun code ~/work/proj`) starts that app too.
 // Of two entries sharing a program, the one that is the program's own is
 // the system's, Flatpak's or Snap's entry rather than one in the user's
 // folder; between entries of one kind, the one that hands the program

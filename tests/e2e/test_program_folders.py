@@ -2,10 +2,10 @@
 unpacked into ~/Apps is its own however its desktop entry starts it (env
 with an option that takes a value, a shell that changes folder and execs
 it, a link in ~/.local/bin by name or by path, the entry's working folder,
-env -S, wrappers such as prime-run and systemd-run), so Developer Junk never
-lists its node_modules; and games a Steam library, Heroic, the itch app or a
-GOG installer installed are held back in Duplicates, so "Select All but
-Keepers" never ticks their shared files."""
+env -S, wrappers such as prime-run, systemd-run or one not known by name),
+so Developer Junk never lists its node_modules; and games a Steam library,
+Heroic, the itch app or a GOG installer installed are held back in
+Duplicates, so "Select All but Keepers" never ticks their shared files."""
 
 import os
 import shutil
@@ -54,14 +54,16 @@ FORMS = [
     # Wrappers that pick a GPU or a unit of the service manager, then run it.
     ("gpuapp", "prime-run gamemoderun {app}/gpuapp %U", ""),
     ("unitapp", "systemd-run --user --scope -p CPUWeight=20 {app}/unitapp", ""),
+    # A wrapper not known by name, which hands the program on.
+    ("wrappedapp", "vglrun -d :0 {app}/wrappedapp %U", ""),
 ]
 
 # Stand-ins for the wrappers above, which a machine may not have.
-WRAPPERS = ["prime-run", "gamemoderun", "systemd-run"]
+WRAPPERS = ["prime-run", "gamemoderun", "systemd-run", "vglrun"]
 
 
 def unpacked_apps_home():
-    """Eight unpacked apps with 16 MB of node_modules each, idle for half a
+    """Nine unpacked apps with 16 MB of node_modules each, idle for half a
     year, and an idle project whose 12 MB node_modules is real junk."""
     home = tempfile.mkdtemp(prefix="corvalinth-e2e-appfolders-")
     make_home(home)

@@ -35,7 +35,7 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
     fs::create_directories(home() / "Apps/other");
     // Stand-ins for wrappers that a machine may or may not have.
     const std::string W = H + "/.local/bin/";
-    for (const char* wrapper : {"gamescope", "systemd-run", "uwsm", "taskset"})
+    for (const char* wrapper : {"gamescope", "systemd-run", "uwsm", "taskset", "vglrun"})
         writeProgram(W + wrapper);
     setenv("PATH", (H + "/.local/bin:/usr/bin:/bin").c_str(), 1);
 
@@ -51,6 +51,7 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
         bool unread = false;
         std::optional<std::vector<std::string>> arguments = {};
         std::string script = {};
+        std::optional<std::vector<std::string>> argumentPrograms = {};
     };
     using Args = std::vector<std::string>;
     const Case cases[] = {
@@ -151,6 +152,29 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
         {.exec = "uwsm start hyprland.desktop", .named = "uwsm", .real = W + "uwsm", .unread = true},
         {.exec = "taskset -p 0x3 1234", .named = "taskset", .real = W + "taskset", .unread = true},
         {.exec = "systemd-run --user --scope -p", .tryExec = E, .named = E, .real = E},
+        // A wrapper this reading doesn't know stays the program; the
+        // programs it is handed are known as such: by path (from the
+        // working folder too) or by name on the PATH, links resolved.
+        // Options, URLs, folders and files that are no programs are not.
+        {.exec = "vglrun -d :0 " + E + " %U",
+         .named = "vglrun",
+         .real = W + "vglrun",
+         .arguments = Args{"-d", ":0", E},
+         .argumentPrograms = Args{E}},
+        {.exec = "vglrun ed-link --x",
+         .named = "vglrun",
+         .real = W + "vglrun",
+         .argumentPrograms = Args{W + "ed-link", E}},
+        {.exec = "vglrun ./ed",
+         .path = A,
+         .named = "vglrun",
+         .real = W + "vglrun",
+         .folder = A,
+         .argumentPrograms = Args{E}},
+        {.exec = "vglrun https://example.org " + A + " " + A + "/start.sh --opt=" + E,
+         .named = "vglrun",
+         .real = W + "vglrun",
+         .argumentPrograms = Args{}},
         // An interpreter is given a script, from the working folder too.
         {.exec = "sh start.sh",
          .path = A,
@@ -200,6 +224,9 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
             EXPECT_EQ(launch.arguments, *c.arguments);
         }
         EXPECT_EQ(launch.script, c.script);
+        if (c.argumentPrograms) {
+            EXPECT_EQ(launch.argumentPrograms, *c.argumentPrograms);
+        }
     }
 }
 

@@ -164,10 +164,24 @@ TEST_F(EntryProgramTest, TheAppsFolderIsItsOwnHoweverTheEntryStartsIt)
     writeText(dataHome() / "applications/loose.desktop",
               desktopEntryText("Loose", "sh -c 'cd ~ && exec ./loose-tool'"));
     writeFile(home() / "Apps/not-started/resources/app/node_modules/lib/index.js", 4000);
+    // Through a wrapper this reading doesn't know, by path or by a link's
+    // name: the wrapper stays the program, the app's folder is still its own.
+    writeProgram(home() / ".local/bin/vglrun");
+    const Form wrapped[] = {
+        {"unknown-wrapper", apps() + "/unknown-wrapper", "uw", "vglrun -d :0 " + apps() + "/unknown-wrapper/uw %U", ""},
+        {"unknown-wrapper-link", apps() + "/uw-linked", "uw-linked", "vglrun uw-link", ""},
+    };
+    for (const Form& f : wrapped)
+        unpack(f);
+    fs::create_symlink(home() / "Apps/uw-linked/uw-linked", home() / ".local/bin/uw-link");
 
     const auto places =
         platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), home().string());
     for (const auto& f : forms()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(places.holds((fs::path(f.folder) / "resources/app/node_modules").string()));
+    }
+    for (const Form& f : wrapped) {
         SCOPED_TRACE(f.name);
         EXPECT_TRUE(places.holds((fs::path(f.folder) / "resources/app/node_modules").string()));
     }

@@ -242,7 +242,7 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
 // The editor is a Snap in one run and a system entry in the other.
 void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
 {
-    for (const char* program : {"code", "prime-run", "systemd-run", "uwsm", "gamescope"})
+    for (const char* program : {"code", "prime-run", "systemd-run", "uwsm", "gamescope", "vglrun"})
         writeProgram(systemBin() / program);
     PathFirst path(systemBin());
     if (snap) {
@@ -273,10 +273,14 @@ void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
         {"linked-project", "my-editor " + project.string(), "StartupWMClass=Code\n"},
         {"opaque-project", "sh -c 'if true; then code " + project.string() + "; fi'", "StartupWMClass=Code\n"},
         {"gpu-project", "prime-run code " + project.string(), "StartupWMClass=Code\n"},
-        {"unit-project", "systemd-run --user --scope -p CPUWeight=50 code " + project.string(), "StartupWMClass=Code\n"},
+        {"unit-project", "systemd-run --user --scope -p CPUWeight=50 code " + project.string(),
+         "StartupWMClass=Code\n"},
         {"uwsm-project", "uwsm app -- my-editor " + project.string(), "StartupWMClass=Code\n"},
         // A wrapper whose command can't be read is no one's program either.
         {"opaque-wrapper-project", "gamescope -f code " + project.string(), "StartupWMClass=Code\n"},
+        // One this reading doesn't know hands the editor's program on.
+        {"unknown-wrapper-project", "vglrun -d :0 code " + project.string(), "StartupWMClass=Code\n"},
+        {"unknown-wrapper-link", "vglrun my-editor " + project.string(), "StartupWMClass=Code\n"},
     };
     for (const auto& l : launchers)
         writeText(userEntries() / (std::string(l.id) + ".desktop"), desktopEntryText(l.id, l.exec, l.extra));
