@@ -471,6 +471,17 @@ class Program:
         except FileNotFoundError:
             return ""
 
+    def compare_home_from_one_mb(self):
+        """Scans the home (Ctrl+R), opens Duplicates, sets the size floor to
+        1.0 MB and starts the comparison."""
+        self.key("ctrl+r")
+        self.wait_for(lambda: self.title() == "Storage Map", timeout=30, what="the scanned home")
+        self.key("ctrl+5")
+        self.wait_for(lambda: self.title() == "Duplicates")
+        self.click(self.find("check box", "1.0 MB"))
+        self.wait_for(lambda: "duplicateMinimumSize=1000000" in self.settings_text(), what="the stored size floor")
+        self.click(self.find("push button", "Find Duplicates"))
+
 
 # The window's default size and its smallest, where screenshots are taken.
 WINDOW_SIZES = [(1160, 780), (940, 620)]

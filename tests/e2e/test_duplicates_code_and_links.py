@@ -71,13 +71,7 @@ class CodeAndLinksTest(ProgramTest):
         home = code_and_links_home(outside)
         self.addCleanup(shutil.rmtree, home, True)
         app = self.start(home=home)
-        app.key("ctrl+r")
-        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
-        app.key("ctrl+5")
-        app.wait_for(lambda: app.title() == "Duplicates")
-        app.click(app.find("check box", "1.0 MB"))
-        app.wait_for(lambda: "duplicateMinimumSize=1000000" in app.settings_text(), what="the stored size floor")
-        app.click(app.find("push button", "Find Duplicates"))
+        app.compare_home_from_one_mb()
         app.wait_for(lambda: len(self.check_boxes(app)) == 8, timeout=30, what="four groups of two copies")
 
         # Program code: held back with its reason, by name and by content.

@@ -206,13 +206,7 @@ class ProgramFoldersTest(ProgramTest):
     def test_duplicates_hold_back_the_files_of_installed_games(self):
         home = self.own_home(games_home())
         app = self.start(home=home)
-        app.key("ctrl+r")
-        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
-        app.key("ctrl+5")
-        app.wait_for(lambda: app.title() == "Duplicates")
-        app.click(app.find("check box", "1.0 MB"))
-        app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the size floor")
-        app.click(app.find("push button", "Find Duplicates"))
+        app.compare_home_from_one_mb()
         app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 8, timeout=30, what="four groups of two")
         # The list opens at its top, though it holds just more than the view:
         # the held-back notice above the groups shows whole.
@@ -233,17 +227,10 @@ class ProgramFoldersTest(ProgramTest):
         app.find("label", "1.5 MB selected")
         app.screenshot("duplicates-games-held-back")
 
-
     def test_duplicates_hold_back_games_the_itch_app_and_gog_installed(self):
         home = self.own_home(itch_and_gog_home())
         app = self.start(home=home)
-        app.key("ctrl+r")
-        app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the scanned home")
-        app.key("ctrl+5")
-        app.wait_for(lambda: app.title() == "Duplicates")
-        app.click(app.find("check box", "1.0 MB"))
-        app.wait_for(lambda: app.is_checked(app.find("check box", "1.0 MB")), what="the size floor")
-        app.click(app.find("push button", "Find Duplicates"))
+        app.compare_home_from_one_mb()
         app.wait_for(lambda: len(self.check_boxes(app, "Select ")) == 8, timeout=30, what="four groups of two")
         # Each game's copies, and the plain copies beside them in ~/Documents,
         # are held back: the games' files are theirs.
