@@ -106,7 +106,9 @@ QString Shell::checkForNewerVersion()
 
 void Shell::reportProblem()
 {
-    release_.reportProblem();
+    // Listing crash reports, making their folder and handing links to the
+    // desktop read the disk and may wait on the session bus.
+    model::runInBackground([release = release_] { release.reportProblem(); });
 }
 
 QString Shell::privacyLink() const
