@@ -35,6 +35,9 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
     fs::create_directories(home() / "Apps/other");
     // Stand-ins for wrappers that a machine may or may not have.
     const std::string W = H + "/.local/bin/";
+    // An app whose folder's name is not UTF-8.
+    const std::string O = H + "/Apps/caf\xe9/caf\xe9";
+    writeProgram(O);
     for (const char* wrapper : {"gamescope", "systemd-run", "uwsm", "taskset", "vglrun"})
         writeProgram(W + wrapper);
     setenv("PATH", (H + "/.local/bin:/usr/bin:/bin").c_str(), 1);
@@ -171,6 +174,8 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
          .real = W + "vglrun",
          .folder = A,
          .argumentPrograms = Args{E}},
+        {.exec = "prime-run '" + O + "' %U", .named = O, .real = O, .arguments = Args{}},
+        {.exec = "vglrun '" + O + "'", .named = "vglrun", .real = W + "vglrun", .argumentPrograms = Args{O}},
         {.exec = "vglrun https://example.org " + A + " " + A + "/start.sh --opt=" + E,
          .named = "vglrun",
          .real = W + "vglrun",
