@@ -498,6 +498,11 @@ class ProgramTest(unittest.TestCase):
         self._programs.append(program)
         return program
 
+    def own_home(self, home):
+        """`home`, removed when the test ends."""
+        self.addCleanup(shutil.rmtree, home, True)
+        return home
+
     def start_scanned(self, look):
         """The program in `look` with its home folder scanned (Ctrl+R)."""
         app = self.start(appearance=look)

@@ -128,10 +128,6 @@ def trash_list(home):
 
 
 class CleanupScreensTest(ProgramTest):
-    def own_home(self, home):
-        self.addCleanup(shutil.rmtree, home, True)
-        return home
-
     def check_boxes(self, app, prefix):
         return [n for n in app.all("check box") if n.name.startswith(prefix)]
 

@@ -8,7 +8,6 @@ Heroic, the itch app or a GOG installer installed are held back in
 Duplicates, so "Select All but Keepers" never ticks their shared files."""
 
 import os
-import shutil
 import sqlite3
 import tempfile
 import time
@@ -176,10 +175,6 @@ def itch_and_gog_home():
 
 
 class ProgramFoldersTest(ProgramTest):
-    def own_home(self, home):
-        self.addCleanup(shutil.rmtree, home, True)
-        return home
-
     def check_boxes(self, app, prefix):
         return [n for n in app.all("check box") if n.name.startswith(prefix)]
 
