@@ -4,6 +4,7 @@
 #include "cleanup/apps/app_inventory.h"
 #include "platform/desktop_entry.h"
 #include "platform/path_text.h"
+#include "tests/support/fixture_registry.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 
@@ -83,16 +84,7 @@ protected:
         setenv("XDG_DATA_DIRS", system_.str().c_str(), 1);
     }
 
-    // Only the fixture's folders: no Flatpak or snap installation of the
-    // machine can leak into a test.
-    platform::RegistryLocations registry() const
-    {
-        auto r = platform::RegistryLocations::fromEnvironment();
-        r.flatpakInstallations = {(dataHome() / "flatpak").string()};
-        r.snapMountRoot = (home() / "no-snap").string();
-        r.snapFileRoot = (home() / "no-snap-files").string();
-        return r;
-    }
+    platform::RegistryLocations registry() const { return corvalinth::testing::fixtureRegistry(home()); }
 
     AppInventory::Inventory scan()
     {

@@ -1,5 +1,6 @@
 #include "cleanup/apps/app_inventory.h"
 #include "platform/desktop_entry.h"
+#include "tests/support/fixture_registry.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 
@@ -55,16 +56,7 @@ const SupportItem* findItem(const InstalledApp& app, const fs::path& path)
 
 class AppInventoryTest : public TempHomeTest {
 protected:
-    // Only the fixture's folders: no Flatpak or snap installation of the
-    // machine can leak into a test.
-    platform::RegistryLocations registry() const
-    {
-        auto r = platform::RegistryLocations::fromEnvironment();
-        r.flatpakInstallations = {(dataHome() / "flatpak").string()};
-        r.snapMountRoot = (home() / "no-snap").string();
-        r.snapFileRoot = (home() / "no-snap-files").string();
-        return r;
-    }
+    platform::RegistryLocations registry() const { return corvalinth::testing::fixtureRegistry(home()); }
 
     std::unique_ptr<AppInventory> inventory(AppInventory::Resolver resolver = {})
     {

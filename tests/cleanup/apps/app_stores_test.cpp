@@ -4,6 +4,7 @@
 
 #include "cleanup/apps/app_inventory.h"
 #include "platform/desktop_entry.h"
+#include "tests/support/fixture_registry.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/run_as.h"
 #include "tests/support/test_home.h"
@@ -224,14 +225,7 @@ const std::vector<Form>& plainForms()
 
 class AppStoresTest : public TempHomeTest {
 protected:
-    platform::RegistryLocations registry() const
-    {
-        auto r = platform::RegistryLocations::fromEnvironment();
-        r.flatpakInstallations = {(dataHome() / "flatpak").string()};
-        r.snapMountRoot = (home() / "no-snap").string();
-        r.snapFileRoot = (home() / "no-snap-files").string();
-        return r;
-    }
+    platform::RegistryLocations registry() const { return corvalinth::testing::fixtureRegistry(home()); }
 
     std::unique_ptr<AppInventory> inventory()
     {
