@@ -32,7 +32,9 @@ TEST(SaveTarget, TypedNamesAndPathsAreReadAgainstTheFolderShown)
                                            "/home/u/Desktop/Old",
                                            "/tmp",
                                            "/home/u/caf\xE9",
-                                           "/home/u/Desktop/Plans.txt"};
+                                           "/home/u/Desktop/Plans.txt",
+                                           "/home/u/Desktop/v1.2",
+                                           "/home/u/.notes"};
     const auto isFolder = [&](const std::string& path) { return folders.count(path) > 0; };
     using Kind = SaveTarget::Kind;
     struct Case {
@@ -54,6 +56,12 @@ TEST(SaveTarget, TypedNamesAndPathsAreReadAgainstTheFolderShown)
         {"a path from here", "../Notes/r.txt", Kind::file, "/home/u/Notes/r.txt", ""},
         {"a path from the root", "/tmp/r.txt", Kind::file, "/tmp/r.txt", ""},
         {"a path from home", "~/Notes/r", Kind::file, "/home/u/Notes/r.txt", ""},
+        // The extension is the last name's alone: a dot in ".." or in a
+        // folder's name is not one.
+        {"a path from here, no extension", "../Notes/r", Kind::file, "/home/u/Notes/r.txt", ""},
+        {"a folder with a dot, no extension", "v1.2/report", Kind::file, "/home/u/Desktop/v1.2/report.txt", ""},
+        {"a folder with a dot, .txt kept once", "v1.2/report.txt", Kind::file, "/home/u/Desktop/v1.2/report.txt", ""},
+        {"a hidden folder, no extension", "~/.notes/r", Kind::file, "/home/u/.notes/r.txt", ""},
         {"home itself", "~", Kind::folder, "/home/u", ""},
         {"a folder path", "/tmp/", Kind::folder, "/tmp", ""},
         {"doubled slashes", "Old//r.txt", Kind::file, "/home/u/Desktop/Old/r.txt", ""},
