@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,6 +58,12 @@ TEST_F(ProgramCodeContent, AnElfOrAPeIsProgramCodeWhateverItsName)
 {
     std::string mzText = contentStartingWith("MZ and then some words", 9000);
     mzText.replace(0x3C, 4, std::string("\x10\x00\x00\x00", 4)); // points at text, not "PE\0\0"
+    constexpr auto head = static_cast<std::uint32_t>(kProgramCodeHeadBytes);
+    // A signature cut short by the file's end: "PE\0" or "PE" as its last bytes.
+    std::string cutAtThree = peContent(0x83, 0x80);
+    cutAtThree.replace(0x80, 3, std::string("PE\0", 3));
+    std::string cutAtTwo = peContent(0x82, 0x80);
+    cutAtTwo.replace(0x80, 2, "PE");
     const struct {
         const char* what;
         std::string content;
@@ -71,6 +78,22 @@ TEST_F(ProgramCodeContent, AnElfOrAPeIsProgramCodeWhateverItsName)
         {"a PE", peContent(9000), true},
         {"a PE whose header lies past the first 4 KiB", peContent(20'000, 0x3000), true},
         {"a PE with the smallest header offset", peContent(0x40 + 8, 0x40), true},
+        // The edges of the head read first: a signature wholly inside it is
+        // read from it, one that reaches past it is read from the file.
+        {"a PE signature in the head's last four bytes", peContent(9000, head - 4), true},
+        {"a PE signature in the last four bytes of a file as long as the head", peContent(head, head - 4), true},
+        {"a PE signature starting three bytes before the head's end", peContent(9000, head - 3), true},
+        {"a PE signature starting two bytes before the head's end", peContent(9000, head - 2), true},
+        {"a PE signature starting in the head's last byte", peContent(9000, head - 1), true},
+        {"a PE signature just past the head", peContent(9000, head), true},
+        {"a PE signature in the last four bytes of a file longer than the head", peContent(head + 4, head), true},
+        // Files shorter than the head.
+        {"a short PE whose signature ends the file", peContent(0x84, 0x80), true},
+        {"a short MZ whose header offset lies past its end", peContent(0x80, 0x100), false},
+        {"a short MZ that ends three bytes into its signature", cutAtThree, false},
+        {"a short MZ that ends two bytes into its signature", cutAtTwo, false},
+        {"an MZ as long as a DOS header, pointing at its end", peContent(0x40, 0x40), false},
+        {"a bare MZ", std::string("MZ"), false},
         {"MZ text that is no PE", mzText, false},
         {"an MZ whose header offset lies past the end", peContent(9000, 0x10000), false},
         {"an MZ shorter than a DOS header", contentStartingWith("MZ", 0x30), false},
