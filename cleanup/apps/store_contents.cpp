@@ -137,8 +137,8 @@ std::optional<StoreFinding> judgeHead(std::string_view head, bool rawImageName)
         if (first.find("PRIVATE KEY") != std::string_view::npos)
             return StoreFinding{StoreKind::keyring, "a private key"};
     }
-    if (startsWith(head, "QFI\xfb") || startsWith(head, "KDMV") || startsWith(head, "vhdxfile")
-        || startsWith(head, "conectix") || startsWith(head, "# Disk DescriptorFile"))
+    if (startsWith(head, "QFI\xfb") || startsWith(head, std::string_view("QED\0", 4)) || startsWith(head, "KDMV")
+        || startsWith(head, "vhdxfile") || startsWith(head, "conectix") || startsWith(head, "# Disk DescriptorFile"))
         return StoreFinding{StoreKind::machineImage, "a disk image"};
     if (head.size() >= 0x44 && startsWith(head, "<<< ") && littleEndian32(head, 0x40) == 0xbeda107f)
         return StoreFinding{StoreKind::machineImage, "a disk image"};

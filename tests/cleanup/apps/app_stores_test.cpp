@@ -148,6 +148,8 @@ const std::vector<Form>& storeForms()
         {"qcow2 disk", [](const fs::path& f) { writeFile(f / "images/debian.qcow2", 5000); }},
         {"qcow2 disk with no extension (by its first bytes)",
          [](const fs::path& f) { headedFile(f / "images/win10", std::string("QFI\xfb\0\0\0\3", 8)); }},
+        {"QED disk with no extension",
+         [](const fs::path& f) { headedFile(f / "images/old", std::string("QED\0\0\x10\0\0", 8)); }},
         {"VirtualBox machine",
          [](const fs::path& f) {
              writeText(f / "Machines/vm/vm.vbox", "<VirtualBox/>\n");
