@@ -118,6 +118,9 @@ const std::vector<Form>& storeForms()
          }},
         {"Xapian database (chert)", [](const fs::path& f) { writeFile(f / "xapian/iamchert", 200); }},
         {"Xapian database tables only", [](const fs::path& f) { writeFile(f / "xapian/termlist.glass", 8192); }},
+        {"Xapian database's marker alone (glass)", [](const fs::path& f) { writeFile(f / "xapian/iamglass", 200); }},
+        {"Xapian database's posting table alone",
+         [](const fs::path& f) { writeFile(f / "xapian/postlist.glass", 8192); }},
         {"MH mail folder",
          [](const fs::path& f) {
              writeText(f / "inbox/.mh_sequences", "unseen: 1\n");
@@ -144,12 +147,28 @@ const std::vector<Form>& storeForms()
                                      "AAAAAAAAABAAAAMwAAAAtzc2gtZWQyNTUxOQ\n-----END OPENSSH PRIVATE KEY-----\n");
          }},
         {"Android signing keystore", [](const fs::path& f) { writeFile(f / "release.jks", 3000); }},
+        // Each key-file name and extension alone, so that none stands in
+        // for another.
+        {"KWallet wallet alone (.kwl)", [](const fs::path& f) { writeFile(f / "kdewallet.kwl", 2000); }},
+        {"KWallet salt alone (.salt)", [](const fs::path& f) { writeFile(f / "kdewallet.salt", 56); }},
+        {"KeePass database in the older format (.kdb)", [](const fs::path& f) { writeFile(f / "Old.kdb", 4000); }},
+        {"Password Safe database", [](const fs::path& f) { writeFile(f / "pwsafe.psafe3", 3000); }},
+        {"PuTTY private key",
+         [](const fs::path& f) { writeText(f / "keys/server.ppk", "PuTTY-User-Key-File-3: ssh-ed25519\n"); }},
+        {"Java keystore (.keystore)", [](const fs::path& f) { writeFile(f / "debug.keystore", 2000); }},
+        {"GnuPG public keybox alone", [](const fs::path& f) { writeFile(f / "pubring.kbx", 2000); }},
+        {"GnuPG home's private keys alone", [](const fs::path& f) { writeFile(f / "private-keys-v1.d/0123.key", 500); }},
+        {"GnuPG public ring in the older format", [](const fs::path& f) { writeFile(f / "pubring.gpg", 2000); }},
+        {"ssh RSA key by its name", [](const fs::path& f) { writeText(f / "keys/id_rsa", "key"); }},
+        {"ssh DSA key by its name", [](const fs::path& f) { writeText(f / "keys/id_dsa", "key"); }},
+        {"ssh ECDSA key by its name", [](const fs::path& f) { writeText(f / "keys/id_ecdsa", "key"); }},
+        {"ssh ECDSA security key by its name", [](const fs::path& f) { writeText(f / "keys/id_ecdsa_sk", "key"); }},
+        {"ssh Ed25519 security key by its name",
+         [](const fs::path& f) { writeText(f / "keys/id_ed25519_sk", "key"); }},
         // machine and container images
         {"qcow2 disk", [](const fs::path& f) { writeFile(f / "images/debian.qcow2", 5000); }},
         {"qcow2 disk with no extension (by its first bytes)",
          [](const fs::path& f) { headedFile(f / "images/win10", std::string("QFI\xfb\0\0\0\3", 8)); }},
-        {"QED disk with no extension",
-         [](const fs::path& f) { headedFile(f / "images/old", std::string("QED\0\0\x10\0\0", 8)); }},
         {"VirtualBox machine",
          [](const fs::path& f) {
              writeText(f / "Machines/vm/vm.vbox", "<VirtualBox/>\n");
@@ -160,6 +179,38 @@ const std::vector<Form>& storeForms()
              writeFile(f / "a.vmdk", 5000);
              writeFile(f / "b.VHDX", 5000);
          }},
+        // Each image and machine extension alone.
+        {"qcow disk (the first version)", [](const fs::path& f) { writeFile(f / "images/old.qcow", 5000); }},
+        {"QED disk", [](const fs::path& f) { writeFile(f / "images/old.qed", 5000); }},
+        {"VDI disk alone", [](const fs::path& f) { writeFile(f / "vm.vdi", 5000); }},
+        {"VMDK disk alone", [](const fs::path& f) { writeFile(f / "a.vmdk", 5000); }},
+        {"VHD disk", [](const fs::path& f) { writeFile(f / "xp.vhd", 5000); }},
+        {"VHDX disk alone", [](const fs::path& f) { writeFile(f / "b.vhdx", 5000); }},
+        {"exported appliance", [](const fs::path& f) { writeFile(f / "appliance.ova", 5000); }},
+        {"VMware machine definition",
+         [](const fs::path& f) { writeText(f / "vm/vm.vmx", ".encoding = \"UTF-8\"\nconfig.version = \"8\"\n"); }},
+        {"VirtualBox machine definition alone",
+         [](const fs::path& f) { writeText(f / "Machines/vm/vm.vbox", "<VirtualBox/>\n"); }},
+        // Each image format under a plain name, by its first bytes.
+        {"QED disk with no extension",
+         [](const fs::path& f) { headedFile(f / "images/old", std::string("QED\0\0\x10\0\0", 8)); }},
+        {"VDI disk with no extension",
+         [](const fs::path& f) {
+             headedFile(f / "images/vbox", bytesAt(512, 0, "<<< Oracle VM VirtualBox Disk Image >>>\n")
+                                               .replace(0x40, 4, std::string("\x7f\x10\xda\xbe", 4)));
+         }},
+        {"VMDK sparse extent with no extension",
+         [](const fs::path& f) { headedFile(f / "images/disk1", std::string("KDMV\1\0\0\0", 8)); }},
+        {"VMDK descriptor with no extension",
+         [](const fs::path& f) {
+             headedFile(f / "images/disk2", "# Disk DescriptorFile\nversion=1\nCID=fffffffe\n"
+                                            "createType=\"monolithicFlat\"\n");
+         }},
+        {"VHD with no extension",
+         [](const fs::path& f) { headedFile(f / "images/xp", std::string("conectix\0\0\0\2", 12)); }},
+        {"VHDX with no extension", [](const fs::path& f) { headedFile(f / "images/win", "vhdxfile"); }},
+        {"file-system image (.raw)",
+         [](const fs::path& f) { headedFile(f / "root.RAW", bytesAt(2048, 1080, "\x53\xef")); }},
         {"raw disk image with a partition table (.img)",
          [](const fs::path& f) { headedFile(f / "disk.img", bytesAt(512, 510, "\x55\xaa")); }},
         {"file-system image (.img)",
@@ -219,6 +270,12 @@ const std::vector<Form>& plainForms()
          }},
         {"an .img picture with no disk signature", [](const fs::path& f) { headedFile(f / "cover.img", "GIF89a"); }},
         {"an installation image (.iso)", [](const fs::path& f) { writeFile(f / "debian-12.iso", 4000); }},
+        // A partition table or a file system's signature says "disk image"
+        // only under an image's name: elsewhere it is too weak a sign.
+        {"a boot-sector signature under a plain name",
+         [](const fs::path& f) { headedFile(f / "bootsect", bytesAt(512, 510, "\x55\xaa")); }},
+        {"an ext signature under a plain name",
+         [](const fs::path& f) { headedFile(f / "superblock", bytesAt(2048, 1080, "\x53\xef")); }},
     };
     return forms;
 }
