@@ -384,14 +384,17 @@ std::vector<std::string> installedGameFolders(const std::string& home)
 {
     std::vector<std::string> out;
     const std::string ownHome = withoutTrailingSlashes(home);
+    const SharedPlaces sharedPlaces(ownHome);
     auto addFolder = [&](const std::string& folder) {
         const std::string plain = withoutTrailingSlashes(folder);
-        if (!isAbsolute(plain) || isSharedProgramPlace(plain, ownHome) || !isFolder(plain))
+        // A shared place adds nothing, however it is reached: a link to the
+        // home or a user folder's real place is one too.
+        if (!isAbsolute(plain) || sharedPlaces.isShared(plain) || !isFolder(plain))
             return;
         addUnique(out, plain);
         // Scans do not follow links: a library reached through one is found
         // at its real place.
-        if (std::string real = resolvedPath(plain); !real.empty() && !isSharedProgramPlace(real, ownHome))
+        if (std::string real = resolvedPath(plain); !real.empty())
             addUnique(out, real);
     };
     auto addRecorded = [&](const RecordedInstalls& recorded) {
@@ -462,14 +465,8 @@ std::vector<std::string> installedGameFolders(const std::string& home)
         if (auto text = readWholeFile(file, kGameLauncherFileCap))
             if (auto dir = minigalaxyInstallDir(*text))
                 addUnique(gogDirs, withoutTrailingSlashes(std::filesystem::path(*dir).lexically_normal().string()));
-    auto shared = [&](const std::string& dir) {
-        if (isSharedProgramPlace(dir, ownHome))
-            return true;
-        const std::string real = resolvedPath(dir);
-        return !real.empty() && isSharedProgramPlace(real, ownHome);
-    };
     for (const auto& dir : gogDirs) {
-        const bool wholeDir = !shared(dir);
+        const bool wholeDir = !sharedPlaces.isShared(dir);
         for (const auto& game : subfolders(dir))
             if (wholeDir || holdsGogGame(game))
                 addFolder(game);

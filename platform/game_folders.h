@@ -20,7 +20,9 @@ namespace corvalinth::platform {
 // folder of Minigalaxy's install dir (~/GOG Games by default), and the
 // folders GOG's installers made in ~/Games (gameinfo and start.sh at their
 // top). Native and Flatpak installations alike. Shared
-// places (the home, XDG folders, ~/Games, ~/.local/bin…) never count. Each
+// places (the home, XDG folders, ~/Games, ~/.local/bin…) never count,
+// however they are reached: through a link, or at the real place of a home
+// or user folder that is itself a link. Each
 // file read is size-capped; a file that is missing or unreadable adds
 // nothing.
 std::vector<std::string> installedGameFolders(const std::string& home);

@@ -3,6 +3,7 @@
 #include "platform/application_registry.h"
 #include "platform/game_folders.h"
 #include "platform/path_text.h"
+#include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 
 #include <sys/stat.h>
@@ -29,53 +30,85 @@ std::string withoutTrailingSlash(std::string path)
     return path;
 }
 
+constexpr std::array<const char*, 24> kSystemSharedPlaces = {"/",
+                                                             "/bin",
+                                                             "/sbin",
+                                                             "/lib",
+                                                             "/lib64",
+                                                             "/usr",
+                                                             "/usr/bin",
+                                                             "/usr/sbin",
+                                                             "/usr/lib",
+                                                             "/usr/lib64",
+                                                             "/usr/libexec",
+                                                             "/usr/share",
+                                                             "/usr/games",
+                                                             "/usr/local",
+                                                             "/usr/local/bin",
+                                                             "/usr/local/lib",
+                                                             "/usr/local/share",
+                                                             "/opt",
+                                                             "/snap",
+                                                             "/snap/bin",
+                                                             "/var",
+                                                             "/var/lib",
+                                                             "/home",
+                                                             "/tmp"};
+
+// Calls `visit` with each shared place by its name (the home and the folders
+// above it aside) until it returns true.
+template <class Visit>
+bool anyNamedSharedPlace(const std::string& home, Visit visit)
+{
+    for (const char* shared : kSystemSharedPlaces)
+        if (visit(std::string(shared)))
+            return true;
+    if (home.empty())
+        return false;
+    // ~/Games holds the games launchers install, each in a folder of its own.
+    for (const char* below : {".local", ".local/bin", "bin", ".local/share", ".local/lib", "Applications", "Games"})
+        if (visit(joinPath(home, below)))
+            return true;
+    for (const std::string& base : {dataHome(), configHome(), cacheHome(), stateHome()})
+        if (visit(withoutTrailingSlash(base)))
+            return true;
+    for (const std::string& user : userFolders())
+        if (visit(withoutTrailingSlash(user)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool isSharedProgramPlace(const std::string& folder, const std::string& home)
 {
-    static constexpr std::array<const char*, 24> kSystem = {"/",
-                                                            "/bin",
-                                                            "/sbin",
-                                                            "/lib",
-                                                            "/lib64",
-                                                            "/usr",
-                                                            "/usr/bin",
-                                                            "/usr/sbin",
-                                                            "/usr/lib",
-                                                            "/usr/lib64",
-                                                            "/usr/libexec",
-                                                            "/usr/share",
-                                                            "/usr/games",
-                                                            "/usr/local",
-                                                            "/usr/local/bin",
-                                                            "/usr/local/lib",
-                                                            "/usr/local/share",
-                                                            "/opt",
-                                                            "/snap",
-                                                            "/snap/bin",
-                                                            "/var",
-                                                            "/var/lib",
-                                                            "/home",
-                                                            "/tmp"};
-    for (const char* shared : kSystem)
-        if (folder == shared)
-            return true;
-    if (home.empty())
-        return false;
     // The home and every folder above it.
-    if (isSameOrInside(home, folder))
+    if (!home.empty() && isSameOrInside(home, folder))
         return true;
-    // ~/Games holds the games launchers install, each in a folder of its own.
-    for (const char* below : {".local", ".local/bin", "bin", ".local/share", ".local/lib", "Applications", "Games"})
-        if (folder == joinPath(home, below))
-            return true;
-    for (const std::string& base : {dataHome(), configHome(), cacheHome(), stateHome()})
-        if (folder == withoutTrailingSlash(base))
-            return true;
-    for (const std::string& user : userFolders())
-        if (folder == withoutTrailingSlash(user))
-            return true;
-    return false;
+    return anyNamedSharedPlace(home, [&](const std::string& shared) { return folder == shared; });
+}
+
+SharedPlaces::SharedPlaces(const std::string& home) : home_(withoutTrailingSlash(home))
+{
+    if (!home_.empty())
+        realHome_ = resolvedPath(home_);
+    anyNamedSharedPlace(home_, [&](const std::string& shared) {
+        if (std::string real = resolvedPath(shared); !real.empty() && real != shared)
+            real_.push_back(std::move(real));
+        return false;
+    });
+}
+
+bool SharedPlaces::isShared(const std::string& folder) const
+{
+    auto shared = [&](const std::string& path) {
+        return isSharedProgramPlace(path, home_) || (!realHome_.empty() && isSameOrInside(realHome_, path))
+               || std::find(real_.begin(), real_.end(), path) != real_.end();
+    };
+    if (shared(folder))
+        return true;
+    const std::string real = resolvedPath(folder);
+    return !real.empty() && real != folder && shared(real);
 }
 
 std::optional<std::string> programOwnFolder(const std::string& program, const std::string& home)

@@ -24,6 +24,23 @@ std::optional<std::string> programOwnFolder(const std::string& program, const st
 // ~/.local/bin, ~/bin, ~/Applications, ~/Games, /usr/bin, /opt and the like.
 bool isSharedProgramPlace(const std::string& folder, const std::string& home);
 
+// The same question for a folder that may be a shared place reached through
+// a link, or the real place of one: a home behind a linked /home, a user
+// folder kept on another disk. The shared places are resolved once, for a
+// caller asking about many folders.
+class SharedPlaces {
+public:
+    explicit SharedPlaces(const std::string& home);
+    // `folder`, as written or with its links resolved, is a shared place
+    // or the real place of one. Looks at the disk.
+    bool isShared(const std::string& folder) const;
+
+private:
+    std::string home_;
+    std::string realHome_;
+    std::vector<std::string> real_; // shared places whose real place is elsewhere
+};
+
 // The Wine prefix (a folder holding drive_c/windows) that is `path` or holds
 // it; none when there is none. Looks only at `path` itself and at the
 // folder above a "drive_c" in it, so it is cheap for any path.

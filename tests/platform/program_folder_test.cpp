@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -197,22 +198,198 @@ TEST_F(ProgramFolderTest, GamesThatStoresAndLaunchersInstalledAreProgramsOwnFold
         EXPECT_FALSE(places.holds(file.string())) << file;
 }
 
+// A launcher may record a link where it installed a game, and a link can
+// lead to a shared place: the home, ~/Games, an XDG folder, however it is
+// reached (a relative link, a link to a link, a shared place that is itself
+// a link to another disk, a home reached through a link). Such a record
+// adds nothing: the user's own files there stay plain. One row per launcher
+// record; each also names a real game, held, so the row shows the record
+// was read. The table runs with the home as it is and through a link.
+TEST_F(ProgramFolderTest, ALauncherRecordThatIsALinkToASharedPlaceAddsNothing)
+{
+    const fs::path h = home();
+    writeText(configHome() / "user-dirs.dirs",
+              "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n");
+    fs::create_directories(h / "Disk/Music");
+    fs::create_directory_symlink(h / "Disk/Music", h / "Music"); // a user folder kept on another disk
+    fs::create_directories(h / "Games");
+    fs::create_directories(h / "Stuff");
+    fs::create_directory_symlink(h / "Games", h / "Stuff/to-games");
+    // Where the user's own files really are: where a scan finds them.
+    const fs::path plain[] = {h / "notes/mine.txt", h / "Games/roms/mine.txt", h / "Documents/letters/mine.txt",
+                              h / "Disk/Music/album/song.txt", dataHome() / "tool/mine.txt"};
+    for (const auto& file : plain)
+        writeText(file, "mine\n");
+    const fs::path launcherFiles[] = {configHome() / "heroic",     configHome() / "legendary",
+                                      dataHome() / "lutris",       configHome() / "itch",
+                                      configHome() / "minigalaxy", h / "GOG Games",
+                                      dataHome() / "Steam",        h / "Drive"};
+    TempFolder elsewhere;
+    const fs::path linkedHome = elsewhere.path() / "home";
+    fs::create_directory_symlink(h, linkedHome);
+
+    for (const fs::path& hh : {h, linkedHome}) {
+        pointEnvironmentAt(hh);
+        const fs::path data = hh / ".local/share", config = hh / ".config";
+        auto json = [](const fs::path& path) { return "\"" + path.string() + "\""; };
+        auto heroic = [&](const char* file, const std::string& text) { writeText(config / "heroic" / file, text); };
+        auto epic = [&](const fs::path& recorded, const fs::path& game) {
+            heroic("legendaryConfig/legendary/installed.json", "{\"A\": {\"install_path\": " + json(recorded)
+                                                                   + "}, \"B\": {\"install_path\": " + json(game)
+                                                                   + "}}");
+        };
+        auto lutrisGame = [&](const std::string& game) { writeText(data / "lutris/games/game-1.yml", game); };
+        auto itch = [&](const std::string& locations, const std::string& caves) {
+            runSql(config / "itch/db/butler.db",
+                   kItchInstallTables + std::string("INSERT INTO install_locations (id, path) VALUES ") + locations
+                       + ";INSERT INTO caves (id, install_location_id, install_folder_name, custom_install_folder) "
+                         "VALUES "
+                       + caves);
+        };
+        struct Case {
+            const char* what;
+            fs::path link;   // none: the record names the target itself
+            fs::path target; // as the link holds it
+            fs::path game;   // a real game the same record names
+            std::function<void(const fs::path& recorded, const fs::path& game)> record; // writes the record
+        };
+        const Case cases[] = {
+            {"Heroic (Epic): an install_path that is a link to the home", hh / "Games/Heroic/All", hh,
+             hh / "Games/Heroic/Epic", epic},
+            {"Heroic (Epic): an install_path that is the home's real place, no link",
+             {},
+             fs::canonical(hh),
+             hh / "Games/Heroic/Epic",
+             epic},
+            {"Heroic (Epic): an install_path that is the real place of a user folder kept on another disk",
+             {},
+             hh / "Disk/Music",
+             hh / "Games/Heroic/Epic",
+             epic},
+            {"Heroic (GOG): an install_path that is a link to ~/Games", hh / "Games/Heroic/Library", hh / "Games",
+             hh / "Games/Heroic/Gog",
+             [&](const fs::path& link, const fs::path& game) {
+                 heroic("gog_store/installed.json", "{\"installed\": [{\"install_path\": " + json(link)
+                                                        + "}, {\"install_path\": " + json(game) + "}]}");
+             }},
+            {"Heroic (Amazon): a path that is a link to an XDG folder", hh / "Games/Heroic/Docs", hh / "Documents",
+             hh / "Games/Heroic/Amazon",
+             [&](const fs::path& link, const fs::path& game) {
+                 heroic("nile_config/nile/installed.json",
+                        "[{\"path\": " + json(link) + "}, {\"path\": " + json(game) + "}]");
+             }},
+            {"Heroic sideloaded: a program in a link to the home", hh / "Games/Side/Home", hh, hh / "Games/Side/Real",
+             [&](const fs::path& link, const fs::path& game) {
+                 heroic("sideload_apps/library.json",
+                        "{\"games\": [{\"install\": {\"executable\": " + json(link / "run.exe")
+                            + "}}, {\"install\": {\"executable\": " + json(game / "game.exe") + "}}]}");
+             }},
+            {"legendary: an install_path that is a link to the data folder", hh / "Games/Legendary/Data", data,
+             hh / "Games/Legendary/Real",
+             [&](const fs::path& link, const fs::path& game) {
+                 writeText(config / "legendary/installed.json", "{\"A\": {\"install_path\": " + json(link)
+                                                                    + "}, \"B\": {\"install_path\": " + json(game)
+                                                                    + "}}");
+             }},
+            {"Lutris game file: a working_dir that is a link to the home", hh / "Games/lutris-home", hh,
+             hh / "Games/LutrisReal",
+             [&](const fs::path& link, const fs::path& game) {
+                 lutrisGame("game:\n  exe: " + (game / "bin/game").string() + "\n  working_dir: " + link.string()
+                            + "\n");
+             }},
+            {"Lutris game file: a prefix that is a link to a user folder kept on another disk",
+             hh / "Games/lutris-music", hh / "Music", hh / "Games/LutrisReal",
+             [&](const fs::path& link, const fs::path& game) {
+                 lutrisGame("game:\n  prefix: " + link.string() + "\n  working_dir: " + game.string() + "\n");
+             }},
+            {"Lutris game file: a program in bin/ of a link to ~/Games", hh / "Apps/lutris-games", hh / "Games",
+             hh / "Games/LutrisReal",
+             [&](const fs::path& link, const fs::path& game) {
+                 lutrisGame("game:\n  exe: " + (link / "bin/game").string() + "\n  prefix: " + game.string() + "\n");
+             }},
+            {"Lutris database: a game's directory that is a link to the home", hh / "Games/pga-home", hh,
+             hh / "Games/PgaReal",
+             [&](const fs::path& link, const fs::path& game) {
+                 runSql(
+                     data / "lutris/pga.db",
+                     kLutrisGamesTable
+                         + std::string("INSERT INTO games (runner, directory, installed, configpath) VALUES ('wine', ")
+                         + sqlText(link.string()) + ", 1, 'a-1'), ('wine', " + sqlText(game.string()) + ", 1, 'b-2');");
+             }},
+            {"itch database: a cave's own folder that is a link to the home", hh / "Stuff/cave-home", hh,
+             hh / "Stuff/itch/real",
+             [&](const fs::path& link, const fs::path&) {
+                 itch("('disk', " + sqlText((hh / "Stuff/itch").string()) + ")",
+                      "('c1', 'disk', NULL, " + sqlText(link.string()) + "), ('c2', 'disk', 'real', NULL)");
+             }},
+            {"itch database: a location that is a link to the home, a cave named like a user folder", hh / "Stuff/loc",
+             hh, hh / "Stuff/itch/real",
+             [&](const fs::path& link, const fs::path& game) {
+                 itch("('home', " + sqlText(link.string()) + "), ('disk', " + sqlText((hh / "Stuff/itch").string())
+                          + ")",
+                      "('c1', 'home', 'Documents', NULL), ('c2', 'disk', NULL, " + sqlText(game.string()) + ")");
+             }},
+            {"itch default location: a folder of apps/ that is a relative link to the home",
+             config / "itch/apps/Linked", "../../..", config / "itch/apps/Real",
+             [&](const fs::path&, const fs::path&) {}},
+            {"Minigalaxy: a folder of its install dir that is a link to the home", hh / "MiniGames/Home", hh,
+             hh / "MiniGames/Real",
+             [&](const fs::path&, const fs::path&) {
+                 writeText(config / "minigalaxy/config.json", "{\"install_dir\": " + json(hh / "MiniGames") + "}");
+             }},
+            {"~/GOG Games: a folder that is a link to a link to ~/Games", hh / "GOG Games/Chain", hh / "Stuff/to-games",
+             hh / "GOG Games/Real", [&](const fs::path&, const fs::path&) {}},
+            {"Steam: a listed library whose steamapps/common is a link to ~/Games",
+             hh / "Drive/SteamLib/steamapps/common", hh / "Games", data / "Steam/steamapps/common/Real",
+             [&](const fs::path&, const fs::path&) {
+                 writeText(data / "Steam/steamapps/libraryfolders.vdf",
+                           "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + (hh / "Drive/SteamLib").string()
+                               + "\"\n\t}\n}\n");
+             }},
+        };
+        for (const Case& c : cases) {
+            const std::string where = std::string(c.what) + (hh == h ? "" : ", the home through a link");
+            writeFile(c.game / "data/shared.pak", 1000);
+            if (!c.link.empty()) {
+                fs::create_directories(c.link.parent_path());
+                fs::create_directory_symlink(c.target, c.link);
+            }
+            c.record(c.link.empty() ? c.target : c.link, c.game);
+            const auto places =
+                platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), hh.string());
+            EXPECT_TRUE(places.holds((fs::canonical(c.game) / "data/shared.pak").string()))
+                << where << ": the record was not read";
+            for (const auto& file : plain)
+                EXPECT_FALSE(places.holds(file.string())) << where << ": " << file;
+            if (!c.link.empty())
+                fs::remove(c.link);
+            for (const auto& files : launcherFiles)
+                fs::remove_all(files);
+        }
+    }
+    pointEnvironmentAt(h);
+}
+
 // Minigalaxy's install dir holds only games, so each of its folders is a
 // game's; but when it names a shared place, however written, its folders
 // are the user's own, and only what a GOG installer made there counts.
 TEST_F(ProgramFolderTest, AMinigalaxyInstallDirInASharedPlaceHoldsOnlyWhatGogInstallersMade)
 {
-    writeText(configHome() / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    writeText(configHome() / "user-dirs.dirs",
+              "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n");
     const fs::path h = home();
     for (const fs::path& folder : {h / "Epsilon", h / "Documents/Manual Game", h / "Games/Zeta"}) {
         writeText(folder / "gameinfo", "Game\n1.0\n");
         writeText(folder / "start.sh", "#!/bin/bash\n");
     }
-    const fs::path plain[] = {h / "notes", h / "Documents/letters", h / "Games/roms", dataHome() / "tool",
-                              h / ".config/tool"};
+    const fs::path plain[] = {h / "notes",         h / "Documents/letters", h / "Games/roms",
+                              dataHome() / "tool", h / ".config/tool",      h / "Store/Music/album"};
     for (const auto& folder : plain)
         writeText(folder / "file.txt", "mine\n");
     fs::create_directory_symlink(h, h / "Disk");
+    // The music folder is kept elsewhere, and reached through a link of its own.
+    fs::create_directory_symlink(h / "Store/Music", h / "Music");
+    fs::create_directory_symlink(h / "Music", h / "Tunes");
     struct Case {
         std::string installDir;
         std::vector<fs::path> games; // besides ~/Games/Zeta, always there
@@ -223,6 +400,8 @@ TEST_F(ProgramFolderTest, AMinigalaxyInstallDirInASharedPlaceHoldsOnlyWhatGogIns
         {h.string() + "/./Stuff/..", {h / "Epsilon"}},
         {(h / "Disk").string(), {h / "Disk/Epsilon"}}, // a link to the home
         {(h / "Documents").string(), {h / "Documents/Manual Game"}},
+        {(h / "Tunes").string(), {}},       // a link to a user folder kept elsewhere
+        {(h / "Store/Music").string(), {}}, // that folder's real place
         {(h / "Games").string(), {}},
         {dataHome().string(), {}},
         {configHome().string(), {}},
