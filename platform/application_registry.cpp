@@ -153,7 +153,6 @@ std::vector<FoundEntry> desktopFilesIn(const std::string& root, int& unreadable)
 struct Winner {
     std::string desktopID;
     DesktopEntry entry;
-    std::string program;  // the first word of Exec (or TryExec) found, as the desktop checks it
     EntryLaunch launch;   // what the entry really starts
     std::string shadowed; // the first lower folder's file of the same id
 };
@@ -173,13 +172,12 @@ std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadab
             auto entry = readDesktopEntry(f.path);
             if (!entry || entry->type != "Application" || entry->hidden)
                 continue;
-            // The same rule as isUsableApplication, without a second search
-            // of $PATH for the program.
-            std::string program = entryProgram(*entry);
-            if (program.empty() && !(entry->exec.empty() && entry->tryExec.empty()))
-                continue; // stale: its program is gone
+            // Stale when the first word of its Exec (or its TryExec) is gone,
+            // as the desktop checks it; what the entry runs is read below.
+            if (!isUsableApplication(*entry))
+                continue;
             EntryLaunch launch = readEntryLaunch(*entry, where.home);
-            out.push_back({f.desktopID, std::move(*entry), std::move(program), std::move(launch), {}});
+            out.push_back({f.desktopID, std::move(*entry), std::move(launch), {}});
         }
     }
     for (auto& w : out)
@@ -188,12 +186,12 @@ std::vector<Winner> winningEntries(const RegistryLocations& where, int& unreadab
     return out;
 }
 
-// The files one entry runs: its program, the interpreter named on the
-// program's "#!" line, and any existing file it hands the program as an
-// argument. All resolved, each once.
+// The files one entry runs, as its command reads: its program, the
+// interpreter named on the program's "#!" line, the script or files it is
+// given, and the wrappers and steps the command runs on the way. All
+// resolved, each once.
 struct ProgramUse {
-    std::string program;                // resolved
-    std::vector<std::string> arguments; // Exec's arguments after the program
+    std::string program; // resolved
     std::set<std::string> files;
     bool interpreter = false;        // the program is an interpreter or a launcher by its name
     bool runsScriptOrModule = false; // …or is given a script file or a module
@@ -204,8 +202,13 @@ ProgramUse programUse(const Winner& w)
 {
     ProgramUse use;
     const EntryLaunch& launch = w.launch;
-    use.arguments = launch.arguments;
-    use.program = !launch.real.empty() ? launch.real : resolvedPath(w.program);
+    // A wrapper or a step is run by this entry too, though it is no app's
+    // program: a program another entry runs this way is not that app's alone.
+    for (const auto* programs : {&launch.passedPrograms, &launch.stepPrograms})
+        for (const std::string& p : *programs)
+            if (std::string file = resolvedPath(p); !file.empty())
+                use.files.insert(file);
+    use.program = launch.real;
     if (use.program.empty())
         return use;
     use.files.insert(use.program);
@@ -215,25 +218,24 @@ ProgramUse programUse(const Winner& w)
         if (!found.empty())
             use.files.insert(found);
     }
-    bool scriptGiven = false;
-    for (const auto& a : use.arguments) {
-        if (a.empty() || a.front() != '/')
-            continue;
-        struct stat st {};
-        if (::stat(a.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            if (std::string file = resolvedPath(a); !file.empty()) {
-                use.files.insert(file);
-                scriptGiven = true;
-            }
-    }
+    bool scriptGiven = !launch.givenFiles.empty();
+    use.files.insert(launch.givenFiles.begin(), launch.givenFiles.end());
     if (!launch.script.empty() && use.files.insert(launch.script).second)
         scriptGiven = true;
-    const std::string named = launch.found.empty() ? w.program : launch.found;
-    use.interpreter = isLauncherName(baseName(named)) || isLauncherName(baseName(use.program));
+    use.interpreter = isLauncherName(baseName(launch.found)) || isLauncherName(baseName(use.program));
     if (use.interpreter && isInterpreterName(baseName(use.program)))
         use.script = launch.script;
     use.runsScriptOrModule = use.interpreter || launch.runsModuleOrCommand || scriptGiven;
     return use;
+}
+
+// A program file that is the whole app, so it may go with it from a folder
+// many programs share: an AppImage or a single compiled program. A script
+// there may start another program, and a file of a kind nothing says may
+// too.
+bool isOneWholeProgram(const std::string& path)
+{
+    return isElfFile(path);
 }
 
 std::string flatpakInstallationOf(const RegistryLocations& where, const std::string& id, const char* kind)
@@ -399,7 +401,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
         app.bundleID = stripDesktopSuffix(w.desktopID);
         app.desktopFile = w.entry.path;
         app.name = w.entry.name;
-        app.executable = !w.launch.found.empty() ? w.launch.found : w.program;
+        app.executable = w.launch.found;
         app.launch = w.launch;
         app.icon = w.entry.icon;
         app.noDisplay = w.entry.noDisplay;
@@ -430,8 +432,8 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.version = snapVersion(where, snapName);
         } else if (endsWithIgnoringCase(w.launch.named, ".appimage")
                    || endsWithIgnoringCase(app.executable, ".appimage")
-                   || endsWithIgnoringCase(w.entry.tryExec, ".appimage")
-                   || !w.entry.value("X-AppImage-Version").empty()) {
+                   || endsWithIgnoringCase(w.entry.tryExec, ".appimage") || !w.entry.value("X-AppImage-Version").empty()
+                   || isAppImageFile(use.program)) {
             app.source = AppSource::appImage;
             app.bundlePath = !use.program.empty() ? use.program : app.executable;
             app.version = w.entry.value("X-AppImage-Version");
@@ -463,13 +465,22 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                     app.keptProgram = *folder;
                 }
             }
+            // In a folder many programs share (~/.local/bin, ~/bin, the home
+            // itself), a program goes with the app only when it is the whole
+            // app; a script there may start another program.
+            if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none && !programOwnFolder(program, where.home)
+                && !isOneWholeProgram(program)) {
+                app.keptBecause = RegisteredApp::KeptProgram::script;
+                app.keptProgram = program;
+            }
             const bool ownProgram = inHome && app.keptBecause == RegisteredApp::KeptProgram::none;
             app.bundlePath = ownProgram ? program : w.entry.path;
             // A script in the home run by the system's interpreter
             // (/usr/bin/python3 ~/tool/main.py) is the app's program, as a
             // script started by its "#!" line would be, and is judged like
-            // one: shared, in a release folder that stays, or the app's own;
-            // the interpreter belongs to its package.
+            // one: shared, in a release folder that stays, a script in a
+            // shared folder that stays, or the app's own; the interpreter
+            // belongs to its package.
             const std::string& script = use.script;
             if (!inHome && !script.empty() && isInside(script, where.home)
                 && !isInside(script, where.dataHome + "/flatpak")) {
@@ -479,6 +490,9 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                 } else if (auto folder = releaseFolderOf(script, where.home)) {
                     app.keptBecause = RegisteredApp::KeptProgram::folder;
                     app.keptProgram = *folder;
+                } else if (!programOwnFolder(script, where.home) && !isOneWholeProgram(script)) {
+                    app.keptBecause = RegisteredApp::KeptProgram::script;
+                    app.keptProgram = script;
                 } else {
                     app.bundlePath = script;
                 }

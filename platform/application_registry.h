@@ -24,7 +24,9 @@ struct RegisteredApp {
     std::string desktopFile; // path of the entry that won
     std::string name;        // localised Name
     std::string version;     // from the package, Flatpak metadata or snap metadata; "" when unknown
-    std::string executable;  // the program the entry runs (found on PATH or by its path), past env, shells and the like
+    // The program the entry finally runs (found on PATH or by its path), past
+    // env, shells, wrappers and the steps before it: launch.found.
+    std::string executable;
     EntryLaunch launch;      // what the entry starts, read from its command
     std::string icon;        // icon name (or path) as written in the entry
     bool noDisplay = false;  // installed, but not shown in menus
@@ -35,18 +37,23 @@ struct RegisteredApp {
     std::string flatpakID;      // source flatpak
     std::string snapName;       // source snap
     // The application's folder or file: the Flatpak deploy folder, the snap
-    // file (or its mounted revision), the AppImage, the program for a
-    // package, and for a user entry its program when that lives in the home
-    // folder, else the entry file itself.
+    // file (or its mounted revision), the AppImage (by its name or its
+    // content), the program for a package, and for a user entry its
+    // program when that lives in the home folder and is the app's alone,
+    // else the entry file itself.
     std::string bundlePath;
     // A program in the home folder that the entry runs but that is not the
     // application's own, so uninstalling leaves it: another entry runs it
-    // too (as its program, the interpreter of its script, or a script it is
-    // given), or it is an interpreter running a script or module. For
-    // `folder` the program lies in a folder of its own beside other files
-    // (an unpacked release): moving the program alone would break the rest,
-    // so the program and that folder stay, and `keptProgram` is the folder.
-    enum class KeptProgram { none, shared, interpreter, folder };
+    // too (as its program, the interpreter of its script, a script it is
+    // given, or a wrapper or step on the way), or it is an interpreter
+    // running a script or module. For `folder` the program lies in a folder
+    // of its own beside other files (an unpacked release): moving the
+    // program alone would break the rest, so the program and that folder
+    // stay, and `keptProgram` is the folder. For `script` it lies in a
+    // folder many programs share (~/.local/bin, ~/bin, the home) and is no
+    // AppImage or single compiled program: a script there may start other
+    // programs.
+    enum class KeptProgram { none, shared, interpreter, folder, script };
     KeptProgram keptBecause = KeptProgram::none;
     std::string keptProgram;
     // The entry overrides one of the same id in a system data folder (a

@@ -45,8 +45,9 @@ std::string findProgram(const std::string& program);
 // The program an entry runs: TryExec when given, else the first argument of
 // Exec, resolved with findProgram (a relative path from the entry's Path=).
 // Empty when it is not found (the entry is stale) or the entry has neither
-// key. This is the desktop's check that the entry works; what the entry
-// really starts (past env, shells and links) is readEntryLaunch's.
+// key. This is the desktop's check that the entry works, never the app's
+// program: what the entry really starts (past env, shells, wrappers, the
+// steps before its program and links) is readEntryLaunch's.
 std::string entryProgram(const DesktopEntry& entry);
 
 // True when the entry is one the desktop would offer: Type=Application, not

@@ -21,7 +21,8 @@ namespace {
 // Wrappers passed before the program is reached: env inside a shell command
 // inside env is as far as real entries go.
 constexpr int kMaxSteps = 8;
-// How many arguments may name a program a wrapper runs.
+// How many of a wrapper's first arguments that are no options are looked at
+// for the program it runs.
 constexpr int kMaxArgumentPrograms = 4;
 // env -S may itself hold -S; splicing stops after a few.
 constexpr int kMaxSplits = 4;
@@ -447,8 +448,7 @@ bool passEnv(std::vector<std::string>& words, std::string& folder, const std::st
     return !words.empty();
 }
 
-// Commands in a shell's text that only prepare or wait: the program is the
-// first command that is none of these.
+// Commands in a shell's text that only prepare or wait: never the program.
 bool onlyPrepares(const std::string& name)
 {
     static const std::set<std::string> names = {
@@ -469,26 +469,79 @@ bool isReservedWord(const std::string& word)
     return words.count(word) > 0;
 }
 
-// The command a shell's -c text runs: the first simple command that is not
-// a cd, an assignment or a preparation, with exec and its options passed,
-// and the folder the cd's before it lead to.
-std::optional<Command> shellCommand(const std::string& text, const std::vector<std::string>& positional,
-                                    std::string folder, const std::string& home)
+// One simple command of a shell's text, and where it stands in it.
+struct ShellStep {
+    std::vector<Word> words;
+    int list = 0;          // commands up to the next ";", "&" or newline
+    int pipeline = 0;      // commands joined by "|"
+    bool fallback = false; // its pipeline runs only when the one before failed ("||")
+};
+
+// What a shell's -c text runs: its program, and every other command in it
+// (steps before the program, a fallback after it, the rest of a pipeline),
+// each with the folder it runs in.
+struct ShellReading {
+    Command program;
+    std::vector<Command> others;
+};
+
+// The program of a shell's -c text is the command it execs, else its last
+// one: what runs before it (joined by "&&" or ";") is a step, a command
+// after "||" runs only when the one before fails, and in a pipeline the
+// first command is the program and the rest read its output. A cd moves
+// the folder later names are read from; assignments and commands that only
+// prepare (sleep, mkdir, echo) are never the program. None when the text
+// can't be followed: a condition, a loop, a subshell (its cd and exec are
+// its own), an expansion this reading cannot know as a command, or two
+// programs side by side (one started in the background before the one the
+// shell waits for) with no exec to say which is the app.
+std::optional<ShellReading> shellCommand(const std::string& text, const std::vector<std::string>& positional,
+                                         std::string folder, const std::string& home)
 {
     auto split = WordSplitter(text, home, positional, true).split();
     if (!split)
         return std::nullopt;
-    std::vector<std::vector<Word>> commands(1);
+    std::vector<ShellStep> steps(1);
+    std::vector<bool> background(1, false); // by list: it ends with "&"
+    int list = 0;
+    int pipeline = 0;
+    bool fallback = false;
+    std::string lastOperator;
     for (auto& w : *split) {
-        if (w.isOperator) {
-            if (w.text == "(" || w.text == ")")
-                return std::nullopt;
-            commands.emplace_back();
-        } else {
-            commands.back().push_back(std::move(w));
+        if (!w.isOperator) {
+            steps.back().words.push_back(std::move(w));
+            lastOperator.clear();
+            continue;
         }
+        const std::string op = w.text;
+        if (op == "(" || op == ")")
+            return std::nullopt;
+        if (op == "&" && lastOperator == "|")
+            continue; // "|&" pipes both outputs
+        lastOperator = op;
+        if (op == "&&" || op == "||") {
+            ++pipeline;
+            fallback = op == "||";
+        } else if (op != "|") { // ";", "&", a newline
+            background[static_cast<std::size_t>(list)] = background[static_cast<std::size_t>(list)] || op == "&";
+            ++list;
+            ++pipeline;
+            fallback = false;
+            background.push_back(false);
+        }
+        steps.push_back({{}, list, pipeline, fallback});
     }
-    for (auto& words : commands) {
+
+    struct Read {
+        Command command;
+        int list = 0;
+        bool exec = false;
+        bool candidate = false; // may be the program
+    };
+    std::vector<Read> reads;
+    std::set<int> pipelinesWithCandidate;
+    for (auto& step : steps) {
+        auto& words = step.words;
         std::size_t at = 0;
         // An assignment's value may be unknown; its name never is.
         while (at < words.size() && isAssignment(words[at].text))
@@ -513,8 +566,10 @@ std::optional<Command> shellCommand(const std::string& text, const std::vector<s
                 folder = fromFolder(words[d].text, folder);
             continue;
         }
+        bool exec = false;
+        bool prepares = false;
         if (first.text == "exec" || first.text == "command") {
-            const bool exec = first.text == "exec";
+            exec = first.text == "exec";
             ++at;
             while (at < words.size() && words[at].text.size() > 1 && words[at].text[0] == '-') {
                 const std::string& o = words[at].text;
@@ -528,24 +583,54 @@ std::optional<Command> shellCommand(const std::string& text, const std::vector<s
                 continue; // exec with redirections only
             if (words[at].unknown)
                 return std::nullopt;
-        } else if (onlyPrepares(first.text)) {
-            continue;
+        } else {
+            prepares = onlyPrepares(first.text);
         }
-        Command chosen;
-        chosen.folder = folder;
+        Read read;
+        read.command.folder = folder;
         for (std::size_t k = at; k < words.size(); ++k)
             if (!(words[k].unknown && words[k].text.empty())) // "$@" and the like
-                chosen.words.push_back(std::move(words[k].text));
-        return chosen;
+                read.command.words.push_back(std::move(words[k].text));
+        read.list = step.list;
+        read.exec = exec;
+        // The first command of a pipeline that does more than prepare, and
+        // not one that only runs when another failed.
+        read.candidate = !prepares && !step.fallback && !pipelinesWithCandidate.count(step.pipeline);
+        if (read.candidate)
+            pipelinesWithCandidate.insert(step.pipeline);
+        reads.push_back(std::move(read));
     }
-    return std::nullopt;
+
+    auto inBackground = [&](const Read& r) { return background[static_cast<std::size_t>(r.list)]; };
+    std::optional<std::size_t> chosen;
+    for (std::size_t i = 0; i < reads.size() && !chosen; ++i)
+        if (reads[i].candidate && reads[i].exec && !inBackground(reads[i]))
+            chosen = i;
+    if (!chosen) {
+        for (std::size_t i = reads.size(); i > 0 && !chosen; --i)
+            if (reads[i - 1].candidate)
+                chosen = i - 1;
+        if (!chosen)
+            return std::nullopt;
+        for (std::size_t i = 0; i < *chosen; ++i)
+            if (reads[i].candidate && inBackground(reads[i]))
+                return std::nullopt;
+    }
+    ShellReading reading;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        if (i == *chosen)
+            reading.program = std::move(reads[i].command);
+        else
+            reading.others.push_back(std::move(reads[i].command));
+    }
+    return reading;
 }
 
 // sh [OPTION]... -c TEXT [$0 [$1]...]: TEXT's command. None when the shell
 // runs a script or no -c text (the shell is then the program), or the text
 // cannot be followed (`unread` says so).
-std::optional<Command> passShell(const std::vector<std::string>& words, const std::string& folder,
-                                 const std::string& home, bool& unread)
+std::optional<ShellReading> passShell(const std::vector<std::string>& words, const std::string& folder,
+                                      const std::string& home, bool& unread)
 {
     std::size_t i = 1;
     if (baseName(words[0]) == "busybox")
@@ -606,31 +691,70 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The programs among the first few arguments that are no options: a
-// wrapper's command, as a person would read it.
-void readArgumentPrograms(EntryLaunch& launch)
+// Programs that start an app by its id or open what they are given (a file,
+// a URL): a word after them that happens to name a program is no program
+// they hand on.
+bool startsByIdOrOpens(const std::string& name)
 {
+    static const std::set<std::string> names = {"flatpak",  "snap",      "gtk-launch", "xdg-open",
+                                                "gio",      "kioclient", "kioclient5", "kioclient6",
+                                                "kde-open", "kde-open5", "exo-open"};
+    return names.count(name) > 0;
+}
+
+// Where the program a wrapper this reading doesn't know hands its command to
+// starts in `words`: the first of the wrapper's first few arguments that are
+// no options (nor values written with "=", nor display and URL forms with
+// ":") that names a program file, by a path (a relative one from the folder)
+// or on the PATH. Its options don't use up the arguments looked at. 0 when
+// there is none, and for an interpreter (it runs a script, module or command
+// it is given) or a program that starts apps by id or opens files.
+std::size_t handedProgram(const std::vector<std::string>& words, const std::string& folder)
+{
+    auto isNoWrapper = [](const std::string& name) { return isInterpreterName(name) || startsByIdOrOpens(name); };
+    if (isNoWrapper(baseName(words[0])))
+        return 0;
+    if (const std::string found = locate(words[0], folder);
+        !found.empty() && isNoWrapper(baseName(resolvedPath(found))))
+        return 0;
     int looked = 0;
-    auto add = [&](const std::string& path) {
-        for (const std::string& p : {path, resolvedPath(path)})
-            if (!p.empty()
-                && std::find(launch.argumentPrograms.begin(), launch.argumentPrograms.end(), p)
-                       == launch.argumentPrograms.end())
-                launch.argumentPrograms.push_back(p);
-    };
-    for (const std::string& a : launch.arguments) {
-        if (looked == kMaxArgumentPrograms)
-            break;
+    for (std::size_t i = 1; i < words.size() && looked < kMaxArgumentPrograms; ++i) {
+        const std::string& a = words[i];
         if (a.empty() || a.front() == '-' || a.find('=') != std::string::npos || a.find(':') != std::string::npos)
             continue;
         ++looked;
-        if (a.find('/') == std::string::npos) {
-            if (std::string found = findProgram(a); !found.empty())
-                add(found);
-        } else if (std::string path = fromFolder(a, launch.workingFolder); !path.empty() && isProgramFile(path)) {
-            add(path);
-        }
+        const bool program =
+            a.find('/') == std::string::npos ? !findProgram(a).empty() : isProgramFile(fromFolder(a, folder));
+        if (program)
+            return i;
     }
+    return 0;
+}
+
+// Adds the program `named` names from `folder` to `list`, as found and with
+// its links resolved, each once.
+void addProgram(std::vector<std::string>& list, const std::string& named, const std::string& folder)
+{
+    const std::string found = locate(named, folder);
+    if (found.empty())
+        return;
+    for (const std::string& p : {found, resolvedPath(found)})
+        if (!p.empty() && std::find(list.begin(), list.end(), p) == list.end())
+            list.push_back(p);
+}
+
+void addAll(std::vector<std::string>& list, const std::vector<std::string>& more)
+{
+    for (const std::string& p : more)
+        if (!p.empty() && std::find(list.begin(), list.end(), p) == list.end())
+            list.push_back(p);
+}
+
+// The program's own file is never one of the others the command runs.
+void leaveTheProgramOut(EntryLaunch& launch)
+{
+    for (auto* list : {&launch.passedPrograms, &launch.stepPrograms})
+        std::erase_if(*list, [&](const std::string& p) { return p == launch.found || p == launch.real; });
 }
 
 void readScript(EntryLaunch& launch)
@@ -648,17 +772,28 @@ void readScript(EntryLaunch& launch)
         launch.script = resolvedPath(path);
 }
 
-} // namespace
+// The files the program is handed by their absolute path.
+void readGivenFiles(EntryLaunch& launch)
+{
+    for (const std::string& a : launch.arguments)
+        if (!a.empty() && a.front() == '/' && isRegularFile(a))
+            addAll(launch.givenFiles, {resolvedPath(a)});
+}
 
-EntryLaunch readLaunchCommand(std::vector<std::string> words, std::string workingFolder, const std::string& home)
+// `depth` 0 reads an entry's command; 1 reads one of the other commands of a
+// shell's text, whose own others are then only located.
+EntryLaunch readWords(std::vector<std::string> words, std::string workingFolder, const std::string& home, int depth)
 {
     EntryLaunch launch;
     words = withoutFieldCodes(std::move(words));
     workingFolder = withoutTrailingSlashes(std::move(workingFolder));
     if (!workingFolder.empty() && workingFolder.front() != '/')
         workingFolder.clear();
+    std::vector<Command> others;
     for (int step = 0; step < kMaxSteps && !words.empty(); ++step) {
         const std::string name = baseName(words[0]);
+        const std::string wrapper = words[0];
+        const std::string wrapperFolder = workingFolder;
         if (name == "env") {
             if (!passEnv(words, workingFolder, home)) {
                 words.clear();
@@ -674,27 +809,54 @@ EntryLaunch readLaunchCommand(std::vector<std::string> words, std::string workin
             if (!passed.folder.empty())
                 workingFolder = fromFolder(passed.folder, workingFolder);
         } else if (isShellCall(words)) {
-            auto command = passShell(words, workingFolder, home, launch.unread);
-            if (!command)
+            auto reading = passShell(words, workingFolder, home, launch.unread);
+            if (!reading)
                 break;
-            words = withoutFieldCodes(std::move(command->words));
-            workingFolder = std::move(command->folder);
+            words = withoutFieldCodes(std::move(reading->program.words));
+            workingFolder = std::move(reading->program.folder);
+            for (auto& other : reading->others)
+                others.push_back(std::move(other));
             launch.throughShell = true;
+        } else if (const std::size_t program = handedProgram(words, workingFolder); program > 0) {
+            // A wrapper this reading doesn't know: the program it is handed
+            // is the one it runs (`gpu-run foo`, `mywrap -n 2 ./foo`).
+            words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(program));
         } else {
             break;
         }
+        addProgram(launch.passedPrograms, wrapper, wrapperFolder);
     }
     launch.workingFolder = workingFolder;
-    if (words.empty())
-        return launch;
-    launch.named = words[0];
-    launch.arguments.assign(words.begin() + 1, words.end());
-    launch.found = locate(launch.named, workingFolder);
-    if (!launch.found.empty())
-        launch.real = resolvedPath(launch.found);
-    readScript(launch);
-    readArgumentPrograms(launch);
+    for (const Command& other : others) {
+        if (other.words.empty())
+            continue;
+        if (depth > 0) {
+            addProgram(launch.stepPrograms, other.words.front(), other.folder);
+            continue;
+        }
+        const EntryLaunch read = readWords(other.words, other.folder, home, depth + 1);
+        addAll(launch.stepPrograms, {read.found, read.real, read.script});
+        addAll(launch.stepPrograms, read.passedPrograms);
+        addAll(launch.stepPrograms, read.stepPrograms);
+    }
+    if (!words.empty()) {
+        launch.named = words[0];
+        launch.arguments.assign(words.begin() + 1, words.end());
+        launch.found = locate(launch.named, workingFolder);
+        if (!launch.found.empty())
+            launch.real = resolvedPath(launch.found);
+        readScript(launch);
+        readGivenFiles(launch);
+    }
+    leaveTheProgramOut(launch);
     return launch;
+}
+
+} // namespace
+
+EntryLaunch readLaunchCommand(std::vector<std::string> words, std::string workingFolder, const std::string& home)
+{
+    return readWords(std::move(words), std::move(workingFolder), home, 0);
 }
 
 EntryLaunch readEntryLaunch(const DesktopEntry& entry, const std::string& home)
@@ -713,10 +875,11 @@ EntryLaunch readEntryLaunch(const DesktopEntry& entry, const std::string& home)
             launch.found = tried;
             launch.real = resolvedPath(tried);
             launch.arguments.clear();
-            launch.argumentPrograms.clear();
+            launch.givenFiles.clear();
             launch.script.clear();
             launch.runsModuleOrCommand = false;
             launch.unread = false;
+            leaveTheProgramOut(launch);
         }
     }
     return launch;

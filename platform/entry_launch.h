@@ -4,20 +4,23 @@
 #include <vector>
 
 // What a desktop entry really starts. An entry's command often reaches its
-// program through another one: `env` with its options and assignments, a
-// shell's `-c` command (`cd DIR && exec ./prog`), a wrapper such as `nohup`,
-// `prime-run` or `systemd-run`, a
-// program named relative to the entry's working folder, or a link on the
-// PATH into an unpacked app. Every part of the program that asks whose
-// program an entry runs reads it here, one way. Only text and the file
-// system are read: nothing is run, and the reading stops after a few steps.
+// program through others: `env` with its options and assignments, a
+// shell's `-c` command (`cd DIR && exec ./prog`, `vpn-up && exec ./prog`),
+// a wrapper such as `nohup`, `prime-run` or `systemd-run`, a wrapper of the
+// user's own that hands its arguments on (`gpu-run foo`), a program named
+// relative to the entry's working folder, or a link on the PATH into an
+// unpacked app. The entry's program is what the command finally runs; the
+// wrappers and steps on the way are programs too, but no app's own. Every
+// part of the program that asks whose program an entry runs reads it here,
+// one way. Only text and the file system are read: nothing is run, and the
+// reading stops after a few steps.
 namespace corvalinth::platform {
 
 struct DesktopEntry;
 
 struct EntryLaunch {
-    // The program as the command names it, once env, shells and the like
-    // are passed ("code", "./prog", "/home/me/.local/bin/tool").
+    // The program as the command names it, once env, shells, wrappers and
+    // the steps before it are passed ("code", "./prog", "/home/me/Apps/x/x").
     std::string named;
     // That program's file: by its path (a relative one against the working
     // folder) or on the PATH, links not followed. Empty when there is none.
@@ -26,22 +29,30 @@ struct EntryLaunch {
     std::string real;
     // The program's own arguments, without the entry's field codes (%U…).
     std::vector<std::string> arguments;
-    // Programs named among those arguments, as a wrapper this reading
-    // doesn't know passes its command on (`vglrun code`, `mywrap
-    // ~/Apps/ed/ed`): a path to a program file (a relative one against the
-    // working folder) or a name on the PATH, each as found and with its
-    // links resolved. Only the first few arguments that are no options are
-    // looked at.
-    std::vector<std::string> argumentPrograms;
+    // Wrappers the command passes on the way to its program, each as found
+    // and with its links resolved: env, a shell, a known wrapper, and one
+    // this reading doesn't know that is handed a program among its first
+    // few arguments that are no options (`gpu-run foo`, `mywrap -n 2
+    // ~/Apps/ed/ed`). None of them is the app's program.
+    std::vector<std::string> passedPrograms;
+    // The other commands of a shell's -c text, read the same way: steps run
+    // before the program (`vpn-up && exec ./prog`), a fallback after it
+    // (`prog || notify-send …`), a command reading its output (`prog |
+    // logger`). None of them is the app's program either.
+    std::vector<std::string> stepPrograms;
+    // Regular files the program is handed by their absolute path, links
+    // resolved (a document, a script a program of the user's runs).
+    std::vector<std::string> givenFiles;
     // The folder it starts in when the entry says so: Path=, then env's
     // -C and a shell's cd. Empty when nothing says.
     std::string workingFolder;
     bool throughEnv = false;   // env started it
     bool throughShell = false; // a shell's -c command started it
     // A shell command too involved to follow (a condition, a loop, a
-    // command substitution, a variable other than HOME as the program), or
-    // a wrapper whose command can't be read: the shell or the wrapper is
-    // left as the program.
+    // subshell, a command substitution, a variable other than HOME as a
+    // command, a program started in the background beside another), or a
+    // known wrapper whose command can't be read: the shell or the wrapper
+    // is left as the program.
     bool unread = false;
     // When the program is an interpreter: the script file it is given,
     // links resolved; empty for a module, a command or nothing.

@@ -154,6 +154,12 @@ ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, con
             folders.push_back(std::move(*folder));
     };
     for (const auto& app : listApplications(where, false).apps) {
+        const EntryLaunch& launch = app.launch;
+        // Wrappers and the other commands an entry runs are no app's
+        // program, but a folder of their own is still a program's.
+        for (const auto* programs : {&launch.passedPrograms, &launch.stepPrograms})
+            for (const std::string& program : *programs)
+                add(programOwnFolder(program, home));
         // An AppImage is one file; sandboxed apps run a launcher in a shared
         // folder, which programOwnFolder turns down anyway.
         if (app.source == AppSource::appImage)
@@ -161,12 +167,8 @@ ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, con
         // The program as found (a link's folder may hold the rest of the
         // app) and as it really is (a link on the PATH into an unpacked
         // app), and the script an interpreter runs.
-        const EntryLaunch& launch = app.launch;
         for (const std::string* program : {&app.executable, &launch.found, &launch.real, &launch.script})
             add(programOwnFolder(*program, home));
-        // A wrapper this reading doesn't know passes the app's program on.
-        for (const std::string& program : launch.argumentPrograms)
-            add(programOwnFolder(program, home));
     }
     for (auto& folder : installedGameFolders(home))
         add(std::move(folder));

@@ -54,10 +54,11 @@ struct RegistryLocations;
 class ProgramPlaces {
 public:
     // The own folders of the programs the desktop entries found through
-    // `where` start (as the entries' commands read: past env, shells and
-    // links, and the script an interpreter runs; without asking the package
-    // database), and the install folders game launchers record for
-    // `home`. AppImages, one file each, have none.
+    // `where` start (as the entries' commands read: past env, shells,
+    // wrappers and links, and the script an interpreter runs; without
+    // asking the package database), of the wrappers and steps those
+    // commands run on the way, and the install folders game launchers
+    // record for `home`. AppImages, one file each, have none.
     static ProgramPlaces ofInstalledApps(const RegistryLocations& where, const std::string& home);
     explicit ProgramPlaces(std::vector<std::string> folders = {});
 

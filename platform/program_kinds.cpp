@@ -59,22 +59,55 @@ bool isLauncherName(const std::string& name)
     return launchers.count(name) > 0 || isInterpreterName(name) || isCommandWrapperName(name);
 }
 
-bool isProgramFile(const std::string& path)
+namespace {
+
+// The first bytes of a regular file, read without counting as a use (the
+// last use of an app is read from its program's access time); fewer when
+// it is shorter, none when it is no regular file or can't be read. With
+// `runnableOnly`, none either when its owner may not run it.
+std::string fileHead(const std::string& path, std::size_t bytes, bool runnableOnly)
 {
-    // As below: looking must not count as a use.
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     int fd = ::open(path.c_str(), flags | O_NOATIME);
     if (fd < 0 && errno == EPERM)
         fd = ::open(path.c_str(), flags);
     if (fd < 0)
-        return false;
+        return {};
     struct stat st {};
-    char head[4] = {};
-    const bool runnable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
-    const ssize_t n = runnable ? ::read(fd, head, sizeof head) : 0;
+    std::string head(bytes, '\0');
+    const bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!runnableOnly || (st.st_mode & S_IXUSR));
+    const ssize_t n = readable ? ::read(fd, head.data(), bytes) : 0;
     ::close(fd);
-    return (n == 4 && head[0] == '\x7f' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
-           || (n >= 2 && head[0] == '#' && head[1] == '!');
+    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return head;
+}
+
+bool isElfHead(const std::string& head)
+{
+    return head.size() >= 4
+           && head.compare(0, 4,
+                           "\x7f"
+                           "ELF")
+                  == 0;
+}
+
+} // namespace
+
+bool isProgramFile(const std::string& path)
+{
+    const std::string head = fileHead(path, 4, true);
+    return isElfHead(head) || (head.size() >= 2 && head[0] == '#' && head[1] == '!');
+}
+
+bool isElfFile(const std::string& path)
+{
+    return isElfHead(fileHead(path, 4, false));
+}
+
+bool isAppImageFile(const std::string& path)
+{
+    const std::string head = fileHead(path, 11, false);
+    return isElfHead(head) && head.size() == 11 && head[8] == 'A' && head[9] == 'I' && (head[10] == 1 || head[10] == 2);
 }
 
 std::string shebangInterpreter(const std::string& path)

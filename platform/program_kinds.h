@@ -27,6 +27,14 @@ std::string shebangInterpreter(const std::string& path);
 // starts as a compiled program (ELF) or a script ("#!") does.
 bool isProgramFile(const std::string& path);
 
+// Whether `path` is a compiled program: a regular file starting with ELF's
+// magic bytes.
+bool isElfFile(const std::string& path);
+
+// Whether `path` is an AppImage by its content, whatever its name: an ELF
+// file with "AI" and the AppImage type (1 or 2) at offset 8.
+bool isAppImageFile(const std::string& path);
+
 // Whether the arguments after an interpreter ask it for a module or a
 // command rather than a file ("-m", "-c", "-e" and their joined forms).
 bool asksForModuleOrCommand(const std::vector<std::string>& arguments);

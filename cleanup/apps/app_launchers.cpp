@@ -15,10 +15,11 @@ struct Launch {
     std::set<std::string> names;        // their file names; none for a launcher
     std::string runsApp;                // the app of "flatpak run X" / "snap run X"
     std::set<std::string> sandboxNames; // a Snap's or Flatpak's command name
-    // Programs among the arguments: what a wrapper passes its command on
-    // to, by file and by name.
-    std::set<std::string> argumentFiles;
-    std::set<std::string> argumentNames;
+    // The wrappers the command passes on the way to its program, by file
+    // and by name (launchers left out): `code ~/x/run.sh` starts the
+    // editor too.
+    std::set<std::string> wrapperFiles;
+    std::set<std::string> wrapperNames;
     bool opensSomething = false; // hands the program a folder, file, URL or --app=
     int rank = 0;                // 1: the system's, Flatpak's or Snap's entry; 0: the user's
 };
@@ -87,10 +88,11 @@ Launch launchOf(const platform::RegisteredApp& app, const std::string& ownEntrie
         return launch;
     }
     launch.opensSomething = opensSomething(rest, 0);
-    for (const std::string& program : started.argumentPrograms) {
-        launch.argumentFiles.insert(program);
-        if (const std::string name = platform::baseName(program); !platform::isLauncherName(name))
-            launch.argumentNames.insert(name);
+    for (const std::string& program : started.passedPrograms) {
+        if (const std::string name = platform::baseName(program); !platform::isLauncherName(name)) {
+            launch.wrapperFiles.insert(program);
+            launch.wrapperNames.insert(name);
+        }
     }
     // An interpreter or a launcher is no one application's program.
     if (found.empty() || platform::isLauncherName(base))
@@ -123,14 +125,15 @@ bool shareAProgram(const Launch& e, const Launch& f, const platform::RegisteredA
     return !e.runsApp.empty() && (e.runsApp == other.flatpakID || e.runsApp == other.snapName);
 }
 
-// Whether `e` hands another app's program to its own as an argument, as a
-// wrapper this reading doesn't know does (`vglrun code ~/work/proj`).
-bool passesOnAProgram(const Launch& e, const Launch& f)
+// Whether `e` runs another app's program as a wrapper on the way to its
+// own (an editor handed a script of the user's, `code ~/x/run.sh`): the
+// entry then starts that app, whatever its program.
+bool passesThroughAProgram(const Launch& e, const Launch& f)
 {
-    for (const auto& file : e.argumentFiles)
+    for (const auto& file : e.wrapperFiles)
         if (f.files.count(file))
             return true;
-    for (const auto& name : e.argumentNames)
+    for (const auto& name : e.wrapperNames)
         if (f.names.count(name) || f.sandboxNames.count(name))
             return true;
     return false;
@@ -159,7 +162,7 @@ std::vector<bool> startsAnotherAppsProgram(const std::vector<platform::Registere
             out[i] = f.rank > e.rank || (f.rank == e.rank && e.opensSomething && !f.opensSomething);
         }
         for (std::size_t j = 0; j < apps.size() && !out[i]; ++j)
-            out[i] = j != i && passesOnAProgram(e, launches[j]);
+            out[i] = j != i && passesThroughAProgram(e, launches[j]);
     }
     return out;
 }

@@ -19,16 +19,18 @@ namespace corvalinth {
 // applications folder.
 //
 // Two entries share a program when they run the same file (as the entry's
-// command reads: past env, a shell's -c command and the working folder,
-// found on PATH or by its path, links resolved; interpreters and launchers
-// such as flatpak or snap are not anyone's program), when one runs a program
+// command reads: the program it finally runs, past env, a shell's -c
+// command, wrappers and the working folder, found on PATH or by its path,
+// links resolved; interpreters and launchers such as flatpak or snap are
+// not anyone's program), when one runs a program
 // named like a Snap, a Flatpak's command or a system entry's program
 // (/usr/bin/code is the wrapper of /usr/share/code/code; a link's target
 // names it too), or runs `flatpak run` / `snap run` of another app. Telling
 // by name errs on the safe side: an app of the user's own that shares a name
-// with one of those claims nothing. An entry that hands another app's
-// program to its own as an argument (a wrapper the reading doesn't know,
-// `vglrun code ~/work/proj`) starts that app too.
+// with one of those claims nothing. An entry that runs another app's
+// program as a wrapper on the way to its own (an editor handed a script,
+// `code ~/x/run.sh`) starts that app too; a step a shell runs first does
+// not make it a launcher.
 // Of two entries sharing a program, the one that is the program's own is
 // the system's, Flatpak's or Snap's entry rather than one in the user's
 // folder; between entries of one kind, the one that hands the program

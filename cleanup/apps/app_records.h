@@ -68,7 +68,9 @@ struct InstalledApp {
     // "shared" (another app runs it too) or "interpreter" (it runs a script
     // or module); both empty when the program is the app's own. "folder":
     // the program lies in a folder beside other files (an unpacked release),
-    // which stays whole; keptProgram is then that folder.
+    // which stays whole; keptProgram is then that folder. "script": a script
+    // (or a file of no known kind) in a folder many programs share, which
+    // may start other programs.
     std::string keptProgram;
     std::string keptBecause;
 

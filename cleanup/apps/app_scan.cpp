@@ -201,12 +201,15 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         c.app = app;
         c.startsAnotherApp = shortcuts[i];
         // Uninstalling a launcher moves its entry alone: a program of the
-        // user's it starts is another app's too, so it stays.
-        if (c.startsAnotherApp && !app.isSystem && !app.desktopFile.empty() && app.bundlePath != app.desktopFile) {
-            if (c.app.keptBecause == platform::RegisteredApp::KeptProgram::none) {
+        // user's it starts is another app's too, so it stays, and that is
+        // what the dialog says of it.
+        if (c.startsAnotherApp && !app.isSystem && !app.desktopFile.empty()) {
+            if (app.bundlePath != app.desktopFile && c.app.keptBecause == platform::RegisteredApp::KeptProgram::none) {
                 c.app.keptBecause = platform::RegisteredApp::KeptProgram::shared;
                 c.app.keptProgram = app.bundlePath;
             }
+            if (c.app.keptBecause == platform::RegisteredApp::KeptProgram::script)
+                c.app.keptBecause = platform::RegisteredApp::KeptProgram::shared;
             c.app.bundlePath = app.desktopFile;
         }
         c.displayName = app.name.empty() ? platform::stripDesktopSuffix(app.desktopID) : app.name;
@@ -251,6 +254,7 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     case platform::RegisteredApp::KeptProgram::shared: app.keptBecause = "shared"; break;
     case platform::RegisteredApp::KeptProgram::interpreter: app.keptBecause = "interpreter"; break;
     case platform::RegisteredApp::KeptProgram::folder: app.keptBecause = "folder"; break;
+    case platform::RegisteredApp::KeptProgram::script: app.keptBecause = "script"; break;
     }
     return app;
 }
@@ -322,9 +326,11 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.lastUsedDays = lastUsedDays(c);
         // By any id the app is known by, or by a program stored at or
         // inside its bundle (AppImages and local builds are known by file).
-        // A kept release folder holds this app's own program.
+        // A kept release folder holds this app's own program, and a kept
+        // script is it.
         const std::string shared = reg.keptBecause == platform::RegisteredApp::KeptProgram::shared
                                            || reg.keptBecause == platform::RegisteredApp::KeptProgram::folder
+                                           || reg.keptBecause == platform::RegisteredApp::KeptProgram::script
                                        ? reg.keptProgram
                                        : std::string();
         app.isRunning = OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)

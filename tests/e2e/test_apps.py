@@ -6,6 +6,7 @@ application (its folder stays) and moving the leftover, each checked on disk
 and in the Trash (trash-list)."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -97,6 +98,51 @@ def stores_home():
     allocate(os.path.join(share, "notmuch/default/xapian/postlist.glass"), 60_000_000)
     allocate(os.path.join(share, "Oldthing/data.bin"), 60_000_000)
     return home
+
+
+def wrapped_home():
+    """Apps of the user's own started through programs that are not theirs:
+    Foo through the user's GPU wrapper in ~/.local/bin, which hands on a link
+    on the PATH into ~/Apps/Foo; Bar by a shell that runs a VPN step in ~/bin
+    first; Baz through env and another wrapper in ~/bin given options; and
+    Jot, a script of the user's in ~/.local/bin. The wrappers and the step
+    are far bigger than an entry, and folders named after them lie beside
+    the apps' own settings. Returns the home and the environment."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-wrapped-")
+    make_home(home)
+    padding = "#" + "x" * 150_000 + "\n"
+    local_bin = os.path.join(home, ".local/bin")
+    bin_ = os.path.join(home, "bin")
+    write(os.path.join(local_bin, "gpu-run"), text="#!/bin/sh\n" + padding + 'exec "$@"\n', mode=0o755)
+    write(os.path.join(bin_, "vpn-up"), text="#!/bin/sh\n" + padding + "exit 0\n", mode=0o755)
+    write(os.path.join(bin_, "mywrap"), text="#!/bin/sh\n" + padding + 'shift 2\nexec "$@"\n', mode=0o755)
+    write(os.path.join(local_bin, "jot"), text="#!/usr/bin/env python3\n" + padding + "print('jot')\n", mode=0o755)
+    for name in ("Foo", "Bar", "Baz"):
+        program = os.path.join(home, "Apps", name, name.lower())
+        write(program, text="#!/bin/sh\nexit 0\n", mode=0o755)
+        write(os.path.join(home, "Apps", name, name.lower() + ".pak"), 200_000)
+    os.symlink(os.path.join(home, "Apps/Foo/foo"), os.path.join(local_bin, "foo"))
+    execs = {
+        "foo": "gpu-run foo %U",
+        "bar": 'sh -c "vpn-up; ~/Apps/Bar/bar"',
+        "baz": "env LANG=C mywrap -n 2 %s" % os.path.join(home, "Apps/Baz/baz"),
+        "jot": "jot",
+    }
+    for app, command in execs.items():
+        write(os.path.join(home, ".local/share/applications/%s.desktop" % app),
+              text="[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nIcon=%s\n" % (app.title(), command, app))
+        write(os.path.join(home, ".config/%s/settings.ini" % app), 30_000)
+    for name in ("gpu-run", "vpn-up", "mywrap"):
+        write(os.path.join(home, ".config/%s/settings.ini" % name), 30_000)
+    environment = {"PATH": local_bin + ":" + bin_ + ":/usr/bin:/bin"}
+    return home, environment
+
+
+def size_in_bytes(text):
+    """ "4.1 KB" -> 4100.0; "512 bytes" -> 512.0."""
+    number, unit = re.match(r"([\d.,]+)\s*(\w+)", text).groups()
+    scale = {"bytes": 1, "byte": 1, "B": 1, "KB": 1e3, "MB": 1e6, "GB": 1e9, "TB": 1e12}[unit]
+    return float(number.replace(",", "")) * scale
 
 
 def trash_list(home):
@@ -328,6 +374,93 @@ class AppsPaneTest(ProgramTest):
         self.assertEqual(trash_list(home), [entry])
         self.assertTrue(os.path.exists(os.path.join(settings, "User/settings.json")))
         self.assertTrue(os.path.exists(os.path.join(settings, "Cache/data_0")))
+
+    def uninstall(self, app, name, shot):
+        """Opens the uninstall dialog of the row named `name` and returns its
+        message, after a screenshot."""
+        x, y = app.centre(app.find("label", name))
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        app.click(app.find("push button", "Uninstall " + name))
+        app.find("heading", "Uninstall %s?" % name)
+        message = next(n.name for n in app.all("label") if n.name.startswith("The app"))
+        app.screenshot_screen(shot)
+        return message
+
+    def confirm_uninstall(self, app):
+        move = [name for name in self.buttons_starting(app, "Move ")
+                if name.endswith(" to Trash") and name != "Move to Trash"]
+        self.assertEqual(len(move), 1, move)
+        app.click(app.find("push button", move[0]))
+
+    def test_an_uninstall_takes_neither_a_wrapper_nor_a_step(self):
+        home, environment = wrapped_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        app = self.start(home=home, environment=environment)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        for name in ("Foo", "Bar", "Baz", "Jot"):
+            app.find("label", name, timeout=60)
+        entries = os.path.join(home, ".local/share/applications")
+        kept = [os.path.join(home, p) for p in (".local/bin/gpu-run", "bin/vpn-up", "bin/mywrap", ".local/bin/jot",
+                                                 ".local/bin/foo", ".config/gpu-run", ".config/vpn-up",
+                                                 ".config/mywrap")]
+        # Each row counts its entry as the app, never a wrapper's 150 KB.
+        sizes = [n.name for n in app.all("label") if n.name.startswith("App, ")]
+        self.assertEqual(len(sizes), 4, sizes)
+        for size in sizes:
+            self.assertLess(size_in_bytes(size[len("App, "):]), 50_000, sizes)
+        app.screenshot("apps-wrapped-apps-e2e")
+
+        moved = []
+        forms = (
+            # The user's GPU wrapper hands on a link into ~/Apps/Foo.
+            ("Foo", "Its folder ~/Apps/Foo stays where it is", ".config/foo", ("gpu-run", ".local/bin/foo")),
+            # A step the shell runs before the program, with no exec.
+            ("Bar", "Its folder ~/Apps/Bar stays where it is", ".config/bar", ("vpn-up",)),
+            # A wrapper under ~/bin reached through env, given options.
+            ("Baz", "Its folder ~/Apps/Baz stays where it is", ".config/baz", ("mywrap",)),
+            # A script of the user's in a folder other programs share.
+            ("Jot", "Its program ~/.local/bin/jot stays where it is: it is a script in a folder other programs "
+                    "share, and may start one of them.", ".config/jot", ()),
+        )
+        for name, stays, config, others in forms:
+            entry = os.path.join(entries, name.lower() + ".desktop")
+            message = self.uninstall(app, name, "apps-uninstall-%s-e2e" % name.lower())
+            self.assertTrue(message.startswith("The app's menu entry and 1 support item in your home folder go to "
+                                               "the Trash. "), message)
+            self.assertIn(stays, message)
+            self.assertIn("Going to the Trash:\n~/.local/share/applications/%s.desktop\n~/%s\n"
+                          % (name.lower(), config), message)
+            for other in others:
+                self.assertNotIn(other, message)
+            self.confirm_uninstall(app)
+            app.wait_for(lambda: not os.path.exists(entry), timeout=20, what="%s's entry to move" % name)
+            app.wait_for(lambda: not app.exists("label", name), timeout=10, what="%s's row to go" % name)
+            receipt = stays if name != "Jot" else "Its program ~/.local/bin/jot stays where it is."
+            app.wait_for(lambda: any(receipt in n.name for n in app.all("label")), timeout=10,
+                         what="the receipt to say what stays")
+            moved += [entry, os.path.join(home, config)]
+            self.assertEqual(trash_list(home), sorted(moved))
+            for path in kept:
+                self.assertTrue(os.path.lexists(path), path)
+            for part in ("Apps/Foo/foo", "Apps/Foo/foo.pak", "Apps/Bar/bar", "Apps/Baz/baz"):
+                self.assertTrue(os.path.exists(os.path.join(home, part)), part)
+        app.screenshot("apps-after-wrapped-uninstalls-e2e")
+
+    def test_the_dialog_of_a_wrapped_app_in_the_dark(self):
+        home, environment = wrapped_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        app = self.start(home=home, environment=environment, appearance="dark")
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        app.find("label", "Jot", timeout=60)
+        app.screenshot("apps-wrapped-apps-dark-e2e")
+        for name in ("Foo", "Jot"):
+            message = self.uninstall(app, name, "apps-uninstall-%s-dark-e2e" % name.lower())
+            self.assertNotIn("gpu-run", message)
+            app.click(app.find("push button", "Cancel"))
+            app.wait_for(lambda: not app.exists("heading", "Uninstall %s?" % name), what="the dialog to close")
+        self.assertEqual(trash_list(home), [])
 
     def test_package_managed_apps_offer_no_uninstall(self):
         for look in ("light", "dark"):

@@ -409,7 +409,8 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
         {"spyder.desktop", Kept::interpreter, python, true, false},
         {"notes.desktop", Kept::interpreter, runner, true, false},
         {"tool-a.desktop", Kept::shared, interp, true, false},
-        {"tool-b.desktop", Kept::none, {}, false, false},
+        // Its own program, but a script in ~/bin, which may start others.
+        {"tool-b.desktop", Kept::script, bScript, true, false},
         {"editor.desktop", Kept::shared, editor, true, false},
         {"own-tool.desktop", Kept::shared, own, true, false}, // the shadowing copy runs it too
         {"org.acme.Shadow.desktop", Kept::shared, own, true, true},
@@ -425,7 +426,7 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
         EXPECT_EQ(app.bundlePath == app.desktopFile, c.bundleIsEntry);
         EXPECT_EQ(app.isSystem, c.isSystem);
     }
-    EXPECT_EQ(byID.at("tool-b.desktop").bundlePath, bScript.string());
+    EXPECT_EQ(byID.at("tool-b.desktop").launch.real, bScript.string());
     EXPECT_EQ(byID.at("org.acme.Shadow.desktop").shadowedEntry,
               (sys1_ / "applications/org.acme.Shadow.desktop").string());
 }

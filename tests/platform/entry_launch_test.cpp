@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 
 using namespace corvalinth;
@@ -17,6 +18,7 @@ using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeProgram;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
+using Paths = std::set<std::string>;
 
 namespace {
 
@@ -54,7 +56,7 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
         bool unread = false;
         std::optional<std::vector<std::string>> arguments = {};
         std::string script = {};
-        std::optional<std::vector<std::string>> argumentPrograms = {};
+        std::optional<std::vector<std::string>> passedPrograms = {};
     };
     using Args = std::vector<std::string>;
     const Case cases[] = {
@@ -155,31 +157,32 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
         {.exec = "uwsm start hyprland.desktop", .named = "uwsm", .real = W + "uwsm", .unread = true},
         {.exec = "taskset -p 0x3 1234", .named = "taskset", .real = W + "taskset", .unread = true},
         {.exec = "systemd-run --user --scope -p", .tryExec = E, .named = E, .real = E},
-        // A wrapper this reading doesn't know stays the program; the
-        // programs it is handed are known as such: by path (from the
-        // working folder too) or by name on the PATH, links resolved.
-        // Options, URLs, folders and files that are no programs are not.
+        // A wrapper this reading doesn't know is passed when it is handed a
+        // program: by path (from the working folder too) or by name on the
+        // PATH, links resolved. Options, URLs, folders and files that are no
+        // programs are none, and it then stays the program.
         {.exec = "vglrun -d :0 " + E + " %U",
-         .named = "vglrun",
-         .real = W + "vglrun",
-         .arguments = Args{"-d", ":0", E},
-         .argumentPrograms = Args{E}},
+         .named = E,
+         .real = E,
+         .arguments = Args{},
+         .passedPrograms = Args{W + "vglrun"}},
         {.exec = "vglrun ed-link --x",
-         .named = "vglrun",
-         .real = W + "vglrun",
-         .argumentPrograms = Args{W + "ed-link", E}},
+         .named = "ed-link",
+         .real = E,
+         .arguments = Args{"--x"},
+         .passedPrograms = Args{W + "vglrun"}},
         {.exec = "vglrun ./ed",
          .path = A,
-         .named = "vglrun",
-         .real = W + "vglrun",
+         .named = "./ed",
+         .real = E,
          .folder = A,
-         .argumentPrograms = Args{E}},
+         .passedPrograms = Args{W + "vglrun"}},
         {.exec = "prime-run '" + O + "' %U", .named = O, .real = O, .arguments = Args{}},
-        {.exec = "vglrun '" + O + "'", .named = "vglrun", .real = W + "vglrun", .argumentPrograms = Args{O}},
+        {.exec = "vglrun '" + O + "'", .named = O, .real = O, .passedPrograms = Args{W + "vglrun"}},
         {.exec = "vglrun https://example.org " + A + " " + A + "/start.sh --opt=" + E,
          .named = "vglrun",
          .real = W + "vglrun",
-         .argumentPrograms = Args{}},
+         .passedPrograms = Args{}},
         // An interpreter is given a script, from the working folder too.
         {.exec = "sh start.sh",
          .path = A,
@@ -229,9 +232,236 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
             EXPECT_EQ(launch.arguments, *c.arguments);
         }
         EXPECT_EQ(launch.script, c.script);
-        if (c.argumentPrograms) {
-            EXPECT_EQ(launch.argumentPrograms, *c.argumentPrograms);
+        if (c.passedPrograms) {
+            EXPECT_EQ(launch.passedPrograms, *c.passedPrograms);
         }
+    }
+}
+
+// The program is what the command finally runs. Wrappers the command passes
+// (env, a shell, a known wrapper, and one of the user's own that is handed
+// a program among its first arguments) and the commands a shell runs before
+// the program, beside it or after it are kept as passed programs and steps,
+// never as the program. Where the text can't say which command is the
+// program, the reading gives up rather than guess.
+TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
+{
+    SavedEnvironment saved{"PATH"};
+    const std::string H = home().string();
+    // Foo, unpacked, with a link on the PATH; Bar, unpacked, with a step of
+    // its own beside it.
+    const std::string F = H + "/Apps/Foo/foo";
+    const std::string B = H + "/Apps/Bar/bar";
+    writeProgram(F);
+    writeProgram(B);
+    writeProgram(H + "/Apps/Bar/setup.sh");
+    fs::create_directories(home() / ".local/bin");
+    fs::create_symlink(F, home() / ".local/bin/foo");
+    // The user's own wrappers (`exec "$@"`), one named by a link, and a step.
+    const std::string G = H + "/.local/bin/gpu-run";
+    const std::string M = H + "/bin/mywrap";
+    const std::string V = H + "/bin/vpn-up";
+    for (const std::string& program : {G, M, V})
+        writeText(program, "#!/bin/sh\nexec \"$@\"\n");
+    for (const std::string& program : {G, M, V})
+        fs::permissions(program, fs::perms::owner_all);
+    fs::create_symlink(G, home() / "bin/gpu-link");
+    // An interpreter and a store's launcher, which hand on no program.
+    writeProgram(H + "/bin/python3");
+    writeProgram(H + "/bin/flatpak");
+    setenv("PATH", (H + "/.local/bin:" + H + "/bin:/usr/bin:/bin").c_str(), 1);
+    // The shell and env as the PATH finds them, and as they really are.
+    const std::string sh = platform::findProgram("sh");
+    const std::string env = platform::findProgram("env");
+    const Paths shell = {sh, fs::canonical(sh).string()};
+    const Paths envs = {env, fs::canonical(env).string()};
+    auto plus = [](Paths a, const Paths& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+
+    struct Case {
+        std::string exec;
+        std::string path = {}; // Path=
+        std::string named = {};
+        std::string real = {}; // "" : no program file
+        std::string folder = {};
+        bool shell = false;
+        bool unread = false;
+        std::optional<std::vector<std::string>> arguments = {};
+        Paths passed = {}; // among the passed programs
+        Paths steps = {};  // among the steps
+    };
+    using Args = std::vector<std::string>;
+    const Case cases[] = {
+        // A wrapper of the user's own hands its program on: by a link's name,
+        // after options and values, through env, to env, to another wrapper,
+        // named by a link itself, to a shell, and relative to Path=.
+        {.exec = "gpu-run foo %U", .named = "foo", .real = F, .arguments = Args{}, .passed = {G}},
+        {.exec = "gpu-run --gpu 1 -v --profile fast foo --x",
+         .named = "foo",
+         .real = F,
+         .arguments = Args{"--x"},
+         .passed = {G}},
+        {.exec = "env GPU=1 gpu-run " + F, .named = F, .real = F, .passed = plus(envs, {G})},
+        {.exec = "gpu-run env X=1 foo", .named = "foo", .real = F, .passed = plus(envs, {G})},
+        {.exec = "gpu-run mywrap -n 2 foo", .named = "foo", .real = F, .passed = {G, M}},
+        {.exec = "gpu-link foo", .named = "foo", .real = F, .passed = {H + "/bin/gpu-link", G}},
+        {.exec = "mywrap sh -c \"cd ~/Apps/Bar && exec ./bar\"",
+         .named = "./bar",
+         .real = B,
+         .folder = H + "/Apps/Bar",
+         .shell = true,
+         .passed = plus(shell, {M})},
+        {.exec = "gpu-run ./foo",
+         .path = H + "/Apps/Foo",
+         .named = "./foo",
+         .real = F,
+         .folder = H + "/Apps/Foo",
+         .passed = {G}},
+        // A shell's program is the command it execs, else its last one; the
+        // steps before it are steps, wherever they are found.
+        {.exec = "sh -c \"~/bin/vpn-up && exec ~/Apps/Bar/bar\"",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .passed = shell,
+         .steps = {V}},
+        {.exec = "sh -c \"vpn-up; ~/Apps/Bar/bar --x\"",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .arguments = Args{"--x"},
+         .steps = {V}},
+        {.exec = "bash -lc 'vpn-up && mkdir -p ~/.cache/bar && exec ~/Apps/Bar/bar'",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .steps = {V}},
+        {.exec = "sh -c './setup.sh; exec ./bar'",
+         .path = H + "/Apps/Bar",
+         .named = "./bar",
+         .real = B,
+         .folder = H + "/Apps/Bar",
+         .shell = true,
+         .steps = {H + "/Apps/Bar/setup.sh"}},
+        {.exec = "sh -c 'exec ~/Apps/Bar/bar; vpn-up'", .named = B, .real = B, .shell = true, .steps = {V}},
+        {.exec = "sh -c '~/Apps/Bar/bar; sleep 1'", .named = B, .real = B, .shell = true},
+        // A pipeline's program is its first command, the rest read its
+        // output; a command after || only runs when the program fails.
+        {.exec = "sh -c '~/Apps/Bar/bar --x 2>&1 | mywrap -t bar'",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .arguments = Args{"--x"},
+         .steps = {M}},
+        {.exec = "sh -c '~/Apps/Bar/bar || vpn-up'", .named = B, .real = B, .shell = true, .steps = {V}},
+        {.exec = "sh -c 'vpn-up || mywrap && exec ~/Apps/Bar/bar'",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .steps = {V, M}},
+        // A helper started in the background, then the program; a step that
+        // runs through a wrapper of its own is read through it.
+        {.exec = "sh -c 'vpn-up & exec ~/Apps/Bar/bar'", .named = B, .real = B, .shell = true, .steps = {V}},
+        {.exec = "sh -c 'nohup vpn-up >/dev/null & exec ~/Apps/Bar/bar'",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .steps = {V}},
+        {.exec = "sh -c '~/Apps/Bar/bar &'", .named = B, .real = B, .shell = true},
+        // Two programs side by side, neither exec'd: which is the app's is
+        // not for the reading to guess.
+        {.exec = "sh -c 'vpn-up & ~/Apps/Bar/bar'", .named = "sh", .real = fs::canonical(sh).string(), .unread = true},
+        // A program handed no program stays the program. An interpreter
+        // runs the script, module or command it is given, and a store's
+        // launcher an app by its id, whatever else they name.
+        {.exec = "mywrap --config " + H + "/Apps/Foo", .named = "mywrap", .real = M},
+        {.exec = "python3 -m foo", .named = "python3", .real = H + "/bin/python3", .arguments = Args{"-m", "foo"}},
+        {.exec = "python3 " + F + " --x", .named = "python3", .real = H + "/bin/python3"},
+        {.exec = "flatpak run foo", .named = "flatpak", .real = H + "/bin/flatpak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exec);
+        platform::DesktopEntry entry;
+        entry.exec = c.exec;
+        if (!c.path.empty())
+            entry.keys["Path"] = c.path;
+        const auto launch = platform::readEntryLaunch(entry, H);
+        EXPECT_EQ(launch.named, c.named);
+        EXPECT_EQ(launch.real, c.real);
+        EXPECT_EQ(launch.workingFolder, c.folder);
+        EXPECT_EQ(launch.throughShell, c.shell);
+        EXPECT_EQ(launch.unread, c.unread);
+        if (c.arguments) {
+            EXPECT_EQ(launch.arguments, *c.arguments);
+        }
+        const Paths passed(launch.passedPrograms.begin(), launch.passedPrograms.end());
+        const Paths steps(launch.stepPrograms.begin(), launch.stepPrograms.end());
+        for (const auto& program : c.passed)
+            EXPECT_TRUE(passed.count(program)) << program;
+        for (const auto& program : c.steps)
+            EXPECT_TRUE(steps.count(program)) << program;
+        // The program is never one of them.
+        for (const auto& program : {launch.found, launch.real}) {
+            EXPECT_FALSE(!program.empty() && passed.count(program)) << program;
+            EXPECT_FALSE(!program.empty() && steps.count(program)) << program;
+        }
+    }
+}
+
+// Forms the reading must give up on, or must not read past: none may credit
+// the entry with a program from a folder it only guessed, and an unknown
+// wrapper's options must not use up the arguments looked at for a program.
+TEST_F(EntryLaunchTest, NoProgramFromAFolderOnlyGuessedAndNoWrapperOptionHidesOne)
+{
+    SavedEnvironment saved{"PATH"};
+    const std::string H = home().string();
+    const std::string F = H + "/Apps/Foo/foo";
+    const std::string B = H + "/Apps/Bar/bar";
+    writeProgram(F);
+    writeProgram(B);
+    const std::string M = H + "/bin/mywrap";
+    writeProgram(M);
+    fs::create_directories(home() / ".local/bin");
+    fs::create_symlink(F, home() / ".local/bin/foo");
+    setenv("PATH", (H + "/.local/bin:" + H + "/bin:/usr/bin:/bin").c_str(), 1);
+    const std::string sh = fs::canonical(platform::findProgram("sh")).string();
+    // Path= names Bar's folder: a program found there through a cd the
+    // reading can't follow would be a guess.
+    const std::string bar = H + "/Apps/Bar";
+
+    struct Case {
+        std::string exec;
+        std::string named;
+        std::string real; // "" : no program file
+        std::string folder;
+        bool unread;
+    };
+    const Case cases[] = {
+        // A subshell: its cd ends with it, so ./foo would really run from
+        // Path=, where there is none.
+        {"sh -c '(cd ~/Apps/Foo); exec ./foo'", "sh", sh, bar, true},
+        {"sh -c '(cd ~/Apps/Foo && exec ./foo)'", "sh", sh, bar, true},
+        // A cd to a folder only the running shell knows.
+        {"sh -c 'cd \"$APPDIR\" && exec ./bar'", "./bar", "", "", false},
+        {"sh -c 'cd $(xdg-user-dir APPS)/Bar && exec ./bar'", "./bar", "", "", false},
+        {"sh -c 'cd `cat ~/.bar-folder` && ./bar'", "./bar", "", "", false},
+        // Three and more options, some taking values, before the program.
+        {"mywrap --verbose -d :0 -n 2 --mode fast -s foo %U", "foo", F, bar, false},
+        {"mywrap -a 1 -b 2 -c -d -e -f " + F, F, F, bar, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exec);
+        platform::DesktopEntry entry;
+        entry.exec = c.exec;
+        entry.keys["Path"] = bar;
+        const auto launch = platform::readEntryLaunch(entry, H);
+        EXPECT_EQ(launch.named, c.named);
+        EXPECT_EQ(launch.real, c.real);
+        EXPECT_EQ(launch.found.empty(), c.real.empty());
+        EXPECT_EQ(launch.workingFolder, c.folder);
+        EXPECT_EQ(launch.unread, c.unread);
     }
 }
 

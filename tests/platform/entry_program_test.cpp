@@ -7,6 +7,7 @@
 #include "platform/application_registry.h"
 #include "platform/program_folder.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/program_files.h"
 #include "tests/support/saved_environment.h"
 #include "tests/support/test_home.h"
 
@@ -15,7 +16,9 @@
 #include <sys/stat.h>
 
 using namespace corvalinth;
+using corvalinth::testing::contentStartingWith;
 using corvalinth::testing::desktopEntryText;
+using corvalinth::testing::elfContent;
 using corvalinth::testing::SavedEnvironment;
 using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
@@ -189,6 +192,175 @@ TEST_F(EntryProgramTest, TheAppsFolderIsItsOwnHoweverTheEntryStartsIt)
                                    home() / "Apps/not-started/resources/app/node_modules"}) {
         SCOPED_TRACE(shared);
         EXPECT_FALSE(places.holds(shared.string()));
+    }
+}
+
+// The app's program is what its entry's command finally runs: a wrapper of
+// the user's own that hands it on (however it is named or reached) and a
+// step a shell command runs before it, beside it or after it are never the
+// app's program, bundle or kept program. Each app here is unpacked in a
+// folder of its own, which stays on uninstall; the wrappers and the step
+// live in ~/.local/bin and ~/bin. A wrapper or a step in a folder of its
+// own still makes that folder a program's.
+TEST_F(EntryProgramTest, AWrapperOrAStepIsNeverTheAppsProgram)
+{
+    const std::string a = apps();
+    const fs::path localBin = home() / ".local/bin";
+    const fs::path bin = home() / "bin";
+    setenv("PATH", (localBin.string() + ":" + bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    const fs::path gpuRun = localBin / "gpu-run";
+    const fs::path mywrap = bin / "mywrap";
+    const fs::path vpnUp = bin / "vpn-up";
+    for (const fs::path& program : {gpuRun, mywrap, vpnUp})
+        writeProgram(program);
+    fs::create_symlink(gpuRun, bin / "gpu-link");
+    const std::vector<fs::path> notTheApps = {gpuRun, mywrap, vpnUp, bin / "gpu-link"};
+
+    const std::vector<Form> forms = {
+        {"wrap-gpu", a + "/wrap-gpu", "wrap-gpu", "gpu-run wrap-gpu %U", ""},
+        {"wrap-opts", a + "/wrap-opts", "wrap-opts", "mywrap --gpu 1 -v " + a + "/wrap-opts/wrap-opts", ""},
+        {"wrap-env", a + "/wrap-env", "wrap-env", "env A=1 gpu-run " + a + "/wrap-env/wrap-env %U", ""},
+        {"wrap-chain", a + "/wrap-chain", "wrap-chain", "gpu-run mywrap -n 2 " + a + "/wrap-chain/wrap-chain", ""},
+        {"wrap-link", a + "/wrap-link", "wrap-link", "gpu-link wrap-link", ""},
+        {"wrap-shell", a + "/wrap-shell", "wrap-shell", "mywrap sh -c \"cd ~/Apps/wrap-shell && exec ./wrap-shell\"",
+         ""},
+        {"wrap-path", a + "/wrap-path", "wrap-path", "gpu-run ./wrap-path", "Path=" + a + "/wrap-path\n"},
+        {"step-exec", a + "/step-exec", "step-exec", "sh -c \"~/bin/vpn-up && exec ~/Apps/step-exec/step-exec\"", ""},
+        {"step-last", a + "/step-last", "step-last", "sh -c \"vpn-up; ~/Apps/step-last/step-last --x\"", ""},
+        {"step-chain", a + "/step-chain", "step-chain",
+         "bash -lc 'vpn-up && mkdir -p ~/.cache/x && exec ~/Apps/step-chain/step-chain'", ""},
+        {"step-path", a + "/step-path", "step-path", "sh -c './setup.sh; exec ./step-path'",
+         "Path=" + a + "/step-path\n"},
+        {"pipeline", a + "/pipeline", "pipeline", "sh -c '~/Apps/pipeline/pipeline 2>&1 | mywrap -t x'", ""},
+        {"fallback", a + "/fallback", "fallback", "sh -c '~/Apps/fallback/fallback || vpn-up'", ""},
+        {"background", a + "/background", "background", "sh -c 'vpn-up & exec ~/Apps/background/background'", ""},
+        // A wrapper and a step kept in folders of their own.
+        {"own-wrapper", a + "/own-wrapper", "own-wrapper", a + "/gpu-tools/gpu-tool " + a + "/own-wrapper/own-wrapper",
+         ""},
+        {"own-step", a + "/own-step", "own-step", "sh -c '~/Apps/vpn-kit/vpn-up && exec ~/Apps/own-step/own-step'", ""},
+    };
+    for (const Form& f : forms)
+        unpack(f);
+    for (const char* name : {"wrap-gpu", "wrap-link"})
+        fs::create_symlink(fs::path(a) / name / name, localBin / name);
+    writeProgram(fs::path(a) / "step-path/setup.sh");
+    for (const char* helper : {"gpu-tools/gpu-tool", "vpn-kit/vpn-up"}) {
+        writeProgram(fs::path(a) / helper);
+        writeFile((fs::path(a) / helper).parent_path() / "node_modules/lib/index.js", 4000);
+    }
+
+    std::map<std::string, platform::RegisteredApp> byID;
+    for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment(), false).apps)
+        byID[app.desktopID] = app;
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        const std::string id = std::string(f.name) + ".desktop";
+        ASSERT_TRUE(byID.count(id));
+        const auto& app = byID.at(id);
+        const std::string program = fs::canonical(fs::path(f.folder) / f.program).string();
+        ASSERT_FALSE(app.executable.empty());
+        EXPECT_EQ(fs::canonical(app.executable).string(), program);
+        EXPECT_EQ(app.launch.real, program);
+        EXPECT_EQ(app.keptBecause, platform::RegisteredApp::KeptProgram::folder);
+        EXPECT_EQ(app.keptProgram, fs::canonical(f.folder).string());
+        EXPECT_EQ(app.bundlePath, app.desktopFile);
+        for (const fs::path& other : notTheApps) {
+            EXPECT_NE(app.executable, other.string());
+            EXPECT_NE(fs::canonical(app.executable), fs::canonical(other));
+            EXPECT_NE(app.bundlePath, other.string());
+            EXPECT_NE(app.keptProgram, other.string());
+        }
+    }
+
+    const auto places =
+        platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), home().string());
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(places.holds((fs::path(f.folder) / "resources/app/node_modules").string()));
+    }
+    for (const char* helper : {"gpu-tools", "vpn-kit"}) {
+        SCOPED_TRACE(helper);
+        EXPECT_TRUE(places.holds((fs::path(a) / helper / "node_modules").string()));
+    }
+    for (const fs::path& shared : {localBin / "other", bin / "other", home() / "notes.txt"}) {
+        SCOPED_TRACE(shared);
+        EXPECT_FALSE(places.holds(shared.string()));
+    }
+}
+
+// A program file in a folder many programs share (~/.local/bin, ~/bin, the
+// home itself) is an app's own, to be moved with it, only when it is one
+// file that is the whole app: an AppImage (by its name, or by its content
+// under any name) or a single compiled program. A script there may hand on
+// another program, and a file of a kind nothing says may be one: it stays,
+// and only the entry goes. Reached through a wrapper, the rule is the same.
+TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWholeFile)
+{
+    const fs::path localBin = home() / ".local/bin";
+    const fs::path bin = home() / "bin";
+    setenv("PATH", (localBin.string() + ":" + bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    writeProgram(localBin / "gpu-run");
+    writeProgram(home() / "Apps/Foo/foo");
+    writeFile(home() / "Apps/Foo/resources.pak", 4000);
+    const std::string appImageHead("\x7f"
+                                   "ELF\x02\x01\x01\x00"
+                                   "AI\x02",
+                                   11);
+    using Kept = platform::RegisteredApp::KeptProgram;
+    struct Case {
+        const char* id;
+        fs::path program;
+        std::string content;
+        std::string exec; // empty: the program by its path
+        platform::AppSource source;
+        Kept kept; // none: the program is the bundle
+    };
+    const Case cases[] = {
+        {"appimage-by-name", localBin / "Tool-1.0-x86_64.AppImage", contentStartingWith("", 20000), "",
+         platform::AppSource::appImage, Kept::none},
+        {"appimage-by-content", bin / "nvim", contentStartingWith(appImageHead, 20000), "",
+         platform::AppSource::appImage, Kept::none},
+        {"single-binary", localBin / "tool-bin", elfContent(20000), "", platform::AppSource::user, Kept::none},
+        {"binary-in-home", home() / "tool-in-home", elfContent(20000, 2), "", platform::AppSource::user, Kept::none},
+        {"wrapped-binary", bin / "wrapped-bin", elfContent(20000, 3), "gpu-run wrapped-bin %U",
+         platform::AppSource::user, Kept::none},
+        {"script-hands-on", localBin / "launch-foo", "#!/bin/sh\nexec \"$HOME/Apps/Foo/foo\" \"$@\"\n", "",
+         platform::AppSource::user, Kept::script},
+        {"script-app", localBin / "todo", "#!/usr/bin/env python3\nprint('todo')\n", "", platform::AppSource::user,
+         Kept::script},
+        {"script-in-home", home() / "run-me.sh", "#!/bin/sh\nexec make -C ~/src\n", "", platform::AppSource::user,
+         Kept::script},
+        {"unknown-kind", bin / "packed", contentStartingWith("PK\x03\x04", 20000), "", platform::AppSource::user,
+         Kept::script},
+        {"wrapped-script", bin / "wrapped-script", "#!/bin/sh\nexec \"$@\"\n", "gpu-run wrapped-script",
+         platform::AppSource::user, Kept::script},
+    };
+    for (const Case& c : cases) {
+        writeText(c.program, c.content);
+        fs::permissions(c.program, fs::perms::owner_all);
+        writeText(dataHome() / "applications" / (std::string(c.id) + ".desktop"),
+                  desktopEntryText(c.id, c.exec.empty() ? c.program.string() + " %F" : c.exec));
+    }
+    std::map<std::string, platform::RegisteredApp> byID;
+    for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment(), false).apps)
+        byID[app.desktopID] = app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string id = std::string(c.id) + ".desktop";
+        ASSERT_TRUE(byID.count(id));
+        const auto& app = byID.at(id);
+        EXPECT_EQ(app.source, c.source);
+        EXPECT_EQ(app.keptBecause, c.kept);
+        const std::string program = fs::canonical(c.program).string();
+        EXPECT_EQ(app.launch.real, program);
+        if (c.kept == Kept::none) {
+            EXPECT_EQ(app.bundlePath, program);
+            EXPECT_EQ(app.keptProgram, "");
+        } else {
+            EXPECT_EQ(app.bundlePath, app.desktopFile);
+            EXPECT_EQ(app.keptProgram, program);
+        }
+        EXPECT_NE(app.bundlePath, (localBin / "gpu-run").string());
     }
 }
 

@@ -365,7 +365,7 @@ QString keptNote(const InstalledApp& app, const QString& home)
     if (app.keptBecause == "folder")
         return QStringLiteral("Its folder %1 stays where it is, with the program and everything else inside.")
             .arg(kept);
-    if (app.keptBecause == "shared" || app.keptBecause == "interpreter")
+    if (app.keptBecause == "shared" || app.keptBecause == "interpreter" || app.keptBecause == "script")
         return QStringLiteral("Its program %1 stays where it is.").arg(kept);
     return {};
 }
@@ -396,6 +396,10 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator, const
             text += QStringLiteral("Its program %1 stays where it is: another app runs it too. ").arg(program);
         else if (app.keptBecause == "interpreter")
             text += QStringLiteral("Its program %1 stays where it is: it is an interpreter other programs may need. ")
+                        .arg(program);
+        else if (app.keptBecause == "script")
+            text += QStringLiteral("Its program %1 stays where it is: it is a script in a folder other programs share, "
+                                   "and may start one of them. ")
                         .arg(program);
         else if (app.keptBecause == "folder")
             text += keptNote(app, home) + QLatin1Char(' ');

@@ -253,6 +253,9 @@ void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
     PathFirst homeBin(home() / ".local/bin");
     const fs::path project = home() / "work/myproj";
     fs::create_directories(project);
+    // A script of the project's, which the editor is handed to open.
+    const fs::path script = project / "run.sh";
+    writeProgram(script);
     struct Launcher {
         const char* id;
         std::string exec;
@@ -273,6 +276,10 @@ void AppClaimsTest::checkLaunchersOfTheEditor(bool snap)
         // One this reading doesn't know hands the editor's program on.
         {"unknown-wrapper-project", "vglrun -d :0 code " + project.string(), "StartupWMClass=Code\n"},
         {"unknown-wrapper-link", "vglrun my-editor " + project.string(), "StartupWMClass=Code\n"},
+        // The editor handed a program file reads as a wrapper of it: the
+        // entry still starts the editor.
+        {"editor-script", "code " + script.string(), "StartupWMClass=Code\n"},
+        {"linked-editor-script", "my-editor --new-window " + script.string(), "StartupWMClass=Code\n"},
     };
     for (const auto& l : launchers)
         writeText(userEntries() / (std::string(l.id) + ".desktop"), desktopEntryText(l.id, l.exec, l.extra));
@@ -468,4 +475,50 @@ TEST_F(AppClaimsTest, InstalledAppsOutsideTheListAndOffThePathKeepTheirData)
     EXPECT_EQ(platform::findProgram(platform::baseName(appImage.string())), "");
     EXPECT_FALSE(offered(inv.unclaimed, joplin));
     EXPECT_TRUE(offered(inv.unclaimed, other));
+}
+
+// A wrapper that hands an app its program, and a command a shell runs
+// before or beside it, are no names of the app: the folders named after
+// them are not its support data, so uninstalling or clearing the app never
+// takes them. The app keeps what its own names claim.
+TEST_F(AppClaimsTest, AWrapperOrAStepGivesTheAppNoDataByItsName)
+{
+    const fs::path localBin = home() / ".local/bin";
+    const fs::path bin = home() / "bin";
+    for (const fs::path& program : {localBin / "gpu-run", bin / "vpn-up", bin / "mywrap", bin / "logwrap"})
+        writeProgram(program);
+    PathFirst pathBin(bin);
+    PathFirst pathLocal(localBin);
+    for (const char* program : {"Foo/foo", "Bar/bar", "Baz/baz", "Qux/qux"})
+        writeProgram(home() / "Apps" / program);
+    fs::create_symlink(home() / "Apps/Foo/foo", localBin / "foo");
+    struct Case {
+        const char* id;
+        std::string exec;
+        fs::path own;        // named after the app
+        fs::path notTheApps; // named after its wrapper or step
+    };
+    const Case cases[] = {
+        {"foo", "gpu-run foo %U", configHome() / "foo", configHome() / "gpu-run"},
+        {"bar", "sh -c \"~/bin/vpn-up && exec ~/Apps/Bar/bar\"", cacheHome() / "bar", cacheHome() / "vpn-up"},
+        {"baz", "env LANG=C mywrap -n 2 " + (home() / "Apps/Baz/baz").string(), configHome() / "baz",
+         configHome() / "mywrap"},
+        {"qux", "sh -c '~/Apps/Qux/qux 2>&1 | logwrap -t qux'", configHome() / "qux", dataHome() / "logwrap"},
+    };
+    for (const Case& c : cases) {
+        writeText(userEntries() / (std::string(c.id) + ".desktop"), desktopEntryText(c.id, c.exec));
+        writeFile(c.own / "data", 20'000);
+        writeFile(c.notTheApps / "data", 20'000);
+    }
+    const auto inv = scan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const InstalledApp* app = findApp(inv, c.id);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(supportPaths(*app), std::set<std::string>{c.own.string()});
+        EXPECT_EQ(platform::baseName(app->executable), c.id);
+    }
+    for (const auto& app : inv.apps)
+        for (const Case& c : cases)
+            EXPECT_FALSE(supportPaths(app).count(c.notTheApps.string())) << app.bundleID << " " << c.notTheApps;
 }

@@ -122,16 +122,24 @@ TEST_F(AppRunningTest, AFlatpakScopeInProcMakesThatFlatpakRunning)
 // The running check reads an entry's program as the registry does: an app
 // unpacked in ~/Apps runs when its program runs, whether its entry starts
 // it by its path, through env with an option that takes a value, through
-// a shell that changes folder first, through a link on the PATH or from the
-// entry's working folder. The same forms with no process are not running.
+// a shell that changes folder first, through a link on the PATH, from the
+// entry's working folder, through a wrapper of the user's or after a step.
+// A script of the user's in ~/.local/bin, which stays on uninstall, runs
+// when its interpreter runs it. The same forms with no process are not
+// running.
 TEST_F(AppRunningTest, AnAppRunsWhenItsProgramRunsHoweverItsEntryStartsIt)
 {
     SavedEnvironment saved{"PATH"};
     setenv("PATH", ((home() / ".local/bin").string() + ":/usr/bin:/bin").c_str(), 1);
     fs::create_directories(home() / ".local/bin");
+    // A wrapper that runs its arguments, and a step run first.
+    writeText(home() / ".local/bin/gpu-run", "#!/bin/sh\nexec \"$@\"\n");
+    writeText(home() / ".local/bin/vpn-up", "#!/bin/sh\nexit 0\n");
+    ::chmod((home() / ".local/bin/gpu-run").c_str(), 0755);
+    ::chmod((home() / ".local/bin/vpn-up").c_str(), 0755);
     struct Case {
         std::string id;
-        std::string program; // ~/Apps/<program>/<program>
+        std::string program; // ~/Apps/<program>/<program>, or ~/.local/bin/<program> for a script
         std::string exec;
         std::string extra;
     };
@@ -149,22 +157,30 @@ TEST_F(AppRunningTest, AnAppRunsWhenItsProgramRunsHoweverItsEntryStartsIt)
         add("link", [](S, S program) { return program + " %U"; });
         add(
             "path", [](S, S program) { return "./" + program; }, "Path=" + a + "/prog-path-" + state + "\n");
+        add("wrapper", [](S, S program) { return "gpu-run " + program + " %U"; });
+        add("step", [](S folder, S program) { return "sh -c \"vpn-up && exec " + folder + "/" + program + "\""; });
+        add("script", [](S, S program) { return program + " %U"; });
     }
     auto proc = home() / "proc";
     int pid = 5000;
     for (const auto& c : cases) {
-        const fs::path folder = fs::path(a) / c.program;
+        const bool script = c.id.rfind("script-", 0) == 0;
+        const fs::path folder = script ? home() / ".local/bin" : fs::path(a) / c.program;
         const fs::path program = folder / c.program;
         writeText(program, "#!/bin/sh\nexit 0\n");
         ::chmod(program.c_str(), 0755);
-        writeFile(folder / "resources/app.asar", 2000);
-        if (c.id.rfind("link-", 0) == 0)
+        if (!script)
+            writeFile(folder / "resources/app.asar", 2000);
+        if (c.id.rfind("link-", 0) == 0 || c.id.rfind("wrapper-", 0) == 0)
             fs::create_symlink(program, home() / ".local/bin" / c.program);
         writeText(dataHome() / "applications" / (c.id + ".desktop"), desktopEntryText(c.id, c.exec, c.extra));
         if (c.id.ends_with("-running")) {
             auto pidDir = proc / std::to_string(pid++);
             fs::create_directories(pidDir);
-            fs::create_symlink(program, pidDir / "exe");
+            // A script runs as its interpreter, given the script.
+            fs::create_symlink(script ? fs::canonical("/bin/sh") : program, pidDir / "exe");
+            if (script)
+                writeText(pidDir / "cmdline", std::string("/bin/sh\0", 8) + program.string() + std::string(1, '\0'));
             writeText(pidDir / "environ", "");
             writeText(pidDir / "cgroup", "");
         }

@@ -3,6 +3,8 @@
 #include "model/removal/junk_removal.h"
 #include "storage/trash/trash.h"
 #include "tests/model/removal/removal_fixture.h"
+#include "tests/support/program_files.h"
+#include "tests/support/saved_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +90,13 @@ namespace {
 
 class AppRemovalTest : public RemovalTest {
 protected:
-    // A user-local application "Tool": its program in ~/bin, its entry in the
-    // user's applications folder, a cache and a configuration folder.
+    // A user-local application "Tool": its program in ~/bin (one compiled
+    // program), its entry in the user's applications folder, a cache and a
+    // configuration folder.
     InstalledApp installTool()
     {
         const fs::path program = home() / "bin/tool";
-        writeFile(program, 50'000, 1);
+        writeText(program, elfContent(50'000));
         fs::permissions(program, fs::perms::owner_all);
         writeText(applications() / "tool.desktop", desktopEntryText("Tool", program.string()));
         writeFile(cacheHome() / "tool/cache.bin", 20'000, 2);
@@ -543,11 +546,11 @@ TEST_F(AppRemovalTest, AnUnpackedReleaseKeepsItsFolderAndMovesOnlyTheEntryAndDat
         {"runner", apps / "runner/bin/runner", {apps / "runner/bin/runner-helper"}, apps / "runner"},
         {"solo", apps / "solo/solo", {}, {}},
         {"lonely", apps / "lonely/bin/lonely", {}, {}},
-        {"script", home() / ".local/bin/script", {home() / ".local/bin/other-tool"}, {}},
+        {"single-binary", home() / ".local/bin/single-binary", {home() / ".local/bin/other-tool"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        writeFile(c.program, 400'000, 1);
+        writeText(c.program, elfContent(400'000));
         fs::permissions(c.program, fs::perms::owner_all);
         for (const auto& file : c.beside)
             writeFile(file, 1000, 2);
@@ -719,6 +722,119 @@ TEST_F(AppRemovalTest, RefusalsNameTheRunningProgramAsTheDesktopShowsIt)
     ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
     EXPECT_EQ(d.refusal.failed.at(0).reason, "Google Chrome is running. Quit it first \u2014 moving its cache now "
                                              "would corrupt whatever it writes on the way out.");
+}
+
+// An uninstall takes only what is the app's. The app's program is what its
+// entry's command finally runs: a wrapper of the user's own that hands it on
+// and a step a shell command runs first stay where they are, whether the
+// app's program stays with its unpacked folder or moves as the one file it
+// is. In a folder many programs share, a program moves with the app only
+// when it is one whole file (an AppImage or a single compiled program): a
+// script there stays. The row counts what the uninstall moves, never a
+// wrapper's size.
+TEST_F(AppRemovalTest, AnUninstallNeverTakesAWrapperOrAStep)
+{
+    SavedEnvironment saved{"PATH"};
+    const fs::path localBin = home() / ".local/bin";
+    const fs::path bin = home() / "bin";
+    setenv("PATH", (localBin.string() + ":" + bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    // The user's GPU wrapper and a step that brings a VPN up: scripts, each
+    // big enough that counting one would show.
+    const std::string padding = "#" + std::string(200'000, 'x') + "\n";
+    const fs::path gpuRun = localBin / "gpu-run";
+    const fs::path vpnUp = bin / "vpn-up";
+    writeText(gpuRun, "#!/bin/sh\n" + padding + "exec \"$@\"\n");
+    writeText(vpnUp, "#!/bin/sh\n" + padding + "exit 0\n");
+    // A wrapper that is one compiled program.
+    const fs::path elfWrap = bin / "gpuwrap";
+    writeText(elfWrap, elfContent(200'000));
+    for (const fs::path& p : {gpuRun, vpnUp, elfWrap})
+        fs::permissions(p, fs::perms::owner_all);
+    // Foo and Bar unpacked with the files they need; Solo and Qux alone in
+    // their folders; a script app and a compiled one in ~/.local/bin.
+    const fs::path apps = home() / "Apps";
+    for (const char* name : {"Foo/foo", "Bar/bar", "Solo/solo", "Qux/qux"}) {
+        writeText(apps / name, elfContent(300'000, 2));
+        fs::permissions(apps / name, fs::perms::owner_all);
+    }
+    writeFile(apps / "Foo/resources.pak", 4000, 3);
+    writeFile(apps / "Bar/resources.pak", 4000, 4);
+    fs::create_symlink(apps / "Foo/foo", localBin / "foo");
+    const fs::path todo = localBin / "todo";
+    writeText(todo, "#!/usr/bin/env python3\n" + padding + "print('todo')\n");
+    const fs::path tool = localBin / "tool-bin";
+    writeText(tool, elfContent(300'000, 5));
+    for (const fs::path& p : {todo, tool})
+        fs::permissions(p, fs::perms::owner_all);
+
+    struct Case {
+        const char* id;
+        std::string exec;
+        std::string keptBecause;
+        fs::path keptProgram;
+        fs::path program; // moves with the app; empty when only the entry goes
+        std::vector<fs::path> stays;
+    };
+    const Case cases[] = {
+        {"foo", "gpu-run foo %U", "folder", apps / "Foo", {}, {gpuRun, apps / "Foo/foo", apps / "Foo/resources.pak"}},
+        {"bar", "sh -c \"~/bin/vpn-up && exec ~/Apps/Bar/bar\"", "folder", apps / "Bar", {}, {vpnUp, apps / "Bar/bar"}},
+        {"solo", "sh -c \"vpn-up; ~/Apps/Solo/solo --x\"", "", {}, apps / "Solo/solo", {vpnUp}},
+        {"qux", "env A=1 gpuwrap -n 2 " + plainPath(apps / "Qux/qux"), "", {}, apps / "Qux/qux", {elfWrap}},
+        {"todo", plainPath(todo), "script", todo, {}, {todo}},
+        {"tool-bin", "gpu-run tool-bin %U", "", {}, tool, {gpuRun}},
+    };
+    for (const Case& c : cases) {
+        writeText(applications() / (std::string(c.id) + ".desktop"), desktopEntryText(c.id, c.exec));
+        writeFile(configHome() / c.id / "settings.json", 2000, 6);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const fs::path entry = applications() / (std::string(c.id) + ".desktop");
+        InstalledApp app = listed(std::string(c.id) + ".desktop");
+        EXPECT_FALSE(app.isSystemApp);
+        EXPECT_EQ(app.keptBecause, c.keptBecause);
+        EXPECT_EQ(app.keptProgram, c.keptProgram.empty() ? "" : plainPath(c.keptProgram));
+        const bool programMoves = !c.program.empty();
+        EXPECT_EQ(app.bundlePath, plainPath(programMoves ? c.program : entry));
+        // The row's size is the program that moves, or the entry alone.
+        if (programMoves)
+            EXPECT_GE(app.bundleSize, 300'000);
+        else
+            EXPECT_LT(app.bundleSize, 100'000);
+
+        std::vector<std::string> expected;
+        if (programMoves)
+            expected.push_back(plainPath(c.program));
+        expected.push_back(plainPath(entry));
+        expected.push_back(plainPath(configHome() / c.id));
+        EXPECT_EQ(uninstallPaths(app, plainPath(applications())), expected);
+        std::vector<InstalledApp> listedApps = {app};
+        std::set<std::string> ticked;
+        submitAndWait([app, this] { return prepareUninstall(app, plainPath(home()), plainPath(applications()), {}); },
+                      [&](const MovedPaths& moved) { pruneUninstalled(listedApps, app, ticked, moved); });
+        EXPECT_EQ(model->removals().lastOutcome()->moved, expected);
+        EXPECT_TRUE(model->removals().lastOutcome()->failed.empty());
+        EXPECT_TRUE(listedApps.empty());
+        for (const auto& path : c.stays)
+            EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    for (const fs::path& p : {gpuRun, vpnUp, elfWrap, localBin / "foo"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
+
+    // A script that stays is still the app's program: while it runs, the
+    // app runs, and neither its data nor its entry moves.
+    const fs::path jot = localBin / "jot";
+    writeText(jot, kSleepingScript);
+    fs::permissions(jot, fs::perms::owner_all);
+    writeText(applications() / "jot.desktop", desktopEntryText("Jot", plainPath(jot)));
+    InstalledApp jotApp = listed("jot.desktop");
+    ASSERT_EQ(jotApp.keptBecause, "script");
+    const RunningAppsProvider running = [path = plainPath(jot)] {
+        return std::vector<OwnerCheck::RunningApp>{{std::nullopt, path}};
+    };
+    RemovalDecision d = prepareUninstall(jotApp, plainPath(home()), plainPath(applications()), running);
+    ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
+    EXPECT_EQ(d.refusal.failed.at(0).reason, runningAppReason(jotApp, true));
 }
 
 } // namespace

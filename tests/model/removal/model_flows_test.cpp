@@ -5,6 +5,7 @@
 #include "storage/trash/trash.h"
 #include "tests/model/model_test_support.h"
 #include "tests/model/removal/removal_fixture.h"
+#include "tests/support/program_files.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,8 @@ TEST_F(ModelFlowsTest, ASecondRemovalWhileOneRunsChangesNothing)
 
 TEST_F(ModelFlowsTest, UninstallDropsTheAppItsIconAndItsTicksOnlyWhenItsProgramMoved)
 {
-    const fs::path program = home() / "bin/editor";
-    writeFile(program, 40'000, 1);
+    const fs::path program = home() / "bin/editor"; // one compiled program
+    writeText(program, elfContent(40'000));
     fs::permissions(program, fs::perms::owner_all);
     writeText(dataHome() / "applications/editor.desktop",
               desktopEntryText("Editor", program.string(), "Icon=editor\n"));

@@ -207,6 +207,10 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
     InstalledApp interpreter = sharedProgram;
     interpreter.keptProgram = "/home/u/miniconda3/bin/python3.11";
     interpreter.keptBecause = "interpreter";
+    // A script in a folder other programs share, which may start them.
+    InstalledApp script = sharedProgram;
+    script.keptProgram = "/home/u/.local/bin/todo";
+    script.keptBecause = "script";
     // A launcher of a program elsewhere, keeping nothing in the home folder.
     InstalledApp launcher = app("My Project");
     launcher.desktopFile = launcher.bundlePath = "/home/u/.local/share/applications/my-project.desktop";
@@ -246,6 +250,11 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
          "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
          "/home/u/miniconda3/bin/python3.11 stays where it is: it is an interpreter other programs may need. "
              + users},
+        {&script, false,
+         "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
+         "/home/u/.local/bin/todo stays where it is: it is a script in a folder other programs share, and may "
+         "start one of them. "
+             + users},
         {&launcher, false, "The app's menu entry goes to the Trash. " + users},
         {&launcher, true,
          "The system won't let Corvalinth move this app without an administrator password, so nothing will be "
@@ -274,6 +283,32 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
     EXPECT_EQ(uninstallButtonTitle(bare).toStdString(), "Move 5.0 MB to Trash");
     EXPECT_EQ(uninstallBytes(shared), 5'000'000 + 1000 + 10);
     EXPECT_EQ(uninstallTitle(bare).toStdString(), "Uninstall Edit?");
+}
+
+// What the dialog's receipt says stays after an uninstall, for each reason
+// a program stays; nothing when the program went.
+TEST(AppsUninstall, TheKeptNoteNamesWhatStays)
+{
+    struct Case {
+        const char* keptBecause;
+        const char* keptProgram;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"folder", "/home/u/Apps/Foo",
+         "Its folder ~/Apps/Foo stays where it is, with the program and everything else "
+         "inside."},
+        {"shared", "/home/u/suite/program/soffice", "Its program ~/suite/program/soffice stays where it is."},
+        {"interpreter", "/home/u/conda/bin/python3", "Its program ~/conda/bin/python3 stays where it is."},
+        {"script", "/home/u/.local/bin/todo", "Its program ~/.local/bin/todo stays where it is."},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        InstalledApp a = app("Edit");
+        a.keptBecause = c.keptBecause;
+        a.keptProgram = c.keptProgram;
+        EXPECT_EQ(keptNote(a, "/home/u").toStdString(), c.note) << c.keptBecause;
+    }
 }
 
 TEST(AppsSources, ManagedAppsSayWhyTheyStay)
