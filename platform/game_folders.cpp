@@ -401,7 +401,7 @@ std::vector<std::string> installedGameFolders(const std::string& home)
         for (const auto& folder : recorded.folders)
             addFolder(folder);
         for (const auto& program : recorded.programs)
-            if (auto folder = programOwnFolder(program, ownHome))
+            if (auto folder = programOwnFolder(program, sharedPlaces))
                 addFolder(*folder);
     };
 

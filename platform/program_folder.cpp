@@ -93,7 +93,12 @@ SharedPlaces::SharedPlaces(const std::string& home) : home_(withoutTrailingSlash
     if (!home_.empty())
         realHome_ = resolvedPath(home_);
     anyNamedSharedPlace(home_, [&](const std::string& shared) {
-        if (std::string real = resolvedPath(shared); !real.empty() && real != shared)
+        std::string real = resolvedPath(shared);
+        // A place not made yet (~/Games before the first game) is still the
+        // home's, wherever the home really is.
+        if (real.empty() && !realHome_.empty() && isSameOrInside(shared, home_))
+            real = realHome_ + shared.substr(home_.size());
+        if (!real.empty() && real != shared)
             real_.push_back(std::move(real));
         return false;
     });
@@ -111,16 +116,23 @@ bool SharedPlaces::isShared(const std::string& folder) const
     return !real.empty() && real != folder && shared(real);
 }
 
-std::optional<std::string> programOwnFolder(const std::string& program, const std::string& home)
+std::optional<std::string> programOwnFolder(const std::string& program, const SharedPlaces& shared)
 {
     if (program.empty() || program.front() != '/')
         return std::nullopt;
     std::string folder = parentFolder(withoutTrailingSlash(program));
     if (baseName(folder) == "bin")
         folder = parentFolder(folder);
-    if (isSharedProgramPlace(folder, withoutTrailingSlash(home)))
+    if (shared.isShared(folder))
         return std::nullopt;
     return folder;
+}
+
+std::optional<std::string> programOwnFolder(const std::string& program, const std::string& home)
+{
+    if (program.empty() || program.front() != '/')
+        return std::nullopt;
+    return programOwnFolder(program, SharedPlaces(home));
 }
 
 std::optional<std::string> winePrefixHolding(const std::string& path)
@@ -153,13 +165,14 @@ ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, con
         if (folder && std::find(folders.begin(), folders.end(), *folder) == folders.end())
             folders.push_back(std::move(*folder));
     };
+    const SharedPlaces shared(home);
     for (const auto& app : listApplications(where, false).apps) {
         const EntryLaunch& launch = app.launch;
         // Wrappers and the other commands an entry runs are no app's
         // program, but a folder of their own is still a program's.
         for (const auto* programs : {&launch.passedPrograms, &launch.stepPrograms})
             for (const std::string& program : *programs)
-                add(programOwnFolder(program, home));
+                add(programOwnFolder(program, shared));
         // An AppImage is one file; sandboxed apps run a launcher in a shared
         // folder, which programOwnFolder turns down anyway.
         if (app.source == AppSource::appImage)
@@ -168,7 +181,7 @@ ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, con
         // app) and as it really is (a link on the PATH into an unpacked
         // app), and the script an interpreter runs.
         for (const std::string* program : {&app.executable, &launch.found, &launch.real, &launch.script})
-            add(programOwnFolder(*program, home));
+            add(programOwnFolder(*program, shared));
     }
     for (auto& folder : installedGameFolders(home))
         add(std::move(folder));

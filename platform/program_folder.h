@@ -19,6 +19,12 @@ namespace corvalinth::platform {
 // folder of its own: callers do not ask for one.
 std::optional<std::string> programOwnFolder(const std::string& program, const std::string& home);
 
+class SharedPlaces;
+// The same, with the shared places also known as they really are: a home
+// behind a linked /home gives its programs' real paths (/var/home/me/bin/x),
+// whose folder is still the home. For a caller asking about many programs.
+std::optional<std::string> programOwnFolder(const std::string& program, const SharedPlaces& shared);
+
 // A place many programs (or none in particular) share, which no program
 // owns: the home and the folders above it, an XDG base or user folder,
 // ~/.local/bin, ~/bin, ~/Applications, ~/Games, /usr/bin, /opt and the like.

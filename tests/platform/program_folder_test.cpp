@@ -58,6 +58,37 @@ TEST_F(ProgramFolderTest, AProgramsOwnFolderIsNeverASharedPlace)
     EXPECT_EQ(platform::programOwnFolder("/srv/app/app", "/"), std::optional<std::string>("/srv/app"));
 }
 
+// A home reached through a link (/home/me -> /var/home/me) gives its
+// programs' real paths to whoever resolves them: their folders are still the
+// home's shared places, never a program's own.
+TEST_F(ProgramFolderTest, AProgramAtTheRealPlaceOfALinkedHomeOwnsNoSharedPlace)
+{
+    TempFolder elsewhere;
+    const fs::path linkedHome = elsewhere.path() / "home";
+    fs::create_directory_symlink(home(), linkedHome);
+    pointEnvironmentAt(linkedHome);
+    const std::string real = fs::canonical(home()).string();
+    const platform::SharedPlaces shared(linkedHome.string());
+    struct Case {
+        std::string program;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {real + "/bin/tool", std::nullopt},
+        {real + "/tool", std::nullopt},
+        {real + "/.local/bin/tool", std::nullopt},
+        {real + "/.local/share/tool", std::nullopt},
+        {real + "/Games/run.sh", std::nullopt},
+        {real + "/Apps/editor/bin/code", real + "/Apps/editor"},
+        {linkedHome.string() + "/bin/tool", std::nullopt},
+        {linkedHome.string() + "/Apps/editor/code", linkedHome.string() + "/Apps/editor"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::programOwnFolder(c.program, shared), c.folder) << c.program;
+        EXPECT_EQ(platform::programOwnFolder(c.program, linkedHome.string()), c.folder) << c.program;
+    }
+}
+
 TEST_F(ProgramFolderTest, AWinePrefixIsAnyFolderHoldingDriveCWindows)
 {
     const fs::path game = home() / "Games" / "quest";
