@@ -1,7 +1,7 @@
 #include "cleanup/apps/app_inventory.h"
 
 #include "cleanup/apps/app_paths.h"
-#include "cleanup/apps/store_contents.h"
+#include "cleanup/app_data_and_stores.h"
 #include "platform/folder_listing.h"
 #include "platform/ascii_text.h"
 #include "platform/desktop_entry.h"

@@ -41,11 +41,18 @@ const Names& keyringNames()
     return names;
 }
 
-// Disk images of virtual machines and exported appliances, and machine
-// definitions that point at them.
-const Names& imageExtensions()
+// Disk images of virtual machines and exported appliances.
+const Names& diskImageExtensions()
 {
-    static const Names names = {"qcow2", "qcow", "qed", "vdi", "vmdk", "vhd", "vhdx", "ova", "vbox", "vmx"};
+    static const Names names = {"qcow2", "qcow", "qed", "vdi", "vmdk", "vhd", "vhdx", "ova"};
+    return names;
+}
+
+// Machine definitions: the folder holding one is the machine's own (its
+// disks, snapshots and logs lie below it).
+const Names& machineDefinitionExtensions()
+{
+    static const Names names = {"vbox", "vmx"};
     return names;
 }
 
@@ -124,10 +131,135 @@ std::uint32_t littleEndian32(std::string_view head, std::size_t at)
     return v;
 }
 
-// What the first bytes of a file say, if anything. `rawImageName`: the name
-// ends in .img or .raw, so a partition table or a file system at its start
-// makes it a disk image (for any other name that would be too weak a sign).
-std::optional<StoreFinding> judgeHead(std::string_view head, bool rawImageName)
+// What a file's name says, after the markers of a password store and a
+// container's config have been told apart.
+std::optional<ListedStore> fileNameSign(std::string_view name, const std::string& lower, std::string_view extension)
+{
+    if (keyringNames().count(lower) || keyringExtensions().count(extension))
+        return ListedStore{{StoreKind::keyring, "a keyring or key (" + std::string(name) + ")"}, false};
+    if (extension == "gpg" || extension == "age")
+        return std::nullopt;
+    if (diskImageExtensions().count(extension))
+        return ListedStore{{StoreKind::machineImage, "a virtual-machine image (" + std::string(name) + ")"}, false};
+    if (machineDefinitionExtensions().count(extension))
+        return ListedStore{{StoreKind::machineImage, "a virtual-machine image (" + std::string(name) + ")"}, true};
+    if (lower == "oci-layout")
+        return ListedStore{{StoreKind::machineImage, "an OCI image layout"}, true};
+    if (xapianNames().count(lower))
+        return ListedStore{{StoreKind::mailStore, "a Xapian database (" + std::string(name) + ")"}, true};
+    if (lower == ".mh_sequences")
+        return ListedStore{{StoreKind::mailStore, "an MH mail folder"}, true};
+    return std::nullopt;
+}
+
+bool isSecretsMarker(const std::string& lower)
+{
+    return lower == ".gpg-id" || lower == ".age-recipients" || lower == ".git"; // .git: a worktree's link file
+}
+
+bool isRuntimeConfig(const std::string& lower)
+{
+    return lower == "config" || lower == "config.json";
+}
+
+} // namespace
+
+std::optional<StoreFinding> StoreListingSigns::wholeFolder() const
+{
+    for (const auto& s : byEntry)
+        if (s.wholeFolder)
+            return s.finding;
+    if (!byFolder.empty())
+        return byFolder.front().finding;
+    return std::nullopt;
+}
+
+StoreListingSigns readStoreListing(const std::vector<StoreListingEntry>& entries)
+{
+    StoreListingSigns signs;
+    bool cur = false, fresh = false, tmp = false, rootfs = false, runtimeConfig = false, dockerImages = false,
+         dockerLayers = false;
+    Names imageStores, layerStores;
+    for (const auto& entry : entries) {
+        const std::string lower = platform::asciiLowered(entry.name);
+        const std::string_view extension = extensionOf(lower);
+        if (entry.isFolder) {
+            if (lower == "cur")
+                cur = true;
+            else if (lower == "new")
+                fresh = true;
+            else if (lower == "tmp")
+                tmp = true;
+            else if (lower == ".git")
+                signs.secrets = true;
+            else if (lower == "private-keys-v1.d")
+                signs.byEntry.push_back({{StoreKind::keyring, "a GnuPG home (private-keys-v1.d)"}, true});
+            else if (lower == "rootfs")
+                rootfs = true;
+            else if (lower == "image")
+                dockerImages = true;
+            else if (lower == "overlay2")
+                dockerLayers = true;
+            else if (lower.size() > 7 && lower.ends_with("-images"))
+                imageStores.insert(lower.substr(0, lower.size() - 7));
+            else if (lower.size() > 7 && lower.ends_with("-layers"))
+                layerStores.insert(lower.substr(0, lower.size() - 7));
+            continue;
+        }
+        if (isSecretsMarker(lower))
+            signs.secrets = true;
+        else if (isRuntimeConfig(lower))
+            runtimeConfig = true;
+        else if (auto sign = fileNameSign(entry.name, lower, extension))
+            signs.byEntry.push_back(std::move(*sign));
+        else if (extension == "gpg" || extension == "age")
+            signs.encrypted = true;
+    }
+    if (cur && fresh && tmp)
+        signs.byFolder.push_back({{StoreKind::mailStore, "a maildir (cur, new and tmp)"}, true});
+    if (rootfs && runtimeConfig)
+        signs.byFolder.push_back({{StoreKind::machineImage, "a container (rootfs and its config)"}, true});
+    if (dockerImages && dockerLayers)
+        signs.byFolder.push_back(
+            {{StoreKind::machineImage, "a container engine's storage (image and overlay2)"}, true});
+    for (const auto& driver : imageStores)
+        if (layerStores.count(driver))
+            signs.byFolder.push_back(
+                {{StoreKind::machineImage, "container storage (" + driver + "-images and " + driver + "-layers)"},
+                 true});
+    return signs;
+}
+
+StoreFinding passwordStoreFinding()
+{
+    return {StoreKind::passwordStore, "encrypted entries below a .gpg-id, .age-recipients or git repository"};
+}
+
+std::optional<StoreFinding> storeFileByName(std::string_view name)
+{
+    const std::string lower = platform::asciiLowered(name);
+    if (isSecretsMarker(lower) || isRuntimeConfig(lower))
+        return std::nullopt;
+    if (auto sign = fileNameSign(name, lower, extensionOf(lower)))
+        return std::move(sign->finding);
+    return std::nullopt;
+}
+
+bool isEncryptedEntryName(std::string_view name)
+{
+    const std::string lower = platform::asciiLowered(name);
+    const std::string_view extension = extensionOf(lower);
+    return (extension == "gpg" || extension == "age") && !keyringNames().count(lower);
+}
+
+bool isRawImageName(std::string_view name)
+{
+    const std::string lower = platform::asciiLowered(name);
+    const std::string_view extension = extensionOf(lower);
+    return extension == "img" || extension == "raw";
+}
+
+std::optional<StoreFinding> storeByHead(std::string_view head, bool rawImageName)
 {
     if (looksLikeMbox(head))
         return StoreFinding{StoreKind::mailStore, "an mbox file"};
@@ -155,6 +287,8 @@ std::optional<StoreFinding> judgeHead(std::string_view head, bool rawImageName)
     return std::nullopt;
 }
 
+namespace {
+
 int openForHead(int fd, const char* name)
 {
     const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -175,7 +309,7 @@ void StoreWatch::found(StoreKind kind, std::string reason)
 void StoreWatch::readHead(int fd, const Trash::ListedEntry& entry, std::string_view lastName,
                           std::string_view extension, bool isItem)
 {
-    const bool rawImageName = extension == "img" || extension == "raw";
+    const bool rawImageName = isRawImageName(lastName);
     // An item that is a file is named after its app ("org.acme.Mail.Inbox"),
     // so what follows its last dot says nothing: it is always read.
     if (!isItem && !extension.empty() && !rawImageName && extension != "mbox" && extension != "mbx")
@@ -198,7 +332,7 @@ void StoreWatch::readHead(int fd, const Trash::ListedEntry& entry, std::string_v
         missed_ = true;
         return;
     }
-    if (auto verdict = judgeHead(std::string_view(buffer.data(), static_cast<std::size_t>(got)), rawImageName))
+    if (auto verdict = storeByHead(std::string_view(buffer.data(), static_cast<std::size_t>(got)), rawImageName))
         found(verdict->kind, verdict->reason + " (" + std::string(lastName) + ")");
 }
 
@@ -215,69 +349,25 @@ void StoreWatch::look(const Trash::ListedFolder& folder)
     if (depth > 0 && (folderName == ".git" || folderName.find("cache") != std::string::npos))
         level.noHeads = true;
 
-    bool cur = false, fresh = false, tmp = false, rootfs = false, runtimeConfig = false, dockerImages = false,
-         dockerLayers = false;
-    bool secretsHere = false, encrypted = false;
-    Names imageStores, layerStores;
+    std::vector<StoreListingEntry> entries;
+    entries.reserve(folder.entries.size());
     for (const auto& entry : folder.entries) {
         std::string_view name = entry.name;
         if (auto slash = name.rfind('/'); slash != std::string_view::npos)
             name.remove_prefix(slash + 1); // the item itself, named by its path
-        const std::string lower = platform::asciiLowered(name);
-        const std::string_view extension = extensionOf(lower);
-        if (S_ISDIR(entry.mode)) {
-            if (lower == "cur")
-                cur = true;
-            else if (lower == "new")
-                fresh = true;
-            else if (lower == "tmp")
-                tmp = true;
-            else if (lower == ".git")
-                secretsHere = true;
-            else if (lower == "private-keys-v1.d")
-                found(StoreKind::keyring, "a GnuPG home (private-keys-v1.d)");
-            else if (lower == "rootfs")
-                rootfs = true;
-            else if (lower == "image")
-                dockerImages = true;
-            else if (lower == "overlay2")
-                dockerLayers = true;
-            else if (lower.size() > 7 && lower.ends_with("-images"))
-                imageStores.insert(lower.substr(0, lower.size() - 7));
-            else if (lower.size() > 7 && lower.ends_with("-layers"))
-                layerStores.insert(lower.substr(0, lower.size() - 7));
-            continue;
-        }
-        if (lower == ".gpg-id" || lower == ".age-recipients" || lower == ".git") // .git: a worktree's link file
-            secretsHere = true;
-        else if (lower == "config" || lower == "config.json")
-            runtimeConfig = true;
-        else if (keyringNames().count(lower) || keyringExtensions().count(extension))
-            found(StoreKind::keyring, "a keyring or key (" + std::string(name) + ")");
-        else if (extension == "gpg" || extension == "age")
-            encrypted = true;
-        else if (imageExtensions().count(extension))
-            found(StoreKind::machineImage, "a virtual-machine image (" + std::string(name) + ")");
-        else if (lower == "oci-layout")
-            found(StoreKind::machineImage, "an OCI image layout");
-        else if (xapianNames().count(lower))
-            found(StoreKind::mailStore, "a Xapian database (" + std::string(name) + ")");
-        else if (lower == ".mh_sequences")
-            found(StoreKind::mailStore, "an MH mail folder");
+        entries.push_back({name, S_ISDIR(entry.mode)});
     }
-    level.underSecrets = level.underSecrets || secretsHere;
+    const StoreListingSigns signs = readStoreListing(entries);
+    for (const auto& sign : signs.byEntry)
+        found(sign.finding.kind, sign.finding.reason);
+    level.underSecrets = level.underSecrets || signs.secrets;
     levels_.push_back(level);
-    if (encrypted && level.underSecrets)
-        found(StoreKind::passwordStore, "encrypted entries below a .gpg-id, .age-recipients or git repository");
-    if (cur && fresh && tmp)
-        found(StoreKind::mailStore, "a maildir (cur, new and tmp)");
-    if (rootfs && runtimeConfig)
-        found(StoreKind::machineImage, "a container (rootfs and its config)");
-    if (dockerImages && dockerLayers)
-        found(StoreKind::machineImage, "a container engine's storage (image and overlay2)");
-    for (const auto& driver : imageStores)
-        if (layerStores.count(driver))
-            found(StoreKind::machineImage, "container storage (" + driver + "-images and " + driver + "-layers)");
+    if (signs.encrypted && level.underSecrets) {
+        StoreFinding password = passwordStoreFinding();
+        found(password.kind, std::move(password.reason));
+    }
+    for (const auto& sign : signs.byFolder)
+        found(sign.finding.kind, sign.finding.reason);
     if (finding_ || level.noHeads)
         return;
     for (const auto& entry : folder.entries) {
@@ -289,30 +379,6 @@ void StoreWatch::look(const Trash::ListedFolder& folder)
         const std::string lower = platform::asciiLowered(name);
         readHead(folder.fd, entry, name, extensionOf(lower), folder.fd == AT_FDCWD);
     }
-}
-
-std::optional<std::string> WatchedMeasurement::heldBack() const
-{
-    if (store)
-        return "it holds " + store->reason;
-    if (measurement.unreadable > 0 || missedSome)
-        return std::string("part of it could not be read, so what it holds is unknown");
-    if (measurement.cancelled)
-        return std::string("it was not read to the end");
-    return std::nullopt;
-}
-
-WatchedMeasurement measureWatchingForStores(const std::string& path, bool collectLicences,
-                                            const std::function<bool()>& isCancelled)
-{
-    StoreWatch watch;
-    // A store settles it: the rest of the walk would change nothing.
-    auto stop = [&] { return watch.finding().has_value() || (isCancelled && isCancelled()); };
-    WatchedMeasurement out;
-    out.measurement = Trash::measureItem(path, collectLicences, stop, {}, watch.observer());
-    out.store = watch.finding();
-    out.missedSome = watch.missedSome();
-    return out;
 }
 
 } // namespace corvalinth

@@ -5,13 +5,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The user's own stores known by what a folder holds, whatever the folder
 // is called: password stores, mail, keyrings and keys, virtual-machine and
 // container images. Names alone always miss one (a store synced into a
 // folder of its own choosing), so the passes that offer folders for the
-// Trash look inside as they measure.
+// Trash look inside as they measure (measureWatchingForStores, in
+// cleanup/app_data_and_stores.h).
 namespace corvalinth {
 
 enum class StoreKind { passwordStore, mailStore, keyring, machineImage };
@@ -20,6 +22,61 @@ struct StoreFinding {
     StoreKind kind;
     std::string reason; // what gave it away, for the reader of a log or a test
 };
+
+// --- What names and first bytes say ---------------------------------------
+// The tables below serve every place that asks whether something is a store:
+// StoreWatch here, walking down through an item offered whole, and the one
+// recognition of other programs' data and stores (cleanup/app_data_and_stores.h),
+// looking up from a single file.
+
+// One entry of a folder's listing: its last name and whether it is a folder
+// (a link is not one).
+struct StoreListingEntry {
+    std::string_view name;
+    bool isFolder = false;
+};
+
+// A store one folder's listing shows, and whether it makes the listed
+// folder itself a store, so that everything below it is the store's (a
+// maildir, a GnuPG home, a Xapian database, a machine's folder beside its
+// definition, container storage) rather than one file in it (a key or a
+// disk image that lies among other files).
+struct ListedStore {
+    StoreFinding finding;
+    bool wholeFolder = false;
+};
+
+// What one folder's listing tells of stores, by names and entry types alone.
+struct StoreListingSigns {
+    std::vector<ListedStore> byEntry;  // what single entries say, in listing order
+    std::vector<ListedStore> byFolder; // what entries say together (cur, new and tmp; rootfs beside a config)
+    bool secrets = false;              // a .gpg-id, .age-recipients or git repository here
+    bool encrypted = false;            // .gpg or .age entries here (a GnuPG keyring's own names aside)
+
+    // The first sign that the listed folder itself is a store, if any
+    // (encrypted entries below a password store's markers are judged by the
+    // caller, which knows the folders above).
+    std::optional<StoreFinding> wholeFolder() const;
+};
+StoreListingSigns readStoreListing(const std::vector<StoreListingEntry>& entries);
+
+// A password store: encrypted entries in a folder at or below a .gpg-id,
+// .age-recipients or git repository.
+StoreFinding passwordStoreFinding();
+
+// A file that is a store by its own name: a keyring or key, a disk image or
+// a machine definition, a Xapian table, an MH folder's sequences.
+std::optional<StoreFinding> storeFileByName(std::string_view name);
+// An encrypted entry's name (.gpg, .age), which is a store's only below its markers.
+bool isEncryptedEntryName(std::string_view name);
+
+// What a file's first bytes say: an mbox file, a private key, a disk image
+// by its signature. `rawImageName`: the file is named like a raw disk image
+// (isRawImageName), so a partition table or a file system at its start makes
+// it one (for any other name that would be too weak a sign). Reads nothing:
+// `head` holds the bytes the caller read.
+std::optional<StoreFinding> storeByHead(std::string_view head, bool rawImageName);
+bool isRawImageName(std::string_view name); // ".img", ".raw", ignoring case
 
 // Watches one measuring walk for a store (Trash::FolderObserver). It reads
 // names and entry types, and the first bytes of some files: the item
@@ -59,20 +116,5 @@ private:
     bool missed_ = false;
     std::optional<StoreFinding> finding_;
 };
-
-// One candidate for the Trash measured with a watch for stores. The walk
-// stops early once a store shows.
-struct WatchedMeasurement {
-    Trash::Measurement measurement;
-    std::optional<StoreFinding> store;
-    bool missedSome = false;
-
-    // Why the item may not be offered, or nothing when it may: it holds a
-    // store, or part of it could not be read, so what it holds is unknown.
-    std::optional<std::string> heldBack() const;
-};
-
-WatchedMeasurement measureWatchingForStores(const std::string& path, bool collectLicences,
-                                            const std::function<bool()>& isCancelled);
 
 } // namespace corvalinth

@@ -3,6 +3,8 @@
 #include "platform/application_registry.h"
 #include "platform/program_folder.h"
 
+#include "cleanup/app_data_and_stores.h"
+
 #include "cleanup/duplicates/content_compare.h"
 #include "cleanup/duplicates/digest_workers.h"
 #include "cleanup/duplicates/duplicate_places.h"
@@ -63,6 +65,26 @@ struct LinkIDHash {
         return std::hash<std::uint64_t>()(id.device * 0x9E3779B97F4A7C15ull ^ id.inode);
     }
 };
+
+// What the first bytes of a content say, read once: whether it is program
+// code, and what it says of stores.
+struct ContentSigns {
+    bool programCode = false;
+    StoreHead store;
+
+    void add(const ContentSigns& other)
+    {
+        programCode = programCode || other.programCode;
+        if (!store.store && !store.asRawImage)
+            store = other.store;
+    }
+};
+
+ContentSigns contentSigns(int fd)
+{
+    const std::string head = readHead(fd);
+    return {isProgramCodeContent(fd, head), StoreHead::of(head)};
+}
 
 struct Candidate {
     const FileNode* node;
@@ -126,12 +148,12 @@ std::optional<std::uint64_t> sampleOf(int fd, std::int64_t size, std::atomic<std
 // read again afterwards; and a name for each set: the SHA-256 of the
 // content when the whole of it fits in the first piece, else a digest of
 // the length and the identity of the set's first copy (unique in a search,
-// as every file is in one set at most); and whether the set's content is
-// program code, from its first copy's first bytes, still in the page cache.
+// as every file is in one set at most); and what the set's first bytes say
+// (program code, a store), from its first copy's, still in the page cache.
 // Closes every descriptor.
 void compareList(const std::vector<const Candidate*>& members, const std::vector<int>& fds, std::int64_t size,
                  const std::function<bool()>& cancelled, CompareCounters& counters, bool firstLook,
-                 std::vector<int>& sets, std::vector<std::string>& setNames, std::vector<char>& setIsCode,
+                 std::vector<int>& sets, std::vector<std::string>& setNames, std::vector<ContentSigns>& setSigns,
                  std::vector<std::optional<FileStamp>>& stamps)
 {
     std::vector<CompareInput> inputs;
@@ -156,13 +178,13 @@ void compareList(const std::vector<const Candidate*>& members, const std::vector
     for (int s : found)
         setCount = std::max(setCount, s + 1);
     setNames.assign(static_cast<std::size_t>(setCount), {});
-    setIsCode.assign(static_cast<std::size_t>(setCount), 0);
+    setSigns.assign(static_cast<std::size_t>(setCount), {});
     for (std::size_t k = 0; k < found.size(); ++k) {
         const int s = found[k];
         if (s < 0 || !setNames[static_cast<std::size_t>(s)].empty())
             continue;
         const Candidate& first = *members[inputOf[k]];
-        setIsCode[static_cast<std::size_t>(s)] = isProgramCodeContent(inputs[k].fd);
+        setSigns[static_cast<std::size_t>(s)] = contentSigns(inputs[k].fd);
         if (size <= static_cast<std::int64_t>(kFirstComparePiece)) {
             std::vector<unsigned char> content(static_cast<std::size_t>(size));
             if (size == 0 || ::pread(inputs[k].fd, content.data(), content.size(), 0) == static_cast<ssize_t>(size))
@@ -579,11 +601,13 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
     const std::string home = platform::homeFolder();
     const platform::ProgramPlaces programPlaces =
         platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), home);
+    // Other programs' data and the user's stores, judged on this thread.
+    AppDataAndStores whose(AppDataPlaces::fromEnvironment());
     std::vector<DuplicateGroup> groups;
     ShareableFolders shareable;
     // `links` holds each copy's link count, in the order of `pairs`.
     auto addGroup = [&](std::string id, std::int64_t size, std::vector<std::pair<const FileNode*, FileStamp>> pairs,
-                        const std::vector<std::uint32_t>& links, bool programCode) {
+                        const std::vector<std::uint32_t>& links, const ContentSigns& signs) {
         DuplicateGroup group;
         group.id = std::move(id);
         group.size = size;
@@ -591,7 +615,10 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         for (std::size_t i = 0; i < group.files.size(); ++i) {
             DuplicateFile& f = group.files[i];
             f.insideProgramFolder = programPlaces.holds(f.path);
-            f.programCodeContent = programCode;
+            f.programCodeContent = signs.programCode;
+            const HeldBack held = whose.file(f.path, &signs.store);
+            f.otherProgramsData = held.otherProgramsData;
+            f.partOfStore = held.store.has_value();
             f.links = std::max<std::uint32_t>(links[i], 1);
         }
         if (auto keeper = suggestKeeper(group.files))
@@ -706,9 +733,9 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
         struct Result {
             std::vector<int> sets;                        // per member: its set, or -1
             std::vector<std::string> digests;             // long lists: per member
-            std::vector<char> code;                       // long lists: per member, the content is program code
+            std::vector<ContentSigns> signs;              // long lists: per member, what its first bytes say
             std::vector<std::string> setNames;            // short lists: per set
-            std::vector<char> setIsCode;                  // short lists: per set
+            std::vector<ContentSigns> setSigns;           // short lists: per set
             std::vector<std::optional<FileStamp>> stamps; // per member, after reading
         };
         std::vector<Result> results(lists.size());
@@ -717,7 +744,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
             results[l].stamps.resize(lists[l].members.size());
             if (lists[l].members.size() > kCompareAtOnce) {
                 results[l].digests.resize(lists[l].members.size());
-                results[l].code.resize(lists[l].members.size());
+                results[l].signs.resize(lists[l].members.size());
             }
         }
         // Opened a slice at a time; a task reads a few short lists, or a few
@@ -784,7 +811,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                     auto one = [&result, &counters, &cancelled, members = std::move(members), fds = std::move(fds),
                                 size, firstLook] {
                         compareList(members, fds, size, cancelled, counters, firstLook, result.sets, result.setNames,
-                                    result.setIsCode, result.stamps);
+                                    result.setSigns, result.stamps);
                     };
                     pendingFiles += look.members.size();
                     pending = pending ? std::function<void()>([before = std::move(pending), one = std::move(one)] {
@@ -809,7 +836,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                                 continue;
                             }
                             // The first bytes, which the digest reads next anyway.
-                            result.code[base + i] = isProgramCodeContent(fds[i]);
+                            result.signs[base + i] = contentSigns(fds[i]);
                             auto digest = digestOpened(StampedFile{fds[i], members[i]->stamp, *holes}, members[i]->path,
                                                        kFirstStageBytes, true, cancelled, &counters.bytesRead);
                             if (digest) {
@@ -841,7 +868,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                 struct Found {
                     std::vector<std::pair<const FileNode*, FileStamp>> pairs;
                     std::vector<std::uint32_t> links;
-                    bool code = false;
+                    ContentSigns signs;
                 };
                 if (!result.digests.empty()) {
                     std::map<std::string, Found> full;
@@ -851,11 +878,11 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                             Found& found = full[result.digests[i]];
                             found.pairs.emplace_back(c.node, *result.stamps[i]);
                             found.links.push_back(c.links);
-                            found.code = found.code || result.code[i];
+                            found.signs.add(result.signs[i]);
                         }
                     for (auto& [digest, found] : full)
                         if (found.pairs.size() >= 2)
-                            addGroup(digest, size, std::move(found.pairs), found.links, found.code);
+                            addGroup(digest, size, std::move(found.pairs), found.links, found.signs);
                     continue;
                 }
                 std::vector<Found> sets(result.setNames.size());
@@ -868,8 +895,7 @@ std::vector<DuplicateGroup> DuplicateFinder::run(const FileNode* root, std::int6
                     }
                 for (std::size_t s = 0; s < sets.size(); ++s)
                     if (sets[s].pairs.size() >= 2)
-                        addGroup(result.setNames[s], size, std::move(sets[s].pairs), sets[s].links,
-                                 result.setIsCode[s] != 0);
+                        addGroup(result.setNames[s], size, std::move(sets[s].pairs), sets[s].links, result.setSigns[s]);
             }
         }
         refresh(true);

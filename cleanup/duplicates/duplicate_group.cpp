@@ -15,6 +15,7 @@ std::optional<std::string> badge(DuplicateRisk risk)
     case DuplicateRisk::dependencies: return "INSIDE DEPENDENCIES";
     case DuplicateRisk::appManaged: return "APP DATA";
     case DuplicateRisk::programCode: return "PROGRAM CODE";
+    case DuplicateRisk::insideStore: return "PART OF A STORE";
     }
     return std::nullopt;
 }
@@ -46,6 +47,11 @@ std::optional<std::string> explanation(DuplicateRisk risk)
         return "At least one copy is program code: an executable or a shared library (.exe, .dll, .so). A program "
                "loads it from its place, so moving a copy breaks whatever loads it from there. Not selected "
                "automatically.";
+    case DuplicateRisk::insideStore:
+        return "At least one copy is part of a store: mail (an mbox file, a message in a maildir), a keyring, key or "
+               "password store, or a virtual machine's or container's disk. The program that keeps it expects every "
+               "file in its place, and a mail sync may then delete a moved message on the server too. Not selected "
+               "automatically.";
     }
     return std::nullopt;
 }
@@ -61,6 +67,7 @@ const char* name(DuplicateRisk risk)
     case DuplicateRisk::dependencies: return "dependencies";
     case DuplicateRisk::appManaged: return "appManaged";
     case DuplicateRisk::programCode: return "programCode";
+    case DuplicateRisk::insideStore: return "insideStore";
     }
     return "none";
 }

@@ -21,6 +21,7 @@ enum class DuplicateRisk {
     dependencies,
     appManaged,
     programCode, // an executable or shared library: a program loads it by its place
+    insideStore, // part of the user's mail, keys, passwords or a machine's disks
 };
 
 // The badge and the sentence the screens show; absent for `none`.
@@ -48,6 +49,13 @@ struct DuplicateFile {
     // The content is an executable or shared library (ELF or PE), as the
     // finder read it; the name alone may say so too (isProgramCodeName).
     bool programCodeContent = false;
+    // In another program's data, as the finder found it with links resolved
+    // (AppDataAndStores); the rule reads the path as written too.
+    bool otherProgramsData = false;
+    // Part of a store, by its name, its first bytes or what the folders
+    // above it list (AppDataAndStores): a disk image, an mbox file, a
+    // message in a maildir, a key or a password store.
+    bool partOfStore = false;
     // Names of the copy's data (its link count) when it was compared. A move
     // takes one name; the data stays on disk under the others, so a copy with
     // more than one name frees nothing.

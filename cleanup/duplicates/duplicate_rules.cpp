@@ -3,10 +3,10 @@
 // recorded (paths, names, dates, link counts, what the content is), never
 // the disk.
 #include "cleanup/duplicates/duplicate_finder.h"
+#include "cleanup/app_data_and_stores.h"
 #include "cleanup/duplicates/program_code.h"
 #include "platform/ascii_text.h"
 #include "platform/path_text.h"
-#include "platform/xdg_paths.h"
 
 #include <utf8proc.h>
 
@@ -111,13 +111,6 @@ std::string parentOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string withSlash(std::string path)
-{
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path;
-}
-
 } // namespace
 
 std::optional<std::size_t> DuplicateFinder::suggestKeeper(const std::vector<DuplicateFile>& files)
@@ -214,6 +207,11 @@ DuplicateRisk DuplicateFinder::risk(const std::vector<DuplicateFile>& files, con
         return DuplicateRisk::framework;
     if (any([](const DuplicateFile& f) { return isInsidePackage(f.path); }))
         return DuplicateRisk::insideBundle;
+    // Before a repository: a password store kept in git, or mail synced
+    // into one, is first a store, and what moving a copy costs there (a
+    // message deleted on the server by the next sync) is the graver news.
+    if (any([](const DuplicateFile& f) { return f.partOfStore; }))
+        return DuplicateRisk::insideStore;
     if (any([](const DuplicateFile& f) { return hasFolderNamed(f.path, versionControlNames()); }))
         return DuplicateRisk::versionControl;
 
@@ -235,17 +233,14 @@ DuplicateRisk DuplicateFinder::risk(const std::vector<DuplicateFile>& files, con
     if (any([](const DuplicateFile& f) { return hasFolderNamed(f.path, dependencyFolderNames()); }))
         return DuplicateRisk::dependencies;
 
-    // Where Linux apps keep their own data: Flatpak and Snap homes and the
-    // XDG configuration and data folders (the cache folder is not among
-    // them), and the places installed programs keep their own files (a Wine
-    // prefix, a program's own folder), as the finder recorded them.
-    const std::string h = home.size() > 1 && home.back() == '/' ? home.substr(0, home.size() - 1) : home;
-    const std::vector<std::string> appData{h + "/.var/app/", h + "/snap/", withSlash(platform::configHome()),
-                                           withSlash(platform::dataHome())};
+    // Other programs' data (AppDataPlaces: the XDG configuration, data and
+    // state folders, Flatpak's and Snap's homes, the home's hidden entries;
+    // not the cache folder), as written or as the finder found it through
+    // links, and the places installed programs keep their own files (a Wine
+    // prefix, a program's own folder).
+    const AppDataPlaces places = AppDataPlaces::forHome(home);
     if (any([&](const DuplicateFile& f) {
-            return f.insideProgramFolder || std::any_of(appData.begin(), appData.end(), [&](const std::string& root) {
-                       return f.path.starts_with(root);
-                   });
+            return f.insideProgramFolder || f.otherProgramsData || places.holds(f.path);
         }))
         return DuplicateRisk::appManaged;
     return DuplicateRisk::none;

@@ -83,19 +83,31 @@ bool isProgramCodeHead(const unsigned char* head, std::size_t length)
     return pe <= length - 4 && std::memcmp(head + pe, kPeSignature, 4) == 0;
 }
 
-bool isProgramCodeContent(int fd)
+std::string readHead(int fd)
 {
-    std::array<unsigned char, kProgramCodeHeadBytes> head{};
-    const std::size_t length = readAt(fd, head.data(), head.size(), 0);
-    if (isProgramCodeHead(head.data(), length))
+    std::string head(kProgramCodeHeadBytes, '\0');
+    head.resize(readAt(fd, reinterpret_cast<unsigned char*>(head.data()), head.size(), 0));
+    return head;
+}
+
+bool isProgramCodeContent(int fd, std::string_view head)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+    const std::size_t length = head.size();
+    if (isProgramCodeHead(bytes, length))
         return true;
-    if (length < kPeOffsetField + 4 || head[0] != 'M' || head[1] != 'Z')
+    if (length < kPeOffsetField + 4 || bytes[0] != 'M' || bytes[1] != 'Z')
         return false;
-    const std::uint32_t pe = littleEndian32(head.data() + kPeOffsetField);
+    const std::uint32_t pe = littleEndian32(bytes + kPeOffsetField);
     if (pe + std::uint64_t{4} <= length)
         return false; // inside the head, and not a PE signature
     unsigned char signature[4] = {};
     return readAt(fd, signature, 4, static_cast<off_t>(pe)) == 4 && std::memcmp(signature, kPeSignature, 4) == 0;
+}
+
+bool isProgramCodeContent(int fd)
+{
+    return isProgramCodeContent(fd, readHead(fd));
 }
 
 } // namespace corvalinth

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace corvalinth {
@@ -21,11 +22,17 @@ bool isProgramCodeName(std::string_view name);
 // `head` holds the file's first bytes, as many as were read.
 bool isProgramCodeHead(const unsigned char* head, std::size_t length);
 
-// The same, read from an open descriptor with pread (its offset does not
-// move): the first kProgramCodeHeadBytes, and, for a PE header that points
-// beyond them, the four bytes it points at.
-bool isProgramCodeContent(int fd);
-
 inline constexpr std::size_t kProgramCodeHeadBytes = 4096;
+
+// The first kProgramCodeHeadBytes of an open file (fewer at its end), read
+// with pread (its offset does not move). What else the first bytes tell
+// (a store's signature) is judged from the same read.
+std::string readHead(int fd);
+
+// The same judgement as isProgramCodeHead, from an open descriptor and its
+// head as readHead gave it: for a PE header that points beyond the head,
+// the four bytes it points at are read too.
+bool isProgramCodeContent(int fd, std::string_view head);
+bool isProgramCodeContent(int fd);
 
 } // namespace corvalinth

@@ -65,11 +65,13 @@ def mixed_home():
     write(os.path.join(prefix, "drive_c/Program Files/Writer/normal.dot"), template)
     write(os.path.join(docs, "normal.dot"), template)
 
-    # Music with a second name in a snapshot folder, and a plain copy.
+    # Music with a second name in a snapshot folder of the user's (made with
+    # hard links; a hidden one directly in the home would be a snapshot
+    # tool's, which holds the group back whole), and a plain copy.
     album = os.urandom(3 * MB)
     write(os.path.join(home, "Music/album.flac"), album)
-    os.makedirs(os.path.join(home, ".snapshots/2026-12"))
-    os.link(os.path.join(home, "Music/album.flac"), os.path.join(home, ".snapshots/2026-12/album.flac"))
+    os.makedirs(os.path.join(home, "Snapshots/2026-12"))
+    os.link(os.path.join(home, "Music/album.flac"), os.path.join(home, "Snapshots/2026-12/album.flac"))
     write(os.path.join(docs, "album.flac"), album)
 
     # A plain pair, which is the user's to give back.

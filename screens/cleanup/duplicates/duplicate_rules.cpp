@@ -67,6 +67,7 @@ const char* riskPhrase(DuplicateRisk risk)
     case DuplicateRisk::dependencies: return "inside dependencies";
     case DuplicateRisk::appManaged: return "in another app's data";
     case DuplicateRisk::programCode: return "holding program code";
+    case DuplicateRisk::insideStore: return "part of a store";
     }
     return "";
 }
@@ -180,8 +181,9 @@ std::optional<NoticeText> heldBackNotice(int heldBackGroups)
         return std::nullopt;
     return NoticeText{"exclamationmark.triangle", "warning",
                       plainCountedNoun(heldBackGroups, "group") + " left out of Select All but Keepers",
-                      "They are program code, or sit inside an app, library, repository, dependency folder or another "
-                      "app's data. Hover a group's label for why; you can still tick copies yourself."};
+                      "They are program code, part of a store, or sit inside an app, library, repository, dependency "
+                      "folder or another app's data. Hover a group's label for why; you can still tick copies "
+                      "yourself."};
 }
 
 std::string cloudOnlyExplanation(std::int64_t n)

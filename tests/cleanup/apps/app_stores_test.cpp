@@ -2,7 +2,9 @@
 // are never offered as leftovers or unclaimed folders: by their common names,
 // and by what they hold whatever they are called.
 
+#include "cleanup/app_data_and_stores.h"
 #include "cleanup/apps/app_inventory.h"
+#include "cleanup/duplicates/program_code.h"
 #include "platform/desktop_entry.h"
 #include "tests/support/fixture_registry.h"
 #include "tests/support/fixture_tree.h"
@@ -335,6 +337,49 @@ TEST_F(AppStoresTest, FoldersHoldingAStoreAreNeverOfferedWhateverTheirName)
         SCOPED_TRACE(p.what);
         EXPECT_NE(findLeftover(inv.unclaimed, p.unclaimed), nullptr);
         EXPECT_NE(findLeftover(inv.leftovers, p.leftover), nullptr);
+    }
+}
+
+// Duplicates asks the same question of single files, looking up from a
+// file where these passes look down from a folder, through the same
+// reading: every form above holds a file it calls part of a store (the one
+// that gave the store away, or any file in a folder that did), and no near
+// miss holds one.
+TEST_F(AppStoresTest, DuplicatesKnowsEveryFormByTheSameReading)
+{
+    AppDataAndStores whose(AppDataPlaces::fromEnvironment());
+    // The regular files of a built form, with a probe added in every folder.
+    auto storeFiles = [&](const fs::path& root) {
+        std::vector<fs::path> folders{root};
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_directory() && !e.is_symlink())
+                folders.push_back(e.path());
+        for (const auto& folder : folders)
+            writeFile(folder / "probe.bin", 100, 1);
+        std::vector<std::string> stores;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (!e.is_regular_file() || e.is_symlink())
+                continue;
+            std::string head;
+            if (const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+                head = readHead(fd);
+                ::close(fd);
+            }
+            const StoreHead signs = StoreHead::of(head);
+            if (whose.file(e.path().string(), &signs).store)
+                stores.push_back(e.path().lexically_relative(root).string());
+        }
+        return stores;
+    };
+    for (std::size_t i = 0; i < storeForms().size(); ++i) {
+        const fs::path root = home() / "stores" / std::to_string(i);
+        storeForms()[i].build(root);
+        EXPECT_FALSE(storeFiles(root).empty()) << storeForms()[i].what;
+    }
+    for (std::size_t i = 0; i < plainForms().size(); ++i) {
+        const fs::path root = home() / "plain" / std::to_string(i);
+        plainForms()[i].build(root);
+        EXPECT_EQ(storeFiles(root), std::vector<std::string>{}) << plainForms()[i].what;
     }
 }
 

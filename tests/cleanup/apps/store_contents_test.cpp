@@ -1,4 +1,4 @@
-#include "cleanup/apps/store_contents.h"
+#include "cleanup/app_data_and_stores.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/test_home.h"
 

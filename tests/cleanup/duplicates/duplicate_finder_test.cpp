@@ -787,3 +787,71 @@ TEST_F(DuplicateFinderTest, ACopyWhoseDataKeepsAnotherNameIsKeptAndFreesNothing)
     EXPECT_EQ(byName["Documents/report.bin"].first->reclaimableBytes(),
               byName["Documents/report.bin"].second->allocated);
 }
+
+// The live copy in a store or in another program's data, with its backup in
+// ~/Backups: each group is held back whole, whatever the backup's place, and
+// says why; the user's own pair and a pair in the cache folder are ticked.
+// The first bytes are judged from the read the comparison makes, in a short
+// list read side by side and in a long one digested whole.
+TEST_F(DuplicateFinderTest, CopiesInStoresAndOtherProgramsDataHoldTheirGroupsBackWhole)
+{
+    const fs::path h = home();
+    const fs::path backups = h / "Backups";
+    auto pair = [&](const fs::path& live, const std::string& backup, const std::string& content) {
+        writeText(h / live, content);
+        writeText(backups / backup, content);
+    };
+    using corvalinth::testing::contentStartingWith;
+    writeText(h / "VirtualBox VMs/Win10/Win10.vbox", "<VirtualBox/>\n");
+    pair("VirtualBox VMs/Win10/Win10.vdi", "vm/Win10.vdi", contentStartingWith("", 9000, 1));
+    pair("vms/debian.qcow2", "vms/debian.qcow2", contentStartingWith("QFI\xfb", 9100, 2));
+    pair(".thunderbird/x1y2.default/Mail/Local Folders/Inbox", "mail/Inbox",
+         contentStartingWith("From - Mon Jan 01 10:00:00 2024\nX-Mozilla-Status: 0001\nSubject: hi\n\n", 9200, 3));
+    for (const char* folder : {"Maildir", "Maildir/.Archive"})
+        for (const char* sub : {"cur", "new", "tmp"})
+            fs::create_directories(h / folder / sub);
+    pair("Maildir/.Archive/cur/1700000000.M1P1.host:2,S", "mail/plans.eml",
+         contentStartingWith("Subject: plans\n\n", 9300, 4));
+    pair(".mozilla/firefox/x1y2.default/places.sqlite", "firefox/places.sqlite",
+         contentStartingWith("SQLite format 3", 9400, 5));
+    pair("Documents/report.pdf", "report.pdf", contentStartingWith("%PDF-1.7", 9500, 6));
+    pair(".cache/thumbnails/x.png", "thumbs/x.png", contentStartingWith("\x89PNG", 9600, 7));
+    // Ten copies of a disk under plain names, too many to read side by side:
+    // one lies with its machine, the rest are backups.
+    const std::string disk = contentStartingWith("KDMV", 9700, 8);
+    writeText(h / "Disks/win-disk", disk);
+    for (int i = 0; i < 9; ++i)
+        writeText(backups / ("disk-" + std::to_string(i)), disk);
+
+    std::map<std::string, const DuplicateGroup*> groupOf; // by the name of the live copy
+    const auto groups = findIn(h, 1);
+    for (const auto& g : groups)
+        for (const auto& f : g.files)
+            if (f.path.find("/Backups/") == std::string::npos)
+                groupOf[f.path.substr(h.string().size() + 1)] = &g;
+    const struct {
+        const char* live;
+        DuplicateRisk risk;
+    } cases[] = {
+        {"VirtualBox VMs/Win10/Win10.vdi", DuplicateRisk::insideStore},
+        {"vms/debian.qcow2", DuplicateRisk::insideStore},
+        {".thunderbird/x1y2.default/Mail/Local Folders/Inbox", DuplicateRisk::insideStore},
+        {"Maildir/.Archive/cur/1700000000.M1P1.host:2,S", DuplicateRisk::insideStore},
+        {".mozilla/firefox/x1y2.default/places.sqlite", DuplicateRisk::appManaged},
+        {"Disks/win-disk", DuplicateRisk::insideStore},
+        {"Documents/report.pdf", DuplicateRisk::none},
+        {".cache/thumbnails/x.png", DuplicateRisk::none},
+    };
+    ASSERT_EQ(groups.size(), std::size(cases));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(groupOf.count(c.live)) << c.live;
+        const DuplicateGroup& g = *groupOf[c.live];
+        EXPECT_EQ(name(g.risk), std::string(name(c.risk))) << c.live;
+        // Held back whole: no copy is ticked, the backup no more than the live one.
+        int ticked = 0;
+        for (const auto& f : g.files)
+            ticked += ticksWithKeepersKept(g, f) ? 1 : 0;
+        EXPECT_EQ(ticked, c.risk == DuplicateRisk::none ? static_cast<int>(g.files.size()) - 1 : 0) << c.live;
+    }
+    EXPECT_EQ(groupOf["Disks/win-disk"]->files.size(), 10u);
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 using namespace corvalinth;
 
 namespace {
@@ -74,6 +77,20 @@ TEST(DuplicateRisk, FirstMatchingRuleDecides)
         {"site-packages", {"/p/lib/python3/site-packages/m.py", "/q/m.py"}, DuplicateRisk::dependencies},
         {"flatpak app data", {"/home/u/.var/app/org.x.Y/data/f", "/home/u/f"}, DuplicateRisk::appManaged},
         {"snap app data", {"/home/u/snap/firefox/common/f", "/home/u/f"}, DuplicateRisk::appManaged},
+        // Every hidden entry directly in the home is a program's; not the
+        // cache folder, and not a hidden folder further down.
+        {"a browser's dot-folder",
+         {"/home/u/.mozilla/firefox/p/places.sqlite", "/home/u/Backups/places.sqlite"},
+         DuplicateRisk::appManaged},
+        {"a game's dot-folder",
+         {"/home/u/Backups/base.zip", "/home/u/.factorio/saves/base.zip"},
+         DuplicateRisk::appManaged},
+        {"a hidden file in the home",
+         {"/home/u/.bash_history", "/home/u/Backups/bash_history"},
+         DuplicateRisk::appManaged},
+        {"the home's cache folder", {"/home/u/.cache/thumbnails/x.png", "/home/u/x.png"}, DuplicateRisk::none},
+        {"a hidden folder below the home", {"/home/u/Documents/.old/a.bin", "/home/u/a.bin"}, DuplicateRisk::none},
+        {"a hidden folder in another home", {"/home/v/.mozilla/a.bin", "/home/u/a.bin"}, DuplicateRisk::none},
     };
     for (const Case& c : cases) {
         std::vector<DuplicateFile> files;
@@ -112,6 +129,49 @@ TEST(DuplicateRisk, ACopyInAProgramsOwnPlaceHoldsTheGroupBackAsAppData)
               DuplicateRisk::none);
 }
 
+// What the finder found on the disk, through links and by what the folders
+// above a copy list, holds the group back too; a store says so before a
+// repository, program code or app data do (a password store kept in git,
+// container storage full of programs, Thunderbird's mbox in its dot-folder).
+TEST(DuplicateRisk, AStoreOrOtherProgramsDataFoundOnTheDiskHoldsTheGroupBack)
+{
+    const std::string home = "/home/u";
+    auto store = [](DuplicateFile f) {
+        f.partOfStore = true;
+        return f;
+    };
+    auto appData = [](DuplicateFile f) {
+        f.otherProgramsData = true;
+        return f;
+    };
+    const struct {
+        const char* what;
+        std::vector<DuplicateFile> files;
+        DuplicateRisk risk;
+    } cases[] = {
+        {"a store",
+         {store(copyAt("/home/u/vms/debian.qcow2")), copyAt("/home/u/Backups/debian.qcow2")},
+         DuplicateRisk::insideStore},
+        {"a store kept in a repository",
+         {store(copyAt("/home/u/pass/.git/objects/ab/cd")), copyAt("/home/u/Backups/cd")},
+         DuplicateRisk::insideStore},
+        {"a store's program code",
+         {store(copyAt("/home/u/c/diff/usr/lib/libx.so")), copyAt("/home/u/libx.so")},
+         DuplicateRisk::insideStore},
+        {"a store in a dot-folder",
+         {copyAt("/home/u/Backups/Inbox"), store(copyAt("/home/u/.thunderbird/p/Mail/Local Folders/Inbox"))},
+         DuplicateRisk::insideStore},
+        {"inside an app package first",
+         {store(copyAt("/opt/Mail.app/Contents/x")), copyAt("/home/u/x")},
+         DuplicateRisk::insideBundle},
+        {"app data through a link",
+         {appData(copyAt("/data/moz/places.sqlite")), copyAt("/home/u/places.sqlite")},
+         DuplicateRisk::appManaged},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DuplicateFinder::risk(c.files, home), c.risk) << c.what;
+}
+
 TEST(DuplicateSelection, SelectAllButKeepersTicksOnlyTheUsersOwnSpareCopies)
 {
     struct Case {
@@ -129,6 +189,7 @@ TEST(DuplicateSelection, SelectAllButKeepersTicksOnlyTheUsersOwnSpareCopies)
         {"another user's keeper", DuplicateRisk::none, true, 1001u, false},
         {"a copy in a held-back group", DuplicateRisk::appManaged, false, std::nullopt, false},
         {"a copy of program code", DuplicateRisk::programCode, false, std::nullopt, false},
+        {"a copy in a group with a store", DuplicateRisk::insideStore, false, std::nullopt, false},
         {"the user's spare copy whose data keeps another name", DuplicateRisk::none, false, std::nullopt, false, 2},
         {"... and three names", DuplicateRisk::none, false, std::nullopt, false, 3},
         {"a linked keeper", DuplicateRisk::none, true, std::nullopt, false, 2},
@@ -151,7 +212,7 @@ TEST(DuplicateRisk, BadgesAndExplanationsExistForEveryRiskButNone)
     EXPECT_FALSE(explanation(DuplicateRisk::none));
     for (DuplicateRisk r : {DuplicateRisk::versionChain, DuplicateRisk::framework, DuplicateRisk::insideBundle,
                             DuplicateRisk::versionControl, DuplicateRisk::dependencies, DuplicateRisk::appManaged,
-                            DuplicateRisk::programCode}) {
+                            DuplicateRisk::programCode, DuplicateRisk::insideStore}) {
         EXPECT_TRUE(badge(r)) << name(r);
         EXPECT_TRUE(explanation(r)) << name(r);
     }
@@ -159,6 +220,17 @@ TEST(DuplicateRisk, BadgesAndExplanationsExistForEveryRiskButNone)
     // Saved and exported under a name of its own; the older names stay.
     EXPECT_STREQ(name(DuplicateRisk::programCode), "programCode");
     EXPECT_STREQ(name(DuplicateRisk::appManaged), "appManaged");
+    EXPECT_STREQ(name(DuplicateRisk::insideStore), "insideStore");
+    // Held-back groups read alike: an upper-case badge, a sentence that ends
+    // the same way.
+    for (DuplicateRisk r : {DuplicateRisk::appManaged, DuplicateRisk::programCode, DuplicateRisk::insideStore}) {
+        const std::string b = *badge(r);
+        EXPECT_TRUE(std::none_of(b.begin(), b.end(), [](unsigned char c) { return std::islower(c); })) << b;
+        EXPECT_TRUE(explanation(r)->ends_with(" Not selected automatically.")) << name(r);
+    }
+    EXPECT_NE(
+        explanation(DuplicateRisk::insideStore)->find("a mail sync may then delete a moved message on the server"),
+        std::string::npos);
 }
 
 // A copy that is an executable or a shared library, by name or by content,

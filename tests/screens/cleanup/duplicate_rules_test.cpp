@@ -64,6 +64,8 @@ TEST(DuplicateRules, SelectAllTooltipNamesWhatItSkips)
          "Ticks every copy except the suggested keeper, and skips 2 held-back groups (inside a repository)"},
         {{plain, group("c", 10, {"/c/1.dll", "/c/2.dll"}, DuplicateRisk::programCode)},
          "Ticks every copy except the suggested keeper, and skips 1 held-back group (holding program code)"},
+        {{plain, group("m", 10, {"/home/u/Maildir/cur/1", "/home/u/Backups/1"}, DuplicateRisk::insideStore)},
+         "Ticks every copy except the suggested keeper, and skips 1 held-back group (part of a store)"},
         {{repo1, chain, repo2, plain},
          "Ticks every copy except the suggested keeper, and skips 3 held-back groups (1 under versioned library "
          "names, 2 inside a repository)"},
@@ -85,6 +87,8 @@ TEST(DuplicateRules, CheckboxNamesSayFolderKeeperAndRisk)
               "Select report.bin in trip, suggested keeper, shares its data with another file");
     EXPECT_EQ(checkName(testing::copy("/home/u/a/x.dll", 10), DuplicateRisk::programCode, "/home/u"),
               "Select x.dll in a, program code, not selected automatically");
+    EXPECT_EQ(checkName(testing::copy("/home/u/vms/debian.qcow2", 10), DuplicateRisk::insideStore, "/home/u"),
+              "Select debian.qcow2 in vms, part of a store, not selected automatically");
     EXPECT_EQ(parentFolderName("/a.jpg", "/home/u"), "/a.jpg");
     EXPECT_EQ(parentFolderName("/home/u/x/y.bin", "/home/u"), "x");
 }
@@ -178,6 +182,8 @@ TEST(DuplicateRules, HeaderEmptyResultAndNotices)
     EXPECT_EQ(emptyMessage(std::string("Restored."), 1'000'000, 3), "Restored.");
     EXPECT_EQ(heldBackNotice(0), std::nullopt);
     EXPECT_EQ(heldBackNotice(1)->title, "1 group left out of Select All but Keepers");
+    // It names every kind of reason a group is held back for, stores too.
+    EXPECT_NE(heldBackNotice(1)->detail.find("part of a store"), std::string::npos);
 
     DuplicateProgress p;
     p.stalledSkipped = 1;
