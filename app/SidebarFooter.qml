@@ -67,12 +67,18 @@ ColumnLayout {
                 showsLegend: false
                 total: WindowFacts.diskTotal
                 // An unmeasured volume's zeros are no parts: nothing drawn, nothing named.
-                parts: !WindowFacts.volumeKnown ? [] : [
-                    { label: qsTr("Used"), bytes: WindowFacts.diskUsed,
-                      color: WindowFacts.lowOnSpace ? Theme.danger : Theme.textQuaternary },
-                    { label: qsTr("Can be freed"), bytes: WindowFacts.diskFreeable, color: Theme.accent },
-                    { label: qsTr("Free"), bytes: WindowFacts.diskFree, color: Theme.hairline }
-                ]
+                // The blocks kept for the system close the bar, named only when there are some.
+                parts: {
+                    if (!WindowFacts.volumeKnown)
+                        return []
+                    const used = { label: qsTr("Used"), bytes: WindowFacts.diskUsed,
+                                   color: WindowFacts.lowOnSpace ? Theme.danger : Theme.textQuaternary }
+                    const freeable = { label: qsTr("Can be freed"), bytes: WindowFacts.diskFreeable, color: Theme.accent }
+                    const free = { label: qsTr("Free"), bytes: WindowFacts.diskFree, color: Theme.hairline }
+                    const reserved = { label: qsTr("Reserved for the system"), bytes: WindowFacts.diskReserved,
+                                       color: Theme.reserved }
+                    return WindowFacts.diskReserved > 0 ? [used, freeable, free, reserved] : [used, freeable, free]
+                }
                 Accessible.role: Accessible.Indicator
                 Accessible.name: WindowFacts.shareHelp
             }

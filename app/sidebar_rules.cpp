@@ -19,26 +19,16 @@ std::optional<std::string> paneBadge(const std::string& pane, const BadgeFacts& 
     return std::nullopt;
 }
 
-bool isLowOnSpace(std::int64_t available)
+bool isLowOnSpace(const platform::DiskFigures& disk)
 {
-    return available <= kLowSpaceBytes;
+    return !disk.readOnly && disk.free <= kLowSpaceBytes;
 }
 
-DiskBarParts diskBarParts(std::int64_t total, std::int64_t available, std::int64_t reclaimable)
+DiskBarParts diskBarParts(const platform::DiskFigures& disk, std::int64_t reclaimable)
 {
-    const std::int64_t used = std::max<std::int64_t>(total - available, 0);
+    const std::int64_t used = std::max<std::int64_t>(disk.used, 0);
     const std::int64_t freeable = std::clamp<std::int64_t>(reclaimable, 0, used);
-    return {used - freeable, freeable, available};
-}
-
-int usedPercent(std::int64_t total, std::int64_t available)
-{
-    if (total < 1)
-        return 0;
-    const std::int64_t used = std::max<std::int64_t>(total - available, 0);
-    // Integer arithmetic: a double loses the exact half on large volumes.
-    const __int128 scaled = static_cast<__int128>(used) * 200 / total; // twice the percentage, floored
-    return static_cast<int>((scaled + 1) / 2);
+    return {used - freeable, freeable, disk.free, disk.reserved};
 }
 
 std::string volumeTitle(const std::string& volumeName)
@@ -56,9 +46,14 @@ std::string railHelp(const std::string& title, int position)
     return title + " (Ctrl+" + std::to_string(position + 1) + ")";
 }
 
-std::string railShareHelp(std::int64_t total, std::int64_t available)
+std::string railShareHelp(const platform::DiskFigures& disk)
 {
-    return formatBytes(available) + " free of " + formatBytes(total);
+    std::string text = formatBytes(disk.free) + " free of " + formatBytes(disk.size);
+    if (disk.reserved >= 1)
+        text += ", " + formatBytes(disk.reserved) + " reserved for the system";
+    if (disk.readOnly)
+        text += ", read-only";
+    return text;
 }
 
 bool trashRowLooksFull(const Trash::Contents& contents)

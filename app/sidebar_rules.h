@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measure_state.h"
+#include "platform/disk_figures.h"
 #include "storage/trash/trash.h"
 
 #include <cstdint>
@@ -27,19 +28,19 @@ inline constexpr std::int64_t kJunkBadgeBytes = 500'000'000;
 // A volume with at most this many bytes available is low on space.
 inline constexpr std::int64_t kLowSpaceBytes = 9'999'999'999;
 
-bool isLowOnSpace(std::int64_t available);
+// Never on a read-only volume: nothing can be written there, nor freed.
+bool isLowOnSpace(const platform::DiskFigures& disk);
 
-// The three parts of the sidebar's disk bar, in bar order.
+// The parts of the sidebar's disk bar, in bar order. Their whole is the
+// disk's size: the blocks kept for the system are a part of their own,
+// never "Used".
 struct DiskBarParts {
     std::int64_t used = 0;     // used and not freeable
     std::int64_t freeable = 0; // "Can be freed"
     std::int64_t free = 0;     // available
+    std::int64_t reserved = 0; // "Reserved for the system"
 };
-DiskBarParts diskBarParts(std::int64_t total, std::int64_t available, std::int64_t reclaimable);
-
-// The rail's used share in whole percent (halves away from zero); 0 for a
-// volume whose total is below 1.
-int usedPercent(std::int64_t total, std::int64_t available);
+DiskBarParts diskBarParts(const platform::DiskFigures& disk, std::int64_t reclaimable);
 
 // The name of the volume, or "This computer" when it has none.
 std::string volumeTitle(const std::string& volumeName);
@@ -50,8 +51,10 @@ std::string scanningStatus(std::int64_t filesSeen);
 // The rail button's help: "Apps & Leftovers (Ctrl+7)" for position 6.
 std::string railHelp(const std::string& title, int position);
 
-// The rail share's help: "12 GB free of 500 GB".
-std::string railShareHelp(std::int64_t total, std::int64_t available);
+// The rail share's help and the disk bar's name: "12 GB free of 500 GB",
+// then ", 25 GB reserved for the system" when blocks are kept and
+// ", read-only" for a read-only volume.
+std::string railShareHelp(const platform::DiskFigures& disk);
 
 // The Trash row: its size ("empty", "—" when the Trash could not be read),
 // its help and spoken name, and whether its icon shows a full bin.

@@ -5,14 +5,14 @@
 
 namespace corvalinth::app {
 
-VolumeFigures volumeFigures(std::int64_t total, std::optional<std::int64_t> available)
+VolumeFigures volumeFigures(const std::optional<platform::DiskFigures>& disk)
 {
-    if (!available) {
+    if (!disk) {
         const std::string notKnown = "\u2014";
         return {false, notKnown, notKnown, notKnown};
     }
-    return {isLowOnSpace(*available), formatBytesPrecise(*available),
-            std::to_string(usedPercent(total, *available)) + "%", railShareHelp(total, *available)};
+    return {isLowOnSpace(*disk), formatBytesPrecise(disk->free), std::to_string(disk->usedPercent) + "%",
+            railShareHelp(*disk)};
 }
 
 } // namespace corvalinth::app

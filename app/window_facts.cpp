@@ -236,17 +236,17 @@ QVariantMap WindowFacts::badges() const
 }
 
 namespace {
-// The volume's figures, none until its measurement answers.
-VolumeFigures figuresOf(const model::DiskInfo& volume)
+// The parts of the disk bar; none until the volume's measurement answers.
+DiskBarParts barPartsOf(const model::AppModel& model)
 {
-    return volumeFigures(volume.total(), volume.isKnown() ? std::optional<std::int64_t>(volume.available())
-                                                           : std::nullopt);
+    const auto& disk = model.disk().volume().figures();
+    return disk ? diskBarParts(*disk, model.reclaimable().total()) : DiskBarParts{};
 }
 } // namespace
 
 bool WindowFacts::lowOnSpace() const
 {
-    return figuresOf(model_.disk().volume()).lowOnSpace;
+    return volumeFigures(model_.disk().volume().figures()).lowOnSpace;
 }
 
 QString WindowFacts::volumeTitle() const
@@ -256,7 +256,7 @@ QString WindowFacts::volumeTitle() const
 
 QString WindowFacts::freeText() const
 {
-    return text(figuresOf(model_.disk().volume()).freeText);
+    return text(volumeFigures(model_.disk().volume().figures()).freeText);
 }
 
 bool WindowFacts::volumeKnown() const
@@ -271,36 +271,37 @@ double WindowFacts::diskTotal() const
 
 double WindowFacts::diskUsed() const
 {
-    return double(
-        diskBarParts(model_.disk().volume().total(), model_.disk().volume().available(), model_.reclaimable().total())
-            .used);
+    return double(barPartsOf(model_).used);
 }
 
 double WindowFacts::diskFreeable() const
 {
-    return double(
-        diskBarParts(model_.disk().volume().total(), model_.disk().volume().available(), model_.reclaimable().total())
-            .freeable);
+    return double(barPartsOf(model_).freeable);
 }
 
 double WindowFacts::diskFree() const
 {
-    return double(model_.disk().volume().available());
+    return double(barPartsOf(model_).free);
+}
+
+double WindowFacts::diskReserved() const
+{
+    return double(barPartsOf(model_).reserved);
 }
 
 int WindowFacts::usedPercent() const
 {
-    return app::usedPercent(model_.disk().volume().total(), model_.disk().volume().available());
+    return model_.disk().volume().usedPercent();
 }
 
 QString WindowFacts::usedText() const
 {
-    return text(figuresOf(model_.disk().volume()).usedText);
+    return text(volumeFigures(model_.disk().volume().figures()).usedText);
 }
 
 QString WindowFacts::shareHelp() const
 {
-    return text(figuresOf(model_.disk().volume()).shareHelp);
+    return text(volumeFigures(model_.disk().volume().figures()).shareHelp);
 }
 
 QString WindowFacts::scanningStatus() const

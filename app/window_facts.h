@@ -47,6 +47,7 @@ class WindowFacts : public QObject {
     Q_PROPERTY(double diskUsed READ diskUsed NOTIFY changed)
     Q_PROPERTY(double diskFreeable READ diskFreeable NOTIFY changed)
     Q_PROPERTY(double diskFree READ diskFree NOTIFY changed)
+    Q_PROPERTY(double diskReserved READ diskReserved NOTIFY changed)
     Q_PROPERTY(int usedPercent READ usedPercent NOTIFY changed)
     Q_PROPERTY(QString usedText READ usedText NOTIFY changed)
     Q_PROPERTY(QString shareHelp READ shareHelp NOTIFY changed)
@@ -96,6 +97,7 @@ public:
     double diskUsed() const;
     double diskFreeable() const;
     double diskFree() const;
+    double diskReserved() const;
     int usedPercent() const;
     QString usedText() const;
     QString shareHelp() const;

@@ -106,8 +106,7 @@ void AppModel::bindDerivedValues()
     });
     reclaimable_.setBinding([this] { return gatherReclaimable(); });
     diskBands_.setBinding([this] {
-        const DiskInfo& volume = disk_->volume();
-        return corvalinth::model::diskBands(reclaimable_.value(), volume.total(), volume.available());
+        return corvalinth::model::diskBands(reclaimable_.value(), disk_->volume().used());
     });
 }
 

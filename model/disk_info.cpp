@@ -57,28 +57,32 @@ std::optional<std::string> volumeLabel(dev_t device)
     return label;
 }
 
+std::mutex hookLock;
+std::function<void(const std::string&)> measureHook;
+std::function<std::optional<platform::VolumeSpace>(const std::string&)> readingHook;
+
+std::optional<platform::VolumeSpace> readSpace(const std::string& path)
+{
+    std::function<std::optional<platform::VolumeSpace>(const std::string&)> reading;
+    {
+        std::lock_guard guard(hookLock);
+        reading = readingHook;
+    }
+    return reading ? reading(path) : platform::readVolumeSpace(path);
+}
+
 std::optional<DiskInfo> measureOnce(const std::string& path)
 {
-    const auto space = platform::readVolumeSpace(path);
+    const auto space = readSpace(path);
     if (!space)
         return std::nullopt;
-    const auto unit = static_cast<std::int64_t>(space->blockSize);
-    const auto total = static_cast<std::int64_t>(space->blocks) * unit;
-    const auto available = static_cast<std::int64_t>(space->availableBlocks) * unit;
     QString name = QString::fromUtf8(DiskInfo::kUnnamedVolume);
     struct stat where {};
     if (stat(path.c_str(), &where) == 0)
         if (auto label = volumeLabel(where.st_dev); label && !label->empty())
             name = QString::fromStdString(*label);
-    return DiskInfo(total, available, name, QString::fromStdString(path));
+    return DiskInfo(platform::diskFigures(*space), name, QString::fromStdString(path));
 }
-
-} // namespace
-
-namespace {
-
-std::mutex hookLock;
-std::function<void(const std::string&)> measureHook;
 
 } // namespace
 
@@ -86,6 +90,12 @@ void DiskInfoTesting::setMeasureHook(std::function<void(const std::string& path)
 {
     std::lock_guard guard(hookLock);
     measureHook = std::move(hook);
+}
+
+void DiskInfoTesting::setReading(std::function<std::optional<platform::VolumeSpace>(const std::string& path)> reading)
+{
+    std::lock_guard guard(hookLock);
+    readingHook = std::move(reading);
 }
 
 DiskInfo DiskInfo::measure(const std::string& path)

@@ -13,6 +13,7 @@ struct VolumeSpace {
     std::uint64_t freeBlocks = 0;      // free ones, those kept for the administrator included
     std::uint64_t availableBlocks = 0; // free ones an ordinary user may write to
     std::uint64_t blockSize = 0;       // bytes per block (the fragment size the counts are in)
+    bool readOnly = false;             // mounted read-only: nobody may write, whatever the counts say
 };
 
 // Nothing when `path` is empty or the file system cannot be asked. Blocks on

@@ -55,6 +55,7 @@ constexpr std::array<Entry, kThemeColorCount> kPalette{{
     {ThemeColor::danger, "danger", {189, 57, 50}, {240, 112, 95}},
     {ThemeColor::warning, "warning", {141, 94, 22}, {229, 169, 60}},
     {ThemeColor::safe, "safe", {37, 117, 72}, {76, 203, 135}},
+    {ThemeColor::reserved, "reserved", {88, 96, 170, 0.30}, {140, 150, 235, 0.34}},
 }};
 
 // The high-contrast values of the two colours that have them.

@@ -41,9 +41,10 @@ enum class ThemeColor {
     danger,
     warning,
     safe,
+    reserved, // a disk's blocks kept for the system: neither used nor free, and no alarm
 };
 
-inline constexpr int kThemeColorCount = static_cast<int>(ThemeColor::safe) + 1;
+inline constexpr int kThemeColorCount = static_cast<int>(ThemeColor::reserved) + 1;
 
 // The colour's name as QML reads it ("textSecondary").
 std::string_view themeColorName(ThemeColor color);

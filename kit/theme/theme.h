@@ -51,6 +51,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor danger READ danger NOTIFY lookChanged)
     Q_PROPERTY(QColor warning READ warning NOTIFY lookChanged)
     Q_PROPERTY(QColor safe READ safe NOTIFY lookChanged)
+    Q_PROPERTY(QColor reserved READ reserved NOTIFY lookChanged)
     // Reduced transparency is the only look here: no blur exists, so the
     // material of bars and overlays is the solid surface.
     Q_PROPERTY(QColor panelMaterial READ surface NOTIFY lookChanged)
@@ -153,6 +154,7 @@ public:
     QColor danger() const { return color(ThemeColor::danger); }
     QColor warning() const { return color(ThemeColor::warning); }
     QColor safe() const { return color(ThemeColor::safe); }
+    QColor reserved() const { return color(ThemeColor::reserved); }
 
     Look look() const { return appearance_.look(); }
     bool dark() const { return isDarkLook(look()); }

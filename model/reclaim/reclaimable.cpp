@@ -169,9 +169,9 @@ Reclaimable buildReclaimable(const ReclaimInputs& in)
     return Reclaimable{{caches, duplicates, appLeftovers, trash, candidates, review}};
 }
 
-DiskBands diskBands(const Reclaimable& summary, std::int64_t diskTotal, std::int64_t diskAvailable)
+DiskBands diskBands(const Reclaimable& summary, std::int64_t diskUsed)
 {
-    std::int64_t rest = std::max<std::int64_t>(diskTotal - diskAvailable, 0);
+    std::int64_t rest = std::max<std::int64_t>(diskUsed, 0);
     DiskBands bands;
     bands.safe = std::clamp<std::int64_t>(summary.safe(), 0, rest);
     rest -= bands.safe;

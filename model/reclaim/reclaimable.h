@@ -78,13 +78,14 @@ JunkTier placedTier(const JunkFinding& finding);
 std::int64_t safeJunkBytes(const DevJunkScanner::Results& junk);
 
 // The coloured bands of the disk bar: the safe, rebuilds and review bytes
-// of the summary, each clamped to what is left of the used space.
+// of the summary, each clamped to what is left of the disk's used bytes
+// (`DiskInfo::used`: blocks kept for the system are not used space).
 struct DiskBands {
     std::int64_t safe = 0;
     std::int64_t rebuilds = 0;
     std::int64_t review = 0;
     bool operator==(const DiskBands&) const = default;
 };
-DiskBands diskBands(const Reclaimable& summary, std::int64_t diskTotal, std::int64_t diskAvailable);
+DiskBands diskBands(const Reclaimable& summary, std::int64_t diskUsed);
 
 } // namespace corvalinth::model

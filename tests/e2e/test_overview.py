@@ -13,8 +13,10 @@ import time
 from corvalinth_e2e import WINDOW_SIZES, ProgramTest, main, make_home
 
 SIZE = r"[\d.]+ [KMGT]?B"
-# The ring's name: its centre as drawn, then the reclaim column's figures.
-RING = re.compile(rf"^{SIZE} free of {SIZE}(, up to ({SIZE}) can be freed(, ({SIZE}) of it safe)?)?$")
+# The ring's name: its centre as drawn, the blocks the disk keeps for the
+# system when it keeps some, then the reclaim column's figures.
+RING = re.compile(rf"^{SIZE} free of {SIZE}(, {SIZE} reserved for the system)?"
+                  rf"(, up to (?P<total>{SIZE}) can be freed(, (?P<safe>{SIZE}) of it safe)?)?$")
 CACHES_NOTE = re.compile(rf"^{SIZE} (safe|rebuilds|review)( \u00b7 {SIZE} (rebuilds|review))*$")
 
 
@@ -33,6 +35,35 @@ def strip_contrast(picture, box):
     assert magic == b"P6", magic
     channels = [data[c::3] for c in range(3)]
     return max(max(values) - min(values) for values in channels)
+
+
+def size_in_bytes(text):
+    """ "14.8 MB" as bytes (decimal units, as the program writes them)."""
+    number, unit = text.split(" ")
+    return float(number) * {"B": 1, "KB": 1e3, "MB": 1e6, "GB": 1e9, "TB": 1e12}[unit]
+
+
+def mounted_ext4(test, reserve_percent):
+    """A small ext4 file system keeping `reserve_percent` of its blocks for
+    the system, loop-mounted in a temporary folder and unmounted when the
+    test ends; the test is skipped where the machine allows no mount."""
+    if os.geteuid() != 0 or not shutil.which("mkfs.ext4") or not shutil.which("mount"):
+        test.skipTest("mounting a loop device needs root, mkfs.ext4 and mount")
+    scratch = tempfile.mkdtemp(prefix="corvalinth-e2e-ext4-")
+    test.addCleanup(shutil.rmtree, scratch, True)
+    image, mount_point = os.path.join(scratch, "disk.img"), os.path.join(scratch, "disk")
+    os.makedirs(mount_point)
+    with open(image, "wb") as f:
+        f.truncate(64 * 1024 * 1024)
+    subprocess.run(["mkfs.ext4", "-q", "-m", str(reserve_percent), "-F", image], check=True, capture_output=True)
+    mounted = subprocess.run(["mount", "-o", "loop", image, mount_point], capture_output=True, text=True)
+    if mounted.returncode != 0:
+        test.skipTest(f"this machine allows no loop mount: {mounted.stderr.strip()}")
+    # Lazily, so a program still holding the folder never keeps it mounted.
+    test.addCleanup(subprocess.run, ["umount", "-l", mount_point], capture_output=True)
+    with open(os.path.join(mount_point, "notes.txt"), "wb") as f:
+        f.write(b"n" * 300_000)
+    return mount_point
 
 
 def trash_env(home):
@@ -74,7 +105,7 @@ class OverviewTest(ProgramTest):
         app.wait_for(lambda: app.exists("label", "Ready to clear now")
                      or app.exists("label", "Found, worth a look first"), what="a figure in the column")
         ring = next(RING.match(n.name) for n in app.all("image") if RING.match(n.name or ""))
-        total, safe = ring.group(2), ring.group(4)
+        total, safe = ring.group("total"), ring.group("safe")
         self.assertIsNotNone(total, ring.group(0))
         app.find("label", safe or total)
         rows = [n.name for n in app.all("push button") if re.match(rf"^.+, {SIZE}$", n.name or "")]
@@ -91,6 +122,47 @@ class OverviewTest(ProgramTest):
         app.wait_for(lambda: app.title() == "Storage Map", what="the storage map")
         app.find("push button", "Projects")
         app.screenshot("overview-opened-projects")
+
+    def test_a_disk_that_keeps_blocks_for_the_system_shows_them_apart(self):
+        """A folder on a real ext4 made with 20% kept for the system: the
+        reserve is neither used nor free on the ring, in the sidebar's bar and
+        on the rail; used and the share are what df counts."""
+        folder = mounted_ext4(self, 20)
+        facts = os.statvfs(folder)
+        size = facts.f_blocks * facts.f_frsize
+        used = (facts.f_blocks - facts.f_bfree) * facts.f_frsize
+        free = facts.f_bavail * facts.f_frsize
+        reserved = (facts.f_bfree - facts.f_bavail) * facts.f_frsize
+        share = -(-used * 100 // (used + free))  # df's Use%, rounded up
+        self.assertGreater(reserved, 0.15 * size)
+
+        def near(text, expected):
+            return abs(size_in_bytes(text) - expected) <= 0.05 * expected + 1
+
+        for look in ("light", "dark"):
+            app = self.start(args=[folder], appearance=look)
+            app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the map of the folder")
+            app.key("ctrl+1")
+            app.wait_for(lambda: app.title() == "Overview")
+            shape = re.compile(rf"^({SIZE}) free of ({SIZE}), ({SIZE}) reserved for the system$")
+            app.wait_for(lambda: any(shape.match(n.name or "") for n in app.all("image")), what="the ring's figures")
+            ring = next(shape.match(n.name) for n in app.all("image") if shape.match(n.name or ""))
+            for text, expected in zip(ring.groups(), (free, size, reserved)):
+                self.assertTrue(near(text, expected), (ring.group(0), free, size, reserved))
+            # The sidebar's bar: the used part is what df calls used, the reserve a part of its own.
+            parts = {n.name.split(", ")[0]: n.name.split(", ")[1] for n in app.all("label")
+                     if re.match(rf"^(Used|Free|Reserved for the system), {SIZE}$", n.name or "")}
+            self.assertEqual(sorted(parts), ["Free", "Reserved for the system", "Used"], parts)
+            self.assertTrue(near(parts["Used"], used), (parts, used))
+            self.assertTrue(near(parts["Reserved for the system"], reserved), (parts, reserved))
+            app.park_pointer()
+            app.screenshot(f"overview-reserved-ext4-{look}")
+            # The rail: df's Use%.
+            app.click(app.find("push button", "Hide Sidebar"))
+            app.find("label", f"{share}% used")
+            app.screenshot(f"rail-reserved-ext4-{look}")
+            app.click(app.find("push button", "Show Sidebar"))
+            app.stop()  # frees the settings portal for the next look
 
     def test_first_launch_with_caches_lays_the_legend_under_the_figure(self):
         home = self.make_home()

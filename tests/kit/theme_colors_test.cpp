@@ -56,6 +56,7 @@ const ColorCase kColors[] = {
     {"danger", {189, 57, 50}, {240, 112, 95}},
     {"warning", {141, 94, 22}, {229, 169, 60}},
     {"safe", {37, 117, 72}, {76, 203, 135}},
+    {"reserved", {88, 96, 170, 0.30}, {140, 150, 235, 0.34}},
 };
 
 void expectColor(const QColor& actual, Rgba expected, const std::string& what)

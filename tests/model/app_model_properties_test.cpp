@@ -346,7 +346,7 @@ TEST_F(AppModelPropertyTest, DerivedValuesFollowWhatTheyAreMadeOfAndNotifyOnlyWh
          0, [] { return true; }},
         {"a volume of another size moves the bands", &m, SIGNAL(diskBandsChanged()),
          [&] { m.disk().setVolume(DiskInfo(100'000, 50'000, "Data", "/data")); }, 1,
-         [&] { return m.diskBands() == diskBands(m.reclaimable(), 100'000, 50'000); }},
+         [&] { return m.diskBands() == diskBands(m.reclaimable(), 50'000); }},
         {"duplicate groups give their sum", &m.duplicates(), SIGNAL(reclaimableBytesChanged()),
          [&] { m.duplicates().setGroups({group}); }, 1,
          [&] { return m.duplicates().reclaimableBytes() == group.reclaimableBytes(); }},

@@ -63,6 +63,45 @@ TEST_F(DiskFactsTest, APathThatDoesNotExistMeasuresTheRootVolume)
     EXPECT_EQ(missing.volumeName(), root.volumeName());
 }
 
+// The volume's figures are the reading's as df counts them; a file system
+// that answers with no size is reached but has no figures (never 0 bytes
+// free), and only one that cannot be asked sends the measure to "/".
+TEST_F(DiskFactsTest, TheVolumesFiguresComeFromItsReading)
+{
+    const std::string here = home().string();
+    struct Row {
+        const char* what;
+        std::optional<platform::VolumeSpace> atPath;
+        bool known;
+        QString measuredAt;
+        qint64 total, used, available, reserved;
+        int percent;
+    };
+    const Row rows[] = {
+        {"5% kept", platform::VolumeSpace{1000, 300, 250, 4096}, true, QString::fromStdString(here), 4'096'000,
+         2'867'200, 1'024'000, 204'800, 74},
+        {"no size told", platform::VolumeSpace{0, 0, 0, 4096}, false, QString::fromStdString(here), 0, 0, 0, 0, 0},
+        {"cannot be asked", std::nullopt, true, "/", 8'192'000, 4'096'000, 4'096'000, 0, 50},
+    };
+    for (const Row& row : rows) {
+        DiskInfoTesting::setReading([&](const std::string& path) -> std::optional<platform::VolumeSpace> {
+            if (path == "/")
+                return platform::VolumeSpace{2000, 1000, 1000, 4096};
+            return row.atPath;
+        });
+        const DiskInfo disk = DiskInfo::measure(here);
+        EXPECT_EQ(disk.isKnown(), row.known) << row.what;
+        EXPECT_EQ(disk.measuredAt(), row.measuredAt) << row.what;
+        EXPECT_FALSE(disk.volumeName().isEmpty()) << row.what;
+        EXPECT_EQ(disk.total(), row.total) << row.what;
+        EXPECT_EQ(disk.used(), row.used) << row.what;
+        EXPECT_EQ(disk.available(), row.available) << row.what;
+        EXPECT_EQ(disk.reserved(), row.reserved) << row.what;
+        EXPECT_EQ(disk.usedPercent(), row.percent) << row.what;
+    }
+    DiskInfoTesting::setReading({});
+}
+
 TEST_F(DiskFactsTest, TheNewModelMeasuresTheHomeVolumeOnAWorker)
 {
     const QString homePath = QString::fromStdString(home().string());

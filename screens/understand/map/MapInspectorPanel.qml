@@ -20,15 +20,6 @@ ScrollView {
         color: Theme.sidebarSurface
     }
 
-    VolumeUsedWatch {
-        id: used
-        path: AppModel.scanRootPath === "/" ? "/" : ""
-    }
-    Connections {
-        target: AppModel.disk
-        function onVolumeChanged() { used.refresh() }
-    }
-
     MapInspection {
         id: facts
         node: panel.node
@@ -36,7 +27,7 @@ ScrollView {
         root: AppModel.root
         scanRootPath: AppModel.scanRootPath
         restoredIsPartial: AppModel.restoredIsPartial
-        usedBytes: used.usedBytes
+        volume: AppModel.disk.volume
     }
 
     ColumnLayout {

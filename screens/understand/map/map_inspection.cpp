@@ -105,7 +105,7 @@ CORVALINTH_INSPECTION_SETTER(setRoot, root_, const model::NodeRef&)
 CORVALINTH_INSPECTION_SETTER(setScanRootPath, scanRootPath_, const QString&)
 CORVALINTH_INSPECTION_SETTER(setRestoredIsPartial, restoredIsPartial_, bool)
 CORVALINTH_INSPECTION_SETTER(setUnreadableCount, unreadableCount_, qint64)
-CORVALINTH_INSPECTION_SETTER(setUsedBytes, usedBytes_, qint64)
+CORVALINTH_INSPECTION_SETTER(setVolume, volume_, const model::DiskInfo&)
 #undef CORVALINTH_INSPECTION_SETTER
 
 bool MapInspection::showsShare() const
@@ -171,8 +171,9 @@ QVariantList MapInspection::measuredFacts() const
     if (!showsMeasured())
         return {};
     const std::int64_t measured = root_.isNull() ? 0 : root_->size();
-    const bool known = usedBytes_ >= 0;
-    const std::int64_t reported = std::max<std::int64_t>(usedBytes_, 0);
+    // Another volume's figures (the one measured before this scan's root) are no answer yet.
+    const bool known = volume_.isKnown() && volume_.measuredAt() == scanRootPath_;
+    const std::int64_t reported = known ? std::max<std::int64_t>(volume_.used(), 0) : 0;
     const std::int64_t difference = std::max<std::int64_t>(reported - measured, 0);
     const QString unknown = QStringLiteral("—");
     return {fact(QStringLiteral("Measured"), bytesText(measured)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/disk_info.h"
 #include "model/node_ref.h"
 
 #include <QObject>
@@ -36,8 +37,9 @@ class MapInspection : public QObject {
     Q_PROPERTY(bool restoredIsPartial READ restoredIsPartial WRITE setRestoredIsPartial NOTIFY inputsChanged)
     // Follows the model's count by itself; tests set it.
     Q_PROPERTY(double unreadableCount READ unreadableCountAsReal WRITE setUnreadableCountAsReal NOTIFY inputsChanged)
-    // The bytes the system reports in use on the scanned volume; below 0 while not known.
-    Q_PROPERTY(double usedBytes READ usedBytesAsReal WRITE setUsedBytesAsReal NOTIFY inputsChanged)
+    // The model's volume: what the system reports in use is its `used`, the
+    // figure every other screen shows, once it was measured at the scan root.
+    Q_PROPERTY(corvalinth::model::DiskInfo volume READ volume WRITE setVolume NOTIFY inputsChanged)
 
     // Outputs.
     Q_PROPERTY(bool hasNode READ hasNode NOTIFY inputsChanged)
@@ -71,13 +73,11 @@ public:
     void setRestoredIsPartial(bool v);
     qint64 unreadableCount() const { return unreadableCount_; }
     void setUnreadableCount(qint64 v);
-    qint64 usedBytes() const { return usedBytes_; }
-    void setUsedBytes(qint64 v);
+    model::DiskInfo volume() const { return volume_; }
+    void setVolume(const model::DiskInfo& v);
     // QML's numbers are doubles.
     double unreadableCountAsReal() const { return static_cast<double>(unreadableCount_); }
     void setUnreadableCountAsReal(double v) { setUnreadableCount(static_cast<qint64>(v)); }
-    double usedBytesAsReal() const { return static_cast<double>(usedBytes_); }
-    void setUsedBytesAsReal(double v) { setUsedBytes(static_cast<qint64>(v)); }
 
     bool hasNode() const { return !node_.isNull(); }
     QString title() const { return node_.name(); }
@@ -105,7 +105,7 @@ private:
     QString scanRootPath_;
     bool restoredIsPartial_ = false;
     qint64 unreadableCount_ = 0;
-    qint64 usedBytes_ = -1;
+    model::DiskInfo volume_;
 };
 
 } // namespace corvalinth::screens::understand::map

@@ -57,6 +57,7 @@ Item {
                 rebuilds: card.overview.ringRebuilds
                 review: card.overview.ringReview
                 free: card.overview.ringFree
+                reserved: card.overview.ringReserved
             }
             Column {
                 anchors.centerIn: parent
@@ -78,6 +79,28 @@ Item {
                     font: Theme.captionFont
                     color: Theme.textTertiary
                     Accessible.ignored: true
+                }
+                Row {
+                    objectName: "ringNote"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: card.overview.ringNote.length > 0
+                    spacing: 4
+                    // The reserve's swatch ties the words to its arc.
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: card.overview.ringReserved > 0
+                        width: 7
+                        height: 7
+                        radius: 2
+                        color: Theme.reserved
+                    }
+                    Text {
+                        text: card.overview.ringNote
+                        textFormat: Text.PlainText
+                        font: Theme.captionFont
+                        color: Theme.textTertiary
+                        Accessible.ignored: true
+                    }
                 }
             }
         }

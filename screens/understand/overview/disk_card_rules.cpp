@@ -7,23 +7,47 @@
 
 namespace corvalinth::screens::understand::overview {
 
-bool isCritical(std::optional<std::int64_t> available)
+namespace {
+
+std::string reserveText(std::int64_t reserved)
 {
-    return available && *available < kCriticalFreeBytes;
+    return formatBytes(reserved) + " reserved for the system";
 }
 
-std::int64_t ringUsed(std::int64_t total, std::int64_t available, std::int64_t reclaimableTotal)
+} // namespace
+
+bool isCritical(const std::optional<platform::DiskFigures>& disk)
 {
-    const std::int64_t used = total - available;
+    return disk && !disk->readOnly && disk->free < kCriticalFreeBytes;
+}
+
+std::int64_t ringUsed(std::int64_t used, std::int64_t reclaimableTotal)
+{
     std::int64_t takenBack = 0;
     if (used >= 0)
         takenBack = std::max<std::int64_t>(std::min(used, reclaimableTotal), 0);
     return std::max<std::int64_t>(std::max<std::int64_t>(used, 0) - takenBack, 0);
 }
 
+RingValues ringValues(const std::optional<platform::DiskFigures>& disk, std::int64_t reclaimableTotal,
+                      std::int64_t safe, std::int64_t rebuilds, std::int64_t review)
+{
+    if (!disk)
+        return {0, safe, rebuilds, review, 0, 0, false};
+    return {ringUsed(disk->used, reclaimableTotal),
+            safe,
+            rebuilds,
+            review,
+            disk->free,
+            disk->size,
+            true,
+            disk->reserved,
+            disk->readOnly};
+}
+
 double ringWhole(const RingValues& v)
 {
-    const std::int64_t d = v.used + v.safe + v.rebuilds + v.review + v.free;
+    const std::int64_t d = v.used + v.safe + v.rebuilds + v.review + v.free + v.reserved;
     return d < 2 ? 1.0 : static_cast<double>(d);
 }
 
@@ -49,15 +73,24 @@ std::vector<RingSegment> ringSegments(const RingValues& v)
     return out;
 }
 
-std::string ringHelp(const std::string& volumeName, std::int64_t total, std::optional<std::int64_t> available)
+double ringReservedStart(const RingValues& v)
 {
-    if (!available)
+    return v.reserved < 1 ? 1.0 : std::max(1.0 - static_cast<double>(v.reserved) / ringWhole(v), 0.0);
+}
+
+std::string ringHelp(const std::string& volumeName, const std::optional<platform::DiskFigures>& disk)
+{
+    if (!disk)
         return {};
     std::string text = (volumeName.empty() ? std::string("This volume") : volumeName) + ": "
-                       + formatBytes(std::max<std::int64_t>(total - *available, 0)) + " used of " + formatBytes(total);
+                       + formatBytes(disk->used) + " used of " + formatBytes(disk->size);
+    if (disk->reserved >= 1)
+        text += ", " + reserveText(disk->reserved);
+    if (disk->readOnly)
+        text += ", read-only";
     // Linux needs free room for the same reasons: swap files, file-system
     // snapshots and updates all write to this disk.
-    if (isCritical(available))
+    if (isCritical(disk))
         text += ". Under 10 GB free \u2014 the system needs headroom for swap, snapshots and updates.";
     return text;
 }
@@ -65,6 +98,10 @@ std::string ringHelp(const std::string& volumeName, std::int64_t total, std::opt
 std::string ringAccessibleName(const RingValues& v, std::int64_t reclaimableTotal, std::int64_t reclaimableSafe)
 {
     std::string text = ringFreeFigure(v) + " " + ringFreeCaption(v);
+    if (v.known && v.reserved >= 1)
+        text += ", " + reserveText(v.reserved);
+    if (v.known && v.readOnly)
+        text += ", read-only";
     if (reclaimableTotal < 1)
         return text;
     text += ", up to " + formatBytes(reclaimableTotal) + " can be freed";
@@ -81,6 +118,15 @@ std::string ringFreeFigure(const RingValues& v)
 std::string ringFreeCaption(const RingValues& v)
 {
     return !v.known || v.capacity < 1 ? std::string("free") : "free of " + formatBytes(v.capacity);
+}
+
+std::string ringNote(const RingValues& v)
+{
+    if (!v.known)
+        return {};
+    if (v.reserved >= 1)
+        return formatBytes(v.reserved) + " reserved";
+    return v.readOnly ? "read-only" : "";
 }
 
 std::string emptyTrashTitle(std::int64_t trashBytes)

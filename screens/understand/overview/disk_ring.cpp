@@ -58,9 +58,14 @@ void DiskRing::paint(QPainter* p)
     p->setPen(pen(theme.hairline(), kLineWidth, Qt::FlatCap));
     p->drawEllipse(ring);
 
-    const RingValues values{static_cast<std::int64_t>(used_),     static_cast<std::int64_t>(safe_),
-                            static_cast<std::int64_t>(rebuilds_), static_cast<std::int64_t>(review_),
-                            static_cast<std::int64_t>(free_),     0};
+    RingValues values{static_cast<std::int64_t>(used_),     static_cast<std::int64_t>(safe_),
+                      static_cast<std::int64_t>(rebuilds_), static_cast<std::int64_t>(review_),
+                      static_cast<std::int64_t>(free_),     0};
+    values.reserved = static_cast<std::int64_t>(reserved_);
+    // The blocks kept for the system close the circle, apart from the used
+    // space that starts it and quieter than it.
+    p->setPen(pen(theme.reserved(), kLineWidth, Qt::FlatCap));
+    strokeArc(p, ring, ringReservedStart(values), 1.0);
     // Used space nobody can give back, with round ends.
     p->setPen(pen(theme.textQuaternary(), kLineWidth, Qt::RoundCap));
     strokeArc(p, ring, 0, ringUsedEnd(values));

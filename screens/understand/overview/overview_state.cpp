@@ -156,25 +156,20 @@ void OverviewState::refreshDiskCard()
     const ReclaimFacts& facts = in.facts;
     const model::DiskInfo& disk = in.volume;
     const model::DiskBands& bands = in.bands;
-    RingValues ring{overview::ringUsed(disk.total(), disk.available(), facts.summary.total()),
-                    bands.safe,
-                    bands.rebuilds,
-                    bands.review,
-                    disk.available(),
-                    disk.total(),
-                    disk.isKnown()};
+    const RingValues ring =
+        overview::ringValues(disk.figures(), facts.summary.total(), bands.safe, bands.rebuilds, bands.review);
     ringUsed_ = static_cast<double>(ring.used);
     ringSafe_ = static_cast<double>(ring.safe);
     ringRebuilds_ = static_cast<double>(ring.rebuilds);
     ringReview_ = static_cast<double>(ring.review);
     ringFree_ = static_cast<double>(ring.free);
-    const std::optional<std::int64_t> free =
-        disk.isKnown() ? std::optional<std::int64_t>(disk.available()) : std::nullopt;
-    critical_ = isCritical(free);
-    ringHelp_ = qs(overview::ringHelp(disk.volumeName().toStdString(), disk.total(), free));
+    ringReserved_ = static_cast<double>(ring.reserved);
+    critical_ = isCritical(disk.figures());
+    ringHelp_ = qs(overview::ringHelp(disk.volumeName().toStdString(), disk.figures()));
     ringAccessibleName_ = qs(overview::ringAccessibleName(ring, facts.summary.total(), facts.summary.safe()));
     ringFreeFigure_ = qs(overview::ringFreeFigure(ring));
     ringFreeCaption_ = qs(overview::ringFreeCaption(ring));
+    ringNote_ = qs(overview::ringNote(ring));
 
     // The reclaim column.
     headline_ = qs(overview::headline(facts));

@@ -43,11 +43,13 @@ class OverviewState : public QObject {
     Q_PROPERTY(double ringRebuilds READ ringRebuilds NOTIFY changed)
     Q_PROPERTY(double ringReview READ ringReview NOTIFY changed)
     Q_PROPERTY(double ringFree READ ringFree NOTIFY changed)
+    Q_PROPERTY(double ringReserved READ ringReserved NOTIFY changed)
     Q_PROPERTY(bool critical READ critical NOTIFY changed)
     Q_PROPERTY(QString ringHelp READ ringHelp NOTIFY changed)
     Q_PROPERTY(QString ringAccessibleName READ ringAccessibleName NOTIFY changed)
     Q_PROPERTY(QString ringFreeFigure READ ringFreeFigure NOTIFY changed)
     Q_PROPERTY(QString ringFreeCaption READ ringFreeCaption NOTIFY changed)
+    Q_PROPERTY(QString ringNote READ ringNote NOTIFY changed)
 
     // Disk card: the reclaim column.
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
@@ -129,11 +131,13 @@ public:
     double ringRebuilds() const { return ringRebuilds_; }
     double ringReview() const { return ringReview_; }
     double ringFree() const { return ringFree_; }
+    double ringReserved() const { return ringReserved_; }
     bool critical() const { return critical_; }
     QString ringHelp() const { return ringHelp_; }
     QString ringAccessibleName() const { return ringAccessibleName_; }
     QString ringFreeFigure() const { return ringFreeFigure_; }
     QString ringFreeCaption() const { return ringFreeCaption_; }
+    QString ringNote() const { return ringNote_; }
     QString headline() const { return headline_; }
     bool showsFigure() const { return showsFigure_; }
     QString figureNumber() const { return figureNumber_; }
@@ -238,9 +242,9 @@ private:
     QByteArray hovered_;
     bool confirmingEmpty_ = false;
 
-    double ringUsed_ = 0, ringSafe_ = 0, ringRebuilds_ = 0, ringReview_ = 0, ringFree_ = 0;
+    double ringUsed_ = 0, ringSafe_ = 0, ringRebuilds_ = 0, ringReview_ = 0, ringFree_ = 0, ringReserved_ = 0;
     bool critical_ = false;
-    QString ringHelp_, ringAccessibleName_, ringFreeFigure_, ringFreeCaption_;
+    QString ringHelp_, ringAccessibleName_, ringFreeFigure_, ringFreeCaption_, ringNote_;
     QString headline_;
     bool showsFigure_ = false;
     QString figureNumber_, figureUnit_, kicker_, explanation_;

@@ -31,39 +31,50 @@ TEST(SidebarBadge, ThresholdsAndConditions)
         EXPECT_EQ(paneBadge(row.pane, row.facts), row.badge) << row.name;
 }
 
+namespace {
+// A volume of `size` bytes with `used` in use and `free` to write; the rest
+// is kept for the system.
+corvalinth::platform::DiskFigures disk(std::int64_t size, std::int64_t used, std::int64_t free, bool readOnly = false)
+{
+    return *corvalinth::platform::diskFigures(
+        {std::uint64_t(size), std::uint64_t(size - used), std::uint64_t(free), 1, readOnly});
+}
+} // namespace
+
 TEST(SidebarDisk, LowSpaceBarAndShare)
 {
-    EXPECT_TRUE(isLowOnSpace(9'999'999'999));
-    EXPECT_FALSE(isLowOnSpace(10'000'000'000));
-    EXPECT_TRUE(isLowOnSpace(0));
+    constexpr std::int64_t GB = 1'000'000'000;
+    EXPECT_TRUE(isLowOnSpace(disk(500 * GB, 400 * GB, 9'999'999'999)));
+    EXPECT_FALSE(isLowOnSpace(disk(500 * GB, 400 * GB, 10'000'000'000)));
+    EXPECT_TRUE(isLowOnSpace(disk(500 * GB, 500 * GB, 0)));
+    EXPECT_TRUE(isLowOnSpace(disk(500 * GB, 475 * GB, 0))) << "nothing left to write, the reserve aside";
+    // Read-only: nothing can be written or freed there, so nothing is short of room.
+    EXPECT_FALSE(isLowOnSpace(disk(500 * GB, 100 * GB, 0, true)));
+    EXPECT_FALSE(isLowOnSpace(disk(500 * GB, 500 * GB, 0, true)));
 
     struct Bar {
-        std::int64_t total, available, reclaimable;
+        corvalinth::platform::DiskFigures disk;
+        std::int64_t reclaimable;
         DiskBarParts parts;
     };
     const Bar bars[] = {
-        {100, 40, 10, {50, 10, 40}},
-        {100, 40, 500, {0, 60, 40}}, // more reclaimable than used: all of it can be freed
-        {100, 40, -5, {60, 0, 40}},
-        {100, 140, 10, {0, 0, 140}}, // available above total: nothing used
+        {disk(100, 60, 40), 10, {50, 10, 40, 0}},
+        {disk(100, 60, 40), 500, {0, 60, 40, 0}}, // more reclaimable than used: all of it can be freed
+        {disk(100, 60, 40), -5, {60, 0, 40, 0}},
+        {*corvalinth::platform::diskFigures({100, 140, 140, 1}), 10, {0, 0, 140, 0}}, // odd facts: nothing used
+        // Blocks kept for the system are a part of their own, never "Used":
+        // total less available made this 192 GB used.
+        {disk(272 * GB, 24 * GB, 80 * GB), 0, {24 * GB, 0, 80 * GB, 168 * GB}},
+        {disk(272 * GB, 24 * GB, 80 * GB), 30 * GB, {0, 24 * GB, 80 * GB, 168 * GB}},
+        {disk(100, 95, 0), 0, {95, 0, 0, 5}},
     };
     for (const Bar& bar : bars) {
-        const DiskBarParts parts = diskBarParts(bar.total, bar.available, bar.reclaimable);
-        EXPECT_EQ(parts.used, bar.parts.used) << bar.total << "/" << bar.available << "/" << bar.reclaimable;
+        const DiskBarParts parts = diskBarParts(bar.disk, bar.reclaimable);
+        EXPECT_EQ(parts.used, bar.parts.used) << bar.disk.used << "/" << bar.disk.free << "/" << bar.reclaimable;
         EXPECT_EQ(parts.freeable, bar.parts.freeable);
         EXPECT_EQ(parts.free, bar.parts.free);
+        EXPECT_EQ(parts.reserved, bar.parts.reserved);
     }
-
-    struct Share {
-        std::int64_t total, available;
-        int percent;
-    };
-    const Share shares[] = {
-        {0, 0, 0},      {0, 5, 0},      {200, 1, 100},   {200, 100, 50},  {1000, 995, 1}, // 0.5 rounds up
-        {1000, 996, 0}, {1000, 5, 100}, {1000, 1000, 0}, {1000, 2000, 0}, {4'000'000'000'000, 1'000'000'000'000, 75},
-    };
-    for (const Share& s : shares)
-        EXPECT_EQ(usedPercent(s.total, s.available), s.percent) << s.total << " " << s.available;
 }
 
 TEST(SidebarTexts, NamesAndHelp)
@@ -72,7 +83,10 @@ TEST(SidebarTexts, NamesAndHelp)
     EXPECT_EQ(volumeTitle("Data"), "Data");
     EXPECT_EQ(railHelp("Apps & Leftovers", 6), "Apps & Leftovers (Ctrl+7)");
     EXPECT_EQ(railHelp("Overview", 0), "Overview (Ctrl+1)");
-    EXPECT_EQ(railShareHelp(500'000'000'000, 12'000'000'000), "12 GB free of 500 GB");
+    EXPECT_EQ(railShareHelp(disk(500'000'000'000, 488'000'000'000, 12'000'000'000)), "12 GB free of 500 GB");
+    EXPECT_EQ(railShareHelp(disk(500'000'000'000, 463'000'000'000, 12'000'000'000)),
+              "12 GB free of 500 GB, 25 GB reserved for the system");
+    EXPECT_EQ(railShareHelp(disk(500'000'000'000, 100'000'000'000, 0, true)), "400 GB free of 500 GB, read-only");
     EXPECT_EQ(scanningStatus(12), "Measuring \u00B7 12 files");
 }
 

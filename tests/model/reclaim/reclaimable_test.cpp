@@ -192,15 +192,15 @@ TEST(DiskBands, ClampedToTheUsedSpaceInCostOrder)
 {
     struct Case {
         const char* name;
-        std::int64_t total, available, safe, rebuilds, review;
+        std::int64_t used, safe, rebuilds, review;
         DiskBands bands;
     };
     const Case cases[] = {
-        {"all fit", 500 * GB, 300 * GB, 10 * GB, 20 * GB, 30 * GB, {10 * GB, 20 * GB, 30 * GB}},
-        {"safe larger than used", 250 * GB, 150 * GB, 150 * GB, 5 * GB, 5 * GB, {100 * GB, 0, 0}},
-        {"review cut short", 100 * GB, 40 * GB, 20 * GB, 30 * GB, 30 * GB, {20 * GB, 30 * GB, 10 * GB}},
-        {"available above total", 100 * GB, 120 * GB, 5 * GB, 5 * GB, 5 * GB, {0, 0, 0}},
-        {"nothing measured", 100 * GB, 10 * GB, 0, 0, 0, {0, 0, 0}},
+        {"all fit", 200 * GB, 10 * GB, 20 * GB, 30 * GB, {10 * GB, 20 * GB, 30 * GB}},
+        {"safe larger than used", 100 * GB, 150 * GB, 5 * GB, 5 * GB, {100 * GB, 0, 0}},
+        {"review cut short", 60 * GB, 20 * GB, 30 * GB, 30 * GB, {20 * GB, 30 * GB, 10 * GB}},
+        {"nothing used", 0, 5 * GB, 5 * GB, 5 * GB, {0, 0, 0}},
+        {"nothing measured", 90 * GB, 0, 0, 0, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         Reclaimable r;
@@ -211,6 +211,6 @@ TEST(DiskBands, ClampedToTheUsedSpaceInCostOrder)
         s.rebuilds = c.rebuilds;
         s.review = c.review;
         r.sources = {s};
-        EXPECT_EQ(diskBands(r, c.total, c.available), c.bands) << c.name;
+        EXPECT_EQ(diskBands(r, c.used), c.bands) << c.name;
     }
 }

@@ -100,7 +100,8 @@ TEST(MapInspection, aNodeBiggerThanItsParentShowsAFullShare)
 }
 
 // Measured against what the volume has in use (its blocks less its free
-// blocks): never below 0, shown for the root of a whole-disk scan only.
+// blocks, the figure the ring and the sidebar call used): never below 0,
+// shown for the root of a whole-disk scan only.
 TEST(MapInspection, measuredVersusUsed)
 {
     const Fixture f = wholeDisk();
@@ -112,12 +113,22 @@ TEST(MapInspection, measuredVersusUsed)
     inspection.setScanRootPath("/");
     ASSERT_TRUE(inspection.showsMeasured());
     EXPECT_EQ(labels(inspection.measuredFacts()), (QStringList{"Measured=18 KB", "System reports=—", "Difference=—"}));
-    inspection.setUsedBytes(50'000);
+    // The volume's used bytes: 50 KB in use, 30 KB to write, 20 KB kept for the system.
+    const auto volume = [](const char* at, std::uint64_t size, std::uint64_t used, std::uint64_t available) {
+        return model::DiskInfo(platform::diskFigures({size, size - used, available, 1}), "Disk", at);
+    };
+    inspection.setVolume(volume("/", 100'000, 50'000, 30'000));
     EXPECT_EQ(labels(inspection.measuredFacts()),
               (QStringList{"Measured=18 KB", "System reports=50 KB", "Difference=32 KB"}));
-    inspection.setUsedBytes(10'000);
+    inspection.setVolume(volume("/", 100'000, 10'000, 90'000));
     EXPECT_EQ(labels(inspection.measuredFacts()),
               (QStringList{"Measured=18 KB", "System reports=10 KB", "Difference=0 B"}));
+    // The volume measured before this scan's root, or not measured yet, is no answer.
+    inspection.setVolume(volume("/home/u", 100'000, 50'000, 30'000));
+    EXPECT_EQ(labels(inspection.measuredFacts()), (QStringList{"Measured=18 KB", "System reports=—", "Difference=—"}));
+    inspection.setVolume(model::DiskInfo::notMeasured("/"));
+    EXPECT_EQ(labels(inspection.measuredFacts()), (QStringList{"Measured=18 KB", "System reports=—", "Difference=—"}));
+    inspection.setVolume(volume("/", 100'000, 50'000, 30'000));
     inspection.setNode(f.ref(f.child("home")));
     EXPECT_FALSE(inspection.showsMeasured());
 

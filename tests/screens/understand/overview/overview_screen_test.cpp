@@ -94,6 +94,20 @@ protected:
         EXPECT_NE(item, nullptr) << name.toStdString();
         return item ? item->property("text").toString() : QString();
     }
+    // What the ring's centre shows, as one sentence: the free figure, its
+    // caption and the quiet note under them, whose "25 GB reserved" is said
+    // in full ("… reserved for the system"). This machine's disk may keep
+    // blocks for the system or not.
+    QString centreSaid() const
+    {
+        QString said = text("ringFreeFigure") + " " + text("ringFreeCaption");
+        const QString note = shows("ringNote") ? state->ringNote() : QString();
+        if (note.endsWith(" reserved"))
+            said += ", " + note + " for the system";
+        else if (!note.isEmpty())
+            said += ", " + note;
+        return said;
+    }
     bool shows(const QString& name) const
     {
         QQuickItem* item = named(name);
@@ -267,8 +281,7 @@ TEST_F(OverviewScreenTest, DiskCardWaitsForTheVolumeToAnswer)
     EXPECT_NE(figure->property("text").toString(), QString::fromUtf8("\u2014"));
     EXPECT_TRUE(text("ringFreeCaption").startsWith("free of "));
     EXPECT_FALSE(state->ringHelp().isEmpty());
-    EXPECT_EQ(ring->text(QAccessible::Name),
-              text("ringFreeFigure") + " " + text("ringFreeCaption") + ", up to 47 MB can be freed, 47 MB of it safe");
+    EXPECT_EQ(ring->text(QAccessible::Name), centreSaid() + ", up to 47 MB can be freed, 47 MB of it safe");
 }
 
 TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
@@ -288,7 +301,7 @@ TEST_F(OverviewScreenTest, BeforeAnythingIsMeasured)
     // The ring is one accessible element that says what it shows.
     QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(named("diskRing"));
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->text(QAccessible::Name), text("ringFreeFigure") + " " + text("ringFreeCaption"));
+    EXPECT_EQ(ring->text(QAccessible::Name), centreSaid());
 
     ASSERT_EQ(state->tiles()->count(), 4);
     EXPECT_EQ(tile("trash").value("note").toString(), "Empty");
