@@ -16,4 +16,5 @@ int monitorSample(int argc, char** argv);
 int modelScan(int argc, char** argv);
 int modelRemove(int argc, char** argv);
 int restoreScan(int argc, char** argv);
+int diskFigures(int argc, char** argv);
 } // namespace corvalinth::bench

@@ -23,6 +23,7 @@ constexpr Command commands[] = {
     {"model-scan", corvalinth::bench::modelScan},
     {"model-remove", corvalinth::bench::modelRemove},
     {"restore-scan", corvalinth::bench::restoreScan},
+    {"disk-figures", corvalinth::bench::diskFigures},
 };
 
 void usage()

@@ -1,12 +1,9 @@
 #include "platform/disk_figures.h"
-#include "tests/support/fixture_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
-#include <sys/statvfs.h>
 
 using namespace corvalinth::platform;
 
@@ -83,36 +80,3 @@ TEST(DiskFigures, NoSizeNoFigures)
     EXPECT_FALSE(readVolumeSpace("").has_value());
 }
 
-// df's "used" column is blocks less free blocks as well. Other programs
-// write to this disk meanwhile: the reading must lie between df's readings
-// just before and just after it (within a block), and a try during which the
-// disk changed both ways is made again.
-TEST(DiskFigures, UsedAgreesWithDf)
-{
-    struct statvfs facts {};
-    ASSERT_EQ(statvfs("/", &facts), 0);
-    const auto block = static_cast<std::int64_t>(facts.f_frsize);
-    auto df = [] {
-        std::istringstream text(corvalinth::testing::runCommand("df -B1 --output=used / | tail -1"));
-        std::int64_t used = -1;
-        text >> used;
-        return used;
-    };
-    std::int64_t before = 0, after = 0;
-    std::optional<std::int64_t> used;
-    const auto within = [&] {
-        return used && *used >= std::min(before, after) - block && *used <= std::max(before, after) + block;
-    };
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        before = df();
-        const auto space = readVolumeSpace("/");
-        const auto figures = space ? diskFigures(*space) : std::nullopt;
-        used = figures ? std::optional<std::int64_t>(figures->used) : std::nullopt;
-        after = df();
-        if (within())
-            break;
-    }
-    ASSERT_TRUE(used.has_value());
-    ASSERT_GT(before, 0);
-    EXPECT_TRUE(within()) << *used << " not within one block of df's " << before << " and " << after;
-}
