@@ -80,6 +80,11 @@ ApplicationWindow {
     // Whatever Tab (or another key) puts focus on is scrolled into sight.
     FocusInView {}
 
+    // The one preview every screen's "Preview" opens (Preview.show).
+    PreviewHost {
+        objectName: "previewHost"
+    }
+
     // What does not show at start is loaded by name, not declared here: what
     // the window declares is compiled with it, imports and all (the
     // toolkit's dialogs among them), before its first frame.

@@ -444,9 +444,11 @@ class Program:
         extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return extents.x + extents.width // 2, extents.y + extents.height // 2
 
-    def click(self, node):
+    def click(self, node, button=1):
+        """A click at the centre of `node`: `button` 1 is the left button, 3
+        the right one (a context menu)."""
         x, y = self.centre(node)
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], check=True)
         time.sleep(0.3)
 
     def double_click(self, node):
