@@ -105,6 +105,7 @@ ApplicationWindow {
 
     Loader {
         id: aboutDialog
+        objectName: "aboutDialogLoader"
         active: false
         source: "AboutDialog.qml"
     }

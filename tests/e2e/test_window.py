@@ -135,6 +135,48 @@ class MainWindowTest(ProgramTest):
         self.assertEqual([self._window_of(node) for node in app.all("label", line)], [app.title()])
         self.assertNotIn(complaint, app.log())
 
+    def test_about_shows_in_both_looks_and_escape_closes_it_and_the_settings_window(self):
+        for look in ("light", "dark"):
+            app = self.start(appearance=look)
+            # Escape closes it wherever the window's focus was: nowhere, or
+            # in the search field, which takes Escape for itself.
+            for focus in (None, "ctrl+f"):
+                if focus:
+                    app.key(focus)
+                app.click(app.find("menu bar", "Help"))
+                app.click(app.find("menu item", "About Corvalinth"))
+                app.find("dialog", "About Corvalinth")
+                app.find("heading", "Corvalinth")
+                app.find("push button", "Close")
+                if not focus:
+                    app.park_pointer()
+                    app.screenshot(f"about-{look}")
+                app.key("Escape")
+                app.wait_for(lambda: not app.exists("dialog", "About Corvalinth"),
+                             what=f"About closed by Escape (focus: {focus})")
+            # Its Close button closes it too.
+            app.click(app.find("menu bar", "Help"))
+            app.click(app.find("menu item", "About Corvalinth"))
+            app.click(app.find("push button", "Close"))
+            app.wait_for(lambda: not app.exists("dialog", "About Corvalinth"), what="About closed by Close")
+            if look == "light":
+                app.stop()
+
+        # The settings window closes on Escape wherever its focus is: as it
+        # opens, on a page tab, and after a combo box's list was closed.
+        for step in ("opened", "tab", "combo box"):
+            app.key("ctrl+comma")
+            settings = app.window_named("Corvalinth Settings")
+            if step == "tab":
+                app.click(app.find("page tab", "About"))
+                app.click(app.find("page tab", "General"))
+            elif step == "combo box":
+                app.click(app.find("combo box", "Storage Map depth: 2 \u2014 nested"))
+                app.key("Escape", window=settings)
+                app.wait_for(lambda: app.exists("radio button", "Whole disk"), what="the list closed")
+            app.key("Escape", window=settings)
+            app.wait_for(lambda: not app.exists("radio button", "Whole disk"), what=f"the settings closed ({step})")
+
     def test_folder_on_the_command_line_is_scanned(self):
         probe = self.start()
         projects = probe.projects
