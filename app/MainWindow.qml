@@ -80,6 +80,15 @@ ApplicationWindow {
     // Whatever Tab (or another key) puts focus on is scrolled into sight.
     FocusInView {}
 
+    // Report a Problem reaches the desktop through the shell; what no
+    // program took is said as the links' notices are, where it was asked.
+    Connections {
+        target: Shell
+        function onProblemReportNotice(text: string, place: string) {
+            Desktop.tell(text, place)
+        }
+    }
+
     // The one preview every screen's "Preview" opens (Preview.show).
     PreviewHost {
         objectName: "previewHost"

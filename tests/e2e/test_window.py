@@ -135,6 +135,40 @@ class MainWindowTest(ProgramTest):
         self.assertEqual([self._window_of(node) for node in app.all("label", line)], [app.title()])
         self.assertNotIn(complaint, app.log())
 
+    def test_report_a_problem_says_what_no_program_opened_where_it_was_asked(self):
+        # The test's session has no file manager and no program for a folder
+        # or a mail link: neither part of the report is taken.
+        app = self.start()
+        folder = os.path.join(app.home, ".local/state/Vestrami/CrashReports")
+        line = ("No file manager opened the crash reports in ~/.local/state/Vestrami/CrashReports"
+                ", and no program opened the link mailto:support@placeholder.invalid")
+        app.click(app.find("menu bar", "Help"))
+        app.click(app.find("menu item", "Report a Problem…"))
+        app.wait_for_text(line, timeout=20)
+        self.assertTrue(os.path.isdir(folder), "the folder is made, so it can be shown")
+        app.park_pointer()
+        app.screenshot("report-a-problem-not-opened")
+        # Read whole, in the smallest window too.
+        app.resize(940, 620)
+        app.refresh()
+        app.screenshot("report-a-problem-not-opened-small")
+        app.resize(1160, 780)
+        app.click(app.find("push button", "Dismiss"))
+        app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
+
+        # From the settings window, the line shows there.
+        app.key("ctrl+comma")
+        app.click(app.find("page tab", "About"))
+        app.click(app.find("push button", "Report a Problem…"))
+        app.wait_for_text(line, timeout=20)
+        self.assertEqual([self._window_of(node) for node in app.all("label", line)], ["Corvalinth Settings"])
+        app.park_pointer()
+        app.screenshot_screen("settings-report-a-problem-not-opened")
+        x, y, width, height = app.box(app.find("label", line))
+        self.assertLessEqual(x + width, 460, "the line is read whole inside the window")
+        app.click(app.find("push button", "Dismiss"))
+        app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
+
     def test_about_shows_in_both_looks_and_escape_closes_it_and_the_settings_window(self):
         for look in ("light", "dark"):
             app = self.start(appearance=look)
