@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 using namespace corvalinth;
@@ -297,6 +298,19 @@ TEST_F(StatusViewsTest, RowMenusOpenTheWindowsOnePreviewMadeOnFirstUse)
     EXPECT_EQ(host->property("dialog").value<QObject*>(), dialog);
     EXPECT_TRUE(dialog->property("opened").toBool());
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("later.txt"));
+    // A name that is not UTF-8 reaches the preview as its bytes.
+    const QByteArray latin1 = QByteArray::fromStdString((folder.path() / "caf\xe9.txt").string());
+    std::ofstream(latin1.toStdString()) << "menu\n";
+    QMetaObject::invokeMethod(scene.root(), "previewFrom", Q_ARG(QVariant, true), Q_ARG(QVariant, QVariant(latin1)));
+    scene.settle();
+    QObject* loader = nullptr;
+    for (QObject* child : dialog->findChildren<QObject*>())
+        if (child->metaObject()->indexOfProperty("imageSource") >= 0)
+            loader = child;
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->property("path").toByteArray(), latin1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loader->property("kind").toString() == QLatin1String("text"); }, 5000))
+        << loader->property("kind").toString().toStdString();
 
     KitScene bare(R"(
         import QtQuick
