@@ -1,19 +1,16 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Corvalinth.App
 import Corvalinth.Kit
 
-// The About panel: the mark, the name, the version and build, and the credits.
-Dialog {
+// The About panel, in the kit's dialog: the mark, the name, the version and
+// build, the credits, and Close. Escape closes it too.
+PanelDialog {
     id: about
+    objectName: "aboutDialog"
 
-    anchors.centerIn: T.Overlay.overlay
-    modal: true
     width: 360
     title: qsTr("About Corvalinth")
-    standardButtons: Dialog.Close
 
     contentItem: ColumnLayout {
         spacing: 10
@@ -52,6 +49,13 @@ Dialog {
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+        }
+        PrimaryButton {
+            objectName: "aboutClose"
+            Layout.topMargin: 12
+            Layout.alignment: Qt.AlignRight
+            text: qsTr("Close")
+            onClicked: about.close()
         }
     }
 }

@@ -59,7 +59,7 @@ ColumnLayout {
             }
             QuietButton {
                 text: qsTr("Report a Problem…")
-                onClicked: Shell.reportProblem()
+                onClicked: Shell.reportProblem("settings")
             }
         }
     }

@@ -29,6 +29,9 @@ Item {
         symbol: "exclamationmark.triangle.fill"
         tint: Theme.warning
         title: Desktop.notice
+        // A path or a link in it is read whole: it takes a second line
+        // before it is cut short.
+        titleLines: 2
 
         IconButton {
             symbol: "xmark"

@@ -80,6 +80,20 @@ ApplicationWindow {
     // Whatever Tab (or another key) puts focus on is scrolled into sight.
     FocusInView {}
 
+    // Report a Problem reaches the desktop through the shell; what no
+    // program took is said as the links' notices are, where it was asked.
+    Connections {
+        target: Shell
+        function onProblemReportNotice(text: string, place: string) {
+            Desktop.tell(text, place)
+        }
+    }
+
+    // The one preview every screen's "Preview" opens (Preview.show).
+    PreviewHost {
+        objectName: "previewHost"
+    }
+
     // What does not show at start is loaded by name, not declared here: what
     // the window declares is compiled with it, imports and all (the
     // toolkit's dialogs among them), before its first frame.
@@ -100,6 +114,7 @@ ApplicationWindow {
 
     Loader {
         id: aboutDialog
+        objectName: "aboutDialogLoader"
         active: false
         source: "AboutDialog.qml"
     }

@@ -19,7 +19,10 @@ ApplicationWindow {
     width: 460
     minimumWidth: 460
     maximumWidth: 460
-    height: Math.max(420, column.implicitHeight)
+    // The content's height; while a notice shows, room for it below what
+    // the page on show holds, so it never lies over a section.
+    height: Math.max(420, column.implicitHeight,
+                     notice.item ? tabs.height + pages.children[pages.currentIndex].implicitHeight + notice.item.height + 24 : 0)
     color: Theme.windowBackground
     // The style's own tip colours win over the application palette
     // unless the window sets them.
@@ -63,6 +66,7 @@ ApplicationWindow {
         }
 
         StackLayout {
+            id: pages
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: tabs.currentIndex
@@ -77,6 +81,7 @@ ApplicationWindow {
     // A link pressed here that no program opened is said here, where the
     // person is, not in the main window behind.
     Loader {
+        id: notice
         objectName: "settingsNotice"
         active: settings.visible && Desktop.notice.length > 0 && Desktop.noticePlace === "settings"
         anchors.bottom: parent.bottom
@@ -84,7 +89,7 @@ ApplicationWindow {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(implicitWidth, parent.width - 32)
         sourceComponent: FileManagerNotice {
-            titleLines: 3
+            titleLines: 4
         }
     }
 }

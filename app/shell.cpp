@@ -10,6 +10,7 @@
 #include "storage/trash/owner_check.h"
 #include "storage/format/size_format.h"
 #include "platform/desktop_launch.h"
+#include "platform/path_text.h"
 #include "platform/xdg_paths.h"
 
 #include <QCoreApplication>
@@ -104,11 +105,23 @@ QString Shell::checkForNewerVersion()
     return fromStd(release_.releasesURL().text);
 }
 
-void Shell::reportProblem()
+void Shell::reportProblem(const QString& place)
 {
+    emit problemReportNotice(QString(), place);
+    QPointer<Shell> self(this);
     // Listing crash reports, making their folder and handing links to the
-    // desktop read the disk and may wait on the session bus.
-    model::runInBackground([release = release_] { release.reportProblem(); });
+    // desktop read the disk and wait on the session bus and the openers.
+    model::runInBackground([self, place, release = release_] {
+        const ProblemReportOpened opened = release.reportProblem();
+        const std::string folder = platform::homeAbbreviated(crashReportsFolder(), platform::homeFolder());
+        const QString text = fromStd(problemReportNotOpenedText(opened, folder, release.supportEmail()));
+        if (text.isEmpty())
+            return;
+        model::queueOnGuiThread([self, text, place] {
+            if (self)
+                emit self->problemReportNotice(text, place);
+        });
+    });
 }
 
 QString Shell::privacyLink() const

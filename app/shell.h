@@ -74,7 +74,13 @@ public:
     // release-notes link, which the caller opens (Desktop.openLink, which
     // says so when no program takes it).
     Q_INVOKABLE QString checkForNewerVersion();
-    Q_INVOKABLE void reportProblem();
+    // Report a Problem (ReleaseInfo::reportProblem) off this thread: the
+    // crash reports and the prefilled e-mail handed to the desktop.
+    // problemReportNotice follows twice: "" at once (the action starts
+    // afresh), then what to say of the parts no program took ("" when both
+    // were taken), at `place` as Desktop.openLink takes it ("settings" for
+    // the settings window, "" for the main window).
+    Q_INVOKABLE void reportProblem(const QString& place = QString());
     // The privacy statement's link, opened as the release notes are.
     QString privacyLink() const;
 
@@ -134,6 +140,8 @@ signals:
     void reportSaveFailed();
     // The program is about to end (Quit, or the main window closed).
     void quitting();
+    // What Report a Problem has to say, and where (see reportProblem).
+    void problemReportNotice(const QString& text, const QString& place);
 
 private:
     ReleaseInfo release_;

@@ -123,18 +123,34 @@ bool openWithDesktopAndConfirm(const std::string& link)
     return opened == Opened::taken;
 }
 
-bool showItemInFileManager(const std::string& path)
+namespace {
+// Asks the file manager on the session bus to show `path` selected: whether
+// it answered.
+bool askFileManagerToShow(const std::string& path)
 {
     // The link is percent-encoded, so it holds no quote or backslash that
     // could break out of the GVariant string below.
     std::string items = "['" + fileLink(path) + "']";
-    if (runAndSucceed({"gdbus", "call", "--session", "--timeout", "5", "--dest", "org.freedesktop.FileManager1",
-                       "--object-path", "/org/freedesktop/FileManager1", "--method",
-                       "org.freedesktop.FileManager1.ShowItems", items, ""}))
-        return true;
+    return runAndSucceed({"gdbus", "call", "--session", "--timeout", "5", "--dest", "org.freedesktop.FileManager1",
+                          "--object-path", "/org/freedesktop/FileManager1", "--method",
+                          "org.freedesktop.FileManager1.ShowItems", items, ""});
+}
+
+std::string folderHolding(const std::string& path)
+{
     auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-    return openWithDesktop(fileLink(folder));
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+} // namespace
+
+bool showItemInFileManager(const std::string& path)
+{
+    return askFileManagerToShow(path) || openWithDesktop(fileLink(folderHolding(path)));
+}
+
+bool showItemInFileManagerAndConfirm(const std::string& path)
+{
+    return askFileManagerToShow(path) || openWithDesktopAndConfirm(fileLink(folderHolding(path)));
 }
 
 } // namespace corvalinth::platform

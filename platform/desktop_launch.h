@@ -26,6 +26,10 @@ bool openWithDesktopAndConfirm(const std::string& link);
 // (org.freedesktop.FileManager1.ShowItems) to show the item selected, else
 // opens the folder that holds it. Returns false when nothing could be asked.
 bool showItemInFileManager(const std::string& path);
+// The same, then learns whether some program showed it: true when the file
+// manager answered, or the opener took the folder (openWithDesktopAndConfirm).
+// Waits up to a few seconds: never call it on the GUI thread.
+bool showItemInFileManagerAndConfirm(const std::string& path);
 
 // A file: link for an absolute path, every byte outside the unreserved set
 // and "/" percent-encoded.

@@ -1,6 +1,8 @@
 #include "platform/session_services.h"
 
 #include "platform/desktop_launch.h"
+#include "platform/sound_output.h"
+#include "platform/worker_thread.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -79,31 +82,92 @@ bool desktopHandlesTrashUri()
 
 // ---- Sound ------------------------------------------------------------------
 
-void playTrashSound()
-{
-    // libcanberra's ca_context_* calls, looked up once. The context lives for
-    // the rest of the process because playback runs on after the call returns.
+namespace {
+
+// libcanberra's calls, looked up once; all null when the library is missing.
+struct Canberra {
     using Create = int (*)(void**);
+    using Destroy = int (*)(void*);
+    using SetDriver = int (*)(void*, const char*);
+    using Open = int (*)(void*);
     using Play = int (*)(void*, std::uint32_t, ...);
-    static void* context = nullptr;
-    static Play play = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
+    Create create = nullptr;
+    Destroy destroy = nullptr;
+    SetDriver setDriver = nullptr;
+    Open open = nullptr;
+    Play play = nullptr;
+};
+
+const Canberra& canberra()
+{
+    static const Canberra loaded = [] {
+        Canberra calls;
         void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!library)
-            return;
-        auto create = reinterpret_cast<Create>(dlsym(library, "ca_context_create"));
-        play = reinterpret_cast<Play>(dlsym(library, "ca_context_play"));
-        if (!create || !play || create(&context) != 0) {
-            context = nullptr;
-            play = nullptr;
-        }
-    });
-    if (!context || !play)
-        return;
-    std::lock_guard guard(servicesLock());
-    play(context, 0, "event.id", "trash-empty", "event.description", "Moved to the Trash",
-         static_cast<const char*>(nullptr));
+            return calls;
+        calls.create = reinterpret_cast<Canberra::Create>(dlsym(library, "ca_context_create"));
+        calls.destroy = reinterpret_cast<Canberra::Destroy>(dlsym(library, "ca_context_destroy"));
+        calls.setDriver = reinterpret_cast<Canberra::SetDriver>(dlsym(library, "ca_context_set_driver"));
+        calls.open = reinterpret_cast<Canberra::Open>(dlsym(library, "ca_context_open"));
+        calls.play = reinterpret_cast<Canberra::Play>(dlsym(library, "ca_context_play"));
+        if (!calls.create || !calls.destroy || !calls.setDriver || !calls.open || !calls.play)
+            return Canberra{};
+        return calls;
+    }();
+    return loaded;
+}
+
+// Playing runs on workers that may still run as the program ends: the lock
+// and the contexts are never destroyed.
+std::mutex& soundLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+// One open context per driver, kept for the rest of the process: playback
+// runs on after the call returns. Null when the driver could not be opened
+// (tried again next time: a sound server may have started since). Called
+// under soundLock.
+void* contextFor(const std::string& driver)
+{
+    static auto* contexts = new std::map<std::string, void*>;
+    if (auto found = contexts->find(driver); found != contexts->end())
+        return found->second;
+    const Canberra& ca = canberra();
+    void* context = nullptr;
+    if (!ca.create || ca.create(&context) != 0)
+        return nullptr;
+    // Bound to the one driver: left to choose, the library falls back to
+    // ALSA's default device, which prints its errors where there is none.
+    if (ca.setDriver(context, driver.c_str()) != 0 || ca.open(context) != 0) {
+        ca.destroy(context);
+        return nullptr;
+    }
+    contexts->emplace(driver, context);
+    return context;
+}
+
+} // namespace
+
+bool playTrashSoundNow(const SoundPlaces& places)
+{
+    for (const std::string& driver : soundDrivers(places)) {
+        std::lock_guard guard(soundLock());
+        void* context = contextFor(driver);
+        if (context
+            && canberra().play(context, 0, "event.id", "trash-empty", "event.description", "Moved to the Trash",
+                               static_cast<const char*>(nullptr))
+                   == 0)
+            return true;
+    }
+    return false;
+}
+
+void playTrashSound()
+{
+    // Looking for a sound server and opening the library's driver may wait.
+    startWorkerThread([] { playTrashSoundNow(currentSoundPlaces()); });
 }
 
 // ---- Opening and spawning ---------------------------------------------------

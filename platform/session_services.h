@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sound_output.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,8 +15,13 @@
 namespace corvalinth::platform {
 
 // Plays the sound theme's "trash-empty" event through libcanberra (loaded at
-// run time); silent where the library or a sound server is missing.
+// run time), on a worker so the caller never waits. Only through a sound
+// server or card that is there (see soundDrivers); otherwise nothing is
+// tried, so a machine without sound prints nothing.
 void playTrashSound();
+// The same, here and now, with the places given: whether some driver took
+// the sound.
+bool playTrashSoundNow(const SoundPlaces& places);
 
 // Opens the Trash in the file manager: trash:/// where the desktop has a
 // handler for it, else `filesFolder`. Runs on a thread of its own, then

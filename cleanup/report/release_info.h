@@ -73,6 +73,22 @@ std::string executableName();
 // first (equal dates by name); empty when the folder cannot be listed.
 std::vector<CrashReport> crashReports(const std::string& folder, const std::string& executableName);
 
+// Which parts of a problem report some program took: the crash reports
+// shown in the file manager (or their folder opened), and the prefilled
+// e-mail.
+struct ProblemReportOpened {
+    bool folder = false;
+    bool mail = false;
+};
+
+// What the window says of the parts of a problem report that no program
+// took, in the words of its other links' notices ("No program opened the
+// link …"); "" when both were taken. `folder` is the crash-report folder;
+// the e-mail's link is named by its address alone (its prefilled subject and
+// body would fill the window).
+std::string problemReportNotOpenedText(const ProblemReportOpened& opened, const std::string& folder,
+                                       const std::string& supportEmail);
+
 // The texts and places of a problem report.
 struct ProblemReport {
     std::string subject;
@@ -107,8 +123,10 @@ public:
     ProblemReport problemReport() const;
     // Shows the newest crash report in the file manager (or opens the
     // crash-report folder when there is none) and opens a prefilled e-mail
-    // to the support address. Nothing is sent by the program.
-    void reportProblem() const;
+    // to the support address, side by side; answers which of the two some
+    // program took. Nothing is sent by the program. Waits up to a few
+    // seconds for the desktop's answers: never call it on the GUI thread.
+    ProblemReportOpened reportProblem() const;
 
     // One sentence per problem, in a fixed order; empty when the release is
     // configured.

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace corvalinth {
@@ -116,11 +117,28 @@ ProblemReport ReleaseInfo::problemReport() const
     return report;
 }
 
-void ReleaseInfo::reportProblem() const
+std::string problemReportNotOpenedText(const ProblemReportOpened& opened, const std::string& folder,
+                                       const std::string& supportEmail)
+{
+    const std::string mail = "program opened the link mailto:" + supportEmail;
+    if (!opened.folder && !opened.mail)
+        return "No file manager opened the crash reports in " + folder + ", and no " + mail;
+    if (!opened.folder)
+        return "No file manager opened the crash reports in " + folder;
+    if (!opened.mail)
+        return "No " + mail;
+    return "";
+}
+
+ProblemReportOpened ReleaseInfo::reportProblem() const
 {
     ProblemReport report = problemReport();
+    ProblemReportOpened opened;
+    // Each opener may wait a few seconds for its answer: the e-mail is
+    // handed over beside the folder, not after it.
+    std::thread mail([&opened, link = report.mailtoLink] { opened.mail = platform::openWithDesktopAndConfirm(link); });
     if (report.newestCrashReport) {
-        platform::showItemInFileManager(*report.newestCrashReport);
+        opened.folder = platform::showItemInFileManagerAndConfirm(*report.newestCrashReport);
     } else {
         // Open the (possibly new, empty) folder, so the user sees where
         // crash reports of this program would be.
@@ -130,9 +148,10 @@ void ReleaseInfo::reportProblem() const
             if (at == std::string::npos)
                 break;
         }
-        platform::openWithDesktop(platform::fileLink(folder));
+        opened.folder = platform::openWithDesktopAndConfirm(platform::fileLink(folder));
     }
-    platform::openWithDesktop(report.mailtoLink);
+    mail.join();
+    return opened;
 }
 
 } // namespace corvalinth

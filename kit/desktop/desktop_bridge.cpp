@@ -127,6 +127,11 @@ void DesktopBridge::dismissNotice()
     setNotice({});
 }
 
+void DesktopBridge::tell(const QString& text, const QString& place)
+{
+    setNotice(text, text.isEmpty() ? QString() : place);
+}
+
 QString DesktopBridge::itemNotShownText(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');

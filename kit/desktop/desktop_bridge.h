@@ -64,6 +64,9 @@ public:
     QString notice() const { return notice_; }
     QString noticePlace() const { return noticePlace_; }
     Q_INVOKABLE void dismissNotice();
+    // Says `text` at `place` as the actions above do, for an action that
+    // reaches the desktop its own way (Report a Problem); "" clears it.
+    Q_INVOKABLE void tell(const QString& text, const QString& place = QString());
     // The notice's texts: an item that could not be shown, and the Trash.
     static QString itemNotShownText(const QByteArray& path);
     static QString trashNotShownText(const QByteArray& filesFolder);

@@ -117,6 +117,24 @@ def qml_warnings(log):
     return [line for line in log.splitlines() if _QML_WARNING.search(line)]
 
 
+# What a sound library prints when the machine has no sound to give: ALSA's
+# error lines ("ALSA lib pcm.c:2664:(snd_pcm_open_noupdate) Unknown PCM
+# default"). The program plays its sounds only where there is a way to, so
+# any such line is a fault too.
+_SOUND_NOISE = re.compile(r"^ALSA lib ")
+
+
+def sound_noise(log):
+    """The lines of a program's output that a sound library printed."""
+    return [line for line in log.splitlines() if _SOUND_NOISE.search(line)]
+
+
+def printed_faults(log):
+    """Every line of a program's output that fails a test: QML warnings,
+    script errors, binding loops and sound-library noise, in log order."""
+    return [line for line in log.splitlines() if _QML_WARNING.search(line) or _SOUND_NOISE.search(line)]
+
+
 def program_path():
     return os.environ.get("CORVALINTH_PROGRAM", "build/app/corvalinth")
 
@@ -426,9 +444,11 @@ class Program:
         extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return extents.x + extents.width // 2, extents.y + extents.height // 2
 
-    def click(self, node):
+    def click(self, node, button=1):
+        """A click at the centre of `node`: `button` 1 is the left button, 3
+        the right one (a context menu)."""
         x, y = self.centre(node)
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], check=True)
         time.sleep(0.3)
 
     def double_click(self, node):
@@ -519,11 +539,11 @@ class ProgramTest(unittest.TestCase):
                 print(program.log())
             program.stop()
         # A warning of the QML engine is a fault of a screen even when every
-        # check of the test held.
-        warnings = [line for program in self._programs for line in program.qml_warnings()]
+        # check of the test held; so is a sound library's complaint.
+        warnings = [line for program in self._programs for line in printed_faults(program.log())]
         if warnings:
             shown = warnings[:40] + (["... and %d more" % (len(warnings) - 40)] if len(warnings) > 40 else [])
-            self.fail("the program printed %d QML warning(s):\n%s" % (len(warnings), "\n".join(shown)))
+            self.fail("the program printed %d warning(s):\n%s" % (len(warnings), "\n".join(shown)))
 
 
 def main():

@@ -135,6 +135,82 @@ class MainWindowTest(ProgramTest):
         self.assertEqual([self._window_of(node) for node in app.all("label", line)], [app.title()])
         self.assertNotIn(complaint, app.log())
 
+    def test_report_a_problem_says_what_no_program_opened_where_it_was_asked(self):
+        # The test's session has no file manager and no program for a folder
+        # or a mail link: neither part of the report is taken.
+        app = self.start()
+        folder = os.path.join(app.home, ".local/state/Vestrami/CrashReports")
+        line = ("No file manager opened the crash reports in ~/.local/state/Vestrami/CrashReports"
+                ", and no program opened the link mailto:support@placeholder.invalid")
+        app.click(app.find("menu bar", "Help"))
+        app.click(app.find("menu item", "Report a Problem…"))
+        app.wait_for_text(line, timeout=20)
+        self.assertTrue(os.path.isdir(folder), "the folder is made, so it can be shown")
+        app.park_pointer()
+        app.screenshot("report-a-problem-not-opened")
+        # Read whole, in the smallest window too.
+        app.resize(940, 620)
+        app.refresh()
+        app.screenshot("report-a-problem-not-opened-small")
+        app.resize(1160, 780)
+        app.click(app.find("push button", "Dismiss"))
+        app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
+
+        # From the settings window, the line shows there.
+        app.key("ctrl+comma")
+        app.click(app.find("page tab", "About"))
+        app.click(app.find("push button", "Report a Problem…"))
+        app.wait_for_text(line, timeout=20)
+        self.assertEqual([self._window_of(node) for node in app.all("label", line)], ["Corvalinth Settings"])
+        app.park_pointer()
+        app.screenshot_screen("settings-report-a-problem-not-opened")
+        x, y, width, height = app.box(app.find("label", line))
+        self.assertLessEqual(x + width, 460, "the line is read whole inside the window")
+        app.click(app.find("push button", "Dismiss"))
+        app.wait_for(lambda: not app.exists("label", line), what="the line dismissed")
+
+    def test_about_shows_in_both_looks_and_escape_closes_it_and_the_settings_window(self):
+        for look in ("light", "dark"):
+            app = self.start(appearance=look)
+            # Escape closes it wherever the window's focus was: nowhere, or
+            # in the search field, which takes Escape for itself.
+            for focus in (None, "ctrl+f"):
+                if focus:
+                    app.key(focus)
+                app.click(app.find("menu bar", "Help"))
+                app.click(app.find("menu item", "About Corvalinth"))
+                app.find("dialog", "About Corvalinth")
+                app.find("heading", "Corvalinth")
+                app.find("push button", "Close")
+                if not focus:
+                    app.park_pointer()
+                    app.screenshot(f"about-{look}")
+                app.key("Escape")
+                app.wait_for(lambda: not app.exists("dialog", "About Corvalinth"),
+                             what=f"About closed by Escape (focus: {focus})")
+            # Its Close button closes it too.
+            app.click(app.find("menu bar", "Help"))
+            app.click(app.find("menu item", "About Corvalinth"))
+            app.click(app.find("push button", "Close"))
+            app.wait_for(lambda: not app.exists("dialog", "About Corvalinth"), what="About closed by Close")
+            if look == "light":
+                app.stop()
+
+        # The settings window closes on Escape wherever its focus is: as it
+        # opens, on a page tab, and after a combo box's list was closed.
+        for step in ("opened", "tab", "combo box"):
+            app.key("ctrl+comma")
+            settings = app.window_named("Corvalinth Settings")
+            if step == "tab":
+                app.click(app.find("page tab", "About"))
+                app.click(app.find("page tab", "General"))
+            elif step == "combo box":
+                app.click(app.find("combo box", "Storage Map depth: 2 \u2014 nested"))
+                app.key("Escape", window=settings)
+                app.wait_for(lambda: app.exists("radio button", "Whole disk"), what="the list closed")
+            app.key("Escape", window=settings)
+            app.wait_for(lambda: not app.exists("radio button", "Whole disk"), what=f"the settings closed ({step})")
+
     def test_folder_on_the_command_line_is_scanned(self):
         probe = self.start()
         projects = probe.projects

@@ -1,14 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Corvalinth.Kit
 
 // The one confirmation dialog: its title as the heading, what is about to
 // happen, "Cancel" and the confirming button (in the danger colour for what
 // cannot be undone). Opened by open() or while `wanted` holds; any way of
 // closing it other than the confirming button is a dismissal.
-Dialog {
+PanelDialog {
     id: dialog
 
     property string message: ""
@@ -28,27 +26,12 @@ Dialog {
         close()
     }
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    width: 420
-    padding: 20
-    closePolicy: T.Popup.CloseOnEscape
-
     onWantedChanged: wanted ? open() : close()
     onClosed: {
         if (!confirming)
             dismissed()
         confirming = false
     }
-
-    background: Rectangle {
-        radius: Theme.cardRadius
-        color: Theme.raisedSurface
-        border.width: Theme.hairlineWidth
-        border.color: Theme.strongHairline
-    }
-    header: Item {}
 
     contentItem: ColumnLayout {
         spacing: 8

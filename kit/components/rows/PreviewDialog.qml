@@ -6,7 +6,8 @@ import Corvalinth.Kit
 
 // The in-app preview of one file: an image scaled to fit, the start of a
 // text file, or the item's facts. Runnable files are never handed to
-// another program from here.
+// another program from here. Screens never make one: they call
+// Preview.show(path), and the window's PreviewHost shows it here.
 Dialog {
     id: dialog
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Corvalinth.Kit
 
 // The context menu of a row standing for a file or folder. Open it with
@@ -22,11 +21,7 @@ Menu {
     }
     MenuItem {
         text: "Preview"
-        onTriggered: {
-            if (!menu.preview)
-                menu.preview = previewDialog.createObject(T.Overlay.overlay)
-            menu.preview.show(menu.path)
-        }
+        onTriggered: Preview.show(menu.path)
     }
     MenuSeparator {}
     MenuItem {
@@ -36,12 +31,5 @@ Menu {
     MenuItem {
         text: "Copy Name"
         onTriggered: Desktop.copyName(menu.path)
-    }
-
-    // Made on the first preview: a screen holds one menu per row.
-    property PreviewDialog preview: null
-    Component {
-        id: previewDialog
-        PreviewDialog {}
     }
 }

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Corvalinth.Kit
 
 // The actions on the map's pinned or hovered tile: show it in the file
-// manager, preview it in the kit's preview, copy its path.
+// manager, preview it in the window's preview, copy its path.
 Menu {
     id: menu
 
@@ -21,15 +21,11 @@ Menu {
     }
     MenuItem {
         text: "Preview"
-        onTriggered: preview.show(menu.path)
+        onTriggered: Preview.show(menu.path)
     }
     MenuSeparator {}
     MenuItem {
         text: "Copy Path"
         onTriggered: Desktop.copyPath(menu.path)
-    }
-
-    PreviewDialog {
-        id: preview
     }
 }

@@ -80,9 +80,8 @@ T.Button {
     }
 
     // The shared context menu of a file or folder.
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: actions.popupFor(row.hit.path)
+    RowMenuArea {
+        onClicked: actions.popupFor(row.hit.path)
     }
     RowActionsMenu {
         id: actions

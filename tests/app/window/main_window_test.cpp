@@ -10,6 +10,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtQuickTest/quicktest.h>
 
 #include <filesystem>
@@ -167,4 +168,40 @@ TEST_F(MainWindowTest, HelpTipsTakeTheThemeColoursInEveryLook)
         EXPECT_EQ(palette->property("toolTipText").value<QColor>(), theme->textPrimary()) << int(look);
     }
     theme->appearance().forceLook(std::nullopt);
+}
+
+// About is the kit's dialog, its panel in the look's colours, and Escape
+// closes it. (The settings window's Escape is pressed end to end: the
+// offscreen platform does not hand a second window the keyboard.)
+TEST_F(MainWindowTest, AboutIsTheKitsDialogAndEscapeClosesIt)
+{
+    openWindow();
+    QObject* loader = named("aboutDialogLoader");
+    ASSERT_NE(loader, nullptr);
+    loader->setProperty("active", true);
+    QObject* about = named("aboutDialog");
+    ASSERT_NE(about, nullptr);
+    bool kitDialog = false;
+    for (const QMetaObject* type = about->metaObject(); type && !kitDialog; type = type->superClass())
+        kitDialog = QByteArray(type->className()).startsWith("PanelDialog");
+    EXPECT_TRUE(kitDialog) << about->metaObject()->className();
+
+    corvalinth::kit::Theme* theme = corvalinth::kit::Theme::instance();
+    QMetaObject::invokeMethod(about, "open");
+    ASSERT_TRUE(waitUntil([&] { return about->property("opened").toBool(); }));
+    for (Look look : {Look::light, Look::dark}) {
+        theme->appearance().forceLook(look);
+        QCoreApplication::processEvents();
+        auto* panel = qvariant_cast<QObject*>(about->property("background"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->property("color").value<QColor>(), theme->raisedSurface()) << int(look);
+        EXPECT_EQ(panel->property("radius").toReal(), theme->cardRadius()) << int(look);
+    }
+    theme->appearance().forceLook(std::nullopt);
+    auto* close = about->findChild<QQuickItem*>("aboutClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->property("text").toString(), QStringLiteral("Close"));
+
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !about->property("visible").toBool(); })) << "Escape closes About";
 }

@@ -210,3 +210,74 @@ TEST_F(DesktopActionsTest, ReportProblemShowsTheNewestCrashReportSelected)
     EXPECT_TRUE(firstArgument(opened[0]) == "file://" + folder.string()
                 || firstArgument(opened[1]) == "file://" + folder.string());
 }
+
+// What the window says of the parts of a problem report no program took.
+TEST(ProblemReportNotice, NamesEachPartNoProgramTook)
+{
+    const std::string folder = "/home/u/.local/state/Vestrami/CrashReports";
+    struct Row {
+        bool folder;
+        bool mail;
+        std::string text;
+    };
+    const std::vector<Row> rows = {
+        {true, true, ""},
+        {false, true, "No file manager opened the crash reports in /home/u/.local/state/Vestrami/CrashReports"},
+        {true, false, "No program opened the link mailto:help+app@vestrami.org"},
+        {false, false,
+         "No file manager opened the crash reports in /home/u/.local/state/Vestrami/CrashReports, and no program "
+         "opened the link mailto:help+app@vestrami.org"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.folder) + std::to_string(row.mail));
+        EXPECT_EQ(problemReportNotOpenedText({row.folder, row.mail}, folder, "help+app@vestrami.org"), row.text);
+    }
+}
+
+// Report a Problem learns of each part whether a program took it: the
+// folder (or the newest crash report shown by the file manager) and the
+// e-mail, each answered by its own opener.
+TEST_F(DesktopActionsTest, ReportProblemAnswersWhichPartsAProgramTook)
+{
+    const fs::path folder = stateHome() / "Vestrami/CrashReports";
+    // An opener that ends with one status for mailto: links and another for
+    // the rest, as a desktop with a file manager but no mail program does.
+    auto opener = [&](int folderStatus, int mailStatus) {
+        writeText(bin_ / "xdg-open", "#!/bin/sh\ncase \"$1\" in mailto:*) exit " + std::to_string(mailStatus)
+                                         + ";; *) exit " + std::to_string(folderStatus) + ";; esac\n");
+        fs::permissions(bin_ / "xdg-open", fs::perms::owner_all);
+    };
+    struct Row {
+        const char* what;
+        bool crashReport;
+        int fileManager; // gdbus's status; -1: no gdbus either
+        int folderOpener; // -1: no opener on PATH at all
+        int mailOpener;
+        bool folderTaken;
+        bool mailTaken;
+    };
+    const std::vector<Row> rows = {
+        {"both taken", false, 1, 0, 0, true, true},
+        {"no program for the folder", false, 1, 3, 0, false, true},
+        {"no mail program", false, 1, 0, 3, true, false},
+        {"neither", false, 1, 3, 4, false, false},
+        {"no opener at all", false, -1, -1, -1, false, false},
+        {"the file manager shows the crash report", true, 0, 3, 3, true, false},
+        {"no file manager, and no program for its folder", true, 1, 3, 0, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(folder);
+        fs::remove(bin_ / "xdg-open");
+        fs::remove(bin_ / "gdbus");
+        if (row.crashReport)
+            writeText(folder / "cleanup_tests-1.crash", "x");
+        if (row.fileManager >= 0)
+            fake("gdbus", row.fileManager);
+        if (row.folderOpener >= 0)
+            opener(row.folderOpener, row.mailOpener);
+        const ProblemReportOpened opened = ReleaseInfo(settings()).reportProblem();
+        EXPECT_EQ(opened.folder, row.folderTaken);
+        EXPECT_EQ(opened.mail, row.mailTaken);
+    }
+}

@@ -1,5 +1,6 @@
 #include "kit/theme/theme.h"
 #include "tests/kit/kit_scene.h"
+#include "tests/qt_support/qt_warnings.h"
 #include "tests/support/test_home.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 using namespace corvalinth;
@@ -251,14 +253,16 @@ Rectangle {
     }
 }
 
-// A row's menu makes its preview only when asked, and one is enough for
-// every later preview from the same menu.
-TEST_F(StatusViewsTest, RowMenuPreviewIsMadeOnFirstUseAndShowsTheFile)
+// Every row's Preview opens the window's one preview, made only when first
+// asked for; a second request, from any menu, switches it to the new item.
+// Without a host in the window the request says so.
+TEST_F(StatusViewsTest, RowMenusOpenTheWindowsOnePreviewMadeOnFirstUse)
 {
     corvalinth::testing::TempFolder folder;
-    const QString file = QString::fromStdString((folder.path() / "notes.txt").string());
-    {
-        QFile out(file);
+    QStringList files;
+    for (const char* name : {"notes.txt", "later.txt"}) {
+        files << QString::fromStdString((folder.path() / name).string());
+        QFile out(files.back());
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("first line\n");
     }
@@ -268,25 +272,60 @@ TEST_F(StatusViewsTest, RowMenuPreviewIsMadeOnFirstUseAndShowsTheFile)
         Item {
             width: 800; height: 600
             RowActionsMenu { objectName: "menu"; id: menu }
-            function previewFrom(path) {
-                menu.popupFor(path)
-                menu.itemAt(1).triggered()
+            RowActionsMenu { id: other }
+            PreviewHost { objectName: "host" }
+            function previewFrom(second, path) {
+                const from = second ? other : menu
+                from.popupFor(path)
+                from.itemAt(1).triggered()
+                from.close()
             }
         }
     )",
                    {800, 600});
     ASSERT_TRUE(scene.loaded());
-    QObject* menu = scene.root()->findChild<QObject*>("menu");
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->property("preview").value<QObject*>(), nullptr) << "no dialog before the first preview";
-    QMetaObject::invokeMethod(scene.root(), "previewFrom", Q_ARG(QVariant, file));
+    QObject* host = scene.root()->findChild<QObject*>("host");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->property("dialog").value<QObject*>(), nullptr) << "no dialog before the first preview";
+    QMetaObject::invokeMethod(scene.root(), "previewFrom", Q_ARG(QVariant, false), Q_ARG(QVariant, files[0]));
     scene.settle();
-    auto* dialog = menu->property("preview").value<QObject*>();
+    auto* dialog = host->property("dialog").value<QObject*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 5000));
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("notes.txt"));
-    dialog->setProperty("visible", false);
-    QMetaObject::invokeMethod(scene.root(), "previewFrom", Q_ARG(QVariant, file));
+    QMetaObject::invokeMethod(scene.root(), "previewFrom", Q_ARG(QVariant, true), Q_ARG(QVariant, files[1]));
     scene.settle();
-    EXPECT_EQ(menu->property("preview").value<QObject*>(), dialog);
+    EXPECT_EQ(host->property("dialog").value<QObject*>(), dialog);
+    EXPECT_TRUE(dialog->property("opened").toBool());
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("later.txt"));
+    // A name that is not UTF-8 reaches the preview as its bytes.
+    const QByteArray latin1 = QByteArray::fromStdString((folder.path() / "caf\xe9.txt").string());
+    std::ofstream(latin1.toStdString()) << "menu\n";
+    QMetaObject::invokeMethod(scene.root(), "previewFrom", Q_ARG(QVariant, true), Q_ARG(QVariant, QVariant(latin1)));
+    scene.settle();
+    QObject* loader = nullptr;
+    for (QObject* child : dialog->findChildren<QObject*>())
+        if (child->metaObject()->indexOfProperty("imageSource") >= 0)
+            loader = child;
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->property("path").toByteArray(), latin1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loader->property("kind").toString() == QLatin1String("text"); }, 5000))
+        << loader->property("kind").toString().toStdString();
+
+    KitScene bare(R"(
+        import QtQuick
+        import Corvalinth.Kit
+        Item {
+            RowActionsMenu { id: menu }
+            function previewFrom(path) {
+                menu.popupFor(path)
+                menu.itemAt(1).triggered()
+                menu.close()
+            }
+        }
+    )");
+    ASSERT_TRUE(bare.loaded());
+    corvalinth::testing::ExpectedQtWarning unanswered(QStringLiteral("no window holds a PreviewDialog"));
+    QMetaObject::invokeMethod(bare.root(), "previewFrom", Q_ARG(QVariant, files[0]));
+    EXPECT_TRUE(unanswered.seen());
 }
