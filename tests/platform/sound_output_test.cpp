@@ -1,6 +1,7 @@
 #include "platform/session_services.h"
 #include "platform/sound_output.h"
 #include "tests/support/saved_environment.h"
+#include "tests/support/stderr_to_file.h"
 #include "tests/support/test_home.h"
 
 #include <gtest/gtest.h>
@@ -94,30 +95,6 @@ TEST(SoundOutput, SoundIsTriedOnlyWhereAServerOrACardIsThere)
     }
 }
 
-// Sends this process's stderr to a file for as long as it lives.
-class StderrToFile {
-public:
-    explicit StderrToFile(fs::path file) : file_(std::move(file)), saved_(::dup(2))
-    {
-        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::close(fd);
-    }
-    ~StderrToFile()
-    {
-        ::dup2(saved_, 2);
-        ::close(saved_);
-    }
-    std::string text() const
-    {
-        std::ifstream in(file_);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    fs::path file_;
-    int saved_;
-};
 
 TEST(SoundOutput, WithoutASoundServerOrCardTheMoveSoundIsSilentAndPrintsNothing)
 {

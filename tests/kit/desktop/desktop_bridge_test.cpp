@@ -7,6 +7,7 @@
 #include "tests/qt_support/wait_until.h"
 #include "tests/qt_support/private_bus.h"
 #include "tests/qt_support/qt_checks.h"
+#include "tests/support/stderr_to_file.h"
 #include "tests/support/test_home.h"
 
 #include <QClipboard>
@@ -52,30 +53,6 @@ public slots:
     }
 };
 
-// Sends this process's stderr to a file for as long as it lives.
-class StderrToFile {
-public:
-    explicit StderrToFile(fs::path file) : file_(std::move(file)), saved_(::dup(2))
-    {
-        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::close(fd);
-    }
-    ~StderrToFile()
-    {
-        ::dup2(saved_, 2);
-        ::close(saved_);
-    }
-    std::string text() const
-    {
-        std::ifstream in(file_);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    fs::path file_;
-    int saved_;
-};
 
 // An `xdg-open` on PATH that writes its argument into a file and ends with
 // `status` (3: no program for it, complaining on stderr as xdg-open does on
@@ -182,7 +159,7 @@ TEST(DesktopBridge, AnActionNoFileManagerTakesSaysSoInOneLine)
     // The opener's complaints are told in the window, never on the
     // program's own stderr: it goes to a file while the table runs.
     corvalinth::testing::TempFolder errFolder;
-    std::optional<StderrToFile> stderrCaught(std::in_place, errFolder.path() / "stderr.txt");
+    std::optional<corvalinth::testing::StderrToFile> stderrCaught(std::in_place, errFolder.path() / "stderr.txt");
 
     // No file manager on the bus, and an opener that finds no program.
     struct Row {
