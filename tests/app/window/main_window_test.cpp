@@ -205,3 +205,32 @@ TEST_F(MainWindowTest, AboutIsTheKitsDialogAndEscapeClosesIt)
     QTest::keyClick(window(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !about->property("visible").toBool(); })) << "Escape closes About";
 }
+
+// The sidebar's Trash row answers the left button alone: a middle or right
+// click opens no file manager (a handler inside a button makes it take
+// every button).
+TEST_F(MainWindowTest, OnlyTheLeftButtonOpensTheTrashRow)
+{
+    openWindow();
+    auto* row = qobject_cast<QQuickItem*>(named("sidebarTrash"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return row->isVisible() && row->width() > 0; }));
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QSignalSpy clicked(row, SIGNAL(clicked()));
+    // The pointer over it still lights it and shows the pointing hand.
+    QTest::mouseMove(window(), centre);
+    EXPECT_TRUE(waitUntil([&] { return row->property("hovered").toBool(); }));
+    EXPECT_EQ(window()->cursor().shape(), Qt::PointingHandCursor);
+    for (Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mousePress(window(), button, {}, centre);
+        EXPECT_FALSE(row->property("pressed").toBool()) << "button " << button;
+        QTest::mouseRelease(window(), button, {}, centre);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicked.count(), 0);
+    // The left button presses it (released away from it: nothing is opened here).
+    QTest::mousePress(window(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(row->property("pressed").toBool());
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(window()->width() - 10, 10));
+    EXPECT_EQ(clicked.count(), 0);
+}
