@@ -98,6 +98,9 @@ Dialog {
                 textFormat: Text.PlainText
                 font: Theme.digitsCaptionFont
                 color: Theme.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: "Size"
             }
             Text {
                 Layout.fillWidth: true
@@ -105,6 +108,9 @@ Dialog {
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.textTertiary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: text.length === 0
             }
             QuietButton {
                 text: "Show in Folder"
