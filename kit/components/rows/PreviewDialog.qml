@@ -28,6 +28,7 @@ Dialog {
         id: loader
     }
 
+    T.Overlay.modal: ShadowVeil {}
     background: Rectangle {
         color: Theme.raisedSurface
         radius: Theme.cardRadius
