@@ -150,6 +150,7 @@ ColumnLayout {
         modal: true
         width: 380
         padding: 16
+        T.Overlay.modal: ShadowVeil {}
         background: PanelBackground {
             raised: true
         }

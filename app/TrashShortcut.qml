@@ -31,7 +31,12 @@ T.AbstractButton {
     leftInset: -6
     rightInset: -6
 
-    HoverHandler {
+    // The pointing hand, from an area that takes no button: a pointer
+    // handler inside the row would make it take the middle and right
+    // buttons too, and open the Trash on them.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
         cursorShape: Qt.PointingHandCursor
     }
 

@@ -25,10 +25,6 @@ Dialog {
         border.color: Theme.strongHairline
     }
     header: Item {}
-    // The window behind is shaded with the look's shadow: the style's own
-    // veil takes the palette's shadow role, a light hairline in the dark
-    // look, and would brighten the window.
-    T.Overlay.modal: Rectangle {
-        color: Theme.shadow
-    }
+    // The window behind is shaded with the look's shadow, in any window.
+    T.Overlay.modal: ShadowVeil {}
 }

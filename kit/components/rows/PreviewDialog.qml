@@ -28,6 +28,7 @@ Dialog {
         id: loader
     }
 
+    T.Overlay.modal: ShadowVeil {}
     background: Rectangle {
         color: Theme.raisedSurface
         radius: Theme.cardRadius
@@ -98,6 +99,9 @@ Dialog {
                 textFormat: Text.PlainText
                 font: Theme.digitsCaptionFont
                 color: Theme.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: "Size"
             }
             Text {
                 Layout.fillWidth: true
@@ -105,6 +109,9 @@ Dialog {
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.textTertiary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: text.length === 0
             }
             QuietButton {
                 text: "Show in Folder"

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Corvalinth.Kit
 
 // The context menu of a row standing for a file or folder. Open it with
-// `popupFor(path)` (e.g. from a right-click TapHandler), the path given as
+// `popupFor(path)` from a right click (a RowMenuArea on a row that is a
+// button, whose own handlers would take every button), the path given as
 // the row's bytes so every action reaches the very file.
 Menu {
     id: menu

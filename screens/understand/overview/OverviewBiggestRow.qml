@@ -25,9 +25,9 @@ T.Button {
     onHoveredChanged: hovered ? row.overview.enterRow(row.item.path) : row.overview.leaveRow(row.item.path)
     onClicked: row.overview.openBiggest(row.item.index)
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: row.overview.requestRowMenu(row.item.path)
+    // The row's menu; the row itself answers the left button alone.
+    RowMenuArea {
+        onClicked: row.overview.requestRowMenu(row.item.path)
     }
 
     contentItem: RowLayout {

@@ -1,4 +1,5 @@
 #include "app/file_links.h"
+#include "app/theme_palette.h"
 #include "tests/app/window/main_window_fixture.h"
 
 #include "kit/theme/look.h"
@@ -204,4 +205,102 @@ TEST_F(MainWindowTest, AboutIsTheKitsDialogAndEscapeClosesIt)
 
     QTest::keyClick(window(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !about->property("visible").toBool(); })) << "Escape closes About";
+}
+
+// The sidebar's Trash row answers the left button alone: a middle or right
+// click opens no file manager (a handler inside a button makes it take
+// every button).
+TEST_F(MainWindowTest, OnlyTheLeftButtonOpensTheTrashRow)
+{
+    openWindow();
+    auto* row = qobject_cast<QQuickItem*>(named("sidebarTrash"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return row->isVisible() && row->width() > 0; }));
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QSignalSpy clicked(row, SIGNAL(clicked()));
+    // The pointer over it still lights it and shows the pointing hand.
+    QTest::mouseMove(window(), centre);
+    EXPECT_TRUE(waitUntil([&] { return row->property("hovered").toBool(); }));
+    EXPECT_EQ(window()->cursor().shape(), Qt::PointingHandCursor);
+    for (Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mousePress(window(), button, {}, centre);
+        EXPECT_FALSE(row->property("pressed").toBool()) << "button " << button;
+        QTest::mouseRelease(window(), button, {}, centre);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicked.count(), 0);
+    // The left button presses it (released away from it: nothing is opened here).
+    QTest::mousePress(window(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(row->property("pressed").toBool());
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(window()->width() - 10, 10));
+    EXPECT_EQ(clicked.count(), 0);
+}
+
+// Every modal dialog shades its window with the look's shadow, not only the
+// kit's own: the preview in the main window and the report's failure alert
+// in the settings window. The style's veil takes the palette's shadow role,
+// a light hairline in the dark look, and would brighten the window instead.
+TEST_F(MainWindowTest, ModalDialogsShadeTheirWindowWithTheLooksShadow)
+{
+    corvalinth::app::followThemeWithPalette(); // the program's palette, as main() sets it
+    openWindow();
+    const fs::path file = home() / "notes.txt";
+    std::ofstream(file) << "first line\n";
+    QQmlComponent asker(&engine());
+    asker.setData("import QtQml\nimport Corvalinth.Kit\nQtObject { function ask(path) { Preview.show(path) } }", QUrl());
+    std::unique_ptr<QObject> ask(asker.create());
+    ASSERT_TRUE(ask) << asker.errorString().toStdString();
+    QObject* host = named("previewHost");
+    ASSERT_NE(host, nullptr);
+    named("settingsWindowLoader")->setProperty("active", true);
+    auto* settings = qobject_cast<QQuickWindow*>(named("settingsWindow"));
+    ASSERT_NE(settings, nullptr);
+    settings->show();
+    ASSERT_TRUE(waitUntil([&] { return settings->isExposed(); }));
+    QObject* failure = settings->findChild<QObject*>("reportFailure");
+    ASSERT_NE(failure, nullptr);
+
+    struct Case {
+        const char* what;
+        QQuickWindow* window;
+        std::function<QObject*()> open;
+    };
+    const Case cases[] = {
+        {"the preview", window(),
+         [&] {
+             QMetaObject::invokeMethod(ask.get(), "ask", Q_ARG(QVariant, QVariant(QByteArray(file.c_str()))));
+             waitUntil([&] { return host->property("dialog").value<QObject*>() != nullptr; });
+             return host->property("dialog").value<QObject*>();
+         }},
+        {"the report's failure", settings,
+         [&] {
+             QMetaObject::invokeMethod(failure, "open");
+             return failure;
+         }},
+    };
+    corvalinth::kit::Theme* theme = corvalinth::kit::Theme::instance();
+    for (const Case& c : cases)
+        for (Look look : {Look::dark, Look::light}) {
+            SCOPED_TRACE(std::string(c.what) + (look == Look::dark ? ", dark" : ", light"));
+            theme->appearance().forceLook(look);
+            waitUntil([] { return false; }, 100);
+            // A corner of the window, outside the dialog.
+            const QPoint corner(c.window->width() - 8, c.window->height() - 8);
+            const QColor before = c.window->grabWindow().pixelColor(corner);
+            QObject* dialog = c.open();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
+            waitUntil([] { return false; }, 100);
+            const QColor after = c.window->grabWindow().pixelColor(corner);
+            const QColor shadow = theme->shadow();
+            const double shade = shadow.alphaF();
+            for (auto [was, is, tint] : {std::tuple{before.red(), after.red(), shadow.red()},
+                                         std::tuple{before.green(), after.green(), shadow.green()},
+                                         std::tuple{before.blue(), after.blue(), shadow.blue()}})
+                EXPECT_NEAR(is, was * (1 - shade) + tint * shade, 3)
+                    << before.name().toStdString() << " shaded to " << after.name().toStdString();
+            QMetaObject::invokeMethod(dialog, "close");
+            ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+        }
+    theme->appearance().forceLook(std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include "tests/qt_support/qt_warnings.h"
 #include "tests/support/test_home.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
@@ -35,6 +36,24 @@ QStringList visibleTexts(QQuickItem* root)
     QStringList texts;
     collectTexts(root, texts);
     return texts;
+}
+
+// Every name a screen reader reaches below `iface`.
+void collectNames(QAccessibleInterface* iface, QStringList& out)
+{
+    if (!iface || iface->state().invisible)
+        return;
+    if (const QString name = iface->text(QAccessible::Name); !name.isEmpty())
+        out << name;
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectNames(iface->child(i), out);
+}
+
+QStringList heardIn(QQuickWindow& window)
+{
+    QStringList names;
+    collectNames(QAccessible::queryAccessibleInterface(&window), names);
+    return names;
 }
 
 // Where the screenshots of the kit go (the build folder).
@@ -328,4 +347,31 @@ TEST_F(StatusViewsTest, RowMenusOpenTheWindowsOnePreviewMadeOnFirstUse)
     corvalinth::testing::ExpectedQtWarning unanswered(QStringLiteral("no window holds a PreviewDialog"));
     QMetaObject::invokeMethod(bare.root(), "previewFrom", Q_ARG(QVariant, files[0]));
     EXPECT_TRUE(unanswered.seen());
+}
+
+// The preview's facts under what it shows, its size and the time it was
+// changed, are read by a screen reader as they are shown.
+TEST_F(StatusViewsTest, ThePreviewSaysItsItemsSizeAndDate)
+{
+    corvalinth::testing::TempFolder folder;
+    const QByteArray file = QByteArray::fromStdString((folder.path() / "notes.txt").string());
+    std::ofstream(file.toStdString()) << "first line\n";
+    KitScene scene(R"(
+        import QtQuick
+        import Corvalinth.Kit
+        Item {
+            width: 800; height: 600
+            PreviewHost {}
+            function previewOf(path) { Preview.show(path) }
+        }
+    )",
+                   {800, 600});
+    ASSERT_TRUE(scene.loaded());
+    scene.window().show();
+    QMetaObject::invokeMethod(scene.root(), "previewOf", Q_ARG(QVariant, QVariant(file)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heardIn(scene.window()).contains("11 B"); }, 5000))
+        << heardIn(scene.window()).join(" | ").toStdString();
+    const QStringList heard = heardIn(scene.window());
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const QString& name) { return name.startsWith("Modified "); }))
+        << heard.join(" | ").toStdString();
 }

@@ -157,10 +157,12 @@ TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
 
     show(R"(
         import QtQuick
+        import Corvalinth.Kit
         import Corvalinth.Understand
         Item {
             property var node
             MapActionsMenu { id: menu }
+            PreviewHost { objectName: "host" }
             function act(action) {
                 menu.popupFor(node.path)
                 for (let i = 0; i < menu.count; ++i) {
@@ -198,6 +200,25 @@ TEST_F(FileNameActions, TheMapMenuShowsAndCopiesTheVeryFile)
         const QByteArray list = copied->data(QStringLiteral("text/uri-list")).trimmed();
         ASSERT_TRUE(list.startsWith("file://"));
         EXPECT_EQ(QByteArray::fromPercentEncoding(list.mid(7)), pathOf(n));
+
+        // The window's preview is asked for the very bytes.
+        QMetaObject::invokeMethod(screen.get(), "act", Q_RETURN_ARG(QVariant, acted),
+                                  Q_ARG(QVariant, QStringLiteral("Preview")));
+        ASSERT_TRUE(acted.toBool());
+        QObject* host = screen->findChild<QObject*>("host");
+        ASSERT_NE(host, nullptr);
+        QObject* dialog = nullptr;
+        ASSERT_TRUE(testing::waitUntil([&] {
+            dialog = host->property("dialog").value<QObject*>();
+            return dialog && dialog->property("opened").toBool();
+        }));
+        QObject* loader = nullptr;
+        for (QObject* child : dialog->findChildren<QObject*>())
+            if (child->metaObject()->indexOfProperty("imageSource") >= 0)
+                loader = child;
+        ASSERT_NE(loader, nullptr);
+        EXPECT_EQ(loader->property("path").toByteArray(), pathOf(n));
+        QMetaObject::invokeMethod(dialog, "close");
         settle();
     }
 }

@@ -664,6 +664,36 @@ TEST_F(OverviewScreenTest, BiggestItemsOpenTheMapOrTheFileManager)
     EXPECT_EQ(model->pane(), model::Pane::Treemap);
 }
 
+// A biggest item's row answers the left button alone: the right one asks
+// for its menu and nothing else, the middle one does nothing (a handler
+// inside a button makes it take every button, and a stray click would open
+// the map or the file manager).
+TEST_F(OverviewScreenTest, OnlyTheLeftButtonOpensABiggestItem)
+{
+    loadHomeTree();
+    load();
+    QQuickItem* row = named("biggest-Videos");
+    ASSERT_NE(row, nullptr);
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QSignalSpy menu(state, &OverviewState::rowMenuRequested);
+    QSignalSpy reveal(state, &OverviewState::showInFolderRequested);
+    for (Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        model->setPane(model::Pane::Overview);
+        QTest::mouseClick(&window, button, {}, centre);
+        settle();
+        EXPECT_EQ(model->pane(), model::Pane::Overview) << "button " << button;
+        EXPECT_EQ(reveal.count(), 0) << "button " << button;
+    }
+    ASSERT_EQ(menu.count(), 1) << "the right button asks for the row's menu";
+    EXPECT_TRUE(menu[0][0].toByteArray().endsWith("/Videos"));
+
+    QTest::keyClick(&window, Qt::Key_Escape); // the menu
+    settle();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+    settle();
+    EXPECT_EQ(model->pane(), model::Pane::Treemap);
+}
+
 TEST_F(OverviewScreenTest, HoverStaysWithTheRowTheMouseEntered)
 {
     load();
