@@ -83,10 +83,16 @@ PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {}
 
 void PreviewLoader::setPath(const QByteArray& path)
 {
-    if (path == path_)
-        return;
-    path_ = path;
-    emit pathChanged();
+    if (path != path_)
+        read(path);
+}
+
+void PreviewLoader::read(const QByteArray& path)
+{
+    if (path != path_) {
+        path_ = path;
+        emit pathChanged();
+    }
     const std::uint64_t request = ++request_;
     content_ = {};
     loading_ = !path.isEmpty();

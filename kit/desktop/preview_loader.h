@@ -48,6 +48,9 @@ public:
 
     QByteArray path() const { return path_; }
     void setPath(const QByteArray& path);
+    // Reads `path` afresh, also when it is the item shown: a file
+    // previewed again after it changed shows what it holds now.
+    Q_INVOKABLE void read(const QByteArray& path);
     bool loading() const { return loading_; }
     QString kind() const;
     QString text() const { return content_.text; }

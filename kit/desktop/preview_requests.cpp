@@ -11,7 +11,7 @@ void PreviewRequests::show(const QByteArray& path)
 {
     path_ = path;
     if (!isSignalConnected(QMetaMethod::fromSignal(&PreviewRequests::requested)))
-        qWarning("Preview of %s asked for, but no window holds a PreviewDialog to show it", path.constData());
+        qWarning("Preview of %s asked for, but no window holds a PreviewHost to show it", path.constData());
     emit requested();
 }
 

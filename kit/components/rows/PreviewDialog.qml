@@ -12,7 +12,7 @@ Dialog {
     id: dialog
 
     function show(itemPath) {
-        loader.path = itemPath
+        loader.read(itemPath)
         open()
     }
 

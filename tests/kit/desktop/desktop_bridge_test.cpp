@@ -299,6 +299,12 @@ TEST(PreviewLoader, ShowsImagesTextAndFactsAndDropsStaleResults)
     EXPECT_EQ(loader.kind(), QStringLiteral("text"));
     EXPECT_EQ(loader.name(), QStringLiteral("readme.txt"));
     EXPECT_TRUE(loader.mayOpen());
+
+    // Previewed again after it changed: what it holds now, not the first reading.
+    writeFile(text, "changed\n");
+    loader.read(QByteArray::fromStdString(text.string()));
+    QTRY_COMPARE_WITH_TIMEOUT(loader.loading(), false, 5000);
+    EXPECT_EQ(loader.text(), QStringLiteral("changed\n"));
 }
 
 // Names a path text cannot hold: bytes that are not UTF-8, a line break, a

@@ -344,7 +344,7 @@ TEST_F(StatusViewsTest, RowMenusOpenTheWindowsOnePreviewMadeOnFirstUse)
         }
     )");
     ASSERT_TRUE(bare.loaded());
-    corvalinth::testing::ExpectedQtWarning unanswered(QStringLiteral("no window holds a PreviewDialog"));
+    corvalinth::testing::ExpectedQtWarning unanswered(QStringLiteral("no window holds a PreviewHost"));
     QMetaObject::invokeMethod(bare.root(), "previewFrom", Q_ARG(QVariant, files[0]));
     EXPECT_TRUE(unanswered.seen());
 }
