@@ -1,6 +1,7 @@
 #include "app/sidebar_rules.h"
 
 #include "storage/format/counted_noun.h"
+#include "storage/format/disk_figures_text.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
@@ -48,12 +49,7 @@ std::string railHelp(const std::string& title, int position)
 
 std::string railShareHelp(const platform::DiskFigures& disk)
 {
-    std::string text = formatBytes(disk.free) + " free of " + formatBytes(disk.size);
-    if (disk.reserved >= 1)
-        text += ", " + formatBytes(disk.reserved) + " reserved for the system";
-    if (disk.readOnly)
-        text += ", read-only";
-    return text;
+    return formatBytes(disk.free) + " free of " + formatBytes(disk.size) + diskFiguresAside(disk);
 }
 
 bool trashRowLooksFull(const Trash::Contents& contents)

@@ -1,20 +1,12 @@
 #include "disk_card_rules.h"
 
 #include "storage/format/counted_noun.h"
+#include "storage/format/disk_figures_text.h"
 #include "storage/format/size_format.h"
 
 #include <algorithm>
 
 namespace corvalinth::screens::understand::overview {
-
-namespace {
-
-std::string reserveText(std::int64_t reserved)
-{
-    return formatBytes(reserved) + " reserved for the system";
-}
-
-} // namespace
 
 bool isCritical(const std::optional<platform::DiskFigures>& disk)
 {
@@ -83,11 +75,7 @@ std::string ringHelp(const std::string& volumeName, const std::optional<platform
     if (!disk)
         return {};
     std::string text = (volumeName.empty() ? std::string("This volume") : volumeName) + ": "
-                       + formatBytes(disk->used) + " used of " + formatBytes(disk->size);
-    if (disk->reserved >= 1)
-        text += ", " + reserveText(disk->reserved);
-    if (disk->readOnly)
-        text += ", read-only";
+                       + formatBytes(disk->used) + " used of " + formatBytes(disk->size) + diskFiguresAside(*disk);
     // Linux needs free room for the same reasons: swap files, file-system
     // snapshots and updates all write to this disk.
     if (isCritical(disk))
@@ -98,10 +86,8 @@ std::string ringHelp(const std::string& volumeName, const std::optional<platform
 std::string ringAccessibleName(const RingValues& v, std::int64_t reclaimableTotal, std::int64_t reclaimableSafe)
 {
     std::string text = ringFreeFigure(v) + " " + ringFreeCaption(v);
-    if (v.known && v.reserved >= 1)
-        text += ", " + reserveText(v.reserved);
-    if (v.known && v.readOnly)
-        text += ", read-only";
+    if (v.known)
+        text += diskFiguresAside({.reserved = v.reserved, .readOnly = v.readOnly});
     if (reclaimableTotal < 1)
         return text;
     text += ", up to " + formatBytes(reclaimableTotal) + " can be freed";
