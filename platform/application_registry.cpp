@@ -437,9 +437,13 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.source = AppSource::appImage;
             app.bundlePath = !use.program.empty() ? use.program : app.executable;
             app.version = w.entry.value("X-AppImage-Version");
-            // Two launchers of one AppImage: uninstalling one leaves the file.
-            if (!use.program.empty() && runners[use.program] > 1) {
+            // Two launchers of one AppImage: uninstalling one leaves the file,
+            // and so does an entry that only hands it to another program.
+            if (!use.program.empty() && runners[use.program] > 1)
                 app.keptBecause = RegisteredApp::KeptProgram::shared;
+            else if (!use.program.empty() && w.launch.throughUnknownWrapper)
+                app.keptBecause = RegisteredApp::KeptProgram::handed;
+            if (app.keptBecause != RegisteredApp::KeptProgram::none) {
                 app.keptProgram = app.bundlePath;
                 app.bundlePath = w.entry.path;
             }
@@ -473,6 +477,12 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                 app.keptBecause = RegisteredApp::KeptProgram::script;
                 app.keptProgram = program;
             }
+            // A program the entry only hands to one the reading doesn't know
+            // is the app's by a guess, and nothing moves on a guess.
+            if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none && w.launch.throughUnknownWrapper) {
+                app.keptBecause = RegisteredApp::KeptProgram::handed;
+                app.keptProgram = program;
+            }
             const bool ownProgram = inHome && app.keptBecause == RegisteredApp::KeptProgram::none;
             app.bundlePath = ownProgram ? program : w.entry.path;
             // A script in the home run by the system's interpreter
@@ -492,6 +502,9 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                     app.keptProgram = *folder;
                 } else if (!programOwnFolder(script, where.home) && !isOneWholeProgram(script)) {
                     app.keptBecause = RegisteredApp::KeptProgram::script;
+                    app.keptProgram = script;
+                } else if (w.launch.throughUnknownWrapper) {
+                    app.keptBecause = RegisteredApp::KeptProgram::handed;
                     app.keptProgram = script;
                 } else {
                     app.bundlePath = script;
