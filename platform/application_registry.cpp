@@ -230,12 +230,19 @@ ProgramUse programUse(const Winner& w)
 }
 
 // A program file that is the whole app, so it may go with it from a folder
-// many programs share: an AppImage or a single compiled program. A script
-// there may start another program, and a file of a kind nothing says may
-// too.
+// many programs share: an AppImage (by its name, or by its content, which is
+// ELF) or a single compiled program. A script there may start another
+// program, and a file of a kind nothing says may too.
 bool isOneWholeProgram(const std::string& path)
 {
-    return isElfFile(path);
+    return endsWithIgnoringCase(path, ".appimage") || isElfFile(path);
+}
+
+// A program in a folder many programs share (~/.local/bin, ~/bin, the home
+// itself) that is not the whole app: it stays when the app goes.
+bool staysInSharedFolder(const std::string& program, const std::string& home)
+{
+    return !programOwnFolder(program, home) && !isOneWholeProgram(program);
 }
 
 std::string flatpakInstallationOf(const RegistryLocations& where, const std::string& id, const char* kind)
@@ -443,6 +450,12 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                 app.keptBecause = RegisteredApp::KeptProgram::shared;
             else if (!use.program.empty() && w.launch.throughUnknownWrapper)
                 app.keptBecause = RegisteredApp::KeptProgram::handed;
+            // The entry may say AppImage (its TryExec, its version key) and
+            // run a script of the user's that starts one: that script is no
+            // AppImage, and is judged as any program in a shared folder is.
+            else if (!use.program.empty() && isInside(use.program, where.home)
+                     && staysInSharedFolder(use.program, where.home))
+                app.keptBecause = RegisteredApp::KeptProgram::script;
             if (app.keptBecause != RegisteredApp::KeptProgram::none) {
                 app.keptProgram = app.bundlePath;
                 app.bundlePath = w.entry.path;
@@ -472,8 +485,8 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             // In a folder many programs share (~/.local/bin, ~/bin, the home
             // itself), a program goes with the app only when it is the whole
             // app; a script there may start another program.
-            if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none && !programOwnFolder(program, where.home)
-                && !isOneWholeProgram(program)) {
+            if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none
+                && staysInSharedFolder(program, where.home)) {
                 app.keptBecause = RegisteredApp::KeptProgram::script;
                 app.keptProgram = program;
             }
@@ -500,7 +513,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                 } else if (auto folder = releaseFolderOf(script, where.home)) {
                     app.keptBecause = RegisteredApp::KeptProgram::folder;
                     app.keptProgram = *folder;
-                } else if (!programOwnFolder(script, where.home) && !isOneWholeProgram(script)) {
+                } else if (staysInSharedFolder(script, where.home)) {
                     app.keptBecause = RegisteredApp::KeptProgram::script;
                     app.keptProgram = script;
                 } else if (w.launch.throughUnknownWrapper) {

@@ -314,7 +314,8 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
         std::string content;
         std::string exec; // empty: the program by its path
         platform::AppSource source;
-        Kept kept; // none: the program is the bundle
+        Kept kept;              // none: the program is the bundle
+        std::string extra = {}; // more lines of the entry
     };
     const Case cases[] = {
         {"appimage-by-name", localBin / "Tool-1.0-x86_64.AppImage", contentStartingWith("", 20000), "",
@@ -337,12 +338,21 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
          Kept::script},
         {"wrapped-script", bin / "wrapped-script", "#!/bin/sh\nexec \"$@\"\n", "gpu-run wrapped-script",
          platform::AppSource::user, Kept::script},
+        // An entry that says it is an AppImage's, by its TryExec or its
+        // version key, but runs a script that starts the AppImage.
+        {"appimage-tryexec-script", localBin / "run-appimage", "#!/bin/sh\nexec ~/Apps/Tool.AppImage \"$@\"\n",
+         "run-appimage %U", platform::AppSource::appImage, Kept::script,
+         "TryExec=" + (home() / "Apps/Tool.AppImage").string() + "\n"},
+        {"appimage-version-script", bin / "start-tool", "#!/bin/sh\nexec ~/Apps/Tool.AppImage \"$@\"\n", "",
+         platform::AppSource::appImage, Kept::script, "X-AppImage-Version=1.0\n"},
     };
+    writeText(home() / "Apps/Tool.AppImage", contentStartingWith(appImageHead, 20000));
+    fs::permissions(home() / "Apps/Tool.AppImage", fs::perms::owner_all);
     for (const Case& c : cases) {
         writeText(c.program, c.content);
         fs::permissions(c.program, fs::perms::owner_all);
         writeText(dataHome() / "applications" / (std::string(c.id) + ".desktop"),
-                  desktopEntryText(c.id, c.exec.empty() ? c.program.string() + " %F" : c.exec));
+                  desktopEntryText(c.id, c.exec.empty() ? c.program.string() + " %F" : c.exec, c.extra));
     }
     std::map<std::string, platform::RegisteredApp> byID;
     for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment(), false).apps)
