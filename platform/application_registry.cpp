@@ -40,9 +40,9 @@ bool exists(const std::string& path)
 // The program's own folder when it holds anything besides the program (and
 // the folders leading down to it): an unpacked release, whose program is no
 // use without the rest. A folder that cannot be listed counts as holding more.
-std::optional<std::string> releaseFolderOf(const std::string& program, const std::string& home)
+std::optional<std::string> releaseFolderOf(const std::string& program, const SharedPlaces& shared)
 {
-    const auto folder = programOwnFolder(program, home);
+    const auto folder = programOwnFolder(program, shared);
     if (!folder)
         return std::nullopt;
     std::string step = program;
@@ -240,9 +240,9 @@ bool isOneWholeProgram(const std::string& path)
 
 // A program in a folder many programs share (~/.local/bin, ~/bin, the home
 // itself) that is not the whole app: it stays when the app goes.
-bool staysInSharedFolder(const std::string& program, const std::string& home)
+bool staysInSharedFolder(const std::string& program, const SharedPlaces& shared)
 {
-    return !programOwnFolder(program, home) && !isOneWholeProgram(program);
+    return !programOwnFolder(program, shared) && !isOneWholeProgram(program);
 }
 
 std::string flatpakInstallationOf(const RegistryLocations& where, const std::string& id, const char* kind)
@@ -398,6 +398,8 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             ++runners[file];
     }
     std::size_t index = 0;
+    // Read once for every program asked about below.
+    const SharedPlaces sharedPlaces(where.home);
 
     const std::vector<std::string> snapFolders = {"/var/lib/snapd/desktop/applications"};
     for (auto& w : winners) {
@@ -454,7 +456,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             // run a script of the user's that starts one: that script is no
             // AppImage, and is judged as any program in a shared folder is.
             else if (!use.program.empty() && isInside(use.program, where.home)
-                     && staysInSharedFolder(use.program, where.home))
+                     && staysInSharedFolder(use.program, sharedPlaces))
                 app.keptBecause = RegisteredApp::KeptProgram::script;
             if (app.keptBecause != RegisteredApp::KeptProgram::none) {
                 app.keptProgram = app.bundlePath;
@@ -477,7 +479,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             if (app.keptBecause != RegisteredApp::KeptProgram::none)
                 app.keptProgram = program;
             if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none) {
-                if (auto folder = releaseFolderOf(program, where.home)) {
+                if (auto folder = releaseFolderOf(program, sharedPlaces)) {
                     app.keptBecause = RegisteredApp::KeptProgram::folder;
                     app.keptProgram = *folder;
                 }
@@ -486,7 +488,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             // itself), a program goes with the app only when it is the whole
             // app; a script there may start another program.
             if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none
-                && staysInSharedFolder(program, where.home)) {
+                && staysInSharedFolder(program, sharedPlaces)) {
                 app.keptBecause = RegisteredApp::KeptProgram::script;
                 app.keptProgram = program;
             }
@@ -510,10 +512,10 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                 if (runners[script] > 1) {
                     app.keptBecause = RegisteredApp::KeptProgram::shared;
                     app.keptProgram = script;
-                } else if (auto folder = releaseFolderOf(script, where.home)) {
+                } else if (auto folder = releaseFolderOf(script, sharedPlaces)) {
                     app.keptBecause = RegisteredApp::KeptProgram::folder;
                     app.keptProgram = *folder;
-                } else if (staysInSharedFolder(script, where.home)) {
+                } else if (staysInSharedFolder(script, sharedPlaces)) {
                     app.keptBecause = RegisteredApp::KeptProgram::script;
                     app.keptProgram = script;
                 } else if (w.launch.throughUnknownWrapper) {
