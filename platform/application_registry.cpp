@@ -40,9 +40,9 @@ bool exists(const std::string& path)
 // The program's own folder when it holds anything besides the program (and
 // the folders leading down to it): an unpacked release, whose program is no
 // use without the rest. A folder that cannot be listed counts as holding more.
-std::optional<std::string> releaseFolderOf(const std::string& program, const std::string& home)
+std::optional<std::string> releaseFolderOf(const std::string& program, const SharedPlaces& shared)
 {
-    const auto folder = programOwnFolder(program, home);
+    const auto folder = programOwnFolder(program, shared);
     if (!folder)
         return std::nullopt;
     std::string step = program;
@@ -230,12 +230,19 @@ ProgramUse programUse(const Winner& w)
 }
 
 // A program file that is the whole app, so it may go with it from a folder
-// many programs share: an AppImage or a single compiled program. A script
-// there may start another program, and a file of a kind nothing says may
-// too.
+// many programs share: an AppImage (by its name, or by its content, which is
+// ELF) or a single compiled program. A script there may start another
+// program, and a file of a kind nothing says may too.
 bool isOneWholeProgram(const std::string& path)
 {
-    return isElfFile(path);
+    return endsWithIgnoringCase(path, ".appimage") || isElfFile(path);
+}
+
+// A program in a folder many programs share (~/.local/bin, ~/bin, the home
+// itself) that is not the whole app: it stays when the app goes.
+bool staysInSharedFolder(const std::string& program, const SharedPlaces& shared)
+{
+    return !programOwnFolder(program, shared) && !isOneWholeProgram(program);
 }
 
 std::string flatpakInstallationOf(const RegistryLocations& where, const std::string& id, const char* kind)
@@ -391,6 +398,8 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             ++runners[file];
     }
     std::size_t index = 0;
+    // Read once for every program asked about below.
+    const SharedPlaces sharedPlaces(where.home);
 
     const std::vector<std::string> snapFolders = {"/var/lib/snapd/desktop/applications"};
     for (auto& w : winners) {
@@ -437,9 +446,19 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.source = AppSource::appImage;
             app.bundlePath = !use.program.empty() ? use.program : app.executable;
             app.version = w.entry.value("X-AppImage-Version");
-            // Two launchers of one AppImage: uninstalling one leaves the file.
-            if (!use.program.empty() && runners[use.program] > 1) {
+            // Two launchers of one AppImage: uninstalling one leaves the file,
+            // and so does an entry that only hands it to another program.
+            if (!use.program.empty() && runners[use.program] > 1)
                 app.keptBecause = RegisteredApp::KeptProgram::shared;
+            else if (!use.program.empty() && w.launch.throughUnknownWrapper)
+                app.keptBecause = RegisteredApp::KeptProgram::handed;
+            // The entry may say AppImage (its TryExec, its version key) and
+            // run a script of the user's that starts one: that script is no
+            // AppImage, and is judged as any program in a shared folder is.
+            else if (!use.program.empty() && isInside(use.program, where.home)
+                     && staysInSharedFolder(use.program, sharedPlaces))
+                app.keptBecause = RegisteredApp::KeptProgram::script;
+            if (app.keptBecause != RegisteredApp::KeptProgram::none) {
                 app.keptProgram = app.bundlePath;
                 app.bundlePath = w.entry.path;
             }
@@ -460,7 +479,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             if (app.keptBecause != RegisteredApp::KeptProgram::none)
                 app.keptProgram = program;
             if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none) {
-                if (auto folder = releaseFolderOf(program, where.home)) {
+                if (auto folder = releaseFolderOf(program, sharedPlaces)) {
                     app.keptBecause = RegisteredApp::KeptProgram::folder;
                     app.keptProgram = *folder;
                 }
@@ -468,9 +487,15 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             // In a folder many programs share (~/.local/bin, ~/bin, the home
             // itself), a program goes with the app only when it is the whole
             // app; a script there may start another program.
-            if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none && !programOwnFolder(program, where.home)
-                && !isOneWholeProgram(program)) {
+            if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none
+                && staysInSharedFolder(program, sharedPlaces)) {
                 app.keptBecause = RegisteredApp::KeptProgram::script;
+                app.keptProgram = program;
+            }
+            // A program the entry only hands to one the reading doesn't know
+            // is the app's by a guess, and nothing moves on a guess.
+            if (inHome && app.keptBecause == RegisteredApp::KeptProgram::none && w.launch.throughUnknownWrapper) {
+                app.keptBecause = RegisteredApp::KeptProgram::handed;
                 app.keptProgram = program;
             }
             const bool ownProgram = inHome && app.keptBecause == RegisteredApp::KeptProgram::none;
@@ -487,11 +512,14 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
                 if (runners[script] > 1) {
                     app.keptBecause = RegisteredApp::KeptProgram::shared;
                     app.keptProgram = script;
-                } else if (auto folder = releaseFolderOf(script, where.home)) {
+                } else if (auto folder = releaseFolderOf(script, sharedPlaces)) {
                     app.keptBecause = RegisteredApp::KeptProgram::folder;
                     app.keptProgram = *folder;
-                } else if (!programOwnFolder(script, where.home) && !isOneWholeProgram(script)) {
+                } else if (staysInSharedFolder(script, sharedPlaces)) {
                     app.keptBecause = RegisteredApp::KeptProgram::script;
+                    app.keptProgram = script;
+                } else if (w.launch.throughUnknownWrapper) {
+                    app.keptBecause = RegisteredApp::KeptProgram::handed;
                     app.keptProgram = script;
                 } else {
                     app.bundlePath = script;

@@ -52,8 +52,10 @@ struct RegisteredApp {
     // stay, and `keptProgram` is the folder. For `script` it lies in a
     // folder many programs share (~/.local/bin, ~/bin, the home) and is no
     // AppImage or single compiled program: a script there may start other
-    // programs.
-    enum class KeptProgram { none, shared, interpreter, folder, script };
+    // programs. For `handed` the entry only hands it to a program the
+    // reading doesn't know (EntryLaunch::throughUnknownWrapper), which may
+    // not run it at all (`pkill syncthing`).
+    enum class KeptProgram { none, shared, interpreter, folder, script, handed };
     KeptProgram keptBecause = KeptProgram::none;
     std::string keptProgram;
     // The entry overrides one of the same id in a system data folder (a

@@ -821,6 +821,7 @@ EntryLaunch readWords(std::vector<std::string> words, std::string workingFolder,
             // A wrapper this reading doesn't know: the program it is handed
             // is the one it runs (`gpu-run foo`, `mywrap -n 2 ./foo`).
             words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(program));
+            launch.throughUnknownWrapper = true;
         } else {
             break;
         }
@@ -879,6 +880,7 @@ EntryLaunch readEntryLaunch(const DesktopEntry& entry, const std::string& home)
             launch.script.clear();
             launch.runsModuleOrCommand = false;
             launch.unread = false;
+            launch.throughUnknownWrapper = false;
             leaveTheProgramOut(launch);
         }
     }

@@ -48,6 +48,12 @@ struct EntryLaunch {
     std::string workingFolder;
     bool throughEnv = false;   // env started it
     bool throughShell = false; // a shell's -c command started it
+    // The program was taken from among the arguments of a wrapper this
+    // reading doesn't know. That is a guess: an argument may name a program
+    // only by chance (`pkill syncthing`, `systemctl --user restart
+    // syncthing`, `gnome-control-center display`), so such a program is
+    // never a file the app may take with it, nor a name it claims data by.
+    bool throughUnknownWrapper = false;
     // A shell command too involved to follow (a condition, a loop, a
     // subshell, a command substitution, a variable other than HOME as a
     // command, a program started in the background beside another), or a

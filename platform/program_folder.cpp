@@ -93,6 +93,7 @@ SharedPlaces::SharedPlaces(const std::string& home) : home_(withoutTrailingSlash
     if (!home_.empty())
         realHome_ = resolvedPath(home_);
     anyNamedSharedPlace(home_, [&](const std::string& shared) {
+        named_.push_back(shared);
         std::string real = resolvedPath(shared);
         // A place not made yet (~/Games before the first game) is still the
         // home's, wherever the home really is.
@@ -106,8 +107,11 @@ SharedPlaces::SharedPlaces(const std::string& home) : home_(withoutTrailingSlash
 
 bool SharedPlaces::isShared(const std::string& folder) const
 {
+    // As isSharedProgramPlace says, from the places read once.
     auto shared = [&](const std::string& path) {
-        return isSharedProgramPlace(path, home_) || (!realHome_.empty() && isSameOrInside(realHome_, path))
+        return (!home_.empty() && isSameOrInside(home_, path))
+               || (!realHome_.empty() && isSameOrInside(realHome_, path))
+               || std::find(named_.begin(), named_.end(), path) != named_.end()
                || std::find(real_.begin(), real_.end(), path) != real_.end();
     };
     if (shared(folder))

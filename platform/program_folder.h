@@ -44,7 +44,8 @@ public:
 private:
     std::string home_;
     std::string realHome_;
-    std::vector<std::string> real_; // shared places whose real place is elsewhere
+    std::vector<std::string> named_; // the shared places by their names (isSharedProgramPlace's)
+    std::vector<std::string> real_;  // shared places whose real place is elsewhere
 };
 
 // The Wine prefix (a folder holding drive_c/windows) that is `path` or holds

@@ -4,6 +4,11 @@
 
 namespace corvalinth {
 
+std::string InstalledApp::keptProgramOfItsOwn() const
+{
+    return keptBecause == "interpreter" ? std::string() : keptProgram;
+}
+
 std::pair<JunkTier, std::string> SupportItem::tierAndConsequence(const std::string& category,
                                                                  const std::vector<std::string>& licences)
 {

@@ -70,9 +70,14 @@ struct InstalledApp {
     // the program lies in a folder beside other files (an unpacked release),
     // which stays whole; keptProgram is then that folder. "script": a script
     // (or a file of no known kind) in a folder many programs share, which
-    // may start other programs.
+    // may start other programs. "handed": the entry only hands the program
+    // to another one the reading doesn't know, which may not run it.
     std::string keptProgram;
     std::string keptBecause;
+    // The kept program, or the release folder holding it, when it may run
+    // as this app (all but an interpreter, which runs for any program):
+    // the running check looks for it as it looks for the bundle.
+    std::string keptProgramOfItsOwn() const;
 
     // Two entries may run one program (an office suite's Writer and Calc):
     // an application is known by its desktop id.

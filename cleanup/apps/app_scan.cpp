@@ -215,8 +215,11 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         c.displayName = app.name.empty() ? platform::stripDesktopSuffix(app.desktopID) : app.name;
         std::string program = platform::baseName(app.executable);
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
-        // A shortcut answers to none of its program's names.
-        if (!sandboxed && !c.startsAnotherApp && !program.empty() && !platform::isLauncherName(program))
+        // A shortcut answers to none of its program's names, nor does an
+        // entry that only hands its program to another one (`pkill
+        // syncthing` is no name of Syncthing's data).
+        if (!sandboxed && !c.startsAnotherApp && !app.launch.throughUnknownWrapper && !program.empty()
+            && !platform::isLauncherName(program))
             c.executableName = program;
         if (!sandboxed && !c.startsAnotherApp)
             c.windowClass = app.windowClass;
@@ -255,6 +258,7 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     case platform::RegisteredApp::KeptProgram::interpreter: app.keptBecause = "interpreter"; break;
     case platform::RegisteredApp::KeptProgram::folder: app.keptBecause = "folder"; break;
     case platform::RegisteredApp::KeptProgram::script: app.keptBecause = "script"; break;
+    case platform::RegisteredApp::KeptProgram::handed: app.keptBecause = "handed"; break;
     }
     return app;
 }
@@ -325,17 +329,12 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.supportItems = supportItems(c, index, counts);
         app.lastUsedDays = lastUsedDays(c);
         // By any id the app is known by, or by a program stored at or
-        // inside its bundle (AppImages and local builds are known by file).
-        // A kept release folder holds this app's own program, and a kept
-        // script is it.
-        const std::string shared = reg.keptBecause == platform::RegisteredApp::KeptProgram::shared
-                                           || reg.keptBecause == platform::RegisteredApp::KeptProgram::folder
-                                           || reg.keptBecause == platform::RegisteredApp::KeptProgram::script
-                                       ? reg.keptProgram
-                                       : std::string();
-        app.isRunning = OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
-                        || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), shared, running)
-                        || OwnerCheck::isRunning(reg.snapName, "", running);
+        // inside its bundle (AppImages and local builds are known by file)
+        // or the program it keeps.
+        app.isRunning =
+            OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
+            || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), app.keptProgramOfItsOwn(), running)
+            || OwnerCheck::isRunning(reg.snapName, "", running);
         apps.push_back(std::move(app));
         if (afterMeasuringApp)
             afterMeasuringApp(i);

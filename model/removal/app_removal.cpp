@@ -51,13 +51,9 @@ bool isRunning(const InstalledApp& app, const RunningAppsProvider& running)
         return false;
     const auto apps = running();
     // A program the app shares with another runs for either of them: it
-    // may be this app's window. A kept release folder holds the app's own,
-    // and a kept script is it.
-    const std::string shared = app.keptBecause == "shared" || app.keptBecause == "folder" || app.keptBecause == "script"
-                                   ? app.keptProgram
-                                   : std::string();
+    // may be this app's window.
     return OwnerCheck::isRunning(app.bundleID, app.bundlePath, apps)
-           || OwnerCheck::isRunning(platform::stripDesktopSuffix(app.desktopID), shared, apps)
+           || OwnerCheck::isRunning(platform::stripDesktopSuffix(app.desktopID), app.keptProgramOfItsOwn(), apps)
            || OwnerCheck::isRunning(app.snapName, "", apps);
 }
 

@@ -104,12 +104,17 @@ def wrapped_home():
     """Apps of the user's own started through programs that are not theirs:
     Foo through the user's GPU wrapper in ~/.local/bin, which hands on a link
     on the PATH into ~/Apps/Foo; Bar by a shell that runs a VPN step in ~/bin
-    first; Baz through env and another wrapper in ~/bin given options; and
-    Jot, a script of the user's in ~/.local/bin. The wrappers and the step
-    are far bigger than an entry, and folders named after them lie beside
-    the apps' own settings. Returns the home and the environment."""
+    first; Baz through env and another wrapper in ~/bin given options;
+    Jot, a script of the user's in ~/.local/bin; and Sync, a shortcut that
+    stops the user's own Syncthing binary in ~/bin through pkill, which the
+    entry names without running it. The wrappers, the step and Syncthing are
+    far bigger than an entry, and folders named after them lie beside the
+    apps' own settings. Returns the home, the environment and a folder of
+    stand-ins for the system's programs, outside the home."""
     home = tempfile.mkdtemp(prefix="corvalinth-e2e-wrapped-")
+    system = tempfile.mkdtemp(prefix="corvalinth-e2e-system-")
     make_home(home)
+    write(os.path.join(system, "pkill"), text="#!/bin/sh\nexit 0\n", mode=0o755)
     padding = "#" + "x" * 150_000 + "\n"
     local_bin = os.path.join(home, ".local/bin")
     bin_ = os.path.join(home, "bin")
@@ -122,11 +127,16 @@ def wrapped_home():
         write(program, text="#!/bin/sh\nexit 0\n", mode=0o755)
         write(os.path.join(home, "Apps", name, name.lower() + ".pak"), 200_000)
     os.symlink(os.path.join(home, "Apps/Foo/foo"), os.path.join(local_bin, "foo"))
+    with open(os.path.join(bin_, "syncthing"), "wb") as f:
+        f.write(b"\x7fELF\x02\x01\x01" + b"\x00" * 150_000)
+    os.chmod(os.path.join(bin_, "syncthing"), 0o755)
+    write(os.path.join(home, ".config/syncthing/config.xml"), 30_000)
     execs = {
         "foo": "gpu-run foo %U",
         "bar": 'sh -c "vpn-up; ~/Apps/Bar/bar"',
         "baz": "env LANG=C mywrap -n 2 %s" % os.path.join(home, "Apps/Baz/baz"),
         "jot": "jot",
+        "sync": "pkill syncthing",
     }
     for app, command in execs.items():
         write(os.path.join(home, ".local/share/applications/%s.desktop" % app),
@@ -134,8 +144,8 @@ def wrapped_home():
         write(os.path.join(home, ".config/%s/settings.ini" % app), 30_000)
     for name in ("gpu-run", "vpn-up", "mywrap"):
         write(os.path.join(home, ".config/%s/settings.ini" % name), 30_000)
-    environment = {"PATH": local_bin + ":" + bin_ + ":/usr/bin:/bin"}
-    return home, environment
+    environment = {"PATH": local_bin + ":" + bin_ + ":" + system + ":/usr/bin:/bin"}
+    return home, environment, system
 
 
 def size_in_bytes(text):
@@ -393,20 +403,21 @@ class AppsPaneTest(ProgramTest):
         app.click(app.find("push button", move[0]))
 
     def test_an_uninstall_takes_neither_a_wrapper_nor_a_step(self):
-        home, environment = wrapped_home()
+        home, environment, system = wrapped_home()
         self.addCleanup(shutil.rmtree, home, True)
+        self.addCleanup(shutil.rmtree, system, True)
         app = self.start(home=home, environment=environment)
         app.key("ctrl+7")
         app.click(app.find("push button", "Scan Applications"))
-        for name in ("Foo", "Bar", "Baz", "Jot"):
+        for name in ("Foo", "Bar", "Baz", "Jot", "Sync"):
             app.find("label", name, timeout=60)
         entries = os.path.join(home, ".local/share/applications")
         kept = [os.path.join(home, p) for p in (".local/bin/gpu-run", "bin/vpn-up", "bin/mywrap", ".local/bin/jot",
-                                                 ".local/bin/foo", ".config/gpu-run", ".config/vpn-up",
-                                                 ".config/mywrap")]
+                                                 ".local/bin/foo", "bin/syncthing", ".config/gpu-run",
+                                                 ".config/vpn-up", ".config/mywrap", ".config/syncthing")]
         # Each row counts its entry as the app, never a wrapper's 150 KB.
         sizes = [n.name for n in app.all("label") if n.name.startswith("App, ")]
-        self.assertEqual(len(sizes), 4, sizes)
+        self.assertEqual(len(sizes), 5, sizes)
         for size in sizes:
             self.assertLess(size_in_bytes(size[len("App, "):]), 50_000, sizes)
         app.screenshot("apps-wrapped-apps-e2e")
@@ -422,6 +433,10 @@ class AppsPaneTest(ProgramTest):
             # A script of the user's in a folder other programs share.
             ("Jot", "Its program ~/.local/bin/jot stays where it is: it is a script in a folder other programs "
                     "share, and may start one of them.", ".config/jot", ()),
+            # A program the entry only hands to pkill: Syncthing's binary and
+            # its settings are no data of the shortcut's.
+            ("Sync", "Its program ~/bin/syncthing stays where it is: the entry only hands it to another program, "
+                     "so it may not be this app's own.", ".config/sync", (".config/syncthing",)),
         )
         for name, stays, config, others in forms:
             entry = os.path.join(entries, name.lower() + ".desktop")
@@ -436,7 +451,7 @@ class AppsPaneTest(ProgramTest):
             self.confirm_uninstall(app)
             app.wait_for(lambda: not os.path.exists(entry), timeout=20, what="%s's entry to move" % name)
             app.wait_for(lambda: not app.exists("label", name), timeout=10, what="%s's row to go" % name)
-            receipt = stays if name != "Jot" else "Its program ~/.local/bin/jot stays where it is."
+            receipt = stays.split(":")[0] + "." if name in ("Jot", "Sync") else stays
             app.wait_for(lambda: any(receipt in n.name for n in app.all("label")), timeout=10,
                          what="the receipt to say what stays")
             moved += [entry, os.path.join(home, config)]
@@ -448,16 +463,18 @@ class AppsPaneTest(ProgramTest):
         app.screenshot("apps-after-wrapped-uninstalls-e2e")
 
     def test_the_dialog_of_a_wrapped_app_in_the_dark(self):
-        home, environment = wrapped_home()
+        home, environment, system = wrapped_home()
         self.addCleanup(shutil.rmtree, home, True)
+        self.addCleanup(shutil.rmtree, system, True)
         app = self.start(home=home, environment=environment, appearance="dark")
         app.key("ctrl+7")
         app.click(app.find("push button", "Scan Applications"))
         app.find("label", "Jot", timeout=60)
         app.screenshot("apps-wrapped-apps-dark-e2e")
-        for name in ("Foo", "Jot"):
+        for name in ("Foo", "Jot", "Sync"):
             message = self.uninstall(app, name, "apps-uninstall-%s-dark-e2e" % name.lower())
             self.assertNotIn("gpu-run", message)
+            self.assertNotIn(".config/syncthing", message)
             app.click(app.find("push button", "Cancel"))
             app.wait_for(lambda: not app.exists("heading", "Uninstall %s?" % name), what="the dialog to close")
         self.assertEqual(trash_list(home), [])

@@ -291,34 +291,39 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
         std::optional<std::vector<std::string>> arguments = {};
         Paths passed = {}; // among the passed programs
         Paths steps = {};  // among the steps
+        // Taken from an unknown wrapper's arguments: a guess.
+        bool guessed = false;
     };
     using Args = std::vector<std::string>;
     const Case cases[] = {
         // A wrapper of the user's own hands its program on: by a link's name,
         // after options and values, through env, to env, to another wrapper,
         // named by a link itself, to a shell, and relative to Path=.
-        {.exec = "gpu-run foo %U", .named = "foo", .real = F, .arguments = Args{}, .passed = {G}},
+        {.exec = "gpu-run foo %U", .named = "foo", .real = F, .arguments = Args{}, .passed = {G}, .guessed = true},
         {.exec = "gpu-run --gpu 1 -v --profile fast foo --x",
          .named = "foo",
          .real = F,
          .arguments = Args{"--x"},
-         .passed = {G}},
-        {.exec = "env GPU=1 gpu-run " + F, .named = F, .real = F, .passed = plus(envs, {G})},
-        {.exec = "gpu-run env X=1 foo", .named = "foo", .real = F, .passed = plus(envs, {G})},
-        {.exec = "gpu-run mywrap -n 2 foo", .named = "foo", .real = F, .passed = {G, M}},
-        {.exec = "gpu-link foo", .named = "foo", .real = F, .passed = {H + "/bin/gpu-link", G}},
+         .passed = {G},
+         .guessed = true},
+        {.exec = "env GPU=1 gpu-run " + F, .named = F, .real = F, .passed = plus(envs, {G}), .guessed = true},
+        {.exec = "gpu-run env X=1 foo", .named = "foo", .real = F, .passed = plus(envs, {G}), .guessed = true},
+        {.exec = "gpu-run mywrap -n 2 foo", .named = "foo", .real = F, .passed = {G, M}, .guessed = true},
+        {.exec = "gpu-link foo", .named = "foo", .real = F, .passed = {H + "/bin/gpu-link", G}, .guessed = true},
         {.exec = "mywrap sh -c \"cd ~/Apps/Bar && exec ./bar\"",
          .named = "./bar",
          .real = B,
          .folder = H + "/Apps/Bar",
          .shell = true,
-         .passed = plus(shell, {M})},
+         .passed = plus(shell, {M}),
+         .guessed = true},
         {.exec = "gpu-run ./foo",
          .path = H + "/Apps/Foo",
          .named = "./foo",
          .real = F,
          .folder = H + "/Apps/Foo",
-         .passed = {G}},
+         .passed = {G},
+         .guessed = true},
         // A shell's program is the command it execs, else its last one; the
         // steps before it are steps, wherever they are found.
         {.exec = "sh -c \"~/bin/vpn-up && exec ~/Apps/Bar/bar\"",
@@ -393,6 +398,7 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
         EXPECT_EQ(launch.workingFolder, c.folder);
         EXPECT_EQ(launch.throughShell, c.shell);
         EXPECT_EQ(launch.unread, c.unread);
+        EXPECT_EQ(launch.throughUnknownWrapper, c.guessed);
         if (c.arguments) {
             EXPECT_EQ(launch.arguments, *c.arguments);
         }

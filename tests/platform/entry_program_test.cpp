@@ -293,7 +293,8 @@ TEST_F(EntryProgramTest, AWrapperOrAStepIsNeverTheAppsProgram)
 // file that is the whole app: an AppImage (by its name, or by its content
 // under any name) or a single compiled program. A script there may hand on
 // another program, and a file of a kind nothing says may be one: it stays,
-// and only the entry goes. Reached through a wrapper, the rule is the same.
+// and only the entry goes. Reached through a wrapper, a script stays the
+// same way.
 TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWholeFile)
 {
     const fs::path localBin = home() / ".local/bin";
@@ -313,7 +314,8 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
         std::string content;
         std::string exec; // empty: the program by its path
         platform::AppSource source;
-        Kept kept; // none: the program is the bundle
+        Kept kept;              // none: the program is the bundle
+        std::string extra = {}; // more lines of the entry
     };
     const Case cases[] = {
         {"appimage-by-name", localBin / "Tool-1.0-x86_64.AppImage", contentStartingWith("", 20000), "",
@@ -322,8 +324,10 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
          platform::AppSource::appImage, Kept::none},
         {"single-binary", localBin / "tool-bin", elfContent(20000), "", platform::AppSource::user, Kept::none},
         {"binary-in-home", home() / "tool-in-home", elfContent(20000, 2), "", platform::AppSource::user, Kept::none},
+        // Handed to a wrapper the reading doesn't know, a program is the
+        // app's only by a guess (see AProgramAnEntryOnlyHandsOnIsNeverMoved).
         {"wrapped-binary", bin / "wrapped-bin", elfContent(20000, 3), "gpu-run wrapped-bin %U",
-         platform::AppSource::user, Kept::none},
+         platform::AppSource::user, Kept::handed},
         {"script-hands-on", localBin / "launch-foo", "#!/bin/sh\nexec \"$HOME/Apps/Foo/foo\" \"$@\"\n", "",
          platform::AppSource::user, Kept::script},
         {"script-app", localBin / "todo", "#!/usr/bin/env python3\nprint('todo')\n", "", platform::AppSource::user,
@@ -334,12 +338,21 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
          Kept::script},
         {"wrapped-script", bin / "wrapped-script", "#!/bin/sh\nexec \"$@\"\n", "gpu-run wrapped-script",
          platform::AppSource::user, Kept::script},
+        // An entry that says it is an AppImage's, by its TryExec or its
+        // version key, but runs a script that starts the AppImage.
+        {"appimage-tryexec-script", localBin / "run-appimage", "#!/bin/sh\nexec ~/Apps/Tool.AppImage \"$@\"\n",
+         "run-appimage %U", platform::AppSource::appImage, Kept::script,
+         "TryExec=" + (home() / "Apps/Tool.AppImage").string() + "\n"},
+        {"appimage-version-script", bin / "start-tool", "#!/bin/sh\nexec ~/Apps/Tool.AppImage \"$@\"\n", "",
+         platform::AppSource::appImage, Kept::script, "X-AppImage-Version=1.0\n"},
     };
+    writeText(home() / "Apps/Tool.AppImage", contentStartingWith(appImageHead, 20000));
+    fs::permissions(home() / "Apps/Tool.AppImage", fs::perms::owner_all);
     for (const Case& c : cases) {
         writeText(c.program, c.content);
         fs::permissions(c.program, fs::perms::owner_all);
         writeText(dataHome() / "applications" / (std::string(c.id) + ".desktop"),
-                  desktopEntryText(c.id, c.exec.empty() ? c.program.string() + " %F" : c.exec));
+                  desktopEntryText(c.id, c.exec.empty() ? c.program.string() + " %F" : c.exec, c.extra));
     }
     std::map<std::string, platform::RegisteredApp> byID;
     for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment(), false).apps)
@@ -361,6 +374,66 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
             EXPECT_EQ(app.keptProgram, program);
         }
         EXPECT_NE(app.bundlePath, (localBin / "gpu-run").string());
+    }
+}
+
+// A wrapper the reading doesn't know is taken to run the first of its
+// arguments that names a program, and that is a guess: an argument may name
+// one by chance. A shortcut that stops or restarts a program, or opens its
+// manual, names it without running it, so a program an entry only hands on
+// is never moved by an uninstall, wherever it lies and whatever it is (a
+// single binary in a shared folder, an AppImage, a program alone in a folder
+// of its own, or a script an interpreter is given). The entry goes alone.
+TEST_F(EntryProgramTest, AProgramAnEntryOnlyHandsOnIsNeverMoved)
+{
+    const fs::path localBin = home() / ".local/bin";
+    const fs::path bin = home() / "bin";
+    // Stand-ins for programs of the system, which a machine may not have.
+    corvalinth::testing::TempFolder system;
+    for (const char* program : {"pkill", "systemctl", "xterm", "man", "notify-send", "python3"})
+        writeProgram(system.path() / program);
+    setenv("PATH", (localBin.string() + ":" + bin.string() + ":" + system.str() + ":/usr/bin:/bin").c_str(), 1);
+    const std::string appImageHead("\x7f"
+                                   "ELF\x02\x01\x01\x00"
+                                   "AI\x02",
+                                   11);
+    using Kept = platform::RegisteredApp::KeptProgram;
+    struct Case {
+        const char* id;
+        fs::path program;
+        std::string content;
+        std::string exec;
+        platform::AppSource source;
+    };
+    const Case cases[] = {
+        {"stop-sync", bin / "syncthing", elfContent(20000, 4), "pkill syncthing", platform::AppSource::user},
+        {"restart-sync", localBin / "syncd", elfContent(20000, 5), "systemctl --user restart syncd",
+         platform::AppSource::user},
+        {"manual", bin / "nvim", contentStartingWith(appImageHead, 20000), "xterm -e man nvim",
+         platform::AppSource::appImage},
+        {"stop-backup", home() / "tools/backup/backup", elfContent(20000, 6),
+         "pkill -f " + (home() / "tools/backup/backup").string(), platform::AppSource::user},
+        {"handed-script", home() / "tools/report/report.py", "print('report')\n",
+         "notify-send python3 " + (home() / "tools/report/report.py").string(), platform::AppSource::user},
+    };
+    for (const Case& c : cases) {
+        writeText(c.program, c.content);
+        fs::permissions(c.program, fs::perms::owner_all);
+        writeText(dataHome() / "applications" / (std::string(c.id) + ".desktop"), desktopEntryText(c.id, c.exec));
+    }
+    std::map<std::string, platform::RegisteredApp> byID;
+    for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment(), false).apps)
+        byID[app.desktopID] = app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string id = std::string(c.id) + ".desktop";
+        ASSERT_TRUE(byID.count(id));
+        const auto& app = byID.at(id);
+        EXPECT_TRUE(app.launch.throughUnknownWrapper);
+        EXPECT_EQ(app.source, c.source);
+        EXPECT_EQ(app.keptBecause, Kept::handed);
+        EXPECT_EQ(app.keptProgram, fs::canonical(c.program).string());
+        EXPECT_EQ(app.bundlePath, app.desktopFile);
     }
 }
 

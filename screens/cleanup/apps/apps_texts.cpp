@@ -365,7 +365,8 @@ QString keptNote(const InstalledApp& app, const QString& home)
     if (app.keptBecause == "folder")
         return QStringLiteral("Its folder %1 stays where it is, with the program and everything else inside.")
             .arg(kept);
-    if (app.keptBecause == "shared" || app.keptBecause == "interpreter" || app.keptBecause == "script")
+    if (app.keptBecause == "shared" || app.keptBecause == "interpreter" || app.keptBecause == "script"
+        || app.keptBecause == "handed")
         return QStringLiteral("Its program %1 stays where it is.").arg(kept);
     return {};
 }
@@ -400,6 +401,10 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator, const
         else if (app.keptBecause == "script")
             text += QStringLiteral("Its program %1 stays where it is: it is a script in a folder other programs share, "
                                    "and may start one of them. ")
+                        .arg(program);
+        else if (app.keptBecause == "handed")
+            text += QStringLiteral("Its program %1 stays where it is: the entry only hands it to another program, "
+                                   "so it may not be this app's own. ")
                         .arg(program);
         else if (app.keptBecause == "folder")
             text += keptNote(app, home) + QLatin1Char(' ');

@@ -522,3 +522,48 @@ TEST_F(AppClaimsTest, AWrapperOrAStepGivesTheAppNoDataByItsName)
         for (const Case& c : cases)
             EXPECT_FALSE(supportPaths(app).count(c.notTheApps.string())) << app.bundleID << " " << c.notTheApps;
 }
+
+// A program an entry only hands to one the reading doesn't know is the
+// app's by a guess: a shortcut that stops, restarts or shows the manual of
+// a program of the user's names it without being it. Such an entry claims
+// no data by that program's name, so neither uninstalling nor clearing it
+// takes the program's settings, keys or cache; it keeps what its own id
+// claims. The program's folders stay out of the leftovers too.
+TEST_F(AppClaimsTest, AProgramAnEntryOnlyHandsOnGivesItNoDataByItsName)
+{
+    for (const char* program : {"pkill", "systemctl", "xterm", "man"})
+        writeProgram(systemBin() / program);
+    PathFirst system(systemBin());
+    PathFirst pathBin(home() / "bin");
+    for (const char* program : {"syncthing", "syncd", "notes"})
+        writeProgram(home() / "bin" / program);
+    struct Case {
+        const char* id;
+        std::string exec;
+        const char* program;
+    };
+    const Case cases[] = {
+        {"stop-sync", "pkill syncthing", "syncthing"},
+        {"restart-sync", "systemctl --user restart syncd", "syncd"},
+        {"notes-manual", "xterm -e man notes", "notes"},
+    };
+    for (const Case& c : cases) {
+        writeText(userEntries() / (std::string(c.id) + ".desktop"), desktopEntryText(c.id, c.exec));
+        writeFile(configHome() / c.program / "config.xml", 20'000);
+        writeFile(cacheHome() / c.program / "index", 20'000);
+        writeFile(configHome() / c.id / "settings", 20'000);
+    }
+    const auto inv = scan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const InstalledApp* app = findApp(inv, c.id);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(platform::baseName(app->executable), c.program);
+        EXPECT_EQ(supportPaths(*app), std::set<std::string>{(configHome() / c.id).string()});
+        EXPECT_TRUE(app->preselectedSupportItems().empty());
+        for (const fs::path& folder : {configHome() / c.program, cacheHome() / c.program}) {
+            EXPECT_FALSE(offered(inv.leftovers, folder)) << folder;
+            EXPECT_FALSE(offered(inv.unclaimed, folder)) << folder;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/path_text.h"
 #include "platform/running_processes.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/program_files.h"
 #include "tests/support/saved_environment.h"
 #include "tests/support/test_home.h"
 
@@ -139,7 +140,8 @@ TEST_F(AppRunningTest, AnAppRunsWhenItsProgramRunsHoweverItsEntryStartsIt)
     ::chmod((home() / ".local/bin/vpn-up").c_str(), 0755);
     struct Case {
         std::string id;
-        std::string program; // ~/Apps/<program>/<program>, or ~/.local/bin/<program> for a script
+        std::string program; // ~/Apps/<program>/<program>, or ~/.local/bin/<program> for a script or a
+                             // compiled program only handed to a wrapper
         std::string exec;
         std::string extra;
     };
@@ -160,16 +162,19 @@ TEST_F(AppRunningTest, AnAppRunsWhenItsProgramRunsHoweverItsEntryStartsIt)
         add("wrapper", [](S, S program) { return "gpu-run " + program + " %U"; });
         add("step", [](S folder, S program) { return "sh -c \"vpn-up && exec " + folder + "/" + program + "\""; });
         add("script", [](S, S program) { return program + " %U"; });
+        // Kept, since an unknown wrapper may not run what it is handed.
+        add("handed", [](S, S program) { return "gpu-run " + program + " %U"; });
     }
     auto proc = home() / "proc";
     int pid = 5000;
     for (const auto& c : cases) {
         const bool script = c.id.rfind("script-", 0) == 0;
-        const fs::path folder = script ? home() / ".local/bin" : fs::path(a) / c.program;
+        const bool handed = c.id.rfind("handed-", 0) == 0;
+        const fs::path folder = script || handed ? home() / ".local/bin" : fs::path(a) / c.program;
         const fs::path program = folder / c.program;
-        writeText(program, "#!/bin/sh\nexit 0\n");
+        writeText(program, handed ? corvalinth::testing::elfContent(3000) : "#!/bin/sh\nexit 0\n");
         ::chmod(program.c_str(), 0755);
-        if (!script)
+        if (!script && !handed)
             writeFile(folder / "resources/app.asar", 2000);
         if (c.id.rfind("link-", 0) == 0 || c.id.rfind("wrapper-", 0) == 0)
             fs::create_symlink(program, home() / ".local/bin" / c.program);

@@ -779,9 +779,17 @@ TEST_F(AppRemovalTest, AnUninstallNeverTakesAWrapperOrAStep)
         {"foo", "gpu-run foo %U", "folder", apps / "Foo", {}, {gpuRun, apps / "Foo/foo", apps / "Foo/resources.pak"}},
         {"bar", "sh -c \"~/bin/vpn-up && exec ~/Apps/Bar/bar\"", "folder", apps / "Bar", {}, {vpnUp, apps / "Bar/bar"}},
         {"solo", "sh -c \"vpn-up; ~/Apps/Solo/solo --x\"", "", {}, apps / "Solo/solo", {vpnUp}},
-        {"qux", "env A=1 gpuwrap -n 2 " + plainPath(apps / "Qux/qux"), "", {}, apps / "Qux/qux", {elfWrap}},
+        // Handed to a wrapper the reading doesn't know, a program is the
+        // app's only by a guess (`pkill -f ~/Apps/Qux/qux` names it too), so
+        // it stays, alone in its folder or in ~/.local/bin.
+        {"qux",
+         "env A=1 gpuwrap -n 2 " + plainPath(apps / "Qux/qux"),
+         "handed",
+         apps / "Qux/qux",
+         {},
+         {elfWrap, apps / "Qux/qux"}},
         {"todo", plainPath(todo), "script", todo, {}, {todo}},
-        {"tool-bin", "gpu-run tool-bin %U", "", {}, tool, {gpuRun}},
+        {"tool-bin", "gpu-run tool-bin %U", "handed", tool, {}, {gpuRun, tool}},
     };
     for (const Case& c : cases) {
         writeText(applications() / (std::string(c.id) + ".desktop"), desktopEntryText(c.id, c.exec));
@@ -821,20 +829,30 @@ TEST_F(AppRemovalTest, AnUninstallNeverTakesAWrapperOrAStep)
     for (const fs::path& p : {gpuRun, vpnUp, elfWrap, localBin / "foo"})
         EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
 
-    // A script that stays is still the app's program: while it runs, the
-    // app runs, and neither its data nor its entry moves.
+    // A script that stays, or a program the entry hands on, is still the
+    // app's program: while it runs, the app runs, and neither its data nor
+    // its entry moves.
     const fs::path jot = localBin / "jot";
     writeText(jot, kSleepingScript);
     fs::permissions(jot, fs::perms::owner_all);
     writeText(applications() / "jot.desktop", desktopEntryText("Jot", plainPath(jot)));
-    InstalledApp jotApp = listed("jot.desktop");
-    ASSERT_EQ(jotApp.keptBecause, "script");
-    const RunningAppsProvider running = [path = plainPath(jot)] {
-        return std::vector<OwnerCheck::RunningApp>{{std::nullopt, path}};
-    };
-    RemovalDecision d = prepareUninstall(jotApp, plainPath(home()), plainPath(applications()), running);
-    ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
-    EXPECT_EQ(d.refusal.failed.at(0).reason, runningAppReason(jotApp, true));
+    writeText(applications() / "tool-again.desktop", desktopEntryText("Tool", "gpu-run tool-bin"));
+    const struct {
+        const char* entry;
+        const char* keptBecause;
+        fs::path program;
+    } kept[] = {{"jot.desktop", "script", jot}, {"tool-again.desktop", "handed", tool}};
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.entry);
+        InstalledApp keptApp = listed(k.entry);
+        ASSERT_EQ(keptApp.keptBecause, k.keptBecause);
+        const RunningAppsProvider running = [path = plainPath(k.program)] {
+            return std::vector<OwnerCheck::RunningApp>{{std::nullopt, path}};
+        };
+        RemovalDecision d = prepareUninstall(keptApp, plainPath(home()), plainPath(applications()), running);
+        ASSERT_EQ(d.kind, RemovalDecision::Kind::refusal);
+        EXPECT_EQ(d.refusal.failed.at(0).reason, runningAppReason(keptApp, true));
+    }
 }
 
 } // namespace

@@ -211,6 +211,10 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
     InstalledApp script = sharedProgram;
     script.keptProgram = "/home/u/.local/bin/todo";
     script.keptBecause = "script";
+    // A program the entry only hands to another one (`pkill syncthing`).
+    InstalledApp handed = sharedProgram;
+    handed.keptProgram = "/home/u/bin/syncthing";
+    handed.keptBecause = "handed";
     // A launcher of a program elsewhere, keeping nothing in the home folder.
     InstalledApp launcher = app("My Project");
     launcher.desktopFile = launcher.bundlePath = "/home/u/.local/share/applications/my-project.desktop";
@@ -254,6 +258,11 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
          "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
          "/home/u/.local/bin/todo stays where it is: it is a script in a folder other programs share, and may "
          "start one of them. "
+             + users},
+        {&handed, false,
+         "The app's menu entry and 1 support item in your home folder go to the Trash. Its program "
+         "/home/u/bin/syncthing stays where it is: the entry only hands it to another program, so it may not be "
+         "this app's own. "
              + users},
         {&launcher, false, "The app's menu entry goes to the Trash. " + users},
         {&launcher, true,
@@ -301,6 +310,7 @@ TEST(AppsUninstall, TheKeptNoteNamesWhatStays)
         {"shared", "/home/u/suite/program/soffice", "Its program ~/suite/program/soffice stays where it is."},
         {"interpreter", "/home/u/conda/bin/python3", "Its program ~/conda/bin/python3 stays where it is."},
         {"script", "/home/u/.local/bin/todo", "Its program ~/.local/bin/todo stays where it is."},
+        {"handed", "/home/u/bin/syncthing", "Its program ~/bin/syncthing stays where it is."},
         {"", "", ""},
     };
     for (const Case& c : cases) {
