@@ -110,6 +110,20 @@ protected:
     }
     fs::path applications() const { return dataHome() / "applications"; }
 
+    // Uninstalls the app as the screen does: the dialog's list, the move and
+    // the pruned list must all be exactly these paths.
+    void uninstallExpecting(const InstalledApp& app, const std::vector<std::string>& expected)
+    {
+        EXPECT_EQ(uninstallPaths(app, plainPath(applications())), expected);
+        std::vector<InstalledApp> listedApps = {app};
+        std::set<std::string> ticked;
+        submitAndWait([app, this] { return prepareUninstall(app, plainPath(home()), plainPath(applications()), {}); },
+                      [&](const MovedPaths& moved) { pruneUninstalled(listedApps, app, ticked, moved); });
+        EXPECT_EQ(model->removals().lastOutcome()->moved, expected);
+        EXPECT_TRUE(model->removals().lastOutcome()->failed.empty());
+        EXPECT_TRUE(listedApps.empty());
+    }
+
     // The application the inventory lists under this desktop id.
     InstalledApp listed(const std::string& desktopID)
     {
@@ -576,14 +590,7 @@ TEST_F(AppRemovalTest, AnUnpackedReleaseKeepsItsFolderAndMovesOnlyTheEntryAndDat
             expected.push_back(plainPath(c.program));
         expected.push_back(plainPath(entry));
         expected.push_back(plainPath(config));
-        EXPECT_EQ(uninstallPaths(app, plainPath(applications())), expected);
-        std::vector<InstalledApp> listedApps = {app};
-        std::set<std::string> ticked;
-        submitAndWait([app, this] { return prepareUninstall(app, plainPath(home()), plainPath(applications()), {}); },
-                      [&](const MovedPaths& moved) { pruneUninstalled(listedApps, app, ticked, moved); });
-        EXPECT_EQ(model->removals().lastOutcome()->moved, expected);
-        EXPECT_TRUE(model->removals().lastOutcome()->failed.empty());
-        EXPECT_TRUE(listedApps.empty());
+        uninstallExpecting(app, expected);
         EXPECT_EQ(fs::exists(c.program), kept);
         for (const auto& file : c.beside)
             EXPECT_TRUE(fs::exists(file)) << file;
@@ -815,14 +822,7 @@ TEST_F(AppRemovalTest, AnUninstallNeverTakesAWrapperOrAStep)
             expected.push_back(plainPath(c.program));
         expected.push_back(plainPath(entry));
         expected.push_back(plainPath(configHome() / c.id));
-        EXPECT_EQ(uninstallPaths(app, plainPath(applications())), expected);
-        std::vector<InstalledApp> listedApps = {app};
-        std::set<std::string> ticked;
-        submitAndWait([app, this] { return prepareUninstall(app, plainPath(home()), plainPath(applications()), {}); },
-                      [&](const MovedPaths& moved) { pruneUninstalled(listedApps, app, ticked, moved); });
-        EXPECT_EQ(model->removals().lastOutcome()->moved, expected);
-        EXPECT_TRUE(model->removals().lastOutcome()->failed.empty());
-        EXPECT_TRUE(listedApps.empty());
+        uninstallExpecting(app, expected);
         for (const auto& path : c.stays)
             EXPECT_TRUE(fs::exists(path)) << path;
     }
