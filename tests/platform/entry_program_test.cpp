@@ -26,6 +26,12 @@ using corvalinth::testing::writeProgram;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
 
+// The first bytes of a type-2 AppImage: an ELF program with "AI" and 2 after it.
+const std::string appImageHead("\x7f"
+                               "ELF\x02\x01\x01\x00"
+                               "AI\x02",
+                               11);
+
 namespace {
 
 // One way of starting an app: its folder, the program in it, the entry's
@@ -303,10 +309,6 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
     writeProgram(localBin / "gpu-run");
     writeProgram(home() / "Apps/Foo/foo");
     writeFile(home() / "Apps/Foo/resources.pak", 4000);
-    const std::string appImageHead("\x7f"
-                                   "ELF\x02\x01\x01\x00"
-                                   "AI\x02",
-                                   11);
     using Kept = platform::RegisteredApp::KeptProgram;
     struct Case {
         const char* id;
@@ -393,10 +395,6 @@ TEST_F(EntryProgramTest, AProgramAnEntryOnlyHandsOnIsNeverMoved)
     for (const char* program : {"pkill", "systemctl", "xterm", "man", "notify-send", "python3"})
         writeProgram(system.path() / program);
     setenv("PATH", (localBin.string() + ":" + bin.string() + ":" + system.str() + ":/usr/bin:/bin").c_str(), 1);
-    const std::string appImageHead("\x7f"
-                                   "ELF\x02\x01\x01\x00"
-                                   "AI\x02",
-                                   11);
     using Kept = platform::RegisteredApp::KeptProgram;
     struct Case {
         const char* id;
