@@ -27,10 +27,6 @@ class DiskInfo {
     QML_VALUE_TYPE(diskInfo)
     Q_PROPERTY(double total READ qmlTotal CONSTANT)
     Q_PROPERTY(double available READ qmlAvailable CONSTANT)
-    Q_PROPERTY(double used READ qmlUsed CONSTANT)
-    Q_PROPERTY(double reserved READ qmlReserved CONSTANT)
-    Q_PROPERTY(int usedPercent READ usedPercent CONSTANT)
-    Q_PROPERTY(bool readOnly READ readOnly CONSTANT)
     Q_PROPERTY(QString volumeName READ volumeName CONSTANT)
     Q_PROPERTY(QString measuredAt READ measuredAt CONSTANT)
     Q_PROPERTY(bool known READ isKnown CONSTANT)
@@ -66,13 +62,10 @@ public:
     qint64 used() const { return figures_ ? figures_->used : 0; }
     qint64 reserved() const { return figures_ ? figures_->reserved : 0; }
     int usedPercent() const { return figures_ ? figures_->usedPercent : 0; }
-    bool readOnly() const { return figures_ && figures_->readOnly; }
     QString volumeName() const { return volumeName_; }
     // QML's numbers are doubles (exact up to 2^53 bytes).
     double qmlTotal() const { return static_cast<double>(total()); }
     double qmlAvailable() const { return static_cast<double>(available()); }
-    double qmlUsed() const { return static_cast<double>(used()); }
-    double qmlReserved() const { return static_cast<double>(reserved()); }
     // The path whose volume was measured ("/" when the measurement fell back).
     QString measuredAt() const { return measuredAt_; }
     // Whether a measurement answered with the volume's figures.
