@@ -55,45 +55,31 @@ constexpr std::array<const char*, 24> kSystemSharedPlaces = {"/",
                                                              "/home",
                                                              "/tmp"};
 
-// Calls `visit` with each shared place by its name (the home and the folders
-// above it aside) until it returns true.
-template <class Visit>
-bool anyNamedSharedPlace(const std::string& home, Visit visit)
+// The shared places by their names: the system's, and the home's own
+// (the home and the folders above it aside).
+std::vector<std::string> namedSharedPlaces(const std::string& home)
 {
-    for (const char* shared : kSystemSharedPlaces)
-        if (visit(std::string(shared)))
-            return true;
+    std::vector<std::string> places(kSystemSharedPlaces.begin(), kSystemSharedPlaces.end());
     if (home.empty())
-        return false;
+        return places;
     // ~/Games holds the games launchers install, each in a folder of its own.
     for (const char* below : {".local", ".local/bin", "bin", ".local/share", ".local/lib", "Applications", "Games"})
-        if (visit(joinPath(home, below)))
-            return true;
+        places.push_back(joinPath(home, below));
     for (const std::string& base : {dataHome(), configHome(), cacheHome(), stateHome()})
-        if (visit(withoutTrailingSlash(base)))
-            return true;
+        places.push_back(withoutTrailingSlash(base));
     for (const std::string& user : userFolders())
-        if (visit(withoutTrailingSlash(user)))
-            return true;
-    return false;
+        places.push_back(withoutTrailingSlash(user));
+    return places;
 }
 
 } // namespace
-
-bool isSharedProgramPlace(const std::string& folder, const std::string& home)
-{
-    // The home and every folder above it.
-    if (!home.empty() && isSameOrInside(home, folder))
-        return true;
-    return anyNamedSharedPlace(home, [&](const std::string& shared) { return folder == shared; });
-}
 
 SharedPlaces::SharedPlaces(const std::string& home) : home_(withoutTrailingSlash(home))
 {
     if (!home_.empty())
         realHome_ = resolvedPath(home_);
-    anyNamedSharedPlace(home_, [&](const std::string& shared) {
-        named_.push_back(shared);
+    named_ = namedSharedPlaces(home_);
+    for (const std::string& shared : named_) {
         std::string real = resolvedPath(shared);
         // A place not made yet (~/Games before the first game) is still the
         // home's, wherever the home really is.
@@ -101,13 +87,13 @@ SharedPlaces::SharedPlaces(const std::string& home) : home_(withoutTrailingSlash
             real = realHome_ + shared.substr(home_.size());
         if (!real.empty() && real != shared)
             real_.push_back(std::move(real));
-        return false;
-    });
+    }
 }
 
 bool SharedPlaces::isShared(const std::string& folder) const
 {
-    // As isSharedProgramPlace says, from the places read once.
+    // The home and every folder above it, and the places by their names,
+    // as written or as they really are.
     auto shared = [&](const std::string& path) {
         return (!home_.empty() && isSameOrInside(home_, path))
                || (!realHome_.empty() && isSameOrInside(realHome_, path))

@@ -25,15 +25,12 @@ class SharedPlaces;
 // whose folder is still the home. For a caller asking about many programs.
 std::optional<std::string> programOwnFolder(const std::string& program, const SharedPlaces& shared);
 
-// A place many programs (or none in particular) share, which no program
+// The places many programs (or none in particular) share, which no program
 // owns: the home and the folders above it, an XDG base or user folder,
-// ~/.local/bin, ~/bin, ~/Applications, ~/Games, /usr/bin, /opt and the like.
-bool isSharedProgramPlace(const std::string& folder, const std::string& home);
-
-// The same question for a folder that may be a shared place reached through
-// a link, or the real place of one: a home behind a linked /home, a user
-// folder kept on another disk. The shared places are resolved once, for a
-// caller asking about many folders.
+// ~/.local/bin, ~/bin, ~/Applications, ~/Games, /usr/bin, /opt and the like;
+// also when reached through a link, or at the real place of one (a home
+// behind a linked /home, a user folder kept on another disk). The shared
+// places are resolved once, for a caller asking about many folders.
 class SharedPlaces {
 public:
     explicit SharedPlaces(const std::string& home);
@@ -44,7 +41,7 @@ public:
 private:
     std::string home_;
     std::string realHome_;
-    std::vector<std::string> named_; // the shared places by their names (isSharedProgramPlace's)
+    std::vector<std::string> named_; // the shared places by their names
     std::vector<std::string> real_;  // shared places whose real place is elsewhere
 };
 
