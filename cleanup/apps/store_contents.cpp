@@ -72,6 +72,12 @@ std::string_view extensionOf(std::string_view lowerName)
     return lowerName.substr(dot + 1);
 }
 
+// A raw disk image's extension (lower-case, as extensionOf gives it).
+bool isRawImageExtension(std::string_view extension)
+{
+    return extension == "img" || extension == "raw";
+}
+
 bool startsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
@@ -254,9 +260,7 @@ bool isEncryptedEntryName(std::string_view name)
 
 bool isRawImageName(std::string_view name)
 {
-    const std::string lower = platform::asciiLowered(name);
-    const std::string_view extension = extensionOf(lower);
-    return extension == "img" || extension == "raw";
+    return isRawImageExtension(extensionOf(platform::asciiLowered(name)));
 }
 
 std::optional<StoreFinding> storeByHead(std::string_view head, bool rawImageName)
@@ -309,7 +313,7 @@ void StoreWatch::found(StoreKind kind, std::string reason)
 void StoreWatch::readHead(int fd, const Trash::ListedEntry& entry, std::string_view lastName,
                           std::string_view extension, bool isItem)
 {
-    const bool rawImageName = isRawImageName(lastName);
+    const bool rawImageName = isRawImageExtension(extension);
     // An item that is a file is named after its app ("org.acme.Mail.Inbox"),
     // so what follows its last dot says nothing: it is always read.
     if (!isItem && !extension.empty() && !rawImageName && extension != "mbox" && extension != "mbx")
