@@ -1,15 +1,14 @@
 #include "cleanup/app_data_and_stores.h"
 
+#include "cleanup/junk/junk_folder_reading.h"
 #include "platform/path_text.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace corvalinth {
 
@@ -29,17 +28,9 @@ std::vector<std::pair<std::string, bool>> listedEntries(const std::string& folde
     std::vector<std::pair<std::string, bool>> entries;
     // Without touching its access time where the kernel permits it: a look
     // changes nothing.
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    int fd = ::open(folder.c_str(), flags | O_NOATIME);
-    if (fd < 0 && errno == EPERM)
-        fd = ::open(folder.c_str(), flags);
-    if (fd < 0)
+    DIR* dir = junkfs::openFolderListing(folder, true);
+    if (!dir)
         return entries;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return entries;
-    }
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
         if (name == "." || name == "..")
