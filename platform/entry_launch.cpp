@@ -714,9 +714,6 @@ std::size_t handedProgram(const std::vector<std::string>& words, const std::stri
     auto isNoWrapper = [](const std::string& name) { return isInterpreterName(name) || startsByIdOrOpens(name); };
     if (isNoWrapper(baseName(words[0])))
         return 0;
-    if (const std::string found = locate(words[0], folder);
-        !found.empty() && isNoWrapper(baseName(resolvedPath(found))))
-        return 0;
     int looked = 0;
     for (std::size_t i = 1; i < words.size() && looked < kMaxArgumentPrograms; ++i) {
         const std::string& a = words[i];
@@ -725,8 +722,12 @@ std::size_t handedProgram(const std::vector<std::string>& words, const std::stri
         ++looked;
         const bool program =
             a.find('/') == std::string::npos ? !findProgram(a).empty() : isProgramFile(fromFolder(a, folder));
-        if (program)
-            return i;
+        if (!program)
+            continue;
+        // Only now is the wrapper itself looked up (most commands hand no
+        // program on, and their program is located once, by the caller).
+        const std::string found = locate(words[0], folder);
+        return !found.empty() && isNoWrapper(baseName(resolvedPath(found))) ? 0 : i;
     }
     return 0;
 }
