@@ -39,7 +39,6 @@ public:
 
     const std::string& home() const { return home_; }
     const std::vector<std::string>& folders() const { return folders_; }
-    const std::vector<std::string>& caches() const { return caches_; }
 
 private:
     AppDataPlaces(std::string home, std::vector<std::string> folders, std::vector<std::string> caches);
@@ -89,8 +88,6 @@ public:
     // Only the first half of folder(), for walks that step around other
     // programs' data before they list it.
     bool otherProgramsData(const std::string& path);
-
-    const AppDataPlaces& places() const { return places_; }
 
 private:
     // What a folder and those above it say of stores.
