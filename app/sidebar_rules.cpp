@@ -22,7 +22,7 @@ std::optional<std::string> paneBadge(const std::string& pane, const BadgeFacts& 
 
 bool isLowOnSpace(const platform::DiskFigures& disk)
 {
-    return !disk.readOnly && disk.free <= kLowSpaceBytes;
+    return platform::isShortOfRoom(disk);
 }
 
 DiskBarParts diskBarParts(const platform::DiskFigures& disk, std::int64_t reclaimable)

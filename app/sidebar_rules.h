@@ -25,10 +25,7 @@ std::optional<std::string> paneBadge(const std::string& pane, const BadgeFacts& 
 
 // Smallest preselected cache size that earns the Developer Junk badge.
 inline constexpr std::int64_t kJunkBadgeBytes = 500'000'000;
-// A volume with at most this many bytes available is low on space.
-inline constexpr std::int64_t kLowSpaceBytes = 9'999'999'999;
-
-// Never on a read-only volume: nothing can be written there, nor freed.
+// As every screen says a disk is short of room (platform::isShortOfRoom).
 bool isLowOnSpace(const platform::DiskFigures& disk);
 
 // The parts of the sidebar's disk bar, in bar order. Their whole is the

@@ -38,4 +38,14 @@ struct DiskFigures {
 // free room, and its share is what its data takes.
 std::optional<DiskFigures> diskFigures(const VolumeSpace& space);
 
+// Below this many bytes a user may still write, the disk is short of room.
+inline constexpr std::int64_t kShortOfRoomBytes = 10'000'000'000;
+
+// Short of room: every screen that warns of a full disk asks this. Never on a
+// read-only volume, where nothing can be written or removed.
+inline bool isShortOfRoom(const DiskFigures& disk)
+{
+    return !disk.readOnly && disk.free < kShortOfRoomBytes;
+}
+
 } // namespace corvalinth::platform

@@ -10,7 +10,7 @@ namespace corvalinth::screens::understand::overview {
 
 bool isCritical(const std::optional<platform::DiskFigures>& disk)
 {
-    return disk && !disk->readOnly && disk->free < kCriticalFreeBytes;
+    return disk && platform::isShortOfRoom(*disk);
 }
 
 std::int64_t ringUsed(std::int64_t used, std::int64_t reclaimableTotal)

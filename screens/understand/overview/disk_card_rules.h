@@ -40,8 +40,6 @@ struct RingSegment {
     bool operator==(const RingSegment&) const = default;
 };
 
-// Below this many free bytes the disk is short of room.
-inline constexpr std::int64_t kCriticalFreeBytes = 10'000'000'000;
 // The shortest arc a present class gets, so a tiny band still shows.
 inline constexpr double kMinimumSegment = 0.012;
 
