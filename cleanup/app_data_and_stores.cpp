@@ -2,6 +2,7 @@
 
 #include "cleanup/junk/junk_folder_reading.h"
 #include "platform/path_text.h"
+#include "platform/program_folder.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 
@@ -258,6 +259,11 @@ std::optional<std::string> WatchedMeasurement::heldBack() const
 {
     if (store)
         return "it holds " + store->reason;
+    if (programFolder)
+        return "it holds " + *programFolder;
+    // The move would refuse it, so it is not offered and counts nowhere.
+    if (measurement.otherOwner)
+        return "part of it belongs to another user";
     if (measurement.unreadable > 0 || missedSome)
         return std::string("part of it could not be read, so what it holds is unknown");
     if (measurement.cancelled)
@@ -269,10 +275,23 @@ WatchedMeasurement measureWatchingForStores(const std::string& path, bool collec
                                             const std::function<bool()>& isCancelled)
 {
     StoreWatch watch;
-    // A store settles it: the rest of the walk would change nothing.
-    auto stop = [&] { return watch.finding().has_value() || (isCancelled && isCancelled()); };
     WatchedMeasurement out;
-    out.measurement = Trash::measureItem(path, collectLicences, stop, {}, watch.observer());
+    // A store or a program's folder settles it: the rest of the walk would
+    // change nothing.
+    auto stop = [&] {
+        return watch.finding().has_value() || out.programFolder.has_value() || (isCancelled && isCancelled());
+    };
+    std::vector<platform::ListedName> names;
+    auto look = [&](const Trash::ListedFolder& folder) {
+        watch.look(folder);
+        if (out.programFolder)
+            return;
+        names.clear();
+        for (const auto& entry : folder.entries)
+            names.push_back({entry.name, S_ISDIR(entry.mode)});
+        out.programFolder = platform::programFolderByListing(platform::baseName(std::string(folder.name)), names);
+    };
+    out.measurement = Trash::measureItem(path, collectLicences, stop, {}, look);
     out.store = watch.finding();
     out.missedSome = watch.missedSome();
     return out;

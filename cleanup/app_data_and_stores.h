@@ -107,14 +107,19 @@ private:
 };
 
 // One candidate for the Trash measured with a watch for stores in it
-// (StoreWatch). The walk stops early once a store shows.
+// (StoreWatch) and for programs' folders known by what they hold. The walk
+// stops early once either shows.
 struct WatchedMeasurement {
     Trash::Measurement measurement;
     std::optional<StoreFinding> store;
+    // An installed program's folder found by what it holds (a Wine prefix,
+    // a Steam library): platform::programFolderByListing.
+    std::optional<std::string> programFolder;
     bool missedSome = false;
 
     // Why the item may not be offered, or nothing when it may: it holds a
-    // store, or part of it could not be read, so what it holds is unknown.
+    // store or a program's folder, part of it belongs to another user, or
+    // part of it could not be read, so what it holds is unknown.
     std::optional<std::string> heldBack() const;
 };
 

@@ -477,15 +477,18 @@ std::vector<std::string> installedGameFolders(const std::string& home)
     return out;
 }
 
+bool isAppManifestName(std::string_view name)
+{
+    return name.rfind("appmanifest_", 0) == 0 && name.size() > 16 && name.compare(name.size() - 4, 4, ".acf") == 0;
+}
+
 namespace {
 bool holdsAppManifests(const std::string& steamapps)
 {
     auto names = listFolder(steamapps);
     if (!names)
         return false;
-    return std::any_of(names->begin(), names->end(), [](const std::string& name) {
-        return name.rfind("appmanifest_", 0) == 0 && name.size() > 16 && name.compare(name.size() - 4, 4, ".acf") == 0;
-    });
+    return std::any_of(names->begin(), names->end(), [](const std::string& name) { return isAppManifestName(name); });
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Games are installed programs without desktop entries of their own: game
@@ -34,6 +35,8 @@ std::vector<std::string> installedGameFolders(const std::string& home);
 // `known` (optional) remembers the answer for each steamapps folder looked
 // at, for a caller asking about many paths.
 std::optional<std::string> steamLibraryHolding(const std::string& path, std::map<std::string, bool>* known = nullptr);
+// A Steam library's record of one installed game: appmanifest_<id>.acf.
+bool isAppManifestName(std::string_view name);
 
 // Parsers of the launchers' files, public for tests. Each returns the
 // absolute paths the text names, as written.

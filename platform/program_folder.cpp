@@ -148,6 +148,21 @@ std::optional<std::string> winePrefixHolding(const std::string& path)
     return std::nullopt;
 }
 
+std::optional<std::string> programFolderByListing(std::string_view name, const std::vector<ListedName>& entries)
+{
+    auto lists = [&](auto&& test) { return std::any_of(entries.begin(), entries.end(), test); };
+    auto listsFolder = [&](std::string_view folder) {
+        return lists([&](const ListedName& e) { return e.isFolder && e.name == folder; });
+    };
+    // As winePrefixHolding and steamLibraryHolding judge them from below.
+    if (name == "drive_c" && listsFolder("windows"))
+        return std::string("a Wine prefix");
+    if (name == "steamapps" && listsFolder("common")
+        && lists([](const ListedName& e) { return !e.isFolder && isAppManifestName(e.name); }))
+        return std::string("a Steam library");
+    return std::nullopt;
+}
+
 ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, const std::string& home)
 {
     std::vector<std::string> folders;
@@ -186,6 +201,12 @@ struct ProgramPlaces::Seen {
 ProgramPlaces::ProgramPlaces(std::vector<std::string> folders)
     : folders_(std::move(folders)), seen_(std::make_shared<Seen>())
 {
+}
+
+bool ProgramPlaces::anyIn(const std::string& folder) const
+{
+    return std::any_of(folders_.begin(), folders_.end(),
+                       [&](const std::string& own) { return isSameOrInside(own, folder); });
 }
 
 bool ProgramPlaces::holds(const std::string& path) const

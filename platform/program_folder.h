@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Folders that belong to an installed program: what lies inside them is the
@@ -50,6 +51,18 @@ private:
 // folder above a "drive_c" in it, so it is cheap for any path.
 std::optional<std::string> winePrefixHolding(const std::string& path);
 
+// What one folder's listing says of the folders found by what they hold,
+// for a walk that looks down from above them: the folder is a Wine
+// prefix's drive_c (it lists a windows folder) or a Steam library's
+// steamapps (it lists a common folder beside appmanifest_*.acf files).
+// `name` is the folder's own name; `entries` its entries' names, each with
+// whether it is a folder. Says what it found ("a Wine prefix"), or nothing.
+struct ListedName {
+    std::string_view name;
+    bool isFolder = false;
+};
+std::optional<std::string> programFolderByListing(std::string_view name, const std::vector<ListedName>& entries);
+
 struct RegistryLocations;
 
 // Where installed programs keep files of their own: each installed
@@ -70,6 +83,8 @@ public:
     // Wine prefix or a Steam library's game folder (or is one); looks at
     // the disk for those two.
     bool holds(const std::string& path) const;
+    // One of the programs' own folders lies in `folder` (or is it).
+    bool anyIn(const std::string& folder) const;
     const std::vector<std::string>& folders() const { return folders_; }
 
 private:

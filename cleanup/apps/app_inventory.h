@@ -2,6 +2,7 @@
 
 #include "cleanup/apps/app_records.h"
 #include "platform/application_registry.h"
+#include "platform/program_folder.h"
 #include "storage/trash/owner_check.h"
 
 #include <functional>
@@ -164,6 +165,10 @@ public:
     std::vector<Leftover> unclaimedFolders(const std::set<std::string>& claimedNames);
     // The path is a catalogue location, lies inside one or holds one.
     bool isInsideCatalogueLocation(const std::string& path) const;
+    // The folder is an installed program's own folder, lies in one or holds
+    // one (platform::ProgramPlaces, as Duplicates and Developer Junk read
+    // them). Read once per scan.
+    bool holdsProgramsOwnFolder(const std::string& folder);
     static const std::set<std::string>& unclaimedSkipNames();
 
     // ---- Applications -----------------------------------------------------
@@ -191,12 +196,14 @@ private:
     bool scanRequested_ = false;
     Progress workerProgress_;
     std::promise<Inventory> workerResult_;
+    std::optional<platform::ProgramPlaces> programPlaces_;
     // recently-used.xbel: lower-case application name -> newest use.
     mutable std::optional<std::map<std::string, std::int64_t>> recentUses_;
 
     std::vector<InstalledApp> installedApps(const Progress& progress, std::vector<Candidate>& found);
     InstalledApp describe(const Candidate& candidate) const; // everything but the measured values
-    // Nothing when the item holds one of the user's stores.
+    // Nothing when the item holds one of the user's stores or an installed
+    // program's own folder.
     std::optional<SupportItem> measureSupportItem(const std::string& path, const std::string& category,
                                                   bool collectLicences);
 };

@@ -59,6 +59,13 @@ const std::set<std::string>& AppInventory::unclaimedSkipNames()
     return names;
 }
 
+bool AppInventory::holdsProgramsOwnFolder(const std::string& folder)
+{
+    if (!programPlaces_)
+        programPlaces_ = platform::ProgramPlaces::ofInstalledApps(registry_, locations_.home);
+    return programPlaces_->holds(folder) || programPlaces_->anyIn(folder);
+}
+
 std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& installedIDs)
 {
     std::vector<Leftover> found;
@@ -114,15 +121,21 @@ std::vector<Leftover> AppInventory::leftovers(const std::set<std::string>& insta
             // The developer-cache finder reports catalogue locations.
             if (isInsideCatalogueLocation(path))
                 continue;
+            // An installed program's files (a game a launcher installed
+            // here, an unpacked program) are no app's leftovers.
+            if (holdsProgramsOwnFolder(path))
+                continue;
             // Mail, passwords, keys and disk images are the user's own,
             // whatever the folder is called and whoever made it.
             auto watched = measureWatchingForStores(path, true, [this] { return isCancelled(); });
             if (watched.heldBack())
                 continue;
             const auto& m = watched.measurement;
-            if (m.bytes > 1000000)
-                found.push_back({path, key, location.category, m.bytes, m.identity,
+            if (m.bytes > 1000000) {
+                found.push_back({path, key, location.category, m.freeable(), m.identity,
                                  wholeDaysSince(st.st_mtim.tv_sec, now), m.licences, m.unreadable, false});
+                found.back().linkedOutside = m.linkedOutside;
+            }
         }
     }
     sortLargestFirst(found);
@@ -198,6 +211,8 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
             // the same bytes twice.
             if (isInsideCatalogueLocation(path))
                 continue;
+            if (holdsProgramsOwnFolder(path))
+                continue;
             // A folder named like an installed command-line program is that
             // program's (editors and tools without a desktop entry).
             if (!platform::findProgram(name).empty() || (lower != name && !platform::findProgram(lower).empty()))
@@ -206,9 +221,11 @@ std::vector<Leftover> AppInventory::unclaimedFolders(const std::set<std::string>
             if (watched.heldBack())
                 continue;
             const auto& m = watched.measurement;
-            if (m.bytes > 50000000)
-                found.push_back({path, name, category, m.bytes, m.identity, wholeDaysSince(st.st_mtim.tv_sec, now),
+            if (m.bytes > 50000000) {
+                found.push_back({path, name, category, m.freeable(), m.identity, wholeDaysSince(st.st_mtim.tv_sec, now),
                                  m.licences, m.unreadable, true});
+                found.back().linkedOutside = m.linkedOutside;
+            }
         }
     }
     sortLargestFirst(found);

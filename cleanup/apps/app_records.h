@@ -18,7 +18,7 @@ namespace corvalinth {
 struct SupportItem {
     std::string path;
     std::string category; // the category of the location it was found in
-    std::int64_t size = 0;
+    std::int64_t size = 0;                // what moving it frees: bytes still linked from outside it count 0
     std::optional<FileIdentity> identity; // only when unchanged across its measuring
     std::vector<std::string> licences;    // licence-looking files inside (at most 4)
     int unreadable = 0;
@@ -28,6 +28,7 @@ struct SupportItem {
     // The owner of the first entry in it that belongs to another user, as
     // measured: such an item is never ticked for the user.
     std::optional<unsigned> otherOwner;
+    std::int64_t linkedOutside = 0; // bytes of it still linked from outside it, left out of `size`
 
     const std::string& id() const { return path; }
 
@@ -42,7 +43,7 @@ struct InstalledApp {
     std::string bundleID;   // the Flatpak id, else the desktop id without ".desktop"
     std::string bundlePath; // the application's folder or file (see the registry)
     std::string version;    // "—" when nothing records one
-    std::int64_t bundleSize = 0;
+    std::int64_t bundleSize = 0; // as SupportItem::size
     std::optional<FileIdentity> bundleIdentity;
     int bundleUnreadable = 0;
     std::vector<SupportItem> supportItems; // largest first
@@ -105,12 +106,13 @@ struct Leftover {
     std::string path;
     std::string bundleID; // leftovers: the identifier-shaped key; unclaimed: the folder's name
     std::string category;
-    std::int64_t size = 0;
+    std::int64_t size = 0; // as SupportItem::size
     std::optional<FileIdentity> identity;
     int daysSinceTouched = 0;
     std::vector<std::string> licences;
     int unreadable = 0;
     bool isUnclaimed = false;
+    std::int64_t linkedOutside = 0; // as SupportItem::linkedOutside
 
     const std::string& id() const { return path; }
     std::string ageText() const;

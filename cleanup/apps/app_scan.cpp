@@ -323,7 +323,7 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         }
 
         InstalledApp app = describe(c);
-        app.bundleSize = m.bytes;
+        app.bundleSize = m.freeable();
         app.bundleIdentity = m.identity;
         app.bundleUnreadable = m.unreadable;
         app.supportItems = supportItems(c, index, counts);

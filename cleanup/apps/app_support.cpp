@@ -83,17 +83,23 @@ std::vector<AppInventory::SupportLocation> AppInventory::supportLocations() cons
 std::optional<SupportItem> AppInventory::measureSupportItem(const std::string& path, const std::string& category,
                                                             bool collectLicences)
 {
+    // An installed program's own files (the app's unpacked release kept in
+    // its data folder, a game a launcher installed there) stay with it.
+    if (holdsProgramsOwnFolder(path))
+        return std::nullopt;
     auto watched = measureWatchingForStores(path, collectLicences, [this] { return isCancelled(); });
     // Mail, passwords, keys and disk images kept in an app's folder outlive
-    // the app: they are never its data to clear. Part of a folder that
-    // cannot be read is shown as such, as for any other item.
-    if (watched.store)
+    // the app: they are never its data to clear; nor are Wine prefixes and
+    // Steam libraries, programs' own folders. Part of a folder that cannot
+    // be read is shown as such, as for any other item.
+    if (watched.store || watched.programFolder)
         return std::nullopt;
     const auto& m = watched.measurement;
     SupportItem item;
     item.path = path;
     item.category = category;
-    item.size = m.bytes;
+    item.size = m.freeable();
+    item.linkedOutside = m.linkedOutside;
     item.identity = m.identity;
     item.otherOwner = m.otherOwner;
     item.licences = m.licences;
@@ -231,7 +237,8 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
             SupportItem item;
             item.path = autostart + "/" + name;
             item.category = "Launch Agent";
-            item.size = m.bytes;
+            item.size = m.freeable();
+            item.linkedOutside = m.linkedOutside;
             item.identity = m.identity;
             item.otherOwner = m.otherOwner;
             auto [tier, consequence] = SupportItem::tierAndConsequence(item.category, {});

@@ -100,6 +100,27 @@ def stores_home():
     return home
 
 
+def programs_folders_home():
+    """The user-local application's home with 60 MB folders in
+    ~/.local/share that no app claims by name: a folder of Wine prefixes, a
+    Steam library, a game Heroic installed, plain data, and data whose file
+    keeps a second link in ~/Documents."""
+    home = fixture_home()
+    share = os.path.join(home, ".local/share")
+    os.makedirs(os.path.join(share, "wineprefixes/tax/drive_c/windows/system32"))
+    write(os.path.join(share, "wineprefixes/tax/system.reg"), text="WINE REGISTRY Version 2\n")
+    allocate(os.path.join(share, "wineprefixes/tax/drive_c/Program Files/Tax/tax.exe"), 60_000_000)
+    write(os.path.join(share, "SteamLibrary/steamapps/appmanifest_70.acf"), text='"AppState"\n{\n}\n')
+    allocate(os.path.join(share, "SteamLibrary/steamapps/common/Game/game.pak"), 60_000_000)
+    allocate(os.path.join(share, "Heroicgames/Celeste/Celeste.pak"), 60_000_000)
+    write(os.path.join(home, ".config/heroic/legendaryConfig/legendary/installed.json"),
+          text='{"Salt": {"install_path": "%s/Heroicgames/Celeste"}}' % share)
+    allocate(os.path.join(share, "Oldthing/data.bin"), 60_000_000)
+    allocate(os.path.join(share, "Linkedthing/data.bin"), 60_000_000)
+    os.link(os.path.join(share, "Linkedthing/data.bin"), os.path.join(home, "Documents/data.bin"))
+    return home
+
+
 def wrapped_home():
     """Apps of the user's own started through programs that are not theirs:
     Foo through the user's GPU wrapper in ~/.local/bin, which hands on a link
@@ -515,6 +536,27 @@ class AppsPaneTest(ProgramTest):
         self.assertEqual(len(boxes), 1, boxes)
         self.assertTrue(boxes[0].startswith("Select unclaimed folder Oldthing, "), boxes)
         app.screenshot("apps-unclaimed-without-stores-e2e")
+
+    def test_programs_folders_are_not_offered_and_linked_data_frees_nothing(self):
+        home = programs_folders_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        app = self.start(home=home)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        app.find("label", "Sketchpad", timeout=60)
+        app.click(app.find("page tab", "Unclaimed"))
+        app.wait_for(lambda: app.is_selected(app.find("page tab", "Unclaimed")), what="the tab to read as current")
+        def unclaimed_boxes():
+            return sorted(n.name for n in app.all("check box") if n.name.startswith("Select unclaimed folder "))
+        app.wait_for(lambda: unclaimed_boxes(), what="the unclaimed folders to show")
+        boxes = unclaimed_boxes()
+        # The Wine prefixes, the Steam library and the game are programs'
+        # own; the linked data is offered for what moving it frees.
+        self.assertEqual([b.split(",")[0] for b in boxes],
+                         ["Select unclaimed folder Linkedthing", "Select unclaimed folder Oldthing"], boxes)
+        self.assertLess(size_in_bytes(boxes[0].rsplit(", ", 1)[1]), 1_000_000, boxes[0])
+        self.assertGreater(size_in_bytes(boxes[1].rsplit(", ", 1)[1]), 59_000_000, boxes[1])
+        app.screenshot("apps-unclaimed-without-programs-e2e")
 
 
 if __name__ == "__main__":

@@ -115,6 +115,38 @@ TEST_F(ProgramFolderTest, AWinePrefixIsAnyFolderHoldingDriveCWindows)
         EXPECT_EQ(platform::winePrefixHolding(c.path.string()), c.prefix) << c.path;
 }
 
+// Looked at from above, as a walk lists folders, a Wine prefix and a Steam
+// library are known by the same marks as from a path inside them.
+TEST_F(ProgramFolderTest, AListingShowsAWinePrefixOrASteamLibraryByTheSameMarks)
+{
+    using platform::ListedName;
+    const struct {
+        const char* what;
+        std::string_view name;
+        std::vector<ListedName> entries;
+        std::optional<std::string> found;
+    } cases[] = {
+        {"a prefix's drive_c", "drive_c", {{"users", true}, {"windows", true}}, "a Wine prefix"},
+        {"drive_c with a file named windows", "drive_c", {{"windows", false}}, std::nullopt},
+        {"drive_c without windows", "drive_c", {{"users", true}}, std::nullopt},
+        {"windows in a folder of another name", "drive_d", {{"windows", true}}, std::nullopt},
+        {"a library's steamapps",
+         "steamapps",
+         {{"appmanifest_70.acf", false}, {"common", true}, {"workshop", true}},
+         "a Steam library"},
+        {"steamapps without a manifest", "steamapps", {{"common", true}, {"libraryfolders.vdf", false}}, std::nullopt},
+        {"steamapps with manifests and no common", "steamapps", {{"appmanifest_70.acf", false}}, std::nullopt},
+        {"a manifest named without its id", "steamapps", {{"appmanifest_.acf", false}, {"common", true}}, std::nullopt},
+        {"a manifest that is a folder", "steamapps", {{"appmanifest_70.acf", true}, {"common", true}}, std::nullopt},
+        {"manifests beside common in a folder of another name",
+         "SteamLibrary",
+         {{"appmanifest_70.acf", false}, {"common", true}},
+         std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::programFolderByListing(c.name, c.entries), c.found) << c.what;
+}
+
 // Games are installed programs too: every Steam library (the installation's
 // own, those its libraryfolders.vdf lists, in the Flatpak's folder too, and
 // any folder holding steamapps/common beside appmanifest files), and the

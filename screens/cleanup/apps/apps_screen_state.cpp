@@ -9,6 +9,7 @@
 #include "screens/cleanup/common/cleanup_text.h"
 #include "screens/cleanup/common/receipt_state.h"
 #include "screens/cleanup/common/removal_texts.h"
+#include "screens/cleanup/junk/junk_rules.h"
 #include "storage/format/size_format.h"
 #include "storage/trash/trash.h"
 
@@ -21,6 +22,17 @@ namespace {
 QString bytesText(std::int64_t bytes)
 {
     return QString::fromStdString(formatBytes(bytes));
+}
+
+// A row's text with the note on files it shares through hard links
+// (`size` is what moving it frees, without them).
+QString withSharedFilesNote(const QString& text, std::int64_t size, std::int64_t linkedOutside)
+{
+    const auto note = junk::sharedFilesNote(size + linkedOutside, linkedOutside);
+    if (!note)
+        return text;
+    const QString shown = QString::fromStdString(*note);
+    return text.isEmpty() ? shown : text + QStringLiteral(" \u00b7 ") + shown;
 }
 
 QString tierRaw(JunkTier tier)
@@ -190,11 +202,13 @@ KeyedRowsModel::Row AppsScreenState::appRow(const InstalledApp& app)
     std::vector<KeyedRowsModel::Row> items;
     const auto& ticked = model_->apps().selectedSupportItems();
     for (const auto& item : app.supportItems)
-        items.push_back({bytesOf(item.path),
-                         {bytesOf(item.path), model::shownText(item.category), double(item.size), tierRaw(item.tier),
-                          tierText(item.tier), model::shownText(item.consequence), item.claimants > 1,
-                          sharedHelp(item.claimants), !item.licences.empty(), isRemovable(item, app),
-                          includeLabel(item, app), isRemovable(item, app) && ticked.count(item.path) > 0}});
+        items.push_back(
+            {bytesOf(item.path),
+             {bytesOf(item.path), model::shownText(item.category), double(item.size), tierRaw(item.tier),
+              tierText(item.tier),
+              withSharedFilesNote(model::shownText(item.consequence), item.size, item.linkedOutside),
+              item.claimants > 1, sharedHelp(item.claimants), !item.licences.empty(), isRemovable(item, app),
+              includeLabel(item, app), isRemovable(item, app) && ticked.count(item.path) > 0}});
     support->setRows(std::move(items));
 
     std::string icon;
@@ -271,8 +285,9 @@ KeyedRowsModel::Row AppsScreenState::leftoverRow(const Leftover& item, bool uncl
     const bool reviewOnly = !unclaimed && model::isGroupContainer(item);
     return {key,
             {bytesOf(item.path), model::shownText(item.bundleID), model::shownText(item.category), double(item.size),
-             model::shownText(item.ageText()), reviewOnly, !item.licences.empty(), leftoverCheckLabel(shown), unclaimed,
-             !reviewOnly && ticked.count(item.path) > 0, hovered_ == key}};
+             withSharedFilesNote(model::shownText(item.ageText()), item.size, item.linkedOutside), reviewOnly,
+             !item.licences.empty(), leftoverCheckLabel(shown), unclaimed, !reviewOnly && ticked.count(item.path) > 0,
+             hovered_ == key}};
 }
 
 void AppsScreenState::refreshLeftovers()

@@ -552,3 +552,69 @@ TEST_F(AppInventoryTest, TheDefaultInventoryKnowsItselfByTheConfiguredId)
         }
     }
 }
+
+// What moving an item frees is what its rows, totals and receipts count, as
+// on every other screen: bytes still linked from outside the item free
+// nothing, bytes linked only from inside it count once. And an item the move
+// would refuse (another user's file in it) is left out at find time, as a
+// support item of another user's is never offered for the user.
+TEST_F(AppInventoryTest, ItemsCountWhatMovingThemFreesAndNeverHoldAnotherUsersFile)
+{
+    writeText(apps() / "org.acme.Notes.desktop", desktopEntryText("Notes", "true"));
+    const fs::path outside = home() / "Documents/kept";
+    fs::create_directories(outside);
+    struct Form {
+        const char* what;
+        fs::path folder;               // a leftover, an unclaimed folder or Notes' support folder
+        std::int64_t bytes;            // its padding, allocated
+        bool linkedOutside = false;    // the padding's second link lies outside the folder
+        bool linkedInside = false;     // ... or beside it, inside
+        bool anotherUsersFile = false; // a small file in it belongs to another user
+    };
+    const std::vector<Form> forms = {
+        {"a leftover of its own", cacheHome() / "org.gone.Own", 2'000'000},
+        {"a leftover whose file has a second link outside", cacheHome() / "org.gone.Linked", 3'000'000, true},
+        {"a leftover whose file has both links inside", cacheHome() / "org.gone.Twice", 2'000'000, false, true},
+        {"an unclaimed folder whose file has a second link outside", dataHome() / "Zzlinked", 60'000'000, true},
+        {"an unclaimed folder of its own", dataHome() / "Zzown", 60'000'000},
+        {"Notes' support folder whose file has a second link outside", configHome() / "org.acme.Notes", 400'000, true},
+        {"Notes' support folder of its own", stateHome() / "org.acme.Notes", 300'000},
+        {"a leftover holding another user's file", cacheHome() / "org.gone.Theirs", 2'000'000, false, false, true},
+        {"an unclaimed folder holding another user's file", stateHome() / "Zztheirs", 60'000'000, false, false, true},
+    };
+    const bool root = ::geteuid() == 0;
+    int n = 0;
+    for (const Form& f : forms) {
+        allocateFile(f.folder / "padding", f.bytes);
+        if (f.linkedOutside)
+            fs::create_hard_link(f.folder / "padding", outside / ("padding" + std::to_string(n++)));
+        if (f.linkedInside)
+            fs::create_hard_link(f.folder / "padding", f.folder / "again");
+        if (f.anotherUsersFile && root) {
+            writeFile(f.folder / "sub/theirs.txt", 100, 1);
+            ASSERT_EQ(::lchown((f.folder / "sub/theirs.txt").c_str(), 65534, 65534), 0);
+        }
+    }
+    const auto inv = scan();
+    const InstalledApp* notes = findApp(inv, "org.acme.Notes");
+    ASSERT_NE(notes, nullptr);
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.what);
+        const Leftover* left = findLeftover(inv.leftovers, f.folder);
+        if (!left)
+            left = findLeftover(inv.unclaimed, f.folder);
+        const SupportItem* item = findItem(*notes, f.folder);
+        if (f.anotherUsersFile) {
+            if (!root)
+                continue; // only root can give a file to another user
+            EXPECT_EQ(left, nullptr);
+            continue;
+        }
+        const std::int64_t freed = f.linkedOutside ? 0 : allocatedBytes(f.folder / "padding");
+        ASSERT_TRUE(left || item);
+        EXPECT_EQ(left ? left->size : item->size, freed);
+        // And the row says why: what stays linked from outside.
+        EXPECT_EQ(left ? left->linkedOutside : item->linkedOutside,
+                  f.linkedOutside ? allocatedBytes(f.folder / "padding") : 0);
+    }
+}

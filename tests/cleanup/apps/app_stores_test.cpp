@@ -474,8 +474,16 @@ TEST_F(AppStoresTest, FoldersThatCannotBeReadWholeAreHeldBack)
     allocateFile(dataHome() / "Zzopen/blob", 60000000); // the control
     fs::permissions(home(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                 | fs::perms::others_read | fs::perms::others_exec);
-    ASSERT_EQ(chmod(lockedPart.c_str(), geteuid() == 0 ? 0700 : 0), 0);
-    ASSERT_EQ(chmod(sealedFile.c_str(), geteuid() == 0 ? 0600 : 0), 0);
+    // The folders are the user's own: another user's would be held back
+    // for that alone.
+    for (const char* name : {"Zzlocked", "Zzsealed", "Zzopen"}) {
+        ASSERT_EQ(lchown((dataHome() / name).c_str(), user->uid, user->gid), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(dataHome() / name)) {
+            ASSERT_EQ(lchown(entry.path().c_str(), user->uid, user->gid), 0);
+        }
+    }
+    ASSERT_EQ(chmod(lockedPart.c_str(), 0), 0);
+    ASSERT_EQ(chmod(sealedFile.c_str(), 0), 0);
     auto inv = inventory();
     const std::string open = (dataHome() / "Zzopen").string();
     const int status = corvalinth::testing::runAs(*user, [&] {
@@ -486,4 +494,111 @@ TEST_F(AppStoresTest, FoldersThatCannotBeReadWholeAreHeldBack)
     if (status == corvalinth::testing::kCannotDropPrivileges)
         GTEST_SKIP() << "could not drop privileges";
     EXPECT_EQ(status, 0);
+}
+
+// Installed programs' own folders, known by what they hold, as Duplicates
+// and Developer Junk know them: never a leftover or an unclaimed folder,
+// whatever their name; near misses still are.
+TEST_F(AppStoresTest, FoldersHoldingAProgramsOwnFolderAreNeverOffered)
+{
+    const std::vector<Form> programs = {
+        {"a folder of Wine prefixes (winetricks' wineprefixes)",
+         [](const fs::path& f) {
+             fs::create_directories(f / "game1/drive_c/windows/system32");
+             writeText(f / "game1/system.reg", "WINE REGISTRY Version 2\n");
+         }},
+        {"a Wine prefix itself",
+         [](const fs::path& f) {
+             fs::create_directories(f / "drive_c/windows/system32");
+             writeText(f / "system.reg", "WINE REGISTRY Version 2\n");
+         }},
+        {"a folder holding a Steam library",
+         [](const fs::path& f) {
+             writeText(f / "SteamLibrary/steamapps/appmanifest_70.acf", "\"AppState\" {}\n");
+             writeFile(f / "SteamLibrary/steamapps/common/Game/game.bin", 3000);
+         }},
+        {"a Steam library itself",
+         [](const fs::path& f) {
+             writeText(f / "steamapps/appmanifest_70.acf", "\"AppState\" {}\n");
+             writeFile(f / "steamapps/common/Game/game.bin", 3000);
+         }},
+    };
+    const std::vector<Form> nearMisses = {
+        {"a drive_c without windows", [](const fs::path& f) { writeFile(f / "drive_c/users/me/save.dat", 3000); }},
+        {"steamapps/common without a game's manifest",
+         [](const fs::path& f) { writeFile(f / "steamapps/common/Game/game.bin", 3000); }},
+        {"a manifest without steamapps/common",
+         [](const fs::path& f) { writeText(f / "steamapps/appmanifest_70.acf", "\"AppState\" {}\n"); }},
+    };
+    const auto held = place(programs, "prog");
+    const auto plain = place(nearMisses, "miss");
+    const auto inv = scan();
+    for (const auto& p : held) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(findLeftover(inv.unclaimed, p.unclaimed), nullptr);
+        EXPECT_EQ(findLeftover(inv.leftovers, p.leftover), nullptr);
+    }
+    for (const auto& p : plain) {
+        SCOPED_TRACE(p.what);
+        EXPECT_NE(findLeftover(inv.unclaimed, p.unclaimed), nullptr);
+        EXPECT_NE(findLeftover(inv.leftovers, p.leftover), nullptr);
+    }
+}
+
+// The folders installed programs keep their files in, as their entries and
+// the game launchers' records name them (platform::ProgramPlaces): never a
+// leftover, an unclaimed folder or an app's data to clear, the app's own
+// folder included.
+TEST_F(AppStoresTest, InstalledProgramsFoldersAreNeitherUnclaimedNorSupportData)
+{
+    const fs::path apps = dataHome() / "applications";
+    auto program = [](const fs::path& file) {
+        writeFile(file, 3000);
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    // A game Heroic installed into a folder of the data home.
+    const fs::path games = dataHome() / "ZzGames";
+    allocateFile(games / "Celeste/Celeste.bin", 60000000);
+    writeText(configHome() / "heroic/legendaryConfig/legendary/installed.json",
+              "{\"Salt\": {\"install_path\": \"" + (games / "Celeste").string() + "\", \"title\": \"Celeste\"}}");
+    // An unpacked program in the state home, run by an entry of another name.
+    const fs::path ide = stateHome() / "ZzIde";
+    allocateFile(ide / "lib/core.jar", 60000000);
+    program(ide / "bin/launch");
+    writeText(apps / "org.acme.Writer.desktop", desktopEntryText("Writer", (ide / "bin/launch").string()));
+    // One reached through a link on the user's PATH folder.
+    const fs::path linked = configHome() / "ZzLinked";
+    allocateFile(linked / "data.pak", 60000000);
+    program(linked / "linked-tool");
+    fs::create_directories(home() / "bin");
+    fs::create_symlink(linked / "linked-tool", home() / "bin/ltool");
+    writeText(apps / "org.acme.Tool.desktop", desktopEntryText("Tool", (home() / "bin/ltool").string()));
+    // An app whose release lies in a data folder of its own name, and an
+    // app whose data folder holds the games it installed.
+    const fs::path foo = dataHome() / "Foo";
+    allocateFile(foo / "lib/core.bin", 3000000);
+    program(foo / "foo");
+    writeText(apps / "org.acme.Foo.desktop", desktopEntryText("Foo", (foo / "foo").string()));
+    writeFile(configHome() / "Foo/settings.ini", 3000);
+    const fs::path store = dataHome() / "org.acme.Store";
+    writeText(store / "library/steamapps/appmanifest_70.acf", "\"AppState\" {}\n");
+    writeFile(store / "library/steamapps/common/Game/game.bin", 3000);
+    writeText(apps / "org.acme.Store.desktop", desktopEntryText("Store", "true"));
+    writeFile(configHome() / "org.acme.Store/settings.ini", 3000);
+
+    const auto inv = scan();
+    for (const fs::path& folder : {games, ide, linked}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(findLeftover(inv.unclaimed, folder), nullptr);
+    }
+    auto items = [&](const std::string& id) {
+        std::vector<std::string> paths;
+        for (const auto& a : inv.apps)
+            if (a.bundleID == id)
+                for (const auto& item : a.supportItems)
+                    paths.push_back(item.path);
+        return paths;
+    };
+    EXPECT_EQ(items("org.acme.Foo"), std::vector<std::string>{(configHome() / "Foo").string()});
+    EXPECT_EQ(items("org.acme.Store"), std::vector<std::string>{(configHome() / "org.acme.Store").string()});
 }

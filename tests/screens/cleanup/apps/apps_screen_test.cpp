@@ -662,6 +662,51 @@ TEST_F(AppsScreen, TicksFooterAndClearButtonAgree)
     EXPECT_TRUE(view->leftoverRows()->value("/home/u/.config/org.gone.Two", "checked").toBool());
 }
 
+// A row whose files keep a second link outside it shows what moving it
+// frees, and says why, as Developer Junk's rows do; one sharing none says
+// nothing of it.
+TEST_F(AppsScreen, RowsSharingTheirFilesSayWhatMovingThemFrees)
+{
+    SupportItem shared = supportItem("/home/u/.config/notes", "Configuration", 0, JunkTier::review);
+    shared.linkedOutside = 400'000;
+    SupportItem partly = supportItem("/home/u/.cache/notes", "Caches", 100'000, JunkTier::safe);
+    partly.linkedOutside = 300'000;
+    SupportItem own = supportItem("/home/u/.local/state/notes", "State", 5'000, JunkTier::review);
+    model->apps().setInstalled({installed("Notes", "user", 5000, {shared, partly, own})});
+    Leftover linked = leftover("org.gone.Linked", "Configuration", 0, 3);
+    linked.linkedOutside = 2'000'000;
+    model->apps().setLeftovers({linked, leftover("org.gone.Own", "Configuration", 2'000'000, 3)});
+    model->apps().setState(model::ScanState::done());
+    load();
+    view->toggleExpanded(appKey("Notes"));
+    settle();
+    KeyedRowsModel* support = view->supportRows(appKey("Notes"));
+    ASSERT_NE(support, nullptr);
+    const struct {
+        KeyedRowsModel* rows;
+        const char* path;
+        const char* role;
+        const char* note; // none: no note
+    } cases[] = {
+        {support, "/home/u/.config/notes", "consequence",
+         "shares its files with another folder, so moving it frees nothing"},
+        {support, "/home/u/.cache/notes", "consequence",
+         "shares its files with another folder, so moving it frees only 100 KB"},
+        {support, "/home/u/.local/state/notes", "consequence", nullptr},
+        {view->leftoverRows(), "/home/u/.config/org.gone.Linked", "age",
+         "shares its files with another folder, so moving it frees nothing"},
+        {view->leftoverRows(), "/home/u/.config/org.gone.Own", "age", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString text = c.rows->value(c.path, c.role).toString();
+        if (c.note)
+            EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.note))) << c.path << ": " << text.toStdString();
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("shares its files"))) << c.path << ": " << text.toStdString();
+    }
+    EXPECT_EQ(support->value("/home/u/.config/notes", "size").toDouble(), 0.0);
+}
+
 // A long leftover name gives way in its middle; its category, size and
 // reveal button stay in place, at the narrow window width.
 TEST_F(AppsScreen, ALongLeftoverNameKeepsEveryControlInPlace)
