@@ -554,8 +554,10 @@ class AppsPaneTest(ProgramTest):
         # own; the linked data is offered for what moving it frees.
         self.assertEqual([b.split(",")[0] for b in boxes],
                          ["Select unclaimed folder Linkedthing", "Select unclaimed folder Oldthing"], boxes)
-        self.assertLess(size_in_bytes(boxes[0].rsplit(", ", 1)[1]), 1_000_000, boxes[0])
-        self.assertGreater(size_in_bytes(boxes[1].rsplit(", ", 1)[1]), 59_000_000, boxes[1])
+        self.assertLess(size_in_bytes(boxes[0].split(", ")[1]), 1_000_000, boxes[0])
+        self.assertTrue(boxes[0].endswith(", shares its files with another folder, so moving it frees nothing"),
+                        boxes[0])
+        self.assertGreater(size_in_bytes(boxes[1].split(", ")[1]), 59_000_000, boxes[1])
         app.screenshot("apps-unclaimed-without-programs-e2e")
 
 

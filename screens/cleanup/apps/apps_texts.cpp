@@ -3,6 +3,7 @@
 #include "kit/text/kit_format.h"
 #include "model/record_text.h"
 #include "platform/xdg_paths.h"
+#include "screens/cleanup/junk/junk_rules.h"
 #include "storage/format/counted_noun.h"
 #include "storage/format/size_format.h"
 
@@ -463,9 +464,13 @@ QString unclaimedMessage(const std::vector<std::string>& licences)
 
 QString leftoverCheckLabel(const Leftover& item)
 {
-    return QStringLiteral("Select %1 %2, %3")
-        .arg(item.isUnclaimed ? QStringLiteral("unclaimed folder") : QStringLiteral("leftover"), name(item.bundleID),
-             bytesText(item.size));
+    QString label = QStringLiteral("Select %1 %2, %3")
+                        .arg(item.isUnclaimed ? QStringLiteral("unclaimed folder") : QStringLiteral("leftover"),
+                             name(item.bundleID), bytesText(item.size));
+    // Read with the size, so a screen reader hears why it frees so little.
+    if (const auto note = junk::sharedFilesNote(item.size + item.linkedOutside, item.linkedOutside))
+        label += QStringLiteral(", ") + QString::fromStdString(*note);
+    return label;
 }
 
 } // namespace corvalinth::screens::cleanup::apps

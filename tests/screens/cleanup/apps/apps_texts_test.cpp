@@ -412,6 +412,16 @@ TEST(AppsRows, FooterNotesAndReadouts)
     EXPECT_EQ(leftoverCheckLabel(left).toStdString(), "Select leftover org.gone.App, 2.0 MB");
     left.isUnclaimed = true;
     EXPECT_EQ(leftoverCheckLabel(left).toStdString(), "Select unclaimed folder org.gone.App, 2.0 MB");
+    // What a hard link outside keeps is said with the size it leaves.
+    left.linkedOutside = 2'000'000;
+    left.size = 0;
+    EXPECT_EQ(leftoverCheckLabel(left).toStdString(), "Select unclaimed folder org.gone.App, 0 B, "
+                                                      "shares its files with another folder, so moving it frees nothing");
+    left.linkedOutside = 1'500'000;
+    left.size = 500'000;
+    EXPECT_EQ(leftoverCheckLabel(left).toStdString(), "Select unclaimed folder org.gone.App, 500 KB, "
+                                                      "shares its files with another folder, so moving it frees only "
+                                                      "500 KB");
     EXPECT_EQ(leftoversMessage({"/k/a.lic"}).toStdString(),
               "No installed app claims these. Check each name before moving it to the Trash. Items still in the "
               "Trash can generally be restored in your file manager.\n\nThis includes what looks like a licence "
