@@ -2,6 +2,7 @@
 
 #include "platform/desktop_entry.h"
 #include "platform/entry_launch.h"
+#include "platform/entry_shortcut.h"
 #include "platform/folder_listing.h"
 #include "platform/package_owner.h"
 #include "platform/program_folder.h"
@@ -198,7 +199,7 @@ struct ProgramUse {
     std::string script;              // the script file an interpreter is given (resolved); empty for a module
 };
 
-ProgramUse programUse(const Winner& w)
+ProgramUse programUse(const Winner& w, const std::string& home)
 {
     ProgramUse use;
     const EntryLaunch& launch = w.launch;
@@ -218,14 +219,16 @@ ProgramUse programUse(const Winner& w)
         if (!found.empty())
             use.files.insert(found);
     }
-    bool scriptGiven = !launch.givenFiles.empty();
     use.files.insert(launch.givenFiles.begin(), launch.givenFiles.end());
-    if (!launch.script.empty() && use.files.insert(launch.script).second)
-        scriptGiven = true;
-    use.interpreter = isLauncherName(baseName(launch.found)) || isLauncherName(baseName(use.program));
-    if (use.interpreter && isInterpreterName(baseName(use.program)))
-        use.script = launch.script;
-    use.runsScriptOrModule = use.interpreter || launch.runsModuleOrCommand || scriptGiven;
+    // A runner (an interpreter, a tool's `run`) runs the app's own script.
+    // A file the program is handed otherwise is a document (the entry is
+    // then a shortcut, judged apart) or a file of the app's own folder.
+    use.script = runnerScript(launch, home);
+    if (!use.script.empty())
+        use.files.insert(use.script);
+    use.interpreter =
+        isLauncherName(baseName(launch.found)) || isLauncherName(baseName(use.program)) || !use.script.empty();
+    use.runsScriptOrModule = use.interpreter || launch.runsModuleOrCommand;
     return use;
 }
 
@@ -393,7 +396,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
     std::vector<ProgramUse> uses;
     std::map<std::string, int> runners;
     for (const auto& w : winners) {
-        uses.push_back(programUse(w));
+        uses.push_back(programUse(w, where.home));
         for (const auto& file : uses.back().files)
             ++runners[file];
     }
@@ -415,6 +418,8 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
         app.icon = w.entry.icon;
         app.noDisplay = w.entry.noDisplay;
         app.windowClass = w.entry.value("StartupWMClass");
+        app.shortcutTo = shortcutItem(w.launch, where.home, sharedPlaces);
+        app.script = use.script;
 
         std::string flatpakID = w.entry.value("X-Flatpak");
         std::string snapName = w.entry.value("X-SnapInstanceName");
@@ -439,6 +444,13 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             app.snapName = snapName;
             app.bundlePath = snapBundle(where, snapName);
             app.version = snapVersion(where, snapName);
+        } else if (!app.shortcutTo.empty()) {
+            // A shortcut hands its program a document, a folder or a link:
+            // the program is not the app's, whatever kind of file it is or
+            // wherever it lies. Only the entry is the app's.
+            app.source = AppSource::user;
+            app.keptBecause = RegisteredApp::KeptProgram::shortcut;
+            app.bundlePath = w.entry.path;
         } else if (endsWithIgnoringCase(w.launch.named, ".appimage")
                    || endsWithIgnoringCase(app.executable, ".appimage")
                    || endsWithIgnoringCase(w.entry.tryExec, ".appimage") || !w.entry.value("X-AppImage-Version").empty()
@@ -541,7 +553,8 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             wanted.insert(app.desktopFile);
             if (!app.shadowedEntry.empty())
                 wanted.insert(app.shadowedEntry);
-            if (!uses[i].program.empty())
+            // A shortcut's program is no part of it.
+            if (!uses[i].program.empty() && app.shortcutTo.empty())
                 wanted.insert(uses[i].program);
         }
         PackageOwners owners(where.dpkgRoot);
@@ -550,7 +563,7 @@ RegistryListing listApplications(const RegistryLocations& where, bool resolvePac
             auto& app = listing.apps[i];
             if (app.source != AppSource::user)
                 continue;
-            const std::string& program = uses[i].program;
+            const std::string program = app.shortcutTo.empty() ? uses[i].program : std::string();
             auto owner = found.find(app.desktopFile);
             if (owner == found.end() && !app.shadowedEntry.empty())
                 owner = found.find(app.shadowedEntry);

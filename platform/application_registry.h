@@ -54,10 +54,22 @@ struct RegisteredApp {
     // AppImage or single compiled program: a script there may start other
     // programs. For `handed` the entry only hands it to a program the
     // reading doesn't know (EntryLaunch::throughUnknownWrapper), which may
-    // not run it at all (`pkill syncthing`).
-    enum class KeptProgram { none, shared, interpreter, folder, script, handed };
+    // not run it at all (`pkill syncthing`). For `shortcut` the entry only
+    // hands its program a document, a folder or a link (`shortcutTo`): the
+    // program is not the app's at all, so `keptProgram` stays empty and
+    // only the entry goes.
+    enum class KeptProgram { none, shared, interpreter, folder, script, handed, shortcut };
     KeptProgram keptBecause = KeptProgram::none;
     std::string keptProgram;
+    // What a shortcut hands its program (platform/entry_shortcut.h): a
+    // link as written, or a file's or folder's path. Empty for an entry
+    // that is no shortcut. A shortcut claims no data, by its program's
+    // names or its own, and counts as running by no program.
+    std::string shortcutTo;
+    // The app's own script that an interpreter or a tool's `run` runs
+    // (resolved); empty when there is none. The runner is then no name of
+    // the app's.
+    std::string script;
     // The entry overrides one of the same id in a system data folder (a
     // user's edited copy of a system app's entry): that entry's path.
     std::string shadowedEntry;

@@ -38,6 +38,7 @@ bool isInterpreterName(const std::string& name)
         "busybox", "python", "python2", "python3", "pypy",     "pypy3",     "perl",    "ruby",  "node",
         "nodejs",  "deno",   "bun",     "lua",     "luajit",   "php",       "tclsh",   "wish",  "gjs",
         "java",    "mono",   "wine",    "wine64",  "electron", "osascript", "Rscript", "julia",
+        "love", // runs a game's .love file or folder
     };
     if (interpreters.count(name))
         return true;

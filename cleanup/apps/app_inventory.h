@@ -63,9 +63,10 @@ public:
         std::string executableName; // empty when the program is a generic launcher
         std::string windowClass;    // StartupWMClass; empty when none (or sandboxed)
         std::string containerKey;   // Flatpak id or snap name; empty otherwise
-        // A shortcut that starts another installed app's program (see
-        // app_launchers.h): it claims no support data at all.
-        bool startsAnotherApp = false;
+        // A shortcut: the entry hands its program a document, a folder or
+        // a link (RegisteredApp::shortcutTo), or starts another installed
+        // app's program (app_launchers.h). It claims no support data at all.
+        bool isShortcut = false;
     };
 
     // Indexes of one reading of every location. Names (display name,

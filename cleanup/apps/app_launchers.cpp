@@ -20,23 +20,9 @@ struct Launch {
     // editor too.
     std::set<std::string> wrapperFiles;
     std::set<std::string> wrapperNames;
-    bool opensSomething = false; // hands the program a folder, file, URL or --app=
+    bool opensSomething = false; // a shortcut: hands the program a document, a folder or a link
     int rank = 0;                // 1: the system's, Flatpak's or Snap's entry; 0: the user's
 };
-
-// An argument that names something for the program to open rather than a
-// mode to run in: a path, a URL, a web app's --app= or --app-id=.
-bool opensSomething(const std::vector<std::string>& arguments, std::size_t from)
-{
-    for (std::size_t i = from; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a.empty())
-            continue;
-        if (a[0] != '-' || a.rfind("--app", 0) == 0)
-            return true;
-    }
-    return false;
-}
 
 // The value of "--command=X" or "--command X" among a Flatpak's arguments.
 std::string flatpakCommand(const std::vector<std::string>& arguments)
@@ -60,6 +46,7 @@ Launch launchOf(const platform::RegisteredApp& app, const std::string& ownEntrie
     launch.rank = sandboxed || !usersOwn ? 1 : 0;
     if (!app.snapName.empty())
         launch.sandboxNames.insert(app.snapName);
+    launch.opensSomething = !app.shortcutTo.empty();
 
     // What the entry starts, past env, a shell's -c command and links.
     const platform::EntryLaunch& started = app.launch;
@@ -82,12 +69,10 @@ Launch launchOf(const platform::RegisteredApp& app, const std::string& ownEntrie
         for (++i; i < rest.size(); ++i)
             if (!rest[i].empty() && rest[i][0] != '-') {
                 launch.runsApp = rest[i];
-                launch.opensSomething = opensSomething(rest, i + 1);
                 break;
             }
         return launch;
     }
-    launch.opensSomething = opensSomething(rest, 0);
     for (const std::string& program : started.passedPrograms) {
         if (const std::string name = platform::baseName(program); !platform::isLauncherName(name)) {
             launch.wrapperFiles.insert(program);

@@ -34,8 +34,9 @@ namespace corvalinth {
 // Of two entries sharing a program, the one that is the program's own is
 // the system's, Flatpak's or Snap's entry rather than one in the user's
 // folder; between entries of one kind, the one that hands the program
-// something to open (a folder, a file, a URL, --app=) while the other does
-// not is the shortcut. Entries alike in both (an office suite's Writer and
+// something to open (a document, a folder or a link, as
+// platform/entry_shortcut.h reads it) while the other does not is the
+// shortcut. Entries alike in both (an office suite's Writer and
 // Calc) are both the program's own.
 std::vector<bool> startsAnotherAppsProgram(const std::vector<platform::RegisteredApp>& apps,
                                            const std::string& ownEntries);

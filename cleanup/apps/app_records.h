@@ -2,6 +2,7 @@
 
 #include "cleanup/junk/junk_catalogue.h"
 #include "storage/trash/file_identity.h"
+#include "storage/trash/owner_check.h"
 
 #include <cstdint>
 #include <optional>
@@ -73,12 +74,21 @@ struct InstalledApp {
     // (or a file of no known kind) in a folder many programs share, which
     // may start other programs. "handed": the entry only hands the program
     // to another one the reading doesn't know, which may not run it.
+    // "shortcut": the entry only hands its program `shortcutTo` (a
+    // document, a folder or a link); keptProgram is then empty, as the
+    // program is no part of the app at all.
     std::string keptProgram;
     std::string keptBecause;
+    std::string shortcutTo;
     // The kept program, or the release folder holding it, when it may run
     // as this app (all but an interpreter, which runs for any program):
     // the running check looks for it as it looks for the bundle.
     std::string keptProgramOfItsOwn() const;
+    // Whether one of `running` is this app: by any id it is known by, by
+    // a program stored at or inside its bundle (AppImages and local builds
+    // are known by file) or by the program it keeps. A shortcut runs no
+    // program of its own, so it never is.
+    bool runsIn(const std::vector<OwnerCheck::RunningApp>& running) const;
 
     // Two entries may run one program (an office suite's Writer and Calc):
     // an application is known by its desktop id.

@@ -199,11 +199,13 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         const auto& app = listing.apps[i];
         Candidate c;
         c.app = app;
-        c.startsAnotherApp = shortcuts[i];
+        // An entry that hands its program a document, a folder or a link,
+        // and one that starts another app's program, are both shortcuts.
+        c.isShortcut = !app.shortcutTo.empty() || shortcuts[i];
         // Uninstalling a launcher moves its entry alone: a program of the
         // user's it starts is another app's too, so it stays, and that is
         // what the dialog says of it.
-        if (c.startsAnotherApp && !app.isSystem && !app.desktopFile.empty()) {
+        if (c.isShortcut && app.shortcutTo.empty() && !app.isSystem && !app.desktopFile.empty()) {
             if (app.bundlePath != app.desktopFile && c.app.keptBecause == platform::RegisteredApp::KeptProgram::none) {
                 c.app.keptBecause = platform::RegisteredApp::KeptProgram::shared;
                 c.app.keptProgram = app.bundlePath;
@@ -217,11 +219,12 @@ std::vector<AppInventory::Candidate> AppInventory::candidates(const platform::Re
         bool sandboxed = app.source == platform::AppSource::flatpak || app.source == platform::AppSource::snap;
         // A shortcut answers to none of its program's names, nor does an
         // entry that only hands its program to another one (`pkill
-        // syncthing` is no name of Syncthing's data).
-        if (!sandboxed && !c.startsAnotherApp && !app.launch.throughUnknownWrapper && !program.empty()
+        // syncthing` is no name of Syncthing's data), nor a runner of the
+        // app's own script (`uv run ~/tool/main.py`).
+        if (!sandboxed && !c.isShortcut && !app.launch.throughUnknownWrapper && app.script.empty() && !program.empty()
             && !platform::isLauncherName(program))
             c.executableName = program;
-        if (!sandboxed && !c.startsAnotherApp)
+        if (!sandboxed && !c.isShortcut)
             c.windowClass = app.windowClass;
         c.containerKey = !app.flatpakID.empty() ? app.flatpakID : app.snapName;
         out.push_back(std::move(c));
@@ -259,7 +262,9 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     case platform::RegisteredApp::KeptProgram::folder: app.keptBecause = "folder"; break;
     case platform::RegisteredApp::KeptProgram::script: app.keptBecause = "script"; break;
     case platform::RegisteredApp::KeptProgram::handed: app.keptBecause = "handed"; break;
+    case platform::RegisteredApp::KeptProgram::shortcut: app.keptBecause = "shortcut"; break;
     }
+    app.shortcutTo = reg.shortcutTo;
     return app;
 }
 
@@ -328,13 +333,7 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.bundleUnreadable = m.unreadable;
         app.supportItems = supportItems(c, index, counts);
         app.lastUsedDays = lastUsedDays(c);
-        // By any id the app is known by, or by a program stored at or
-        // inside its bundle (AppImages and local builds are known by file)
-        // or the program it keeps.
-        app.isRunning =
-            OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
-            || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), app.keptProgramOfItsOwn(), running)
-            || OwnerCheck::isRunning(reg.snapName, "", running);
+        app.isRunning = app.runsIn(running);
         apps.push_back(std::move(app));
         if (afterMeasuringApp)
             afterMeasuringApp(i);

@@ -121,7 +121,7 @@ AppInventory::SupportIndex AppInventory::supportIndex(const std::vector<Candidat
 {
     std::set<std::string> bundleIDs, names, programs, containerKeys, snapKeys;
     for (const auto& c : candidates) {
-        if (c.startsAnotherApp)
+        if (c.isShortcut)
             continue;
         bundleIDs.insert(c.app.bundleID);
         names.insert(c.displayName);
@@ -290,7 +290,7 @@ std::map<std::string, int> AppInventory::claimCounts(const std::vector<Candidate
 {
     std::map<std::string, int> counts;
     for (const auto& c : candidates) {
-        if (c.startsAnotherApp)
+        if (c.isShortcut)
             continue;
         for (const std::string& name : claimNames(c))
             counts[name] += 1;
@@ -307,7 +307,7 @@ std::vector<SupportItem> AppInventory::supportItems(const Candidate& candidate, 
 {
     std::vector<SupportItem> out;
     // A shortcut's data is its entry; the program's folders are its app's.
-    if (candidate.startsAnotherApp)
+    if (candidate.isShortcut)
         return out;
     auto append = [&](const std::map<std::string, std::vector<SupportItem>>& from, const std::string& lookup,
                       const std::string& claimKey) {

@@ -43,18 +43,9 @@ struct ItemFacts {
     }
 };
 
-// By any id the app is known by, or by its program (or a program stored
-// inside its folder).
 bool isRunning(const InstalledApp& app, const RunningAppsProvider& running)
 {
-    if (!running)
-        return false;
-    const auto apps = running();
-    // A program the app shares with another runs for either of them: it
-    // may be this app's window.
-    return OwnerCheck::isRunning(app.bundleID, app.bundlePath, apps)
-           || OwnerCheck::isRunning(platform::stripDesktopSuffix(app.desktopID), app.keptProgramOfItsOwn(), apps)
-           || OwnerCheck::isRunning(app.snapName, "", apps);
+    return running && app.runsIn(running());
 }
 
 std::string startedReason(const InstalledApp& app)

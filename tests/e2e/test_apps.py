@@ -169,6 +169,56 @@ def wrapped_home():
     return home, environment, system
 
 
+def shortcuts_home():
+    """Entries that only hand a program a document or a link, beside the
+    data of those programs: Todo opens ~/Documents/todo.md in neovim,
+    unpacked in ~/.local/nvim-linux-x86_64 and linked as ~/.local/bin/nvim,
+    with its settings, data and state; Terraria opens the game through a
+    game launcher's heroic:// link handed to the desktop's opener, beside
+    the game's players and worlds; Draft opens a document in an AppImage of
+    the user's. Tally, a single program in ~/bin with its own settings, is
+    the control. The programs are far bigger than an entry. Returns the
+    home, the environment and a folder of stand-ins for the system's
+    programs, outside the home."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-shortcuts-")
+    system = tempfile.mkdtemp(prefix="corvalinth-e2e-system-")
+    make_home(home)
+    write(os.path.join(system, "xdg-open"), text="#!/bin/sh\nexit 0\n", mode=0o755)
+    padding = b"\x00" * 150_000
+    nvim = os.path.join(home, ".local/nvim-linux-x86_64/bin/nvim")
+    appimage = os.path.join(home, "Apps/Writer.AppImage")
+    tally = os.path.join(home, "bin/tally")
+    for path, head in ((nvim, b"\x7fELF\x02\x01\x01"), (appimage, b"\x7fELF\x02\x01\x01\x00AI\x02"),
+                       (tally, b"\x7fELF\x02\x01\x01")):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(head + padding)
+        os.chmod(path, 0o755)
+    write(os.path.join(home, ".local/nvim-linux-x86_64/lib/nvim/parser/c.so"), 20_000)
+    os.makedirs(os.path.join(home, ".local/bin"), exist_ok=True)
+    os.symlink(nvim, os.path.join(home, ".local/bin/nvim"))
+    write(os.path.join(home, "Documents/todo.md"), text="- milk\n")
+    write(os.path.join(home, "Documents/draft.md"), text="# Draft\n")
+    write(os.path.join(home, ".config/nvim/init.lua"), 3_000)
+    write(os.path.join(home, ".local/share/nvim/lazy/plugin.lua"), 40_000)
+    write(os.path.join(home, ".local/state/nvim/shada/main.shada"), 8_000)
+    write(os.path.join(home, ".local/share/Terraria/Players/Me.plr"), 30_000)
+    write(os.path.join(home, ".local/share/Terraria/Worlds/Home.wld"), 90_000)
+    write(os.path.join(home, ".config/Writer/settings.json"), 6_000)
+    write(os.path.join(home, ".config/tally/settings.ini"), 6_000)
+    entries = {
+        "todo": ("Todo", "nvim ~/Documents/todo.md"),
+        "Terraria": ("Terraria", "xdg-open heroic://launch/legendary/Terraria"),
+        "draft": ("Draft", "%s %s" % (appimage, os.path.join(home, "Documents/draft.md"))),
+        "tally": ("Tally", tally + " %U"),
+    }
+    for entry, (name, command) in entries.items():
+        write(os.path.join(home, ".local/share/applications/%s.desktop" % entry),
+              text="[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nIcon=%s\n" % (name, command, entry))
+    environment = {"PATH": os.path.join(home, ".local/bin") + ":" + system + ":/usr/bin:/bin"}
+    return home, environment, system
+
+
 def size_in_bytes(text):
     """ "4.1 KB" -> 4100.0; "512 bytes" -> 512.0."""
     number, unit = re.match(r"([\d.,]+)\s*(\w+)", text).groups()
@@ -496,6 +546,89 @@ class AppsPaneTest(ProgramTest):
             message = self.uninstall(app, name, "apps-uninstall-%s-dark-e2e" % name.lower())
             self.assertNotIn("gpu-run", message)
             self.assertNotIn(".config/syncthing", message)
+            app.click(app.find("push button", "Cancel"))
+            app.wait_for(lambda: not app.exists("heading", "Uninstall %s?" % name), what="the dialog to close")
+        self.assertEqual(trash_list(home), [])
+
+    SHORTCUTS = (
+        # (name, entry, the dialog's sentence, the receipt, what stays)
+        ("Todo", "todo",
+         "It is a shortcut that opens ~/Documents/todo.md with ~/.local/bin/nvim: the program, its data and what "
+         "it opens stay where they are.",
+         "Only the shortcut went: its program ~/.local/bin/nvim stays where it is.",
+         (".local/nvim-linux-x86_64/bin/nvim", ".local/bin/nvim", ".config/nvim/init.lua",
+          ".local/share/nvim/lazy/plugin.lua", ".local/state/nvim/shada/main.shada", "Documents/todo.md")),
+        ("Terraria", "Terraria",
+         "It is a shortcut that opens heroic://launch/legendary/Terraria with %(system)s/xdg-open: the program, "
+         "its data and what it opens stay where they are.",
+         "Only the shortcut went: its program %(system)s/xdg-open stays where it is.",
+         (".local/share/Terraria/Players/Me.plr", ".local/share/Terraria/Worlds/Home.wld")),
+        # A form the issue does not name: an AppImage handed a document.
+        ("Draft", "draft",
+         "It is a shortcut that opens ~/Documents/draft.md with ~/Apps/Writer.AppImage: the program, its data and "
+         "what it opens stay where they are.",
+         "Only the shortcut went: its program ~/Apps/Writer.AppImage stays where it is.",
+         ("Apps/Writer.AppImage", ".config/Writer/settings.json", "Documents/draft.md")),
+    )
+
+    def start_shortcuts(self, appearance=None):
+        home, environment, system = shortcuts_home()
+        self.addCleanup(shutil.rmtree, home, True)
+        self.addCleanup(shutil.rmtree, system, True)
+        app = self.start(home=home, environment=environment, appearance=appearance)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        for name in ("Todo", "Terraria", "Draft", "Tally"):
+            app.find("label", name, timeout=60)
+        return app, home, system
+
+    def test_a_shortcut_takes_only_its_entry_and_a_plain_app_its_data(self):
+        app, home, system = self.start_shortcuts()
+        entries = os.path.join(home, ".local/share/applications")
+        # Each shortcut's row counts its entry; the control counts its program.
+        sizes = sorted(size_in_bytes(n.name[len("App, "):]) for n in app.all("label") if n.name.startswith("App, "))
+        self.assertEqual(len(sizes), 4, sizes)
+        self.assertLess(sizes[2], 50_000, sizes)
+        self.assertGreater(sizes[3], 150_000, sizes)
+        app.screenshot("apps-shortcuts-e2e")
+
+        moved = []
+        for name, entry, sentence, receipt, stays in self.SHORTCUTS:
+            sentence, receipt = sentence % {"system": system}, receipt % {"system": system}
+            entry = os.path.join(entries, entry + ".desktop")
+            message = self.uninstall(app, name, "apps-uninstall-shortcut-%s-e2e" % name.lower())
+            self.assertTrue(message.startswith("The app's menu entry goes to the Trash. " + sentence), message)
+            self.assertIn("Going to the Trash:\n%s\n\n" % entry.replace(home, "~", 1), message)
+            for data in (".config/nvim", ".local/share/nvim", ".local/state/nvim", "Terraria/", ".config/Writer"):
+                self.assertNotIn(data, message.split("Going to the Trash:")[1])
+            self.confirm_uninstall(app)
+            app.wait_for(lambda: not os.path.exists(entry), timeout=20, what="%s's entry to move" % name)
+            app.wait_for(lambda: not app.exists("label", name), timeout=10, what="%s's row to go" % name)
+            app.wait_for(lambda: any(receipt in n.name for n in app.all("label")), timeout=10,
+                         what="the receipt to say what stays")
+            moved.append(entry)
+            self.assertEqual(trash_list(home), sorted(moved))
+            for path in stays:
+                self.assertTrue(os.path.lexists(os.path.join(home, path)), path)
+        app.screenshot("apps-after-shortcut-uninstalls-e2e")
+
+        # The control: a program of its own goes with its settings.
+        message = self.uninstall(app, "Tally", "apps-uninstall-tally-e2e")
+        self.assertTrue(message.startswith("The app and 1 support item in your home folder go to the Trash. "), message)
+        self.assertIn("Going to the Trash:\n~/bin/tally\n~/.local/share/applications/tally.desktop\n"
+                      "~/.config/tally\n", message)
+        self.confirm_uninstall(app)
+        settings = os.path.join(home, ".config/tally")
+        app.wait_for(lambda: not os.path.exists(settings), timeout=20, what="Tally's settings to move")
+        moved += [os.path.join(home, "bin/tally"), os.path.join(entries, "tally.desktop"), settings]
+        self.assertEqual(trash_list(home), sorted(moved))
+
+    def test_the_dialog_of_a_shortcut_in_the_dark(self):
+        app, home, system = self.start_shortcuts(appearance="dark")
+        app.screenshot("apps-shortcuts-dark-e2e")
+        for name, _, sentence, _, _ in self.SHORTCUTS:
+            message = self.uninstall(app, name, "apps-uninstall-shortcut-%s-dark-e2e" % name.lower())
+            self.assertIn(sentence % {"system": system}, message)
             app.click(app.find("push button", "Cancel"))
             app.wait_for(lambda: not app.exists("heading", "Uninstall %s?" % name), what="the dialog to close")
         self.assertEqual(trash_list(home), [])

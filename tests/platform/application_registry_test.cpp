@@ -407,7 +407,9 @@ TEST_F(ApplicationRegistryTest, ProgramsOfMoreThanOneAppAndCopiesOfSystemEntries
         {"suite-writer.desktop", Kept::shared, soffice, true, false},
         {"suite-calc.desktop", Kept::shared, soffice, true, false},
         {"spyder.desktop", Kept::interpreter, python, true, false},
-        {"notes.desktop", Kept::interpreter, runner, true, false},
+        // A script beside its runner is the app's own, as the runner is:
+        // the folder holding both stays.
+        {"notes.desktop", Kept::folder, home() / "tools", true, false},
         {"tool-a.desktop", Kept::shared, interp, true, false},
         // Its own program, but a script in ~/bin, which may start others.
         {"tool-b.desktop", Kept::script, bScript, true, false},

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 using namespace corvalinth;
+using corvalinth::testing::appImageContent;
 using corvalinth::testing::contentStartingWith;
 using corvalinth::testing::desktopEntryText;
 using corvalinth::testing::elfContent;
@@ -25,12 +26,6 @@ using corvalinth::testing::writeFile;
 using corvalinth::testing::writeProgram;
 using corvalinth::testing::writeText;
 namespace fs = std::filesystem;
-
-// The first bytes of a type-2 AppImage: an ELF program with "AI" and 2 after it.
-const std::string appImageHead("\x7f"
-                               "ELF\x02\x01\x01\x00"
-                               "AI\x02",
-                               11);
 
 namespace {
 
@@ -322,8 +317,7 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
     const Case cases[] = {
         {"appimage-by-name", localBin / "Tool-1.0-x86_64.AppImage", contentStartingWith("", 20000), "",
          platform::AppSource::appImage, Kept::none},
-        {"appimage-by-content", bin / "nvim", contentStartingWith(appImageHead, 20000), "",
-         platform::AppSource::appImage, Kept::none},
+        {"appimage-by-content", bin / "nvim", appImageContent(20000), "", platform::AppSource::appImage, Kept::none},
         {"single-binary", localBin / "tool-bin", elfContent(20000), "", platform::AppSource::user, Kept::none},
         {"binary-in-home", home() / "tool-in-home", elfContent(20000, 2), "", platform::AppSource::user, Kept::none},
         // Handed to a wrapper the reading doesn't know, a program is the
@@ -348,7 +342,7 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
         {"appimage-version-script", bin / "start-tool", "#!/bin/sh\nexec ~/Apps/Tool.AppImage \"$@\"\n", "",
          platform::AppSource::appImage, Kept::script, "X-AppImage-Version=1.0\n"},
     };
-    writeText(home() / "Apps/Tool.AppImage", contentStartingWith(appImageHead, 20000));
+    writeText(home() / "Apps/Tool.AppImage", appImageContent(20000));
     fs::permissions(home() / "Apps/Tool.AppImage", fs::perms::owner_all);
     for (const Case& c : cases) {
         writeText(c.program, c.content);
@@ -407,8 +401,7 @@ TEST_F(EntryProgramTest, AProgramAnEntryOnlyHandsOnIsNeverMoved)
         {"stop-sync", bin / "syncthing", elfContent(20000, 4), "pkill syncthing", platform::AppSource::user},
         {"restart-sync", localBin / "syncd", elfContent(20000, 5), "systemctl --user restart syncd",
          platform::AppSource::user},
-        {"manual", bin / "nvim", contentStartingWith(appImageHead, 20000), "xterm -e man nvim",
-         platform::AppSource::appImage},
+        {"manual", bin / "nvim", appImageContent(20000), "xterm -e man nvim", platform::AppSource::appImage},
         {"stop-backup", home() / "tools/backup/backup", elfContent(20000, 6),
          "pkill -f " + (home() / "tools/backup/backup").string(), platform::AppSource::user},
         {"handed-script", home() / "tools/report/report.py", "print('report')\n",

@@ -26,6 +26,16 @@ inline std::string elfContent(std::size_t bytes, unsigned seed = 1)
                                bytes, seed);
 }
 
+// A type-2 AppImage: an ELF file with "AI" and 2 after its header's start.
+inline std::string appImageContent(std::size_t bytes, unsigned seed = 1)
+{
+    return contentStartingWith(std::string("\x7f"
+                                           "ELF\x02\x01\x01\x00"
+                                           "AI\x02",
+                                           11),
+                               bytes, seed);
+}
+
 // A PE file: a DOS header ("MZ") whose field at 0x3C holds `peOffset`, and
 // "PE\0\0" there.
 inline std::string peContent(std::size_t bytes, std::uint32_t peOffset = 0x80, unsigned seed = 1)

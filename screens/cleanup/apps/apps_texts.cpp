@@ -358,8 +358,23 @@ QString uninstallButtonTitle(const InstalledApp& app)
     return QStringLiteral("Move %1 to Trash").arg(bytesText(uninstallBytes(app)));
 }
 
+namespace {
+// The program a shortcut hands its item to, as the entry finds it (a link
+// on the PATH by its own name); empty when it finds none.
+QString shortcutProgram(const InstalledApp& app, const QString& home)
+{
+    return app.executable.empty() ? QString() : kit::tildePath(model::shownText(app.executable), home);
+}
+} // namespace
+
 QString keptNote(const InstalledApp& app, const QString& home)
 {
+    if (app.keptBecause == "shortcut") {
+        const QString program = shortcutProgram(app, home);
+        return program.isEmpty()
+                   ? QStringLiteral("Only the shortcut went.")
+                   : QStringLiteral("Only the shortcut went: its program %1 stays where it is.").arg(program);
+    }
     if (app.keptProgram.empty())
         return {};
     const QString kept = kit::tildePath(model::shownText(app.keptProgram), home);
@@ -370,6 +385,21 @@ QString keptNote(const InstalledApp& app, const QString& home)
         || app.keptBecause == "handed")
         return QStringLiteral("Its program %1 stays where it is.").arg(kept);
     return {};
+}
+
+QString shortcutNote(const InstalledApp& app, const QString& home)
+{
+    if (app.keptBecause != "shortcut")
+        return {};
+    const QString item = kit::tildePath(model::shownText(app.shortcutTo), home);
+    const QString program = shortcutProgram(app, home);
+    if (program.isEmpty())
+        return QStringLiteral("It is a shortcut that opens %1: what it opens and the program that opens it stay "
+                              "where they are, with their data.")
+            .arg(item);
+    return QStringLiteral("It is a shortcut that opens %1 with %2: the program, its data and what it opens stay "
+                          "where they are.")
+        .arg(item, program);
 }
 
 QString uninstallMessage(const InstalledApp& app, bool needsAdministrator, const std::vector<std::string>& moving,
@@ -409,6 +439,8 @@ QString uninstallMessage(const InstalledApp& app, bool needsAdministrator, const
                         .arg(program);
         else if (app.keptBecause == "folder")
             text += keptNote(app, home) + QLatin1Char(' ');
+        else if (app.keptBecause == "shortcut")
+            text += shortcutNote(app, home) + QLatin1Char(' ');
     }
     if (app.isRunning)
         text += QStringLiteral("It's running right now \u2014 quit it first, or the removal will be refused.");

@@ -92,9 +92,12 @@ QString uninstallTitle(const InstalledApp& app);
 std::int64_t uninstallBytes(const InstalledApp& app);
 QString uninstallButtonTitle(const InstalledApp& app);
 // What an uninstall leaves of an app whose program is not its alone to
-// move (shared, an interpreter, a release folder), for the receipt; empty
-// when the program goes with the app.
+// move (shared, an interpreter, a release folder, a shortcut's program),
+// for the receipt; empty when the program goes with the app.
 QString keptNote(const InstalledApp& app, const QString& home);
+// For a shortcut's uninstall dialog: what it opens, with which program,
+// and that both stay; empty for an app that is no shortcut.
+QString shortcutNote(const InstalledApp& app, const QString& home);
 // `moving`: what the uninstall moves (see model::uninstallPaths).
 QString uninstallMessage(const InstalledApp& app, bool needsAdministrator, const std::vector<std::string>& moving,
                          const QString& home);

@@ -212,12 +212,14 @@ TEST_F(AppClaimsTest, ALauncherForAnotherAppsProgramClaimsNoSupportData)
     EXPECT_EQ(launcher->bundlePath, (userEntries() / "my-project.desktop").string());
     EXPECT_TRUE(launcher->removableSupportItems().empty());
     // A program in the home that a launcher starts stays with the app it
-    // belongs to.
+    // belongs to: the launcher hands it a folder, so it is a shortcut,
+    // which keeps no program of its own.
     const InstalledApp* notepadLauncher = findApp(inv, "notepad-project");
     ASSERT_NE(notepadLauncher, nullptr);
     EXPECT_EQ(notepadLauncher->bundlePath, (userEntries() / "notepad-project.desktop").string());
-    EXPECT_EQ(notepadLauncher->keptBecause, "shared");
-    EXPECT_EQ(notepadLauncher->keptProgram, fs::canonical(home() / "bin/notepad").string());
+    EXPECT_EQ(notepadLauncher->keptBecause, "shortcut");
+    EXPECT_EQ(notepadLauncher->shortcutTo, project.string());
+    EXPECT_EQ(notepadLauncher->executable, (home() / "bin/notepad").string());
     // The editor's folder is still named after an installed app, so it is
     // never offered as unclaimed either.
     EXPECT_FALSE(offered(inv.unclaimed, editorSettings));
@@ -565,5 +567,139 @@ TEST_F(AppClaimsTest, AProgramAnEntryOnlyHandsOnGivesItNoDataByItsName)
             EXPECT_FALSE(offered(inv.leftovers, folder)) << folder;
             EXPECT_FALSE(offered(inv.unclaimed, folder)) << folder;
         }
+    }
+}
+
+// An entry that hands its program a document, a folder or a link is a
+// shortcut to it: it claims no data by its program's names (neovim's
+// settings, data, state and cache), nor by its own name, id or window class
+// (the Terraria entry of a game launcher, whose players and worlds lie in
+// ~/.local/share/Terraria). Those names still keep the folders from being
+// offered as leftovers or unclaimed while the shortcut is installed. An app
+// whose program is its own still claims its data.
+TEST_F(AppClaimsTest, AShortcutClaimsNoDataByItsProgramsNamesOrItsOwn)
+{
+    for (const char* program : {"xdg-open", "gimp", "steam", "okular"})
+        writeProgram(systemBin() / program);
+    PathFirst path(systemBin());
+    const fs::path localBin = home() / ".local/bin";
+    const fs::path nvim = home() / ".local/nvim-linux-x86_64/bin/nvim";
+    writeProgram(nvim);
+    writeFile(home() / ".local/nvim-linux-x86_64/lib/nvim/parser.so", 20'000);
+    fs::create_directories(localBin);
+    fs::create_symlink(nvim, localBin / "nvim");
+    PathFirst homeBin(localBin);
+    for (const char* document : {"Documents/todo.md", "Pictures/a.png", "a.pdf"})
+        writeText(home() / document, "x\n");
+    const fs::path tasker = home() / "Apps/Tasker/tasker";
+    writeProgram(tasker);
+    writeText(userEntries() / "tasker.desktop", desktopEntryText("Tasker", tasker.string() + " %U"));
+
+    struct Case {
+        const char* id;
+        const char* name;
+        std::string exec;
+        const char* extra;
+        std::vector<fs::path> notItsData; // 60 MB each when `large`
+        bool large;
+    };
+    const Case cases[] = {
+        {"nvim",
+         "Neovim",
+         "nvim ~/Documents/todo.md",
+         "",
+         {configHome() / "nvim", dataHome() / "nvim", stateHome() / "nvim", cacheHome() / "nvim"},
+         true},
+        {"Terraria",
+         "Terraria",
+         "xdg-open heroic://launch/legendary/Terraria",
+         "StartupWMClass=Terraria\n",
+         {dataHome() / "Terraria"},
+         true},
+        {"gimp-photo",
+         "GIMP",
+         "gimp " + (home() / "Pictures/a.png").string(),
+         "StartupWMClass=gimp\n",
+         {configHome() / "GIMP", configHome() / "gimp", cacheHome() / "gimp-photo"},
+         false},
+        {"portal", "Portal", "steam steam://rungameid/400", "", {dataHome() / "Portal", configHome() / "portal"}, true},
+        {"okular-a",
+         "Okular",
+         "env FOO=1 okular ~/a.pdf",
+         "",
+         {dataHome() / "okular", configHome() / "okular-a"},
+         false},
+    };
+    for (const Case& c : cases) {
+        writeText(userEntries() / (std::string(c.id) + ".desktop"), desktopEntryText(c.name, c.exec, c.extra));
+        for (const fs::path& folder : c.notItsData) {
+            if (c.large)
+                allocateFile(folder / "data.bin", 60'000'000);
+            else
+                writeFile(folder / "data", 20'000);
+        }
+    }
+    const fs::path taskerSettings = configHome() / "tasker";
+    writeFile(taskerSettings / "settings", 20'000);
+    allocateFile(dataHome() / "Oldthing/blob", 60'000'000); // the control: no app's name
+
+    const auto inv = scan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const InstalledApp* app = findApp(inv, c.id);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(supportPaths(*app), std::set<std::string>{});
+        EXPECT_EQ(app->bundlePath, (userEntries() / (std::string(c.id) + ".desktop")).string());
+        for (const fs::path& folder : c.notItsData) {
+            EXPECT_FALSE(offered(inv.leftovers, folder)) << folder;
+            EXPECT_FALSE(offered(inv.unclaimed, folder)) << folder;
+        }
+    }
+    const InstalledApp* own = findApp(inv, "tasker");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(supportPaths(*own), std::set<std::string>{taskerSettings.string()});
+    EXPECT_TRUE(offered(inv.unclaimed, dataHome() / "Oldthing"));
+}
+
+// An interpreter or a runner that runs the app's own script lends the app
+// nothing by its own name: Python's, Node's, Java's, Wine's, LÖVE's and
+// uv's folders are none of the app's, while its own id still claims its
+// settings.
+TEST_F(AppClaimsTest, ARunnerLendsTheAppNothingByItsName)
+{
+    for (const char* program : {"python3", "node", "java", "wine", "love"})
+        writeProgram(systemBin() / program);
+    PathFirst path(systemBin());
+    const fs::path localBin = home() / ".local/bin";
+    writeProgram(localBin / "uv");
+    PathFirst homeBin(localBin);
+    const std::string h = home().string();
+    struct Case {
+        const char* id;
+        std::string exec;
+        fs::path script;
+        const char* runner;
+    };
+    const Case cases[] = {
+        {"tool", "python3 " + h + "/tool/main.py", home() / "tool/main.py", "python3"},
+        {"chat", "node " + h + "/src/chat/app.js", home() / "src/chat/app.js", "node"},
+        {"foo", "java -jar " + h + "/Apps/Foo/foo.jar", home() / "Apps/Foo/foo.jar", "java"},
+        {"bar", "wine " + h + "/Games/Bar/bar.exe", home() / "Games/Bar/bar.exe", "wine"},
+        {"mari0", "love " + h + "/Apps/Mari0/mari0.love", home() / "Apps/Mari0/mari0.love", "love"},
+        {"report", "uv run ~/report/main.py", home() / "report/main.py", "uv"},
+    };
+    for (const Case& c : cases) {
+        writeText(c.script, "x\n");
+        writeText(userEntries() / (std::string(c.id) + ".desktop"), desktopEntryText(c.id, c.exec));
+        writeFile(configHome() / c.id / "settings", 20'000);
+        for (const fs::path& base : {configHome(), dataHome(), cacheHome(), stateHome()})
+            writeFile(base / c.runner / "data", 20'000);
+    }
+    const auto inv = scan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const InstalledApp* app = findApp(inv, c.id);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(supportPaths(*app), std::set<std::string>{(configHome() / c.id).string()});
     }
 }

@@ -855,4 +855,83 @@ TEST_F(AppRemovalTest, AnUninstallNeverTakesAWrapperOrAStep)
     }
 }
 
+// A shortcut (an entry that hands its program a document, a folder or a
+// link) owns its entry alone: its program stays whatever kind of file it is
+// (neovim unpacked in a release folder and linked into ~/.local/bin, an
+// AppImage, a script or a single binary in ~/.local/bin, the system's
+// opener), and so do the program's data and the folders named after the
+// shortcut. The row counts the entry. The shortcut runs no program of its
+// own: it moves while neovim runs.
+TEST_F(AppRemovalTest, AShortcutsUninstallMovesItsEntryAlone)
+{
+    SavedEnvironment saved{"PATH"};
+    TempFolder system;
+    writeProgram(system.path() / "xdg-open");
+    const fs::path localBin = home() / ".local/bin";
+    setenv("PATH", (localBin.string() + ":" + system.str() + ":/usr/bin:/bin").c_str(), 1);
+    const fs::path release = home() / ".local/nvim-linux-x86_64";
+    const fs::path nvim = release / "bin/nvim";
+    writeText(nvim, elfContent(300'000));
+    writeFile(release / "lib/nvim/parser/c.so", 4000, 2);
+    fs::create_directories(localBin);
+    fs::create_symlink(nvim, localBin / "nvim");
+    const fs::path appImage = home() / "Apps/Writer.AppImage";
+    writeText(appImage, appImageContent(300'000));
+    const fs::path notes = localBin / "notes";
+    writeText(notes, "#!/bin/sh\n#" + std::string(300'000, 'x') + "\nexec nvim \"$@\"\n");
+    const fs::path viewer = localBin / "viewer";
+    writeText(viewer, elfContent(300'000, 3));
+    for (const fs::path& p : {nvim, appImage, notes, viewer})
+        fs::permissions(p, fs::perms::owner_all);
+    const fs::path todo = home() / "Documents/todo.md";
+    writeText(todo, "- milk\n");
+    fs::create_directories(home() / "Pictures");
+
+    struct Case {
+        const char* id;
+        std::string exec;
+        std::vector<fs::path> stays;
+    };
+    const Case cases[] = {
+        {"nvim",
+         "nvim ~/Documents/todo.md",
+         {nvim, localBin / "nvim", configHome() / "nvim", dataHome() / "nvim", stateHome() / "nvim", todo}},
+        {"Terraria",
+         "xdg-open heroic://launch/legendary/Terraria",
+         {system.path() / "xdg-open", dataHome() / "Terraria", configHome() / "Terraria"}},
+        {"writer", appImage.string() + " " + todo.string(), {appImage, configHome() / "writer"}},
+        {"notes", "notes " + todo.string(), {notes, configHome() / "notes"}},
+        {"viewer", "viewer " + plainPath(home() / "Pictures"), {viewer, configHome() / "viewer"}},
+    };
+    for (const Case& c : cases) {
+        writeText(applications() / (std::string(c.id) + ".desktop"), desktopEntryText(c.id, c.exec));
+        for (const fs::path& p : c.stays)
+            if (!fs::exists(fs::symlink_status(p)))
+                writeFile(p / "data", 2000, 6);
+    }
+    RunningProgram running(nvim.parent_path(), "nvim");
+    ASSERT_TRUE(running.isRunning());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const fs::path entry = applications() / (std::string(c.id) + ".desktop");
+        InstalledApp app = listed(std::string(c.id) + ".desktop");
+        EXPECT_EQ(app.source, "user");
+        EXPECT_FALSE(app.isRunning);
+        EXPECT_EQ(app.keptProgram, "");
+        EXPECT_EQ(app.bundlePath, plainPath(entry));
+        EXPECT_LT(app.bundleSize, 100'000);
+        EXPECT_TRUE(app.supportItems.empty());
+        submitAndWait([app, this, &nvim] {
+            return prepareUninstall(app, plainPath(home()), plainPath(applications()), runningFrom(nvim.parent_path()));
+        });
+        EXPECT_EQ(model->removals().lastOutcome()->moved, std::vector<std::string>{plainPath(entry)});
+        for (const fs::path& p : c.stays)
+            EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
+    }
+    std::set<std::string> entries;
+    for (const Case& c : cases)
+        entries.insert(plainPath(applications() / (std::string(c.id) + ".desktop")));
+    EXPECT_EQ(trashList(), entries);
+}
+
 } // namespace

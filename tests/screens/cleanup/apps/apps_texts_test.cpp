@@ -215,6 +215,18 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
     InstalledApp handed = sharedProgram;
     handed.keptProgram = "/home/u/bin/syncthing";
     handed.keptBecause = "handed";
+    // Shortcuts: neovim handed a document, a game launcher's link through
+    // the desktop's opener, and one whose program the entry finds nowhere.
+    InstalledApp documentShortcut = app("Todo");
+    documentShortcut.desktopFile = documentShortcut.bundlePath = "/home/u/.local/share/applications/todo.desktop";
+    documentShortcut.keptBecause = "shortcut";
+    documentShortcut.executable = "/home/u/.local/bin/nvim";
+    documentShortcut.shortcutTo = "/home/u/Documents/todo.md";
+    InstalledApp linkShortcut = documentShortcut;
+    linkShortcut.executable = "/usr/bin/xdg-open";
+    linkShortcut.shortcutTo = "heroic://launch/legendary/Terraria";
+    InstalledApp programless = documentShortcut;
+    programless.executable.clear();
     // A launcher of a program elsewhere, keeping nothing in the home folder.
     InstalledApp launcher = app("My Project");
     launcher.desktopFile = launcher.bundlePath = "/home/u/.local/share/applications/my-project.desktop";
@@ -264,6 +276,18 @@ TEST(AppsUninstall, MessageParagraphsFollowTheApp)
          "/home/u/bin/syncthing stays where it is: the entry only hands it to another program, so it may not be "
          "this app's own. "
              + users},
+        {&documentShortcut, false,
+         "The app's menu entry goes to the Trash. It is a shortcut that opens /home/u/Documents/todo.md with "
+         "/home/u/.local/bin/nvim: the program, its data and what it opens stay where they are. "
+             + users},
+        {&linkShortcut, false,
+         "The app's menu entry goes to the Trash. It is a shortcut that opens heroic://launch/legendary/Terraria "
+         "with /usr/bin/xdg-open: the program, its data and what it opens stay where they are. "
+             + users},
+        {&programless, false,
+         "The app's menu entry goes to the Trash. It is a shortcut that opens /home/u/Documents/todo.md: what it "
+         "opens and the program that opens it stay where they are, with their data. "
+             + users},
         {&launcher, false, "The app's menu entry goes to the Trash. " + users},
         {&launcher, true,
          "The system won't let Corvalinth move this app without an administrator password, so nothing will be "
@@ -302,6 +326,7 @@ TEST(AppsUninstall, TheKeptNoteNamesWhatStays)
         const char* keptBecause;
         const char* keptProgram;
         const char* note;
+        const char* executable = ""; // as the entry finds its program
     };
     const Case cases[] = {
         {"folder", "/home/u/Apps/Foo",
@@ -311,12 +336,17 @@ TEST(AppsUninstall, TheKeptNoteNamesWhatStays)
         {"interpreter", "/home/u/conda/bin/python3", "Its program ~/conda/bin/python3 stays where it is."},
         {"script", "/home/u/.local/bin/todo", "Its program ~/.local/bin/todo stays where it is."},
         {"handed", "/home/u/bin/syncthing", "Its program ~/bin/syncthing stays where it is."},
+        // A shortcut keeps no program of its own; the one it opens with stays.
+        {"shortcut", "", "Only the shortcut went: its program ~/.local/bin/nvim stays where it is.",
+         "/home/u/.local/bin/nvim"},
+        {"shortcut", "", "Only the shortcut went.", ""},
         {"", "", ""},
     };
     for (const Case& c : cases) {
         InstalledApp a = app("Edit");
         a.keptBecause = c.keptBecause;
         a.keptProgram = c.keptProgram;
+        a.executable = c.executable;
         EXPECT_EQ(keptNote(a, "/home/u").toStdString(), c.note) << c.keptBecause;
     }
 }
