@@ -323,7 +323,10 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         }
 
         InstalledApp app = describe(c);
-        app.bundleSize = m.freeable();
+        // What a move frees counts only for an app the program moves; one it
+        // never moves (Flatpak, Snap, a package, the system's, itself) shows
+        // what it takes up, though Flatpak hard-links every file it deploys.
+        app.bundleSize = app.canBeRemoved() ? m.freeable() : m.bytes;
         app.bundleIdentity = m.identity;
         app.bundleUnreadable = m.unreadable;
         app.supportItems = supportItems(c, index, counts);
