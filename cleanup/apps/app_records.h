@@ -79,6 +79,11 @@ struct InstalledApp {
     // as this app (all but an interpreter, which runs for any program):
     // the running check looks for it as it looks for the bundle.
     std::string keptProgramOfItsOwn() const;
+    // The file its entry finally runs when that is this app's own program
+    // (for an interpreter given a script, the script): a process running it
+    // shows the app runs. Empty for a sandboxed app, a shortcut to another
+    // app's program and an entry that runs a module or a command.
+    std::string ownProgram;
 
     // Two entries may run one program (an office suite's Writer and Calc):
     // an application is known by its desktop id.

@@ -2,6 +2,7 @@
 
 #include "cleanup/apps/app_launchers.h"
 #include "cleanup/apps/app_paths.h"
+#include "cleanup/apps/app_running.h"
 #include "platform/ascii_text.h"
 #include "platform/package_owner.h"
 #include "platform/path_text.h"
@@ -263,6 +264,28 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     return app;
 }
 
+namespace {
+
+// The file the entry finally runs, when that is the app's own program: a
+// sandbox proves a Flatpak or Snap app runs, a shortcut starts another
+// app's program, and an interpreter or a launcher runs for any program
+// (for an interpreter given a script, the script is the program).
+std::string ownProgramOf(const AppInventory::Candidate& c)
+{
+    const auto& reg = c.app;
+    if (reg.source == platform::AppSource::flatpak || reg.source == platform::AppSource::snap || c.startsAnotherApp)
+        return {};
+    const platform::EntryLaunch& launch = reg.launch;
+    if (!launch.script.empty())
+        return launch.script;
+    if (launch.unread || launch.runsModuleOrCommand || launch.real.empty()
+        || platform::isLauncherName(platform::baseName(launch.real)))
+        return {};
+    return launch.real;
+}
+
+} // namespace
+
 std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, std::vector<Candidate>& found)
 {
     auto running = runningApps ? runningApps() : std::vector<OwnerCheck::RunningApp>{};
@@ -331,13 +354,8 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         app.bundleUnreadable = m.unreadable;
         app.supportItems = supportItems(c, index, counts);
         app.lastUsedDays = lastUsedDays(c);
-        // By any id the app is known by, or by a program stored at or
-        // inside its bundle (AppImages and local builds are known by file)
-        // or the program it keeps.
-        app.isRunning =
-            OwnerCheck::isRunning(reg.bundleID, reg.bundlePath, running)
-            || OwnerCheck::isRunning(platform::stripDesktopSuffix(reg.desktopID), app.keptProgramOfItsOwn(), running)
-            || OwnerCheck::isRunning(reg.snapName, "", running);
+        app.ownProgram = ownProgramOf(c);
+        app.isRunning = isAppRunning(app, running);
         apps.push_back(std::move(app));
         if (afterMeasuringApp)
             afterMeasuringApp(i);

@@ -1,7 +1,6 @@
 #include "model/removal/app_removal.h"
 
-#include "platform/application_registry.h"
-#include "platform/path_text.h"
+#include "cleanup/apps/app_running.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash/owner_check.h"
 
@@ -43,18 +42,10 @@ struct ItemFacts {
     }
 };
 
-// By any id the app is known by, or by its program (or a program stored
-// inside its folder).
+// Asked as the apps scan asks it: only the app's own program proves it.
 bool isRunning(const InstalledApp& app, const RunningAppsProvider& running)
 {
-    if (!running)
-        return false;
-    const auto apps = running();
-    // A program the app shares with another runs for either of them: it
-    // may be this app's window.
-    return OwnerCheck::isRunning(app.bundleID, app.bundlePath, apps)
-           || OwnerCheck::isRunning(platform::stripDesktopSuffix(app.desktopID), app.keptProgramOfItsOwn(), apps)
-           || OwnerCheck::isRunning(app.snapName, "", apps);
+    return running && isAppRunning(app, running());
 }
 
 std::string startedReason(const InstalledApp& app)
