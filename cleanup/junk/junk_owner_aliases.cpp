@@ -77,7 +77,8 @@ bool ownerMatchesRunningID(const std::string& owner, const std::string& runningI
 
 bool ownerRuns(const std::string& owner, const OwnerCheck::RunningApp& app)
 {
-    return (app.bundleID && ownerMatchesRunningID(owner, *app.bundleID)) || ownerMatchesRunningID(owner, app.processName);
+    return (app.bundleID && ownerMatchesRunningID(owner, *app.bundleID))
+           || ownerMatchesRunningID(owner, app.processName);
 }
 
 bool anyOwnerRunning(const std::vector<std::string>& owners, const std::vector<OwnerCheck::RunningApp>& apps)

@@ -71,10 +71,10 @@ fs::path deployFlatpak(const fs::path& installation, const std::string& id, int 
 // program moves keeps counting only what the move frees.
 TEST_F(AppSizesTest, AnAppTheProgramNeverMovesShowsItsInstalledSize)
 {
-    const TempFolder system;      // the system's data folders and programs
+    const TempFolder system;        // the system's data folders and programs
     const TempFolder systemFlatpak; // the system's Flatpak installation
-    const TempFolder snaps;       // where snaps are mounted
-    const TempFolder dpkg;        // the package database
+    const TempFolder snaps;         // where snaps are mounted
+    const TempFolder dpkg;          // the package database
     const fs::path userFlatpak = dataHome() / "flatpak";
     const fs::path downloads = home() / "Downloads";
 
@@ -152,8 +152,8 @@ TEST_F(AppSizesTest, AnAppTheProgramNeverMovesShowsItsInstalledSize)
         const char* what;
         const char* bundleID;
         const char* source;
-        bool moved;          // the program may move it
-        std::int64_t shown;  // what its row counts as the app
+        bool moved;         // the program may move it
+        std::int64_t shown; // what its row counts as the app
     };
     const Case cases[] = {
         {"a Flatpak app of the user's installation", "org.acme.Atlas", "flatpak", false,

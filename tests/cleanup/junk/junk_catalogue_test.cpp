@@ -212,18 +212,26 @@ TEST(JunkOwnerAliases, RunningOwnersAreRecognisedByTheirLinuxIdentities)
         const char* owner;
         bool runs;
     } processes[] = {
-        {"its program's name", {std::nullopt, "/opt/Discord/Discord", Proof::launched, "Discord"}, "com.hnc.Discord",
+        {"its program's name",
+         {std::nullopt, "/opt/Discord/Discord", Proof::launched, "Discord"},
+         "com.hnc.Discord",
          true},
-        {"its Flatpak id", {"com.slack.Slack", std::nullopt, Proof::flatpak, "slack"}, "com.tinyspeck.slackmacgap",
+        {"its Flatpak id",
+         {"com.slack.Slack", std::nullopt, Proof::flatpak, "slack"},
+         "com.tinyspeck.slackmacgap",
          true},
         {"started from a terminal",
          {"org.gnome.Terminal", "/opt/google/chrome/chrome", Proof::launched, "chrome"},
          "com.google.Chrome",
          true},
-        {"the terminal itself", {"org.gnome.Terminal", "/usr/bin/bash", Proof::launched, "bash"}, "com.google.Chrome",
+        {"the terminal itself",
+         {"org.gnome.Terminal", "/usr/bin/bash", Proof::launched, "bash"},
+         "com.google.Chrome",
          false},
-        {"a name of none of its programs", {std::nullopt, "/usr/bin/chromium", Proof::launched, "chromium"},
-         "com.google.Chrome", false},
+        {"a name of none of its programs",
+         {std::nullopt, "/usr/bin/chromium", Proof::launched, "chromium"},
+         "com.google.Chrome",
+         false},
     };
     for (const auto& p : processes)
         EXPECT_EQ(ownerRuns(p.owner, p.app), p.runs) << p.what;

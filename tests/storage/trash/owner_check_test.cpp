@@ -108,13 +108,13 @@ TEST(OwnerCheckRunning, MatchesIdsByTheirProofAndProgramsByTheirPath)
         const char* id;
         bool running;
     } ids[] = {
-        {Proof::flatpak, "org.example.Editor", true}, // a sub-identifier
+        {Proof::flatpak, "org.example.Editor", true},   // a sub-identifier
         {Proof::launched, "org.example.Editor", false}, // the same id, no such launch
         {Proof::launched, "org.other.App", false},      // continues with letters, no dot
         {Proof::launched, "org.other.Appx", true},
         {Proof::snap, "dash", true},
-        {Proof::launched, "dash", false},             // a snap's name is no desktop id
-        {Proof::launched, "vim", false},              // nor is a program's name
+        {Proof::launched, "dash", false}, // a snap's name is no desktop id
+        {Proof::launched, "vim", false},  // nor is a program's name
         {Proof::launched, "", false},
     };
     for (const auto& c : ids)
