@@ -1,6 +1,5 @@
 #include "cleanup/apps/app_records.h"
 
-#include "platform/application_registry.h"
 #include "platform/xdg_paths.h"
 
 namespace corvalinth {
@@ -8,17 +7,6 @@ namespace corvalinth {
 std::string InstalledApp::keptProgramOfItsOwn() const
 {
     return keptBecause == "interpreter" ? std::string() : keptProgram;
-}
-
-bool InstalledApp::runsIn(const std::vector<OwnerCheck::RunningApp>& running) const
-{
-    if (!shortcutTo.empty())
-        return false;
-    // A program the app shares with another runs for either of them: it
-    // may be this app's window.
-    return OwnerCheck::isRunning(bundleID, bundlePath, running)
-           || OwnerCheck::isRunning(platform::stripDesktopSuffix(desktopID), keptProgramOfItsOwn(), running)
-           || OwnerCheck::isRunning(snapName, "", running);
 }
 
 std::pair<JunkTier, std::string> SupportItem::tierAndConsequence(const std::string& category,

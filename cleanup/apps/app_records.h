@@ -2,7 +2,6 @@
 
 #include "cleanup/junk/junk_catalogue.h"
 #include "storage/trash/file_identity.h"
-#include "storage/trash/owner_check.h"
 
 #include <cstdint>
 #include <optional>
@@ -84,11 +83,11 @@ struct InstalledApp {
     // as this app (all but an interpreter, which runs for any program):
     // the running check looks for it as it looks for the bundle.
     std::string keptProgramOfItsOwn() const;
-    // Whether one of `running` is this app: by any id it is known by, by
-    // a program stored at or inside its bundle (AppImages and local builds
-    // are known by file) or by the program it keeps. A shortcut runs no
-    // program of its own, so it never is.
-    bool runsIn(const std::vector<OwnerCheck::RunningApp>& running) const;
+    // The file its entry finally runs when that is this app's own program
+    // (for an interpreter given a script, the script): a process running it
+    // shows the app runs. Empty for a sandboxed app, a shortcut to another
+    // app's program and an entry that runs a module or a command.
+    std::string ownProgram;
 
     // Two entries may run one program (an office suite's Writer and Calc):
     // an application is known by its desktop id.

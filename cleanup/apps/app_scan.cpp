@@ -2,6 +2,7 @@
 
 #include "cleanup/apps/app_launchers.h"
 #include "cleanup/apps/app_paths.h"
+#include "cleanup/apps/app_running.h"
 #include "platform/ascii_text.h"
 #include "platform/package_owner.h"
 #include "platform/path_text.h"
@@ -268,6 +269,28 @@ InstalledApp AppInventory::describe(const Candidate& c) const
     return app;
 }
 
+namespace {
+
+// The file the entry finally runs, when that is the app's own program: a
+// sandbox proves a Flatpak or Snap app runs, a shortcut starts another
+// app's program, and an interpreter or a launcher runs for any program
+// (for an interpreter given a script, the script is the program).
+std::string ownProgramOf(const AppInventory::Candidate& c)
+{
+    const auto& reg = c.app;
+    if (reg.source == platform::AppSource::flatpak || reg.source == platform::AppSource::snap || c.isShortcut)
+        return {};
+    const platform::EntryLaunch& launch = reg.launch;
+    if (!launch.script.empty())
+        return launch.script;
+    if (launch.unread || launch.runsModuleOrCommand || launch.real.empty()
+        || platform::isLauncherName(platform::baseName(launch.real)))
+        return {};
+    return launch.real;
+}
+
+} // namespace
+
 std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, std::vector<Candidate>& found)
 {
     auto running = runningApps ? runningApps() : std::vector<OwnerCheck::RunningApp>{};
@@ -328,12 +351,16 @@ std::vector<InstalledApp> AppInventory::installedApps(const Progress& progress, 
         }
 
         InstalledApp app = describe(c);
-        app.bundleSize = m.freeable();
+        // What a move frees counts only for an app the program moves; one it
+        // never moves (Flatpak, Snap, a package, the system's, itself) shows
+        // what it takes up, though Flatpak hard-links every file it deploys.
+        app.bundleSize = app.canBeRemoved() ? m.freeable() : m.bytes;
         app.bundleIdentity = m.identity;
         app.bundleUnreadable = m.unreadable;
         app.supportItems = supportItems(c, index, counts);
         app.lastUsedDays = lastUsedDays(c);
-        app.isRunning = app.runsIn(running);
+        app.ownProgram = ownProgramOf(c);
+        app.isRunning = isAppRunning(app, running);
         apps.push_back(std::move(app));
         if (afterMeasuringApp)
             afterMeasuringApp(i);

@@ -75,13 +75,18 @@ bool ownerMatchesRunningID(const std::string& owner, const std::string& runningI
     return false;
 }
 
+bool ownerRuns(const std::string& owner, const OwnerCheck::RunningApp& app)
+{
+    return (app.bundleID && ownerMatchesRunningID(owner, *app.bundleID))
+           || ownerMatchesRunningID(owner, app.processName);
+}
+
 bool anyOwnerRunning(const std::vector<std::string>& owners, const std::vector<OwnerCheck::RunningApp>& apps)
 {
     for (const auto& app : apps)
-        if (app.bundleID)
-            for (const auto& owner : owners)
-                if (ownerMatchesRunningID(owner, *app.bundleID))
-                    return true;
+        for (const auto& owner : owners)
+            if (ownerRuns(owner, app))
+                return true;
     return false;
 }
 

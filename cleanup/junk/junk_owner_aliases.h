@@ -21,6 +21,10 @@ std::vector<std::string> ownerIdentities(const std::string& owner);
 // the application's id).
 bool ownerMatchesRunningID(const std::string& owner, const std::string& runningID);
 
+// True when the running program is the owner's: by the id it runs under or
+// by the name its program runs as.
+bool ownerRuns(const std::string& owner, const OwnerCheck::RunningApp& app);
+
 // True when one of the running applications is one of these owners (the
 // removal of a catalogue finding is refused while its owner runs).
 bool anyOwnerRunning(const std::vector<std::string>& owners, const std::vector<OwnerCheck::RunningApp>& apps);

@@ -1,7 +1,6 @@
 #include "model/removal/app_removal.h"
 
-#include "platform/application_registry.h"
-#include "platform/path_text.h"
+#include "cleanup/apps/app_running.h"
 #include "platform/xdg_paths.h"
 #include "storage/trash/owner_check.h"
 
@@ -43,9 +42,10 @@ struct ItemFacts {
     }
 };
 
+// Asked as the apps scan asks it: only the app's own program proves it.
 bool isRunning(const InstalledApp& app, const RunningAppsProvider& running)
 {
-    return running && app.runsIn(running());
+    return running && isAppRunning(app, running());
 }
 
 std::string startedReason(const InstalledApp& app)

@@ -20,7 +20,7 @@ const OwnerCheck::RunningApp* firstRunning(const std::vector<std::string>& owner
 {
     for (const auto& o : owners)
         for (const auto& app : running)
-            if (app.bundleID && ownerMatchesRunningID(o, *app.bundleID)) {
+            if (ownerRuns(o, app)) {
                 *owner = o;
                 return &app;
             }

@@ -47,20 +47,34 @@ std::optional<std::string> resolved(const std::string& path)
 
 std::vector<OwnerCheck::RunningApp> OwnerCheck::runningApps()
 {
+    using Source = platform::RunningProcess::Source;
     std::vector<RunningApp> apps;
-    for (const auto& process : platform::runningProcesses()) {
-        RunningApp app;
-        if (!process.appId.empty())
-            app.bundleID = process.appId;
-        if (!process.bundlePath.empty())
-            app.bundlePath = process.bundlePath;
+    auto add = [&](RunningApp app) {
         if (std::find(apps.begin(), apps.end(), app) == apps.end())
             apps.push_back(std::move(app));
+    };
+    for (const auto& process : platform::runningProcesses()) {
+        RunningApp app;
+        // Only a sandbox or the session's launch names the application; an
+        // AppImage or a plain program is known by its file alone.
+        const bool named = process.source == Source::flatpak || process.source == Source::snap
+                           || process.source == Source::systemdScope;
+        if (named && !process.appId.empty())
+            app.bundleID = process.appId;
+        if (process.source == Source::flatpak)
+            app.proof = RunningApp::Proof::flatpak;
+        else if (process.source == Source::snap)
+            app.proof = RunningApp::Proof::snap;
+        if (!process.bundlePath.empty())
+            app.bundlePath = process.bundlePath;
+        app.processName = platform::baseName(process.executable);
+        add(std::move(app));
         // A script runs as its interpreter: the script is the program too.
         if (!process.script.empty()) {
-            RunningApp script{platform::baseName(process.script), process.script};
-            if (std::find(apps.begin(), apps.end(), script) == apps.end())
-                apps.push_back(std::move(script));
+            RunningApp script;
+            script.bundlePath = process.script;
+            script.processName = platform::baseName(process.script);
+            add(std::move(script));
         }
     }
     return apps;
@@ -122,25 +136,34 @@ std::optional<std::string> OwnerCheck::verifyBeforeRemoval(const std::string& pa
     return std::nullopt;
 }
 
-bool OwnerCheck::isRunning(const std::string& bundleID, const std::string& path, const std::vector<RunningApp>& apps)
+bool OwnerCheck::runsUnder(RunningApp::Proof proof, const std::string& id, const std::vector<RunningApp>& apps)
 {
+    if (id.empty())
+        return false;
     for (const auto& app : apps) {
-        if (app.bundleID && !bundleID.empty()) {
-            if (*app.bundleID == bundleID)
-                return true;
-            if (app.bundleID->size() > bundleID.size() + 1 && app.bundleID->compare(0, bundleID.size(), bundleID) == 0
-                && (*app.bundleID)[bundleID.size()] == '.')
-                return true;
-        }
-        if (app.bundlePath && !path.empty()) {
-            // On Linux a program is often known only by its file (an
-            // AppImage, a local build), so the path itself counts too.
-            if (*app.bundlePath == path)
-                return true;
-            if (app.bundlePath->size() > path.size() && app.bundlePath->compare(0, path.size(), path) == 0
-                && (*app.bundlePath)[path.size()] == '/')
-                return true;
-        }
+        if (!app.bundleID || app.proof != proof)
+            continue;
+        const std::string& running = *app.bundleID;
+        if (running == id)
+            return true;
+        if (running.size() > id.size() + 1 && running.compare(0, id.size(), id) == 0 && running[id.size()] == '.')
+            return true;
+    }
+    return false;
+}
+
+bool OwnerCheck::runsProgram(const std::string& path, const std::vector<RunningApp>& apps)
+{
+    if (path.empty())
+        return false;
+    for (const auto& app : apps) {
+        if (!app.bundlePath)
+            continue;
+        const std::string& running = *app.bundlePath;
+        if (running == path)
+            return true;
+        if (running.size() > path.size() && running.compare(0, path.size(), path) == 0 && running[path.size()] == '/')
+            return true;
     }
     return false;
 }

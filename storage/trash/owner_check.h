@@ -16,10 +16,24 @@ class OwnerCheck {
 public:
     OwnerCheck() = delete;
 
-    // One running application as the checks see it.
+    // One running program as the checks see it.
     struct RunningApp {
-        std::optional<std::string> bundleID;   // application id (Flatpak id, desktop id, snap name, …)
-        std::optional<std::string> bundlePath; // AppImage, Flatpak deploy folder or executable
+        // What gave the process its application id: the sandbox it runs in
+        // (a Flatpak app, a snap) or the desktop entry the session launched
+        // it from (its systemd scope names the entry).
+        enum class Proof { launched, flatpak, snap };
+        // The Flatpak id, the snap name or the launched entry's desktop id;
+        // none when nothing but its program says what it is. A process's
+        // own name is no id: any program may be called "dash".
+        std::optional<std::string> bundleID;
+        // The program file, the script an interpreter runs, the AppImage or
+        // the Flatpak deploy folder.
+        std::optional<std::string> bundlePath;
+        Proof proof = Proof::launched;
+        // The program's file name (the script's, for a script). Only the
+        // cache catalogue's owners, listed with the names their programs
+        // run under, are recognised by it; an application never is.
+        std::string processName = {};
         bool operator==(const RunningApp&) const = default;
     };
 
@@ -51,9 +65,12 @@ public:
     static std::optional<std::string>
     verifyBeforeRemoval(const std::string& path, const std::optional<FileIdentity>& identity, const std::string& root);
 
-    // True when the application, one of its sub-identifiers ("id.helper"), an
-    // application stored inside `path`, or the program at `path` itself runs.
-    static bool isRunning(const std::string& bundleID, const std::string& path, const std::vector<RunningApp>& apps);
+    // True when a process runs under `id`, or a sub-identifier of it
+    // ("id.helper"), by that proof.
+    static bool runsUnder(RunningApp::Proof proof, const std::string& id, const std::vector<RunningApp>& apps);
+    // True when a process runs the program (or script, AppImage, Flatpak
+    // deploy) at `path`, or one stored inside the folder at `path`.
+    static bool runsProgram(const std::string& path, const std::vector<RunningApp>& apps);
 
     // There is no such permission on Linux: always true.
     static bool hasFullDiskAccess();

@@ -201,6 +201,40 @@ TEST(JunkOwnerAliases, RunningOwnersAreRecognisedByTheirLinuxIdentities)
     EXPECT_TRUE(anyOwnerRunning({"com.hnc.Discord", "com.tinyspeck.slackmacgap"}, running));
     EXPECT_FALSE(anyOwnerRunning({"com.hnc.Discord"}, running));
     EXPECT_FALSE(anyOwnerRunning({}, running));
+
+    // A cache's owner is known by the id it runs under and by the name its
+    // program runs as, also when the session launched it from another
+    // entry's scope (a browser started in a terminal).
+    using Proof = OwnerCheck::RunningApp::Proof;
+    struct Process {
+        const char* what;
+        OwnerCheck::RunningApp app;
+        const char* owner;
+        bool runs;
+    } processes[] = {
+        {"its program's name",
+         {std::nullopt, "/opt/Discord/Discord", Proof::launched, "Discord"},
+         "com.hnc.Discord",
+         true},
+        {"its Flatpak id",
+         {"com.slack.Slack", std::nullopt, Proof::flatpak, "slack"},
+         "com.tinyspeck.slackmacgap",
+         true},
+        {"started from a terminal",
+         {"org.gnome.Terminal", "/opt/google/chrome/chrome", Proof::launched, "chrome"},
+         "com.google.Chrome",
+         true},
+        {"the terminal itself",
+         {"org.gnome.Terminal", "/usr/bin/bash", Proof::launched, "bash"},
+         "com.google.Chrome",
+         false},
+        {"a name of none of its programs",
+         {std::nullopt, "/usr/bin/chromium", Proof::launched, "chromium"},
+         "com.google.Chrome",
+         false},
+    };
+    for (const auto& p : processes)
+        EXPECT_EQ(ownerRuns(p.owner, p.app), p.runs) << p.what;
     auto ids = ownerIdentities("com.jetbrains.intellij.ce");
     EXPECT_EQ(ids.front(), "com.jetbrains.intellij.ce");
     EXPECT_EQ(ownerIdentities("com.apple.mail"), std::vector<std::string>{"com.apple.mail"});

@@ -88,33 +88,50 @@ TEST_F(OwnerCheckTest, VerifyBeforeRemovalSentences)
               OwnerCheck::kLinkOnRoute);
 }
 
-TEST(OwnerCheckRunning, MatchesIdsSubIdsAndPaths)
+// An id counts only with the proof it came by (a Flatpak id from its
+// sandbox, a snap name from its cgroup, a desktop id from the session's
+// launch), and a program only by its path. A process's name is no id.
+TEST(OwnerCheckRunning, MatchesIdsByTheirProofAndProgramsByTheirPath)
 {
     using App = OwnerCheck::RunningApp;
+    using Proof = App::Proof;
     std::vector<App> apps = {
-        {std::string("org.example.Editor.helper"), std::nullopt},
-        {std::string("org.other.Appx"), std::nullopt},
+        {std::string("org.example.Editor.helper"), std::nullopt, Proof::flatpak},
+        {std::string("org.other.Appx"), std::nullopt, Proof::launched},
+        {std::string("dash"), std::nullopt, Proof::snap},
         {std::nullopt, std::string("/home/u/Apps/Tool.AppImage")},
         {std::nullopt, std::string("/opt/suite/bin/suite-worker")},
-        {std::string("vim"), std::string("/usr/bin/vim")},
+        {std::nullopt, std::string("/usr/bin/vim"), Proof::launched, "vim"},
     };
     struct Case {
+        Proof proof;
         const char* id;
+        bool running;
+    } ids[] = {
+        {Proof::flatpak, "org.example.Editor", true},   // a sub-identifier
+        {Proof::launched, "org.example.Editor", false}, // the same id, no such launch
+        {Proof::launched, "org.other.App", false},      // continues with letters, no dot
+        {Proof::launched, "org.other.Appx", true},
+        {Proof::snap, "dash", true},
+        {Proof::launched, "dash", false}, // a snap's name is no desktop id
+        {Proof::launched, "vim", false},  // nor is a program's name
+        {Proof::launched, "", false},
+    };
+    for (const auto& c : ids)
+        EXPECT_EQ(OwnerCheck::runsUnder(c.proof, c.id, apps), c.running) << c.id << " " << int(c.proof);
+    struct PathCase {
         const char* path;
         bool running;
-    } cases[] = {
-        {"org.example.Editor", "", true}, // a sub-identifier
-        {"org.other.App", "", false},     // continues with letters, no dot
-        {"org.other.Appx", "", true},
-        {"vim", "/nowhere", true},
-        {"", "/home/u/Apps/Tool.AppImage", true}, // the program file itself
-        {"", "/opt/suite", true},                 // something stored inside it
-        {"", "/opt/sui", false},
-        {"", "", false}, // empty names match nothing
-        {"nothing", "/nowhere", false},
+    } paths[] = {
+        {"/home/u/Apps/Tool.AppImage", true}, // the program file itself
+        {"/opt/suite", true},                 // something stored inside it
+        {"/opt/sui", false},
+        {"/usr/bin/vim", true},
+        {"/usr/bin/vi", false},
+        {"", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(OwnerCheck::isRunning(c.id, c.path, apps), c.running) << c.id << " " << c.path;
+    for (const auto& c : paths)
+        EXPECT_EQ(OwnerCheck::runsProgram(c.path, apps), c.running) << c.path;
 }
 
 TEST(OwnerCheckRunning, RunningAppsComeFromProc)
@@ -122,8 +139,14 @@ TEST(OwnerCheckRunning, RunningAppsComeFromProc)
     auto apps = OwnerCheck::runningApps();
     std::string self = fs::read_symlink("/proc/self/exe").string();
     bool found = false;
-    for (const auto& a : apps)
-        found = found || (a.bundlePath && *a.bundlePath == self);
+    for (const auto& a : apps) {
+        if (!a.bundlePath || *a.bundlePath != self)
+            continue;
+        found = true;
+        // Known by its file and named by it, but its name is no id.
+        EXPECT_EQ(a.processName, fs::path(self).filename().string());
+        EXPECT_NE(a.bundleID.value_or(""), a.processName);
+    }
     EXPECT_TRUE(found);
     for (std::size_t i = 0; i < apps.size(); ++i)
         for (std::size_t j = i + 1; j < apps.size(); ++j)
