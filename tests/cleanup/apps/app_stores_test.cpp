@@ -304,6 +304,17 @@ const std::vector<Form>& storeForms()
     return forms;
 }
 
+// An unpacked Electron-style app in `folder`: its program, its resource
+// packs, and `part` below it (resources/app/..., resources/app.asar).
+void unpackedApp(const fs::path& folder, const std::string& part)
+{
+    writeFile(folder / "code", 3000, 2);
+    fs::permissions(folder / "code", fs::perms::owner_all);
+    writeFile(folder / "resources.pak", 2000, 3);
+    writeFile(folder / "locales/en-US.pak", 1000, 4);
+    writeFile(folder / part, 3000, 5);
+}
+
 // Near misses: folders that look a little like a store and are not one.
 const std::vector<Form>& plainForms()
 {
@@ -631,6 +642,10 @@ TEST_F(AppStoresTest, FoldersHoldingAProgramsOwnFolderAreNeverOffered)
              writeText(f / "steamapps/appmanifest_70.acf", "\"AppState\" {}\n");
              writeFile(f / "steamapps/common/Game/game.bin", 3000);
          }},
+        {"an unpacked Electron-style app itself",
+         [](const fs::path& f) { unpackedApp(f, "resources/app/node_modules/lib/index.js"); }},
+        {"a folder holding an unpacked app with its app archive",
+         [](const fs::path& f) { unpackedApp(f / "Foo-linux-x64", "resources/app.asar"); }},
     };
     const std::vector<Form> nearMisses = {
         {"a drive_c without windows", [](const fs::path& f) { writeFile(f / "drive_c/users/me/save.dat", 3000); }},
@@ -638,6 +653,14 @@ TEST_F(AppStoresTest, FoldersHoldingAProgramsOwnFolderAreNeverOffered)
          [](const fs::path& f) { writeFile(f / "steamapps/common/Game/game.bin", 3000); }},
         {"a manifest without steamapps/common",
          [](const fs::path& f) { writeText(f / "steamapps/appmanifest_70.acf", "\"AppState\" {}\n"); }},
+        {"a project with resources and node_modules, no resource packs or program",
+         [](const fs::path& f) {
+             writeText(f / "site/package.json", "{}");
+             writeFile(f / "site/resources/app/logo.svg", 3000);
+             writeFile(f / "site/node_modules/lib/index.js", 3000);
+         }},
+        {"resource packs and a program without resources/app",
+         [](const fs::path& f) { unpackedApp(f, "resources/textures/wall.bin"); }},
     };
     const auto held = place(programs, "prog");
     const auto plain = place(nearMisses, "miss");

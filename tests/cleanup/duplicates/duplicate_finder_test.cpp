@@ -621,6 +621,24 @@ TEST_F(DuplicateFinderTest, CopiesInWinePrefixesAndProgramFoldersAreHeldBackAsAp
               corvalinth::testing::desktopEntryText("Editor", (h / "Apps/editor/bin/editor").string()));
     writeFile(h / "Apps/editor/resources/app.asar", 6000, 3);
     writeFile(h / "Documents/app.asar", 6000, 3);
+    // Unpacked Electron-style apps no entry starts, known by what they hold:
+    // one in Downloads sharing an unpacked asset with a copy in Backups, and one
+    // beside it whose resource pack another app's copy shares. A project of
+    // the user's with resources but no resource packs or program is not one.
+    auto unpacked = [&](const fs::path& app, unsigned seed) {
+        writeFile(app / "app", 4000, seed);
+        fs::permissions(app / "app", fs::perms::owner_all);
+        writeFile(app / "resources/app.asar", 5000, seed);
+    };
+    unpacked(h / "Downloads/Foo-linux-x64", 11);
+    writeFile(h / "Downloads/Foo-linux-x64/resources.pak", 7000, 5);
+    writeFile(h / "Downloads/Foo-linux-x64/resources/app.asar.unpacked/assets/tray.bin", 6100, 6);
+    writeFile(h / "Backups/tray.bin", 6100, 6);
+    unpacked(h / "Downloads/Bar-linux-x64", 12);
+    writeFile(h / "Downloads/Bar-linux-x64/resources.pak", 7000, 5);
+    writeText(h / "code/site/package.json", "{}");
+    writeFile(h / "code/site/resources/app/banner.bin", 6200, 7);
+    writeFile(h / "Backups/banner.bin", 6200, 7);
 
     std::map<std::string, DuplicateRisk> riskByFile;
     for (const auto& g : findIn(h, 1))
@@ -630,7 +648,10 @@ TEST_F(DuplicateFinderTest, CopiesInWinePrefixesAndProgramFoldersAreHeldBackAsAp
     EXPECT_EQ(riskByFile["Music/x.dat"], DuplicateRisk::none);
     ASSERT_TRUE(riskByFile.count("Games/loose/drive_c/tools/x.dat"));
     EXPECT_EQ(riskByFile["Documents/app.asar"], DuplicateRisk::appManaged);
-    EXPECT_EQ(riskByFile.size(), 6u);
+    EXPECT_EQ(riskByFile["Backups/tray.bin"], DuplicateRisk::appManaged);
+    EXPECT_EQ(riskByFile["Downloads/Bar-linux-x64/resources.pak"], DuplicateRisk::appManaged);
+    EXPECT_EQ(riskByFile["Backups/banner.bin"], DuplicateRisk::none);
+    EXPECT_EQ(riskByFile.size(), 12u);
 }
 
 TEST_F(DuplicateFinderTest, AnotherUsersCopyIsRecordedAndNeverTickedWhileTheKeeperRuleStands)
