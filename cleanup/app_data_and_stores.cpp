@@ -288,8 +288,9 @@ WatchedMeasurement measureWatchingForStores(const std::string& path, bool collec
             return;
         names.clear();
         for (const auto& entry : folder.entries)
-            names.push_back({entry.name, S_ISDIR(entry.mode)});
-        out.programFolder = platform::programFolderByListing(platform::baseName(std::string(folder.name)), names);
+            names.push_back({entry.name, S_ISDIR(entry.mode), S_ISREG(entry.mode) && (entry.mode & 0111) != 0});
+        out.programFolder =
+            platform::programFolderByListing(platform::baseName(std::string(folder.name)), names, folder.fd);
     };
     out.measurement = Trash::measureItem(path, collectLicences, stop, {}, look);
     out.store = watch.finding();

@@ -113,7 +113,8 @@ struct WatchedMeasurement {
     Trash::Measurement measurement;
     std::optional<StoreFinding> store;
     // An installed program's folder found by what it holds (a Wine prefix,
-    // a Steam library): platform::programFolderByListing.
+    // a Steam library, an unpacked Electron-style app):
+    // platform::programFolderByListing.
     std::optional<std::string> programFolder;
     bool missedSome = false;
 

@@ -1,17 +1,21 @@
 #include "platform/program_folder.h"
 
 #include "platform/application_registry.h"
+#include "platform/ascii_text.h"
+#include "platform/folder_listing.h"
 #include "platform/game_folders.h"
 #include "platform/path_text.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
-#include <array>
 
 namespace corvalinth::platform {
 
@@ -148,18 +152,99 @@ std::optional<std::string> winePrefixHolding(const std::string& path)
     return std::nullopt;
 }
 
-std::optional<std::string> programFolderByListing(std::string_view name, const std::vector<ListedName>& entries)
+namespace {
+
+constexpr const char* kUnpackedApp = "an unpacked app's own folder";
+
+bool isPakName(std::string_view name)
+{
+    constexpr std::string_view pak = ".pak";
+    return name.size() > pak.size() && asciiLowered(name.substr(name.size() - pak.size())) == pak;
+}
+
+// An Electron-style app's folder by its listing: a resources folder beside
+// *.pak files (Chromium's resource packs) and a program, and in resources
+// the app itself, as a folder or an archive (app.asar; default_app.asar in
+// Electron's own release). Looks into resources through `folderFd`.
+bool isUnpackedApp(const std::vector<ListedName>& entries, int folderFd)
+{
+    auto lists = [&](auto&& test) { return std::any_of(entries.begin(), entries.end(), test); };
+    if (folderFd < 0 || !lists([](const ListedName& e) { return e.isFolder && e.name == "resources"; })
+        || !lists([](const ListedName& e) { return !e.isFolder && isPakName(e.name); })
+        || !lists([](const ListedName& e) { return e.isProgram; }))
+        return false;
+    struct stat st {};
+    if (fstatat(folderFd, "resources/app", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    for (const char* archive : {"resources/app.asar", "resources/default_app.asar"})
+        if (fstatat(folderFd, archive, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            return true;
+    return false;
+}
+
+// Lists the folder at `path` (followed when it is a link) and judges it.
+bool isUnpackedAppFolder(const std::string& path)
+{
+    struct stat st {};
+    // Most folders have no resources folder: one look settles them.
+    if (lstat(joinPath(path, "resources").c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool app = false;
+    if (const auto names = listOpenFolder(fd)) {
+        std::vector<ListedName> entries;
+        for (const std::string& name : *names)
+            if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                entries.push_back({name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0});
+        app = isUnpackedApp(entries, fd);
+    }
+    close(fd);
+    return app;
+}
+
+} // namespace
+
+std::optional<std::string> unpackedAppHolding(const std::string& path, std::map<std::string, bool>* known)
+{
+    const std::string item = withoutTrailingSlash(path);
+    if (item.empty() || item.front() != '/')
+        return std::nullopt;
+    for (std::string at = item; at != "/" && !at.empty(); at = parentFolder(at)) {
+        bool app = false;
+        // The path itself is often a file, asked about once: only the
+        // folders above it, which many paths share, are remembered.
+        if (known && at != item) {
+            auto [it, added] = known->try_emplace(at, false);
+            if (added)
+                it->second = isUnpackedAppFolder(at);
+            app = it->second;
+        } else {
+            app = isUnpackedAppFolder(at);
+        }
+        if (app)
+            return at;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> programFolderByListing(std::string_view name, const std::vector<ListedName>& entries,
+                                                  int folderFd)
 {
     auto lists = [&](auto&& test) { return std::any_of(entries.begin(), entries.end(), test); };
     auto listsFolder = [&](std::string_view folder) {
         return lists([&](const ListedName& e) { return e.isFolder && e.name == folder; });
     };
-    // As winePrefixHolding and steamLibraryHolding judge them from below.
+    // As winePrefixHolding, steamLibraryHolding and unpackedAppHolding judge
+    // them from below.
     if (name == "drive_c" && listsFolder("windows"))
         return std::string("a Wine prefix");
     if (name == "steamapps" && listsFolder("common")
         && lists([](const ListedName& e) { return !e.isFolder && isAppManifestName(e.name); }))
         return std::string("a Steam library");
+    if (isUnpackedApp(entries, folderFd))
+        return std::string(kUnpackedApp);
     return std::nullopt;
 }
 
@@ -196,6 +281,7 @@ ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, con
 struct ProgramPlaces::Seen {
     std::mutex lock;
     std::map<std::string, bool> steamapps;
+    std::map<std::string, bool> unpackedApps;
 };
 
 ProgramPlaces::ProgramPlaces(std::vector<std::string> folders)
@@ -217,7 +303,8 @@ bool ProgramPlaces::holds(const std::string& path) const
     if (winePrefixHolding(path))
         return true;
     std::lock_guard<std::mutex> guard(seen_->lock);
-    return steamLibraryHolding(path, &seen_->steamapps).has_value();
+    return steamLibraryHolding(path, &seen_->steamapps).has_value()
+           || unpackedAppHolding(path, &seen_->unpackedApps).has_value();
 }
 
 } // namespace corvalinth::platform

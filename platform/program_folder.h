@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,17 +52,32 @@ private:
 // folder above a "drive_c" in it, so it is cheap for any path.
 std::optional<std::string> winePrefixHolding(const std::string& path);
 
+// The unpacked Electron-style app `path` is or lies in: a folder holding
+// resources/app (a folder) or resources/app.asar beside *.pak files and a
+// program (an executable file), whether or not an entry starts it. None
+// when there is none. Looks at the disk, at `path` and at each folder above
+// it ("/" aside); a path written through a link is judged where it leads.
+// `known` (optional) remembers the answer for each folder looked at, for a
+// caller asking about many paths.
+std::optional<std::string> unpackedAppHolding(const std::string& path, std::map<std::string, bool>* known = nullptr);
+
 // What one folder's listing says of the folders found by what they hold,
 // for a walk that looks down from above them: the folder is a Wine
-// prefix's drive_c (it lists a windows folder) or a Steam library's
-// steamapps (it lists a common folder beside appmanifest_*.acf files).
-// `name` is the folder's own name; `entries` its entries' names, each with
-// whether it is a folder. Says what it found ("a Wine prefix"), or nothing.
+// prefix's drive_c (it lists a windows folder), a Steam library's
+// steamapps (it lists a common folder beside appmanifest_*.acf files) or an
+// unpacked Electron-style app (it lists *.pak files and a program beside a
+// resources folder holding app or app.asar, as unpackedAppHolding judges
+// it). `name` is the folder's own name; `entries` its entries' names, each
+// with whether it is a folder and whether it is a program; `folderFd` the
+// listed folder's handle, through which its resources folder is looked
+// into (none: -1). Says what it found ("a Wine prefix"), or nothing.
 struct ListedName {
     std::string_view name;
     bool isFolder = false;
+    bool isProgram = false; // a regular file with an execute bit (links not followed)
 };
-std::optional<std::string> programFolderByListing(std::string_view name, const std::vector<ListedName>& entries);
+std::optional<std::string> programFolderByListing(std::string_view name, const std::vector<ListedName>& entries,
+                                                  int folderFd = -1);
 
 struct RegistryLocations;
 
@@ -80,8 +96,8 @@ public:
     explicit ProgramPlaces(std::vector<std::string> folders = {});
 
     // The path is a program's own folder or lies inside one, or lies in a
-    // Wine prefix or a Steam library's game folder (or is one); looks at
-    // the disk for those two.
+    // Wine prefix, a Steam library's game folder or an unpacked
+    // Electron-style app (or is one); looks at the disk for those three.
     bool holds(const std::string& path) const;
     // One of the programs' own folders lies in `folder` (or is it).
     bool anyIn(const std::string& folder) const;

@@ -1,6 +1,7 @@
 #include "cleanup/apps/store_contents.h"
 
 #include "platform/ascii_text.h"
+#include "platform/text_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -61,6 +62,31 @@ const Names& machineDefinitionExtensions()
 const Names& xapianNames()
 {
     static const Names names = {"iamglass", "iamchert", "postlist.glass", "termlist.glass"};
+    return names;
+}
+
+// The marks an MH mail folder keeps beside its messages (nmh's sequences,
+// Claws Mail's and Sylpheed's marks and caches): the folder is mail.
+bool isMhMark(const std::string& lower)
+{
+    constexpr std::string_view sylpheed = ".sylpheed_";
+    return lower == ".mh_sequences" || lower == ".claws_mark" || lower == ".claws_cache"
+           || (lower.size() > sylpheed.size() && lower.starts_with(sylpheed));
+}
+
+// Extensions of common formats whose files are never a store, however they
+// begin (pictures, sound, video and fonts; source code and styles; program
+// code, resource packs, archives and documents): the store watch spends its
+// reads on the others.
+const Names& neverStoreExtensions()
+{
+    static const Names names = {"png",  "jpg",  "jpeg", "gif",  "webp", "bmp", "ico",  "icns",  "svg",  "tif",  "tiff",
+                                "heic", "avif", "xcf",  "psd",  "mp3",  "ogg", "oga",  "opus",  "flac", "wav",  "m4a",
+                                "aac",  "mp4",  "m4v",  "mkv",  "webm", "avi", "mov",  "ttf",   "otf",  "woff", "woff2",
+                                "js",   "mjs",  "cjs",  "ts",   "map",  "css", "html", "htm",   "py",   "pyc",  "rb",
+                                "lua",  "c",    "h",    "cc",   "cpp",  "hpp", "java", "class", "go",   "rs",   "md",
+                                "so",   "dll",  "exe",  "node", "wasm", "pak", "jar",  "zip",   "gz",   "bz2",  "xz",
+                                "zst",  "7z",   "rar",  "tar",  "deb",  "rpm", "whl",  "pdf",   "epub"};
     return names;
 }
 
@@ -129,6 +155,59 @@ bool looksLikeMbox(std::string_view head)
     return isHeaderField(lineAt(head, at));
 }
 
+bool isBase64Text(std::string_view line)
+{
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=';
+    });
+}
+
+// "-----BEGIN RSA PRIVATE KEY-----", "-----BEGIN ENCRYPTED PRIVATE KEY-----",
+// "-----BEGIN PGP PRIVATE KEY BLOCK-----", and the SSH2 form
+// "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----": a private key's opening line.
+bool isPrivateKeyBoundary(std::string_view line)
+{
+    std::string_view label;
+    for (auto [begin, dashes] : {std::pair<std::string_view, std::string_view>{"-----BEGIN ", "-----"},
+                                 std::pair<std::string_view, std::string_view>{"---- BEGIN ", " ----"}})
+        if (line.size() > begin.size() + dashes.size() && line.starts_with(begin) && line.ends_with(dashes)) {
+            label = line.substr(begin.size(), line.size() - begin.size() - dashes.size());
+            break;
+        }
+    if (!std::all_of(label.begin(), label.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '; }))
+        return false;
+    return label.ends_with("PRIVATE KEY") || label.ends_with("PRIVATE KEY BLOCK");
+}
+
+// A PEM private key: its opening line on a line of its own (after a
+// certificate, the attributes openssl writes, or an indent in a settings
+// file), then its encoded lines or its headers ("Proc-Type: 4,ENCRYPTED"),
+// or the end of what was read. A line that only quotes the opening in
+// prose, or a placeholder under it ("..."), is no key.
+bool holdsPrivateKey(std::string_view head)
+{
+    if (head.find("PRIVATE KEY") == std::string_view::npos)
+        return false;
+    // A byte-order mark before the first line, as some editors save text.
+    if (head.starts_with("\xef\xbb\xbf"))
+        head.remove_prefix(3);
+    const std::vector<std::string_view> lines = platform::textLines(head);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isPrivateKeyBoundary(platform::trimmedBlanks(lines[i])))
+            continue;
+        std::size_t next = i + 1;
+        while (next < lines.size() && platform::trimmedBlanks(lines[next]).empty())
+            ++next;
+        if (next == lines.size())
+            return true; // the block lies beyond what was read
+        const std::string_view body = platform::trimmedBlanks(lines[next]);
+        if (isBase64Text(body) || isHeaderField(body))
+            return true;
+    }
+    return false;
+}
+
 std::uint32_t littleEndian32(std::string_view head, std::size_t at)
 {
     std::uint32_t v = 0;
@@ -153,8 +232,8 @@ std::optional<ListedStore> fileNameSign(std::string_view name, const std::string
         return ListedStore{{StoreKind::machineImage, "an OCI image layout"}, true};
     if (xapianNames().count(lower))
         return ListedStore{{StoreKind::mailStore, "a Xapian database (" + std::string(name) + ")"}, true};
-    if (lower == ".mh_sequences")
-        return ListedStore{{StoreKind::mailStore, "an MH mail folder"}, true};
+    if (isMhMark(lower))
+        return ListedStore{{StoreKind::mailStore, "an MH mail folder (" + std::string(name) + ")"}, true};
     return std::nullopt;
 }
 
@@ -267,12 +346,10 @@ std::optional<StoreFinding> storeByHead(std::string_view head, bool rawImageName
 {
     if (looksLikeMbox(head))
         return StoreFinding{StoreKind::mailStore, "an mbox file"};
-    if (startsWith(head, "-----BEGIN ")) {
-        std::size_t at = 0;
-        std::string_view first = lineAt(head, at);
-        if (first.find("PRIVATE KEY") != std::string_view::npos)
-            return StoreFinding{StoreKind::keyring, "a private key"};
-    }
+    if (startsWith(head, std::string_view("SQLite format 3\0", 16)))
+        return StoreFinding{StoreKind::database, "an SQLite database"};
+    if (holdsPrivateKey(head))
+        return StoreFinding{StoreKind::keyring, "a private key"};
     if (startsWith(head, "QFI\xfb") || startsWith(head, std::string_view("QED\0", 4)) || startsWith(head, "KDMV")
         || startsWith(head, "vhdxfile") || startsWith(head, "conectix") || startsWith(head, "# Disk DescriptorFile"))
         return StoreFinding{StoreKind::machineImage, "a disk image"};
@@ -316,7 +393,7 @@ void StoreWatch::readHead(int fd, const Trash::ListedEntry& entry, std::string_v
     const bool rawImageName = isRawImageExtension(extension);
     // An item that is a file is named after its app ("org.acme.Mail.Inbox"),
     // so what follows its last dot says nothing: it is always read.
-    if (!isItem && !extension.empty() && !rawImageName && extension != "mbox" && extension != "mbx")
+    if (!isItem && neverStoreExtensions().count(extension))
         return;
     if (!S_ISREG(entry.mode) || entry.size < 64 || headReads_ >= kHeadReads)
         return;

@@ -9,14 +9,14 @@
 #include <vector>
 
 // The user's own stores known by what a folder holds, whatever the folder
-// is called: password stores, mail, keyrings and keys, virtual-machine and
-// container images. Names alone always miss one (a store synced into a
+// is called: password stores, mail, keyrings and keys, databases,
+// virtual-machine and container images. Names alone always miss one (a store synced into a
 // folder of its own choosing), so the passes that offer folders for the
 // Trash look inside as they measure (measureWatchingForStores, in
 // cleanup/app_data_and_stores.h).
 namespace corvalinth {
 
-enum class StoreKind { passwordStore, mailStore, keyring, machineImage };
+enum class StoreKind { passwordStore, mailStore, keyring, database, machineImage };
 
 struct StoreFinding {
     StoreKind kind;
@@ -65,13 +65,15 @@ StoreListingSigns readStoreListing(const std::vector<StoreListingEntry>& entries
 StoreFinding passwordStoreFinding();
 
 // A file that is a store by its own name: a keyring or key, a disk image or
-// a machine definition, a Xapian table, an MH folder's sequences.
+// a machine definition, a Xapian table, an MH folder's marks (.mh_sequences,
+// .claws_mark, .claws_cache, .sylpheed_*).
 std::optional<StoreFinding> storeFileByName(std::string_view name);
 // An encrypted entry's name (.gpg, .age), which is a store's only below its markers.
 bool isEncryptedEntryName(std::string_view name);
 
-// What a file's first bytes say: an mbox file, a private key, a disk image
-// by its signature. `rawImageName`: the file is named like a raw disk image
+// What a file's first bytes say: an mbox file, an SQLite database, a
+// private key (a PEM block of one on a line of its own, whatever else the
+// file holds before it), a disk image by its signature. `rawImageName`: the file is named like a raw disk image
 // (isRawImageName), so a partition table or a file system at its start makes
 // it one (for any other name that would be too weak a sign). Reads nothing:
 // `head` holds the bytes the caller read.
@@ -79,12 +81,14 @@ std::optional<StoreFinding> storeByHead(std::string_view head, bool rawImageName
 bool isRawImageName(std::string_view name); // ".img", ".raw", ignoring case
 
 // Watches one measuring walk for a store (Trash::FolderObserver). It reads
-// names and entry types, and the first bytes of some files: the item
-// itself when it is a file, those without an extension (mbox files, keys,
-// disk images under plain names), mbox and raw image names (.mbox, .img,
-// .raw), up to kHeadReads files per item and never
-// below a folder whose name says cache, nor inside a git repository's own
-// folder. One object per walk.
+// names and entry types, and the first bytes of files of at least 64 bytes
+// whatever their names (a database is zotero.sqlite, places.sqlite, x.db or
+// History; a key is .pem, .key, .txt or nameless), except those with the
+// extension of a common format that is never a store (pictures, sound,
+// video, fonts, source code, program code, archives); the item itself
+// always. At most kHeadReads files per item, never below a folder whose
+// name says cache, nor inside a git repository's own folder. One object
+// per walk.
 class StoreWatch {
 public:
     static constexpr int kHeadReads = 256;

@@ -48,10 +48,10 @@ std::optional<std::string> explanation(DuplicateRisk risk)
                "loads it from its place, so moving a copy breaks whatever loads it from there. Not selected "
                "automatically.";
     case DuplicateRisk::insideStore:
-        return "At least one copy is part of a store: mail (an mbox file, a message in a maildir), a keyring, key or "
-               "password store, or a virtual machine's or container's disk. The program that keeps it expects every "
-               "file in its place, and a mail sync may then delete a moved message on the server too. Not selected "
-               "automatically.";
+        return "At least one copy is part of a store: mail (an mbox file, a message in a maildir or MH folder), a "
+               "database, a keyring, key or password store, or a virtual machine's or container's disk. The program "
+               "that keeps it expects every file in its place, and a mail sync may then delete a moved message on the "
+               "server too. Not selected automatically.";
     }
     return std::nullopt;
 }

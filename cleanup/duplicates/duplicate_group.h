@@ -21,7 +21,7 @@ enum class DuplicateRisk {
     dependencies,
     appManaged,
     programCode, // an executable or shared library: a program loads it by its place
-    insideStore, // part of the user's mail, keys, passwords or a machine's disks
+    insideStore, // part of the user's mail, databases, keys, passwords or a machine's disks
 };
 
 // The badge and the sentence the screens show; absent for `none`.
@@ -54,7 +54,8 @@ struct DuplicateFile {
     bool otherProgramsData = false;
     // Part of a store, by its name, its first bytes or what the folders
     // above it list (AppDataAndStores): a disk image, an mbox file, a
-    // message in a maildir, a key or a password store.
+    // message in a maildir or MH folder, a database, a key or a password
+    // store.
     bool partOfStore = false;
     // Names of the copy's data (its link count) when it was compared. A move
     // takes one name; the data stays on disk under the others, so a copy with

@@ -7,6 +7,7 @@
 #include "cleanup/duplicates/program_code.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/program_files.h"
+#include "tests/support/store_files.h"
 #include "tests/support/test_home.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,22 @@ TEST_F(AppDataAndStoresTest, StoresByWhatTheyHoldOnTheFileAndTheFoldersAboveIt)
              return h / "Maildir/.Archive/cur/1700000000.M1P1.host:2,S";
          },
          kStore, kStore},
+        {"Zotero's live library database",
+         [](const fs::path& h) {
+             corvalinth::testing::sqliteDatabase(h / "Zotero/zotero.sqlite");
+             return h / "Zotero/zotero.sqlite";
+         },
+         kStore, kPlain},
+        {"a message in a Claws Mail folder (MH)",
+         [](const fs::path& h) {
+             writeFile(h / "Mail/archive/.claws_mark", 200, 1);
+             writeFile(h / "Mail/archive/.claws_cache", 900, 2);
+             writeText(h / "Mail/archive/3", "Subject: plans\n\nbody\n");
+             return h / "Mail/archive/3";
+         },
+         kStore, kStore},
+        // Its first bytes fall short of a database's signature: the
+        // dot-folder alone holds it back.
         {"Firefox's history in its dot-folder",
          [](const fs::path& h) {
              writeText(h / ".mozilla/firefox/x1y2.default-release/places.sqlite", "SQLite format 3");
@@ -192,6 +209,19 @@ TEST_F(AppDataAndStoresTest, StoresByWhatTheyHoldOnTheFileAndTheFoldersAboveIt)
              writeText(h / "Work/deploy", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAA\n"
                                           "-----END OPENSSH PRIVATE KEY-----\n");
              return h / "Work/deploy";
+         },
+         kStore, kPlain},
+        {"a certificate and its private key in one file",
+         [](const fs::path& h) {
+             writeText(h / "Documents/tls/site.pem", corvalinth::testing::pemBlock("CERTIFICATE", 12)
+                                                         + corvalinth::testing::pemBlock("EC PRIVATE KEY"));
+             return h / "Documents/tls/site.pem";
+         },
+         kStore, kPlain},
+        {"a database under Documents (.db)",
+         [](const fs::path& h) {
+             corvalinth::testing::sqliteDatabase(h / "Documents/recipes.db");
+             return h / "Documents/recipes.db";
          },
          kStore, kPlain},
         {"a KeePass database among the user's documents",
@@ -327,6 +357,18 @@ TEST_F(AppDataAndStoresTest, OtherProgramsDataIsTheXdgFoldersFlatpaksSnapsAndThe
          [](const fs::path& h) {
              writeText(h / "Documents/NOTES", "From the start of the project we kept notes.\nSecond line: more.\n");
              return h / "Documents/NOTES";
+         },
+         kPlain, kPlain},
+        {"a folder named Mail with ordinary files",
+         [](const fs::path& h) {
+             writeText(h / "Mail/3", "Shopping list: bread, milk, stamps for the letters.\n");
+             return h / "Mail/3";
+         },
+         kPlain, kPlain},
+        {"a certificate named like a key",
+         [](const fs::path& h) {
+             writeText(h / "Documents/tls/server.key", corvalinth::testing::pemBlock("CERTIFICATE"));
+             return h / "Documents/tls/server.key";
          },
          kPlain, kPlain},
         {"a partition table's signature under a plain name",

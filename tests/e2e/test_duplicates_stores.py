@@ -1,11 +1,15 @@
 """Duplicates on a home whose live copies lie in stores and in other
 programs' data, each with a backup copy in ~/Backups: a VirtualBox disk, a
-qcow2 disk, Thunderbird's mbox, a message in a maildir, Firefox's history,
-a KeePass database in Documents and a game's save in its own dot-folder;
-and a plain pair of the user's own copies. "Select All but Keepers" ticks
-only the plain pair; every other group is held back whole and says why."""
+qcow2 disk, Thunderbird's mbox, a message in a maildir, Firefox's history
+(a database), Zotero's library database, a Claws Mail message in its MH
+folder, a KeePass database and a recipes database in Documents, and a
+game's save in its own dot-folder; and a plain pair of the user's own
+copies. "Select All but Keepers" ticks only the plain pair; every other
+group is held back whole and says why."""
 
 import os
+import shutil
+import sqlite3
 import struct
 import subprocess
 import tempfile
@@ -42,6 +46,17 @@ def message(size):
     return head + os.urandom(size - len(head))
 
 
+def database(path, rows):
+    """An SQLite database written by SQLite itself, of about 1.2 MB."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    db = sqlite3.connect(path)
+    db.execute("CREATE TABLE items (id INTEGER PRIMARY KEY, title TEXT, data BLOB)")
+    for i in range(rows):
+        db.execute("INSERT INTO items (title, data) VALUES (?, ?)", (f"item {i}", os.urandom(40_000)))
+    db.commit()
+    db.close()
+
+
 def stores_home():
     """Each live copy where its program keeps it, its backup in ~/Backups."""
     home = tempfile.mkdtemp(prefix="corvalinth-e2e-stores-")
@@ -60,8 +75,20 @@ def stores_home():
         for sub in ("cur", "new", "tmp"):
             os.makedirs(os.path.join(home, folder, sub), exist_ok=True)
     pair("Maildir/.Archive/cur/1700000000.M1P1.host:2,S", "mail/plans.eml", message(int(1.5 * MB)))
-    pair(".mozilla/firefox/x1y2.default-release/places.sqlite", "firefox/places.sqlite",
-         b"SQLite format 3\0" + os.urandom(int(1.2 * MB)))
+    database(os.path.join(home, ".mozilla/firefox/x1y2.default-release/places.sqlite"), 30)
+    os.makedirs(os.path.join(backups, "firefox"))
+    shutil.copy2(os.path.join(home, ".mozilla/firefox/x1y2.default-release/places.sqlite"),
+                 os.path.join(backups, "firefox/places.sqlite"))
+    # As reported: Zotero's live library and a Claws Mail message in its MH
+    # folder, each with a backup made by cp -a.
+    database(os.path.join(home, "Zotero/zotero.sqlite"), 32)
+    shutil.copy2(os.path.join(home, "Zotero/zotero.sqlite"), os.path.join(backups, "zotero.sqlite"))
+    write(os.path.join(home, "Mail/archive/.claws_mark"), os.urandom(300))
+    write(os.path.join(home, "Mail/archive/.claws_cache"), os.urandom(900))
+    pair("Mail/archive/3", "Mail/archive/3", message(int(1.4 * MB)))
+    # Not named in the report: a database of the user's own in Documents.
+    database(os.path.join(home, "Documents/recipes.db"), 34)
+    shutil.copy2(os.path.join(home, "Documents/recipes.db"), os.path.join(backups, "recipes.db"))
     # Forms the fault did not name: a KeePass database by its name, in the
     # user's own Documents; a game's save in its own dot-folder.
     pair("Documents/Passwords.kdbx", "keys/Passwords.kdbx", os.urandom(int(1.1 * MB)))
@@ -81,7 +108,7 @@ class StoresTest(ProgramTest):
         boxes, sentences = {}, {}
         x, y = app.centre(app.find("push button", "Select All but Keepers"))
         y += 200  # over the groups
-        for _ in range(12):
+        for _ in range(18):
             for n in app.all("check box", showing=False):
                 if n.name.startswith("Select "):
                     boxes[n.name] = app.is_checked(n)
@@ -98,21 +125,23 @@ class StoresTest(ProgramTest):
         home = self.own_home(stores_home())
         app = self.start(home=home, appearance=look, width=size[0], height=size[1])
         app.compare_home_from_one_mb()
-        app.wait_for(lambda: [n for n in app.all("label") if "8 groups \u00b7 " in n.name], timeout=30,
-                     what="eight groups")
+        app.wait_for(lambda: [n for n in app.all("label") if "11 groups \u00b7 " in n.name], timeout=30,
+                     what="eleven groups")
         return app
 
     def test_only_the_plain_pair_is_ticked_and_held_back_groups_say_why(self):
         app = self.compare("light", WINDOW_SIZES[0])
         boxes, sentences = self.rows(app)
         names = sorted(boxes)
-        self.assertEqual(len(names), 16, names)
+        self.assertEqual(len(names), 22, names)
         stores = sorted(n.split(" in ")[0] for n in names if n.endswith(STORE))
         self.assertEqual(stores, sorted(f"Select {name}" for name in (
             "Win10.vdi", "Win10.vdi", "debian.qcow2", "debian.qcow2", "Inbox", "Inbox",
-            "1700000000.M1P1.host:2,S", "plans.eml", "Passwords.kdbx", "Passwords.kdbx")), names)
+            "1700000000.M1P1.host:2,S", "plans.eml", "Passwords.kdbx", "Passwords.kdbx",
+            "places.sqlite", "places.sqlite", "zotero.sqlite", "zotero.sqlite", "3", "3",
+            "recipes.db", "recipes.db")), names)
         app_data = sorted(n.split(" in ")[0] for n in names if n.endswith(APP_DATA))
-        self.assertEqual(app_data, ["Select base.zip"] * 2 + ["Select places.sqlite"] * 2, names)
+        self.assertEqual(app_data, ["Select base.zip"] * 2, names)
         plain = [n for n in names if n.startswith("Select report.bin in ")]
         self.assertEqual(len(plain), 2, names)
         self.assertTrue(all("not selected automatically" not in n for n in plain), plain)
@@ -121,7 +150,7 @@ class StoresTest(ProgramTest):
         self.assertEqual(len(sentences.get("PART OF A STORE", ())), 1, sentences)
         self.assertTrue(next(iter(sentences["PART OF A STORE"])).endswith(STORE_SENTENCE_END), sentences)
         self.assertEqual(len(sentences.get("APP DATA", ())), 1, sentences)
-        app.find("label", "7 groups left out of Select All but Keepers")
+        app.find("label", "10 groups left out of Select All but Keepers")
         app.screenshot("duplicates-stores")
 
         # The sentence as the person reads it, over the first store's badge.
@@ -138,9 +167,28 @@ class StoresTest(ProgramTest):
         self.assertTrue(ticked[0].startswith("Select report.bin in "), ticked)
         app.find("label", "1.7 MB ready to free")
         app.screenshot("duplicates-stores-ticked")
+        # Further down: the Claws Mail message and the databases.
+        self.wheel_to(app, "~/Mail/archive/3")
+        app.screenshot("duplicates-stores-middle")
         self.wheel(app, 40)
         app.wait_for(lambda: app.exists("label", "APP DATA"), what="the app-data groups")
         app.screenshot("duplicates-stores-foot")
+
+    def wheel_to(self, app, label):
+        """Wheels the list down a little at a time until `label` shows in
+        the upper part of the view."""
+        _, bar_y, _, bar_height = app.box(app.find("push button", "Select All but Keepers"))
+        top = bar_y + bar_height
+
+        def in_view():
+            return any(top < app.box(n)[1] < top + 360 for n in app.all("label", label))
+
+        for _ in range(30):
+            if in_view():
+                return
+            self.wheel(app, 1)
+            time.sleep(0.3)
+        self.assertTrue(in_view(), f"{label} in view")
 
     def wheel(self, app, clicks):
         """Wheels the list down (clicks > 0) or up."""
@@ -161,7 +209,10 @@ class StoresTest(ProgramTest):
         app.find("label", "1.7 MB selected")
         app.park_pointer()
         app.screenshot("duplicates-stores-dark")
-        # The groups further down: the other stores and the app data.
+        # The groups further down: the Claws Mail message, the databases,
+        # the other stores and the app data.
+        self.wheel_to(app, "~/Mail/archive/3")
+        app.screenshot("duplicates-stores-dark-middle")
         self.wheel(app, 40)
         app.wait_for(lambda: app.exists("label", "APP DATA"), what="the app-data groups")
         app.screenshot("duplicates-stores-dark-foot")

@@ -3,7 +3,9 @@ unpacked into ~/Apps is its own however its desktop entry starts it (env
 with an option that takes a value, a shell that changes folder and execs
 it, a link in ~/.local/bin by name or by path, the entry's working folder,
 env -S, wrappers such as prime-run, systemd-run or one not known by name),
-so Developer Junk never lists its node_modules; and games a Steam library,
+and by what it holds when no entry starts it (in ~/Apps or ~/Downloads,
+its app as a folder or an archive), so Developer Junk never lists its
+node_modules; and games a Steam library,
 Heroic, the itch app or a GOG installer installed are held back in
 Duplicates, so "Select All but Keepers" never ticks their shared files."""
 
@@ -89,6 +91,38 @@ def unpacked_apps_home():
     for i in range(3):
         write_random(os.path.join(project, f"node_modules/pkg{i}/index.js"), 4_000_000)
     age_tree(project, 200)
+    return home
+
+
+def unpacked_without_entries_home():
+    """Two unpacked Electron-style apps no entry starts, with 16 MB of
+    node_modules each, idle for half a year: an editor in ~/Apps with its app
+    as a folder, and an app in ~/Downloads with its app as an archive and
+    the modules it unpacks beside it. And two idle projects of the user's,
+    one of them with a resources folder of its own but no resource packs or
+    program."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-unpacked-")
+    make_home(home)
+    for folder, program, app in (("Apps/VSCode-linux-x64", "code", "resources/app"),
+                                 ("Downloads/Foo-linux-x64", "foo", "resources/app.asar.unpacked")):
+        folder = os.path.join(home, folder)
+        write_text(os.path.join(folder, program), "#!/bin/sh\nexit 0\n", 0o755)
+        for pak in ("chrome_100_percent.pak", "resources.pak", "locales/en-US.pak"):
+            write_random(os.path.join(folder, pak), 50_000)
+        if app.endswith(".unpacked"):
+            write_random(os.path.join(folder, "resources/app.asar"), 200_000)
+        write_random(os.path.join(folder, app, "package.json"), 100)
+        for i in range(4):
+            write_random(os.path.join(folder, app, f"node_modules/lib{i}/index.js"), 4_000_000)
+        age_tree(folder, 180)
+    for name, size in (("idle", 3), ("game-ui", 4)):
+        project = os.path.join(home, "code", name)
+        write_random(os.path.join(project, "package.json"), 100)
+        for i in range(size):
+            write_random(os.path.join(project, f"node_modules/pkg{i}/index.js"), 4_000_000)
+        age_tree(project, 200)
+    write_random(os.path.join(home, "code/game-ui/resources/icons/app.png"), 20_000)
+    age_tree(os.path.join(home, "code/game-ui"), 200)
     return home
 
 
@@ -197,6 +231,23 @@ class ProgramFoldersTest(ProgramTest):
         app.screenshot("dev-junk-unpacked-apps")
         for name, _, _ in FORMS:
             self.assertTrue(os.path.isdir(os.path.join(home, "Apps", name, "resources/app/node_modules")))
+
+    def test_developer_junk_leaves_unpacked_apps_alone_by_what_they_hold(self):
+        home = self.own_home(unpacked_without_entries_home())
+        app = self.start(home=home)
+        app.key("ctrl+6")
+        app.wait_for(lambda: app.title() == "Developer Junk")
+        app.wait_for(lambda: len(self.check_boxes(app, "Select node_modules in ")) == 2, timeout=30,
+                     what="the two projects' node_modules")
+        listed = sorted(n.name.split(", ")[0] for n in self.check_boxes(app, "Select node_modules in "))
+        self.assertEqual(listed, ["Select node_modules in game-ui", "Select node_modules in idle"])
+        # The user's projects are ticked in advance, the one with a
+        # resources folder too; the apps' node_modules are not listed at all.
+        for node in self.check_boxes(app, "Select node_modules in "):
+            self.assertTrue(app.is_checked(node), node.name)
+        app.screenshot("dev-junk-unpacked-apps-by-content")
+        for folder in ("Apps/VSCode-linux-x64/resources/app", "Downloads/Foo-linux-x64/resources/app.asar.unpacked"):
+            self.assertTrue(os.path.isdir(os.path.join(home, folder, "node_modules")))
 
     def test_duplicates_hold_back_the_files_of_installed_games(self):
         home = self.own_home(games_home())

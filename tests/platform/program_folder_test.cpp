@@ -6,6 +6,9 @@
 #include "tests/support/lutris_database.h"
 #include "tests/support/test_home.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -145,6 +148,142 @@ TEST_F(ProgramFolderTest, AListingShowsAWinePrefixOrASteamLibraryByTheSameMarks)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::programFolderByListing(c.name, c.entries), c.found) << c.what;
+}
+
+// An unpacked Electron-style app is a program's own folder by what it
+// holds, with or without an entry: resources/app or resources/app.asar
+// beside resource packs (*.pak) and a program. Asked from a path inside it
+// (Duplicates, Developer Junk) and from its listing as a walk comes down to
+// it (Apps & Leftovers), it gives one answer; near misses give none.
+TEST_F(ProgramFolderTest, AnUnpackedElectronStyleAppIsKnownByWhatItHoldsFromBelowAndAbove)
+{
+    const fs::path h = home();
+    auto program = [](const fs::path& file) {
+        writeFile(file, 3000, 1);
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    struct Form {
+        const char* what;
+        fs::path folder;
+        std::function<void(const fs::path&)> build;
+        fs::path inside; // a path below the folder, relative to it
+        bool app;
+    };
+    const std::vector<Form> forms = {
+        {"an editor in ~/Apps with its app as a folder", h / "Apps/VSCode-linux-x64",
+         [&](const fs::path& f) {
+             program(f / "code");
+             writeFile(f / "chrome_100_percent.pak", 2000, 2);
+             writeFile(f / "resources.pak", 2100, 3);
+             writeFile(f / "resources/app/node_modules/lib/index.js", 900, 4);
+         },
+         "resources/app/node_modules/lib/index.js", true},
+        {"an app archive beside its unpacked modules, in Downloads", h / "Downloads/Foo-linux-x64",
+         [&](const fs::path& f) {
+             program(f / "foo");
+             writeFile(f / "resources.pak", 2100, 3);
+             writeFile(f / "resources/app.asar", 5000, 5);
+             writeFile(f / "resources/app.asar.unpacked/node_modules/native/build/addon.node", 900, 6);
+         },
+         "resources/app.asar.unpacked/node_modules", true},
+        {"Electron's own release", h / "Tools/electron-v30-linux-x64",
+         [&](const fs::path& f) {
+             program(f / "electron");
+             writeFile(f / "locales/en-US.pak", 700, 7);
+             writeFile(f / "resources.pak", 2100, 3);
+             writeFile(f / "resources/default_app.asar", 5000, 8);
+         },
+         "locales/en-US.pak", true},
+        {"a resource pack directly in the app's folder", h / "opt-apps/Chat",
+         [&](const fs::path& f) {
+             program(f / "chat");
+             writeFile(f / "RESOURCES.PAK", 2100, 3);
+             writeFile(f / "resources/app/package.json", 100, 9);
+         },
+         "RESOURCES.PAK", true},
+        // Near misses.
+        {"a project with resources and node_modules, no resource packs or program", h / "code/game-ui",
+         [&](const fs::path& f) {
+             writeText(f / "package.json", "{}");
+             writeFile(f / "resources/app/logo.bin", 900, 10);
+             writeFile(f / "node_modules/lib/index.js", 900, 11);
+         },
+         "node_modules/lib/index.js", false},
+        {"resources/app and a program, no resource packs", h / "Apps/editor",
+         [&](const fs::path& f) {
+             program(f / "code");
+             writeFile(f / "resources/app/package.json", 100, 9);
+         },
+         "resources/app/package.json", false},
+        {"resources/app and resource packs, no program", h / "Backups/Slack-copy",
+         [&](const fs::path& f) {
+             writeFile(f / "slack", 3000, 12);
+             writeFile(f / "resources.pak", 2100, 3);
+             writeFile(f / "resources/app.asar", 5000, 13);
+         },
+         "resources/app.asar", false},
+        {"a game's packs and program, resources without an app", h / "Games/quake",
+         [&](const fs::path& f) {
+             program(f / "quake");
+             writeFile(f / "pak0.pak", 2100, 14);
+             writeFile(f / "resources/textures/wall.bin", 900, 15);
+         },
+         "resources/textures/wall.bin", false},
+        {"resources/app that is a file", h / "Apps/odd",
+         [&](const fs::path& f) {
+             program(f / "odd");
+             writeFile(f / "resources.pak", 2100, 3);
+             writeFile(f / "resources/app", 900, 16);
+         },
+         "resources/app", false},
+    };
+    for (const Form& form : forms)
+        form.build(form.folder);
+    // The forms reached through links: a link to an app's folder, and a
+    // linked folder that holds one.
+    fs::create_directory_symlink(h / "Apps/VSCode-linux-x64", h / "Apps/code-current");
+    fs::create_directory_symlink(h / "Downloads", h / "Linked");
+
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        const std::optional<std::string> expected =
+            form.app ? std::optional<std::string>(form.folder.string()) : std::nullopt;
+        EXPECT_EQ(platform::unpackedAppHolding((form.folder / form.inside).string()), expected);
+        EXPECT_EQ(platform::unpackedAppHolding(form.folder.string()), expected);
+        EXPECT_EQ(platform::ProgramPlaces().holds((form.folder / form.inside).string()), form.app);
+        // From above: the folder's own listing, as a walk shows it.
+        std::vector<std::string> names;
+        std::vector<platform::ListedName> entries;
+        for (const auto& e : fs::directory_iterator(form.folder))
+            names.push_back(e.path().filename().string());
+        for (const auto& name : names) {
+            const fs::file_status st = fs::symlink_status(form.folder / name);
+            entries.push_back(
+                {name, fs::is_directory(st),
+                 fs::is_regular_file(st) && (st.permissions() & fs::perms::owner_exec) != fs::perms::none});
+        }
+        const int fd = ::open(form.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(platform::programFolderByListing(form.folder.filename().string(), entries, fd).has_value(), form.app);
+        ::close(fd);
+    }
+    // Without a way to look into resources, a listing alone tells nothing.
+    EXPECT_EQ(platform::programFolderByListing("VSCode-linux-x64",
+                                               {{"code", false, true}, {"resources.pak", false}, {"resources", true}}),
+              std::nullopt);
+    const struct {
+        const char* what;
+        fs::path path;
+        std::optional<std::string> app;
+    } links[] = {
+        {"a link to the app's folder", h / "Apps/code-current/resources/app/node_modules",
+         (h / "Apps/code-current").string()},
+        {"a linked folder holding the app", h / "Linked/Foo-linux-x64/resources/app.asar",
+         (h / "Linked/Foo-linux-x64").string()},
+        {"a linked folder holding no app", h / "Linked", std::nullopt},
+    };
+    for (const auto& l : links)
+        EXPECT_EQ(platform::unpackedAppHolding(l.path.string()), l.app) << l.what;
 }
 
 // Games are installed programs too: every Steam library (the installation's

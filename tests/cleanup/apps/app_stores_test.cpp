@@ -1,6 +1,6 @@
-// The user's stores (passwords, mail, keys, machine and container images)
-// are never offered as leftovers or unclaimed folders: by their common names,
-// and by what they hold whatever they are called.
+// The user's stores (passwords, mail, keys, databases, machine and container
+// images) are never offered as leftovers or unclaimed folders: by their
+// common names, and by what they hold whatever they are called.
 
 #include "cleanup/app_data_and_stores.h"
 #include "cleanup/apps/app_inventory.h"
@@ -9,6 +9,7 @@
 #include "tests/support/fixture_registry.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/run_as.h"
+#include "tests/support/store_files.h"
 #include "tests/support/test_home.h"
 
 #include <fcntl.h>
@@ -22,6 +23,8 @@
 using namespace corvalinth;
 using corvalinth::testing::allocateFile;
 using corvalinth::testing::desktopEntryText;
+using corvalinth::testing::pemBlock;
+using corvalinth::testing::sqliteDatabase;
 using corvalinth::testing::TempHomeTest;
 using corvalinth::testing::writeFile;
 using corvalinth::testing::writeText;
@@ -128,6 +131,21 @@ const std::vector<Form>& storeForms()
              writeText(f / "inbox/.mh_sequences", "unseen: 1\n");
              writeText(f / "inbox/1", "Subject: hi\n\nbody\n");
          }},
+        // An MH folder by each of its mail clients' marks.
+        {"Claws Mail folder by its marks",
+         [](const fs::path& f) {
+             writeFile(f / "Mail/archive/.claws_mark", 200);
+             writeText(f / "Mail/archive/3", "Subject: plans\n\nbody\n");
+         }},
+        {"Claws Mail folder by its cache", [](const fs::path& f) { writeFile(f / "Mail/sent/.claws_cache", 900); }},
+        {"Sylpheed folder by its marks", [](const fs::path& f) { writeFile(f / "Mail/inbox/.sylpheed_mark", 200); }},
+        {"Sylpheed folder by its cache", [](const fs::path& f) { writeFile(f / "Mail/inbox/.sylpheed_cache", 900); }},
+        // databases, whatever their names
+        {"SQLite database (.sqlite)", [](const fs::path& f) { sqliteDatabase(f / "Zotero/zotero.sqlite"); }},
+        {"SQLite database (.db)", [](const fs::path& f) { sqliteDatabase(f / "Library/metadata.db"); }},
+        {"SQLite database with no extension", [](const fs::path& f) { sqliteDatabase(f / "Default/History"); }},
+        {"SQLite database under an extension of its own",
+         [](const fs::path& f) { sqliteDatabase(f / "User 1/collection.anki2"); }},
         // keyrings and keys
         {"GNOME keyring", [](const fs::path& f) { writeFile(f / "login.keyring", 2000); }},
         {"KWallet wallet",
@@ -149,6 +167,48 @@ const std::vector<Form>& storeForms()
                                      "AAAAAAAAABAAAAMwAAAAtzc2gtZWQyNTUxOQ\n-----END OPENSSH PRIVATE KEY-----\n");
          }},
         {"Android signing keystore", [](const fs::path& f) { writeFile(f / "release.jks", 3000); }},
+        // Private keys by their first bytes, whatever their extension.
+        {"RSA private key (.pem)", [](const fs::path& f) { writeText(f / "tls/server.pem", pemBlock("RSA PRIVATE KEY")); }},
+        {"EC private key (.key)", [](const fs::path& f) { writeText(f / "tls/site.key", pemBlock("EC PRIVATE KEY")); }},
+        {"OpenSSH private key (.txt)",
+         [](const fs::path& f) { writeText(f / "keys/id_work.txt", pemBlock("OPENSSH PRIVATE KEY")); }},
+        {"encrypted private key (.p8)",
+         [](const fs::path& f) { writeText(f / "keys/signing.p8", pemBlock("ENCRYPTED PRIVATE KEY")); }},
+        {"private key (.pem)", [](const fs::path& f) { writeText(f / "keys/pkcs8.pem", pemBlock("PRIVATE KEY")); }},
+        {"private key with Windows line ends (.pem)",
+         [](const fs::path& f) { writeText(f / "keys/win.pem", pemBlock("RSA PRIVATE KEY", 4, "\r\n")); }},
+        {"private key after a certificate in one file",
+         [](const fs::path& f) {
+             writeText(f / "tls/bundle.pem", pemBlock("CERTIFICATE", 10) + pemBlock("PRIVATE KEY"));
+         }},
+        {"private key after openssl's attributes",
+         [](const fs::path& f) {
+             writeText(f / "tls/export.pem", "Bag Attributes\n    localKeyID: 01 00 00 00\nKey Attributes: <No Attributes>\n"
+                                             + pemBlock("PRIVATE KEY"));
+         }},
+        {"encrypted RSA key with its headers",
+         [](const fs::path& f) {
+             std::string key = pemBlock("RSA PRIVATE KEY");
+             key.insert(key.find('\n') + 1, "Proc-Type: 4,ENCRYPTED\nDEK-Info: AES-128-CBC,0123456789ABCDEF\n\n");
+             writeText(f / "keys/old.key", key);
+         }},
+        {"private key saved with a byte-order mark",
+         [](const fs::path& f) { writeText(f / "keys/notepad", "\xef\xbb\xbf" + pemBlock("RSA PRIVATE KEY")); }},
+        {"SSH2 private key as key generators export it",
+         [](const fs::path& f) {
+             writeText(f / "keys/server.ssh2", "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key-2024\"\n"
+                                               "P2/56wAAA+wAAAA3aWYtbW9kbntzaWdue3JzYS1wa2NzMS1zaGExfSxlbmNyeXB0\n"
+                                               "---- END SSH2 ENCRYPTED PRIVATE KEY ----\n");
+         }},
+        {"armoured PGP secret key (.asc)",
+         [](const fs::path& f) { writeText(f / "backup/secret.asc", pemBlock("PGP PRIVATE KEY BLOCK")); }},
+        {"private key indented in a settings file",
+         [](const fs::path& f) {
+             std::string key = pemBlock("EC PRIVATE KEY");
+             for (std::size_t at = 0; at < key.size(); at = key.find('\n', at) + 1)
+                 key.insert(at, "  ");
+             writeText(f / "vpn/config.yaml", "server: vpn.example.org\nclient_key: |\n" + key);
+         }},
         // Each key-file name and extension alone, so that none stands in
         // for another.
         {"KWallet wallet alone (.kwl)", [](const fs::path& f) { writeFile(f / "kdewallet.kwl", 2000); }},
@@ -244,6 +304,17 @@ const std::vector<Form>& storeForms()
     return forms;
 }
 
+// An unpacked Electron-style app in `folder`: its program, its resource
+// packs, and `part` below it (resources/app/..., resources/app.asar).
+void unpackedApp(const fs::path& folder, const std::string& part)
+{
+    writeFile(folder / "code", 3000, 2);
+    fs::permissions(folder / "code", fs::perms::owner_all);
+    writeFile(folder / "resources.pak", 2000, 3);
+    writeFile(folder / "locales/en-US.pak", 1000, 4);
+    writeFile(folder / part, 3000, 5);
+}
+
 // Near misses: folders that look a little like a store and are not one.
 const std::vector<Form>& plainForms()
 {
@@ -271,6 +342,55 @@ const std::vector<Form>& plainForms()
                                      "-----END CERTIFICATE-----\n");
          }},
         {"an .img picture with no disk signature", [](const fs::path& f) { headedFile(f / "cover.img", "GIF89a"); }},
+        // Keys' and databases' near misses.
+        {"a certificate chain (.pem)",
+         [](const fs::path& f) { writeText(f / "tls/chain.pem", pemBlock("CERTIFICATE") + pemBlock("CERTIFICATE")); }},
+        {"a public key (.pem)", [](const fs::path& f) { writeText(f / "keys/public.pem", pemBlock("PUBLIC KEY")); }},
+        {"an RSA public key (.key)",
+         [](const fs::path& f) { writeText(f / "keys/rsa.key", pemBlock("RSA PUBLIC KEY")); }},
+        {"an armoured PGP public key (.asc)",
+         [](const fs::path& f) { writeText(f / "keys/me.asc", pemBlock("PGP PUBLIC KEY BLOCK")); }},
+        {"an OpenSSH public key (.pub)",
+         [](const fs::path& f) {
+             writeText(f / "keys/id_work.pub",
+                       "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMqqnkVzrm0SdG6UOoqKLsabgH5C9okWi0dh2l9GKJl"
+                       " me@laptop\n");
+         }},
+        {"a certificate request (.csr)",
+         [](const fs::path& f) { writeText(f / "tls/site.csr", pemBlock("CERTIFICATE REQUEST")); }},
+        {"notes that quote a key's first line",
+         [](const fs::path& f) {
+             writeText(f / "notes/ssh.txt", "A key file starts with -----BEGIN OPENSSH PRIVATE KEY----- and ends with "
+                                            "its END line.\nKeep it out of backups.\n");
+         }},
+        {"a guide that shows a key's shape without one",
+         [](const fs::path& f) {
+             writeText(f / "notes/howto.txt", "Paste the key here:\n\n-----BEGIN RSA PRIVATE KEY-----\n...\n"
+                                              "-----END RSA PRIVATE KEY-----\n");
+         }},
+        {"text that names SQLite's first bytes after its start",
+         [](const fs::path& f) {
+             writeText(f / "notes/sqlite.txt", "Each database file begins with the sixteen bytes\n"
+                                               "SQLite format 3 and a zero byte, then the page size.\n");
+         }},
+        {"an SQL text dump",
+         [](const fs::path& f) {
+             writeText(f / "backup/zotero.sql", "PRAGMA foreign_keys=OFF;\nBEGIN TRANSACTION;\n"
+                                                "CREATE TABLE items (id INTEGER PRIMARY KEY, title TEXT);\nCOMMIT;\n");
+         }},
+        // Mail's near misses.
+        {"a folder named Mail with ordinary files",
+         [](const fs::path& f) {
+             writeText(f / "Mail/3", "Shopping list: bread, milk, stamps for the letters.\n");
+             writeFile(f / "Mail/scan.bin", 3000);
+         }},
+        {"names near an MH folder's marks",
+         [](const fs::path& f) {
+             writeText(f / "Mail/old/.mh_sequences.bak", "unseen: 1\n");
+             writeText(f / "Mail/old/mh_sequences", "unseen: 1\n");
+             writeText(f / "Mail/old/.sylpheedrc", "[sylpheed]\n");
+             writeText(f / "Mail/old/.claws_markers", "x\n");
+         }},
         {"an installation image (.iso)", [](const fs::path& f) { writeFile(f / "debian-12.iso", 4000); }},
         // A partition table or a file system's signature says "disk image"
         // only under an image's name: elsewhere it is too weak a sign.
@@ -522,6 +642,10 @@ TEST_F(AppStoresTest, FoldersHoldingAProgramsOwnFolderAreNeverOffered)
              writeText(f / "steamapps/appmanifest_70.acf", "\"AppState\" {}\n");
              writeFile(f / "steamapps/common/Game/game.bin", 3000);
          }},
+        {"an unpacked Electron-style app itself",
+         [](const fs::path& f) { unpackedApp(f, "resources/app/node_modules/lib/index.js"); }},
+        {"a folder holding an unpacked app with its app archive",
+         [](const fs::path& f) { unpackedApp(f / "Foo-linux-x64", "resources/app.asar"); }},
     };
     const std::vector<Form> nearMisses = {
         {"a drive_c without windows", [](const fs::path& f) { writeFile(f / "drive_c/users/me/save.dat", 3000); }},
@@ -529,6 +653,14 @@ TEST_F(AppStoresTest, FoldersHoldingAProgramsOwnFolderAreNeverOffered)
          [](const fs::path& f) { writeFile(f / "steamapps/common/Game/game.bin", 3000); }},
         {"a manifest without steamapps/common",
          [](const fs::path& f) { writeText(f / "steamapps/appmanifest_70.acf", "\"AppState\" {}\n"); }},
+        {"a project with resources and node_modules, no resource packs or program",
+         [](const fs::path& f) {
+             writeText(f / "site/package.json", "{}");
+             writeFile(f / "site/resources/app/logo.svg", 3000);
+             writeFile(f / "site/node_modules/lib/index.js", 3000);
+         }},
+        {"resource packs and a program without resources/app",
+         [](const fs::path& f) { unpackedApp(f, "resources/textures/wall.bin"); }},
     };
     const auto held = place(programs, "prog");
     const auto plain = place(nearMisses, "miss");

@@ -2,6 +2,7 @@
 #include "tests/support/btrfs_volume.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/program_files.h"
+#include "tests/support/store_files.h"
 #include "tests/support/test_home.h"
 #include "storage/scan/scanner.h"
 #include "tests/support/tree_builder.h"
@@ -620,6 +621,24 @@ TEST_F(DuplicateFinderTest, CopiesInWinePrefixesAndProgramFoldersAreHeldBackAsAp
               corvalinth::testing::desktopEntryText("Editor", (h / "Apps/editor/bin/editor").string()));
     writeFile(h / "Apps/editor/resources/app.asar", 6000, 3);
     writeFile(h / "Documents/app.asar", 6000, 3);
+    // Unpacked Electron-style apps no entry starts, known by what they hold:
+    // one in Downloads sharing an unpacked asset with a copy in Backups, and one
+    // beside it whose resource pack another app's copy shares. A project of
+    // the user's with resources but no resource packs or program is not one.
+    auto unpacked = [&](const fs::path& app, unsigned seed) {
+        writeFile(app / "app", 4000, seed);
+        fs::permissions(app / "app", fs::perms::owner_all);
+        writeFile(app / "resources/app.asar", 5000, seed);
+    };
+    unpacked(h / "Downloads/Foo-linux-x64", 11);
+    writeFile(h / "Downloads/Foo-linux-x64/resources.pak", 7000, 5);
+    writeFile(h / "Downloads/Foo-linux-x64/resources/app.asar.unpacked/assets/tray.bin", 6100, 6);
+    writeFile(h / "Backups/tray.bin", 6100, 6);
+    unpacked(h / "Downloads/Bar-linux-x64", 12);
+    writeFile(h / "Downloads/Bar-linux-x64/resources.pak", 7000, 5);
+    writeText(h / "code/site/package.json", "{}");
+    writeFile(h / "code/site/resources/app/banner.bin", 6200, 7);
+    writeFile(h / "Backups/banner.bin", 6200, 7);
 
     std::map<std::string, DuplicateRisk> riskByFile;
     for (const auto& g : findIn(h, 1))
@@ -629,7 +648,10 @@ TEST_F(DuplicateFinderTest, CopiesInWinePrefixesAndProgramFoldersAreHeldBackAsAp
     EXPECT_EQ(riskByFile["Music/x.dat"], DuplicateRisk::none);
     ASSERT_TRUE(riskByFile.count("Games/loose/drive_c/tools/x.dat"));
     EXPECT_EQ(riskByFile["Documents/app.asar"], DuplicateRisk::appManaged);
-    EXPECT_EQ(riskByFile.size(), 6u);
+    EXPECT_EQ(riskByFile["Backups/tray.bin"], DuplicateRisk::appManaged);
+    EXPECT_EQ(riskByFile["Downloads/Bar-linux-x64/resources.pak"], DuplicateRisk::appManaged);
+    EXPECT_EQ(riskByFile["Backups/banner.bin"], DuplicateRisk::none);
+    EXPECT_EQ(riskByFile.size(), 12u);
 }
 
 TEST_F(DuplicateFinderTest, AnotherUsersCopyIsRecordedAndNeverTickedWhileTheKeeperRuleStands)
@@ -812,10 +834,25 @@ TEST_F(DuplicateFinderTest, CopiesInStoresAndOtherProgramsDataHoldTheirGroupsBac
             fs::create_directories(h / folder / sub);
     pair("Maildir/.Archive/cur/1700000000.M1P1.host:2,S", "mail/plans.eml",
          contentStartingWith("Subject: plans\n\n", 9300, 4));
+    // Its first bytes fall one short of a database's signature: the
+    // dot-folder alone holds it back.
     pair(".mozilla/firefox/x1y2.default/places.sqlite", "firefox/places.sqlite",
          contentStartingWith("SQLite format 3", 9400, 5));
     pair("Documents/report.pdf", "report.pdf", contentStartingWith("%PDF-1.7", 9500, 6));
     pair(".cache/thumbnails/x.png", "thumbs/x.png", contentStartingWith("\x89PNG", 9600, 7));
+    // Zotero's live database and a Claws Mail message in an MH folder, with
+    // their cp -a backups; a key as openssl exports it, its attributes
+    // first, and a database in the user's documents.
+    corvalinth::testing::sqliteDatabase(h / "Zotero/zotero.sqlite", 200);
+    fs::create_directories(backups / "Zotero");
+    fs::copy_file(h / "Zotero/zotero.sqlite", backups / "Zotero/zotero.sqlite");
+    writeFile(h / "Mail/archive/.claws_mark", 200, 9);
+    pair("Mail/archive/3", "Mail/archive/3", contentStartingWith("Subject: plans\n\n", 9800, 10));
+    pair("Documents/keys/work.pem", "keys/work.pem",
+         "Bag Attributes\n    localKeyID: 01 00 00 00\nKey Attributes: <No Attributes>\n"
+             + corvalinth::testing::pemBlock("PRIVATE KEY", 40));
+    corvalinth::testing::sqliteDatabase(h / "Documents/recipes.db", 300);
+    fs::copy_file(h / "Documents/recipes.db", backups / "recipes.db");
     // Ten copies of a disk under plain names, too many to read side by side:
     // one lies with its machine, the rest are backups.
     const std::string disk = contentStartingWith("KDMV", 9700, 8);
@@ -839,6 +876,10 @@ TEST_F(DuplicateFinderTest, CopiesInStoresAndOtherProgramsDataHoldTheirGroupsBac
         {"Maildir/.Archive/cur/1700000000.M1P1.host:2,S", DuplicateRisk::insideStore},
         {".mozilla/firefox/x1y2.default/places.sqlite", DuplicateRisk::appManaged},
         {"Disks/win-disk", DuplicateRisk::insideStore},
+        {"Zotero/zotero.sqlite", DuplicateRisk::insideStore},
+        {"Mail/archive/3", DuplicateRisk::insideStore},
+        {"Documents/keys/work.pem", DuplicateRisk::insideStore},
+        {"Documents/recipes.db", DuplicateRisk::insideStore},
         {"Documents/report.pdf", DuplicateRisk::none},
         {".cache/thumbnails/x.png", DuplicateRisk::none},
     };

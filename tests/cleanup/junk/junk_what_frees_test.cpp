@@ -188,7 +188,8 @@ TEST_F(JunkWhatFreesTest, ACacheHoldingAnotherUsersFilesIsNeverTicked)
 // Nothing inside an installed program's own folder is developer junk: an
 // editor unpacked into ~/Apps with a desktop entry running it keeps its
 // node_modules, however old. A project elsewhere stays offered, and the
-// same editor folder without an entry is just a project.
+// same editor folder without an entry (and without the resource packs that
+// would make it an unpacked app by what it holds) is just a project.
 TEST_F(JunkWhatFreesTest, AnInstalledProgramsOwnFolderAndAWinePrefixAreNotJunk)
 {
     const fs::path editor = home() / "Apps/editor";
@@ -209,7 +210,7 @@ TEST_F(JunkWhatFreesTest, AnInstalledProgramsOwnFolderAndAWinePrefixAreNotJunk)
         DevJunkScanner scanner(h());
         auto [found, complete] = scanner.findNodeModules({});
         EXPECT_NE(folderAt(found, editor / "resources/app/node_modules"), nullptr)
-            << "without an entry the editor folder is a project like any other";
+            << "without an entry or resource packs the editor folder is a project like any other";
         EXPECT_EQ(folderAt(found, prefix / "drive_c/Program Files/game/node_modules"), nullptr);
         EXPECT_NE(folderAt(found, project / "node_modules"), nullptr);
     }
