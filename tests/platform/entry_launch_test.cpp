@@ -269,6 +269,10 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
     // An interpreter and a store's launcher, which hand on no program.
     writeProgram(H + "/bin/python3");
     writeProgram(H + "/bin/flatpak");
+    // A step kept in a tool's own folder, linked on the PATH.
+    const std::string S = H + "/tools/x/bin/setup";
+    writeProgram(S);
+    fs::create_symlink(S, home() / ".local/bin/setup");
     setenv("PATH", (H + "/.local/bin:" + H + "/bin:/usr/bin:/bin").c_str(), 1);
     // The shell and env as the PATH finds them, and as they really are.
     const std::string sh = platform::findProgram("sh");
@@ -366,6 +370,23 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
          .real = B,
          .shell = true,
          .steps = {V, M}},
+        // A fallback belongs to its own list: it ends at ";", at a newline
+        // and at "&", and the command after it may be the program.
+        {.exec = "sh -c 'vpn-up || true; ~/Apps/Bar/bar'", .named = B, .real = B, .shell = true, .steps = {V}},
+        {.exec = "sh -c 'vpn-up || true\n~/Apps/Bar/bar --x'",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .arguments = Args{"--x"},
+         .steps = {V}},
+        {.exec = "sh -c 'vpn-up || true & exec ~/Apps/Bar/bar'", .named = B, .real = B, .shell = true, .steps = {V}},
+        // A step reached through a link is known as the link and as the
+        // file it leads to.
+        {.exec = "sh -c 'setup && exec ~/Apps/Bar/bar'",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .steps = {H + "/.local/bin/setup", S}},
         // A helper started in the background, then the program; a step that
         // runs through a wrapper of its own is read through it.
         {.exec = "sh -c 'vpn-up & exec ~/Apps/Bar/bar'", .named = B, .real = B, .shell = true, .steps = {V}},

@@ -220,7 +220,14 @@ TEST_F(EntryProgramTest, AWrapperOrAStepIsNeverTheAppsProgram)
     for (const fs::path& program : {gpuRun, mywrap, vpnUp})
         writeProgram(program);
     fs::create_symlink(gpuRun, bin / "gpu-link");
-    const std::vector<fs::path> notTheApps = {gpuRun, mywrap, vpnUp, bin / "gpu-link"};
+    std::vector<fs::path> notTheApps = {gpuRun, mywrap, vpnUp, bin / "gpu-link"};
+    // A step linked on the PATH into a tool's own folder.
+    const fs::path setup = home() / "tools/x/bin/setup";
+    writeProgram(setup);
+    writeFile(home() / "tools/x/node_modules/lib/index.js", 4000);
+    fs::create_symlink(setup, localBin / "setup");
+    notTheApps.push_back(setup);
+    notTheApps.push_back(localBin / "setup");
 
     const std::vector<Form> forms = {
         {"wrap-gpu", a + "/wrap-gpu", "wrap-gpu", "gpu-run wrap-gpu %U", ""},
@@ -244,6 +251,7 @@ TEST_F(EntryProgramTest, AWrapperOrAStepIsNeverTheAppsProgram)
         {"own-wrapper", a + "/own-wrapper", "own-wrapper", a + "/gpu-tools/gpu-tool " + a + "/own-wrapper/own-wrapper",
          ""},
         {"own-step", a + "/own-step", "own-step", "sh -c '~/Apps/vpn-kit/vpn-up && exec ~/Apps/own-step/own-step'", ""},
+        {"linked-step", a + "/linked-step", "linked-step", "sh -c 'setup && exec ~/Apps/linked-step/linked-step'", ""},
     };
     for (const Form& f : forms)
         unpack(f);
@@ -284,9 +292,9 @@ TEST_F(EntryProgramTest, AWrapperOrAStepIsNeverTheAppsProgram)
         SCOPED_TRACE(f.name);
         EXPECT_TRUE(places.holds((fs::path(f.folder) / "resources/app/node_modules").string()));
     }
-    for (const char* helper : {"gpu-tools", "vpn-kit"}) {
+    for (const fs::path& helper : {fs::path(a) / "gpu-tools", fs::path(a) / "vpn-kit", home() / "tools/x"}) {
         SCOPED_TRACE(helper);
-        EXPECT_TRUE(places.holds((fs::path(a) / helper / "node_modules").string()));
+        EXPECT_TRUE(places.holds((helper / "node_modules").string()));
     }
     for (const fs::path& shared : {localBin / "other", bin / "other", home() / "notes.txt"}) {
         SCOPED_TRACE(shared);
