@@ -703,31 +703,53 @@ bool startsByIdOrOpens(const std::string& name)
 }
 
 // Where the program a wrapper this reading doesn't know hands its command to
-// starts in `words`: the first of the wrapper's first few arguments that are
-// no options (nor values written with "=", nor display and URL forms with
-// ":") that names a program file, by a path (a relative one from the folder)
-// or on the PATH. Its options don't use up the arguments looked at. 0 when
-// there is none, and for an interpreter (it runs a script, module or command
-// it is given) or a program that starts apps by id or opens files.
+// starts in `words`. When the words hold "--" with a word after it, that
+// word, and nothing before it (`distrobox-enter -n arch -- gimp`); a "--"
+// with nothing after it is the program's own, before its field codes.
+// Else the first of the wrapper's first few arguments that are no options
+// (nor values written with "=", nor display and URL forms with ":") that
+// names a program file, by a path (a relative one from the folder) or on
+// the PATH. A name right after an option may be that option's value (`-n
+// arch`, `--user sh`, `-p ls`), which names a program only by chance, so it
+// is never the one handed on; a path to a program there still is (`-e
+// ~/Apps/Foo/foo`). Options and their values don't use up the arguments
+// looked at. 0 when there is none, and for an interpreter (it runs a
+// script, module or command it is given) or a program that starts apps by
+// id or opens files.
 std::size_t handedProgram(const std::vector<std::string>& words, const std::string& folder)
 {
     auto isNoWrapper = [](const std::string& name) { return isInterpreterName(name) || startsByIdOrOpens(name); };
     if (isNoWrapper(baseName(words[0])))
         return 0;
-    int looked = 0;
-    for (std::size_t i = 1; i < words.size() && looked < kMaxArgumentPrograms; ++i) {
-        const std::string& a = words[i];
-        if (a.empty() || a.front() == '-' || a.find('=') != std::string::npos || a.find(':') != std::string::npos)
-            continue;
-        ++looked;
-        const bool program =
-            a.find('/') == std::string::npos ? !findProgram(a).empty() : isProgramFile(fromFolder(a, folder));
-        if (!program)
-            continue;
-        // Only now is the wrapper itself looked up (most commands hand no
-        // program on, and their program is located once, by the caller).
+    auto namesProgram = [&](const std::string& a) {
+        return a.find('/') == std::string::npos ? !findProgram(a).empty() : isProgramFile(fromFolder(a, folder));
+    };
+    // Only once an argument names a program is the wrapper itself looked up
+    // (most commands hand no program on, and their program is located
+    // once, by the caller).
+    auto handed = [&](std::size_t i) -> std::size_t {
         const std::string found = locate(words[0], folder);
         return !found.empty() && isNoWrapper(baseName(resolvedPath(found))) ? 0 : i;
+    };
+    const auto dash = std::find(words.begin() + 1, words.end(), "--");
+    if (dash != words.end() && dash + 1 != words.end()) {
+        const auto at = static_cast<std::size_t>(dash - words.begin()) + 1;
+        const std::string& a = words[at];
+        return !a.empty() && a.front() != '-' && namesProgram(a) ? handed(at) : 0;
+    }
+    int looked = 0;
+    bool afterOption = false;
+    for (std::size_t i = 1; i < words.size() && looked < kMaxArgumentPrograms; ++i) {
+        const std::string& a = words[i];
+        const bool mayBeValue = afterOption;
+        afterOption = a.size() > 1 && a.front() == '-' && a.find('=') == std::string::npos;
+        if (a.empty() || a.front() == '-' || a.find('=') != std::string::npos || a.find(':') != std::string::npos)
+            continue;
+        if (mayBeValue && a.find('/') == std::string::npos)
+            continue;
+        ++looked;
+        if (namesProgram(a))
+            return handed(i);
     }
     return 0;
 }

@@ -7,13 +7,13 @@
 // program through others: `env` with its options and assignments, a
 // shell's `-c` command (`cd DIR && exec ./prog`, `vpn-up && exec ./prog`),
 // a wrapper such as `nohup`, `prime-run` or `systemd-run`, a wrapper of the
-// user's own that hands its arguments on (`gpu-run foo`), a program named
-// relative to the entry's working folder, or a link on the PATH into an
-// unpacked app. The entry's program is what the command finally runs; the
-// wrappers and steps on the way are programs too, but no app's own. Every
-// part of the program that asks whose program an entry runs reads it here,
-// one way. Only text and the file system are read: nothing is run, and the
-// reading stops after a few steps.
+// user's own that hands its arguments on (`gpu-run foo`, `distrobox-enter
+// -n box -- foo`), a program named relative to the entry's working folder,
+// or a link on the PATH into an unpacked app. The entry's program is what
+// the command finally runs; the wrappers and steps on the way are programs
+// too, but no app's own. Every part of the program that asks whose program
+// an entry runs reads it here, one way. Only text and the file system are
+// read: nothing is run, and the reading stops after a few steps.
 namespace corvalinth::platform {
 
 struct DesktopEntry;
@@ -32,8 +32,9 @@ struct EntryLaunch {
     // Wrappers the command passes on the way to its program, each as found
     // and with its links resolved: env, a shell, a known wrapper, and one
     // this reading doesn't know that is handed a program among its first
-    // few arguments that are no options (`gpu-run foo`, `mywrap -n 2
-    // ~/Apps/ed/ed`). None of them is the app's program.
+    // few arguments that are no options nor an option's value, or right
+    // after "--" (`gpu-run foo`, `mywrap -n 2 ~/Apps/ed/ed`,
+    // `distrobox-enter -n box -- foo`). None of them is the app's program.
     std::vector<std::string> passedPrograms;
     // The other commands of a shell's -c text, read the same way: steps run
     // before the program (`vpn-up && exec ./prog`), a fallback after it

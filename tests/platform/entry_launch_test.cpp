@@ -269,6 +269,12 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
     // An interpreter and a store's launcher, which hand on no program.
     writeProgram(H + "/bin/python3");
     writeProgram(H + "/bin/flatpak");
+    // Wrappers that run a command in a container, and a program whose name
+    // is also a container's.
+    const std::string D = H + "/bin/distrobox-enter";
+    const std::string T = H + "/bin/toolbox";
+    for (const std::string& program : {D, T, H + "/bin/arch"})
+        writeProgram(program);
     // A step kept in a tool's own folder, linked on the PATH.
     const std::string S = H + "/tools/x/bin/setup";
     writeProgram(S);
@@ -297,6 +303,7 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
         Paths steps = {};  // among the steps
         // Taken from an unknown wrapper's arguments: a guess.
         bool guessed = false;
+        Paths neither = {}; // neither passed nor a step
     };
     using Args = std::vector<std::string>;
     const Case cases[] = {
@@ -406,6 +413,54 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
         {.exec = "python3 -m foo", .named = "python3", .real = H + "/bin/python3", .arguments = Args{"-m", "foo"}},
         {.exec = "python3 " + F + " --x", .named = "python3", .real = H + "/bin/python3"},
         {.exec = "flatpak run foo", .named = "flatpak", .real = H + "/bin/flatpak"},
+        // An option's value is no program, though it may name one on the
+        // PATH by chance: a container, a user, a process. After "--" the
+        // next word is the command, and nothing before it is.
+        {.exec = "distrobox-enter -n arch -- foo %U",
+         .named = "foo",
+         .real = F,
+         .passed = {D},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "distrobox-enter --name arch -- foo",
+         .named = "foo",
+         .real = F,
+         .passed = {D},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "distrobox-enter arch -- foo",
+         .named = "foo",
+         .real = F,
+         .passed = {D},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "distrobox-enter -n arch -- boxed-gimp %U", .named = "distrobox-enter", .real = D},
+        {.exec = "toolbox run -c arch foo",
+         .named = "foo",
+         .real = F,
+         .passed = {T},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "toolbox run --container arch foo --x",
+         .named = "foo",
+         .real = F,
+         .arguments = Args{"--x"},
+         .passed = {T},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "mywrap --user sh foo", .named = "foo", .real = F, .passed = {M}, .guessed = true, .neither = shell},
+        {.exec = "mywrap -p ls", .named = "mywrap", .real = M},
+        {.exec = "mywrap -n arch", .named = "mywrap", .real = M},
+        // A path to a program after an option is still the one it runs
+        // (`-e ~/Apps/Foo/foo`), and a "--" with nothing after it is the
+        // program's own, before its field codes.
+        {.exec = "mywrap -e " + F, .named = F, .real = F, .passed = {M}, .guessed = true},
+        {.exec = "gpu-run foo -- %U", .named = "foo", .real = F, .arguments = Args{"--"}, .guessed = true},
+        // The wrappers this reading knows honour "--" too.
+        {.exec = "flatpak-spawn --host -- foo %U", .named = "foo", .real = F},
+        {.exec = "firejail --profile=x -- foo", .named = "foo", .real = F},
+        {.exec = "nice -n 5 -- " + F, .named = F, .real = F},
+        {.exec = "timeout -- 5 foo", .named = "foo", .real = F},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exec);
@@ -429,6 +484,8 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
             EXPECT_TRUE(passed.count(program)) << program;
         for (const auto& program : c.steps)
             EXPECT_TRUE(steps.count(program)) << program;
+        for (const auto& program : c.neither)
+            EXPECT_FALSE(passed.count(program) || steps.count(program)) << program;
         // The program is never one of them.
         for (const auto& program : {launch.found, launch.real}) {
             EXPECT_FALSE(!program.empty() && passed.count(program)) << program;
@@ -474,8 +531,10 @@ TEST_F(EntryLaunchTest, NoProgramFromAFolderOnlyGuessedAndNoWrapperOptionHidesOn
         {"sh -c 'cd \"$APPDIR\" && exec ./bar'", "./bar", "", "", false},
         {"sh -c 'cd $(xdg-user-dir APPS)/Bar && exec ./bar'", "./bar", "", "", false},
         {"sh -c 'cd `cat ~/.bar-folder` && ./bar'", "./bar", "", "", false},
-        // Three and more options, some taking values, before the program.
-        {"mywrap --verbose -d :0 -n 2 --mode fast -s foo %U", "foo", F, bar, false},
+        // Three and more options, some taking values, before the program;
+        // a name right after an option may be its value, so it is none.
+        {"mywrap --verbose -d :0 -n 2 --mode fast -s x foo %U", "foo", F, bar, false},
+        {"mywrap --verbose -d :0 -n 2 --mode fast -s foo %U", "mywrap", M, bar, false},
         {"mywrap -a 1 -b 2 -c -d -e -f " + F, F, F, bar, false},
     };
     for (const auto& c : cases) {

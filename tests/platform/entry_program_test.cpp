@@ -5,6 +5,7 @@
 // entry's working folder, a link on the PATH — and each way must lead to
 // the same program and the same folder.
 #include "platform/application_registry.h"
+#include "platform/path_text.h"
 #include "platform/program_folder.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/program_files.h"
@@ -440,6 +441,44 @@ TEST_F(EntryProgramTest, AProgramAnEntryOnlyHandsOnIsNeverMoved)
         EXPECT_EQ(app.keptBecause, Kept::handed);
         EXPECT_EQ(app.keptProgram, fs::canonical(c.program).string());
         EXPECT_EQ(app.bundlePath, app.desktopFile);
+    }
+}
+
+// An entry that runs a program in a container names the container after an
+// option (`-n arch`, `--container arch`) or before "--": a name that is also
+// a program of this system by chance (/usr/bin/arch, coreutils') is no
+// program of the entry's, so the row is never listed as that package's.
+TEST_F(EntryProgramTest, AContainersNameIsNoProgramOfTheEntrys)
+{
+    ASSERT_TRUE(fs::exists("/usr/bin/arch") && fs::exists("/var/lib/dpkg/info"))
+        << "coreutils' arch and the package database are part of every Debian system";
+    const fs::path localBin = home() / ".local/bin";
+    // Stand-ins for the container tools, which a machine may not have.
+    for (const char* tool : {"distrobox-enter", "toolbox"})
+        writeProgram(localBin / tool);
+    const std::pair<const char*, std::string> forms[] = {
+        {"arch-gimp", "distrobox-enter -n arch -- gimp %U"},
+        {"arch-gimp-long", "distrobox-enter --name arch -- gimp"},
+        {"arch-gimp-named", "distrobox-enter arch -- gimp %U"},
+        {"toolbox-gimp", "toolbox run --container arch gimp %U"},
+        {"toolbox-gimp-short", "toolbox run -c ls gimp"},
+    };
+    for (const auto& [id, exec] : forms)
+        writeText(dataHome() / "applications" / (std::string(id) + ".desktop"), desktopEntryText(id, exec));
+    std::map<std::string, platform::RegisteredApp> byID;
+    for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment()).apps)
+        byID[app.desktopID] = app;
+    for (const auto& [id, exec] : forms) {
+        SCOPED_TRACE(exec);
+        ASSERT_TRUE(byID.count(std::string(id) + ".desktop"));
+        const auto& app = byID.at(std::string(id) + ".desktop");
+        for (const char* system : {"/usr/bin/arch", "/usr/bin/ls", "/bin/arch", "/bin/ls"})
+            EXPECT_NE(app.executable, system);
+        EXPECT_NE(app.package, "coreutils");
+        // The container tool stays the program, or gimp where this system
+        // has one too.
+        EXPECT_TRUE(platform::baseName(app.executable) == "gimp" || fs::path(app.executable).parent_path() == localBin)
+            << app.executable;
     }
 }
 
