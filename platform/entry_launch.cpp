@@ -5,11 +5,13 @@
 #include "platform/path_text.h"
 #include "platform/program_kinds.h"
 #include "platform/resolved_path.h"
+#include "platform/whole_file.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -26,6 +28,9 @@ constexpr int kMaxSteps = 8;
 constexpr int kMaxArgumentPrograms = 4;
 // env -S may itself hold -S; splicing stops after a few.
 constexpr int kMaxSplits = 4;
+// A shell script that starts an app is a few lines; one longer than this is
+// left as the program.
+constexpr std::uint64_t kMaxScriptBytes = 64 * 1024;
 
 bool isFieldCode(const std::string& word)
 {
@@ -99,6 +104,9 @@ struct Word {
     std::string text;
     bool isOperator = false; // && || ; | & ( ) and newlines
     bool unknown = false;    // holds an expansion this reading cannot know
+    // Where "$@" (or an unquoted $*) stands in it, to be spread into the
+    // shell's arguments, one word each; npos when it holds none.
+    std::size_t spreadAt = std::string::npos;
 };
 
 class WordSplitter {
@@ -147,7 +155,7 @@ public:
                 backslash(false);
             } else if (c == '$') {
                 inWord_ = true;
-                if (!dollar())
+                if (!dollar(false))
                     return std::nullopt;
             } else if (shell_ && c == '`') {
                 inWord_ = true;
@@ -174,11 +182,34 @@ private:
     void endWord()
     {
         if (inWord_ && !dropNextWord_)
-            words_.push_back(std::move(word_));
+            pushWord();
         else if (inWord_)
             dropNextWord_ = false;
         word_ = {};
         inWord_ = false;
+    }
+
+    // "$@" alone is the arguments, each a word of its own (none when there
+    // are none); beside other text it is known only when it is one word.
+    void pushWord()
+    {
+        const std::size_t at = word_.spreadAt;
+        if (at == std::string::npos || word_.unknown) {
+            words_.push_back(std::move(word_));
+            return;
+        }
+        const std::size_t count = positional_.empty() ? 0 : positional_.size() - 1;
+        if (word_.text.empty()) {
+            for (std::size_t k = 1; k <= count; ++k)
+                words_.push_back({positional_[k], false, false});
+            return;
+        }
+        if (count == 1)
+            word_.text.insert(at, positional_[1]);
+        else if (count > 1)
+            word_.unknown = true;
+        word_.spreadAt = std::string::npos;
+        words_.push_back(std::move(word_));
     }
 
     // ">file", "2>&1", "&>/dev/null", "< in": the operator and its target
@@ -240,7 +271,7 @@ private:
             if (c == '\\') {
                 backslash(true);
             } else if (c == '$') {
-                if (!dollar())
+                if (!dollar(true))
                     return false;
             } else if (shell_ && c == '`') {
                 word_.unknown = true;
@@ -259,9 +290,9 @@ private:
         return true;
     }
 
-    // $HOME and ${HOME} are known, and so are $0…$9 of a shell; any other
-    // expansion makes the word one this reading cannot know.
-    bool dollar()
+    // $HOME and ${HOME} are known, and so are a shell's $0…$9, "$@" and
+    // $*; any other expansion makes the word one this reading cannot know.
+    bool dollar(bool quoted)
     {
         const char n = next();
         if (n == '{') {
@@ -270,7 +301,7 @@ private:
                 return false;
             const std::string name = text_.substr(i_ + 2, close - i_ - 2);
             i_ = close + 1;
-            substitute(name);
+            substitute(name, quoted);
             return true;
         }
         if (shell_ && n == '(') {
@@ -289,7 +320,7 @@ private:
         if (shell_ && (std::isdigit(static_cast<unsigned char>(n)) || std::strchr("@*#?$!-", n) != nullptr)
             && n != '\0') {
             i_ += 2;
-            substitute(std::string(1, n));
+            substitute(std::string(1, n), quoted);
             return true;
         }
         std::size_t j = i_ + 1;
@@ -302,14 +333,25 @@ private:
         }
         const std::string name = text_.substr(i_ + 1, j - i_ - 1);
         i_ = j;
-        substitute(name);
+        substitute(name, quoted);
         return true;
     }
 
-    void substitute(const std::string& name)
+    void substitute(const std::string& name, bool quoted)
     {
         if (name == "HOME" && !home_.empty()) {
             word_.text += home_;
+            return;
+        }
+        if (shell_ && name == "*" && quoted) { // the arguments joined by blanks
+            for (std::size_t k = 1; k < positional_.size(); ++k)
+                word_.text += (k > 1 ? " " : "") + positional_[k];
+            return;
+        }
+        if (shell_ && (name == "@" || name == "*")) {
+            if (word_.spreadAt != std::string::npos)
+                word_.unknown = true; // two of them in one word
+            word_.spreadAt = word_.text.size();
             return;
         }
         if (shell_ && name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) {
@@ -448,14 +490,15 @@ bool passEnv(std::vector<std::string>& words, std::string& folder, const std::st
     return !words.empty();
 }
 
-// Commands in a shell's text that only prepare or wait: never the program.
+// Commands in a shell's text that only prepare, wait or end it: never the
+// program.
 bool onlyPrepares(const std::string& name)
 {
     static const std::set<std::string> names = {
-        ":",      "true", "export",  "unset", "set",     "shopt",    "umask",  "ulimit", "alias", "unalias",
-        "source", ".",    "trap",    "test",  "[",       "[[",       "echo",   "printf", "sleep", "read",
-        "wait",   "hash", "declare", "local", "typeset", "readonly", "mkdir",  "touch",  "ln",    "rm",
-        "cp",     "mv",   "chmod",   "pushd", "popd",    "builtin",  "renice", "xset",   "xrandr"};
+        ":",       "true",  "export",  "unset",    "set",   "shopt",  "umask",  "ulimit", "alias", "unalias", "source",
+        ".",       "trap",  "test",    "[",        "[[",    "echo",   "printf", "sleep",  "read",  "wait",    "hash",
+        "declare", "local", "typeset", "readonly", "mkdir", "touch",  "ln",     "rm",     "cp",    "mv",      "chmod",
+        "pushd",   "popd",  "builtin", "renice",   "xset",  "xrandr", "exit",   "return", "shift"};
     return names.count(name) > 0;
 }
 
@@ -571,17 +614,25 @@ std::optional<ShellReading> shellCommand(const std::string& text, const std::vec
         if (first.text == "exec" || first.text == "command") {
             exec = first.text == "exec";
             ++at;
-            while (at < words.size() && words[at].text.size() > 1 && words[at].text[0] == '-') {
+            // exec's own options are -a NAME (the name the program is shown
+            // by), -c and -l; another one there (`exec "$@"` given `-n box`)
+            // runs nothing this reading can follow.
+            auto isOption = [&](const std::string& o) {
+                if (o.size() < 2 || o[0] != '-')
+                    return false;
+                return !exec || o == "--" || o.find_first_not_of("acl", 1) == std::string::npos;
+            };
+            while (at < words.size() && isOption(words[at].text)) {
                 const std::string& o = words[at].text;
                 ++at;
                 if (o == "--")
                     break;
-                if (exec && o == "-a") // exec -a NAME: the name the program is shown by
+                if (exec && o.back() == 'a') // exec -a NAME
                     ++at;
             }
             if (at >= words.size())
                 continue; // exec with redirections only
-            if (words[at].unknown)
+            if (words[at].unknown || (exec && words[at].text.size() > 1 && words[at].text[0] == '-'))
                 return std::nullopt;
         } else {
             prepares = onlyPrepares(first.text);
@@ -589,7 +640,7 @@ std::optional<ShellReading> shellCommand(const std::string& text, const std::vec
         Read read;
         read.command.folder = folder;
         for (std::size_t k = at; k < words.size(); ++k)
-            if (!(words[k].unknown && words[k].text.empty())) // "$@" and the like
+            if (!(words[k].unknown && words[k].text.empty())) // "$EXTRA" and the like
                 read.command.words.push_back(std::move(words[k].text));
         read.list = step.list;
         read.exec = exec;
@@ -627,11 +678,13 @@ std::optional<ShellReading> shellCommand(const std::string& text, const std::vec
 }
 
 // sh [OPTION]... -c TEXT [$0 [$1]...]: TEXT's command. None when the shell
-// runs a script or no -c text (the shell is then the program), or the text
+// runs a script or no -c text (the shell is then the program; `scriptAt` is
+// then where the script file it is given stands, else 0), or the text
 // cannot be followed (`unread` says so).
 std::optional<ShellReading> passShell(const std::vector<std::string>& words, const std::string& folder,
-                                      const std::string& home, bool& unread)
+                                      const std::string& home, bool& unread, std::size_t& scriptAt)
 {
+    scriptAt = 0;
     std::size_t i = 1;
     if (baseName(words[0]) == "busybox")
         i = 2; // busybox sh -c …
@@ -659,6 +712,8 @@ std::optional<ShellReading> passShell(const std::vector<std::string>& words, con
         }
         break;
     }
+    if (!command && i < words.size())
+        scriptAt = i;
     if (!command || i >= words.size())
         return std::nullopt;
     const std::vector<std::string> positional(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
@@ -703,31 +758,53 @@ bool startsByIdOrOpens(const std::string& name)
 }
 
 // Where the program a wrapper this reading doesn't know hands its command to
-// starts in `words`: the first of the wrapper's first few arguments that are
-// no options (nor values written with "=", nor display and URL forms with
-// ":") that names a program file, by a path (a relative one from the folder)
-// or on the PATH. Its options don't use up the arguments looked at. 0 when
-// there is none, and for an interpreter (it runs a script, module or command
-// it is given) or a program that starts apps by id or opens files.
+// starts in `words`. When the words hold "--" with a word after it, that
+// word, and nothing before it (`distrobox-enter -n arch -- gimp`); a "--"
+// with nothing after it is the program's own, before its field codes.
+// Else the first of the wrapper's first few arguments that are no options
+// (nor values written with "=", nor display and URL forms with ":") that
+// names a program file, by a path (a relative one from the folder) or on
+// the PATH. A name right after an option may be that option's value (`-n
+// arch`, `--user sh`, `-p ls`), which names a program only by chance, so it
+// is never the one handed on; a path to a program there still is (`-e
+// ~/Apps/Foo/foo`). Options and their values don't use up the arguments
+// looked at. 0 when there is none, and for an interpreter (it runs a
+// script, module or command it is given) or a program that starts apps by
+// id or opens files.
 std::size_t handedProgram(const std::vector<std::string>& words, const std::string& folder)
 {
     auto isNoWrapper = [](const std::string& name) { return isInterpreterName(name) || startsByIdOrOpens(name); };
     if (isNoWrapper(baseName(words[0])))
         return 0;
-    int looked = 0;
-    for (std::size_t i = 1; i < words.size() && looked < kMaxArgumentPrograms; ++i) {
-        const std::string& a = words[i];
-        if (a.empty() || a.front() == '-' || a.find('=') != std::string::npos || a.find(':') != std::string::npos)
-            continue;
-        ++looked;
-        const bool program =
-            a.find('/') == std::string::npos ? !findProgram(a).empty() : isProgramFile(fromFolder(a, folder));
-        if (!program)
-            continue;
-        // Only now is the wrapper itself looked up (most commands hand no
-        // program on, and their program is located once, by the caller).
+    auto namesProgram = [&](const std::string& a) {
+        return a.find('/') == std::string::npos ? !findProgram(a).empty() : isProgramFile(fromFolder(a, folder));
+    };
+    // Only once an argument names a program is the wrapper itself looked up
+    // (most commands hand no program on, and their program is located
+    // once, by the caller).
+    auto handed = [&](std::size_t i) -> std::size_t {
         const std::string found = locate(words[0], folder);
         return !found.empty() && isNoWrapper(baseName(resolvedPath(found))) ? 0 : i;
+    };
+    const auto dash = std::find(words.begin() + 1, words.end(), "--");
+    if (dash != words.end() && dash + 1 != words.end()) {
+        const auto at = static_cast<std::size_t>(dash - words.begin()) + 1;
+        const std::string& a = words[at];
+        return !a.empty() && a.front() != '-' && namesProgram(a) ? handed(at) : 0;
+    }
+    int looked = 0;
+    bool afterOption = false;
+    for (std::size_t i = 1; i < words.size() && looked < kMaxArgumentPrograms; ++i) {
+        const std::string& a = words[i];
+        const bool mayBeValue = afterOption;
+        afterOption = a.size() > 1 && a.front() == '-' && a.find('=') == std::string::npos;
+        if (a.empty() || a.front() == '-' || a.find('=') != std::string::npos || a.find(':') != std::string::npos)
+            continue;
+        if (mayBeValue && a.find('/') == std::string::npos)
+            continue;
+        ++looked;
+        if (namesProgram(a))
+            return handed(i);
     }
     return 0;
 }
@@ -758,6 +835,55 @@ void leaveTheProgramOut(EntryLaunch& launch)
         std::erase_if(*list, [&](const std::string& p) { return p == launch.found || p == launch.real; });
 }
 
+// Shells whose scripts are read: theirs is the grammar shellCommand
+// follows (fish's is not).
+bool isPosixShellName(const std::string& name)
+{
+    static const std::set<std::string> shells = {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash"};
+    return shells.count(name) > 0;
+}
+
+// The text of a small shell script: a regular file of at most
+// kMaxScriptBytes that begins "#!" with one of those shells (named
+// directly or through env) and holds no NUL byte. Read without counting as
+// a use of the file, whose access time tells when its app was last used.
+// None for any other file: a longer script, a Python one, a program.
+std::optional<std::string> shellScriptText(const std::string& path)
+{
+    const std::string interpreter = shebangInterpreter(path);
+    if (interpreter.empty() || !isPosixShellName(baseName(interpreter)))
+        return std::nullopt;
+    // A longer file is no launcher of a few lines: it is left as it is, as
+    // any program is, with nothing to say about it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)
+        || static_cast<std::uint64_t>(st.st_size) > kMaxScriptBytes)
+        return std::nullopt;
+    auto text = readWholeFile(path, kMaxScriptBytes, FileAccess::unseen);
+    if (!text || text->find('\0') != std::string::npos)
+        return std::nullopt;
+    return text;
+}
+
+// What the shell script `found` (named `named`) runs when it is given
+// `arguments`: its text read as its shell's -c command from `folder`, with
+// $0 the script as named (its file, when named by a name on the PATH) and
+// $1… the arguments. None when it is no small shell script or its text
+// can't be followed.
+std::optional<ShellReading> scriptCommand(const std::string& named, const std::string& found,
+                                          const std::vector<std::string>& arguments, const std::string& folder,
+                                          const std::string& home)
+{
+    if (found.empty())
+        return std::nullopt;
+    const auto text = shellScriptText(found);
+    if (!text)
+        return std::nullopt;
+    std::vector<std::string> positional{named.find('/') == std::string::npos ? found : named};
+    positional.insert(positional.end(), arguments.begin(), arguments.end());
+    return shellCommand(*text, positional, folder, home);
+}
+
 void readScript(EntryLaunch& launch)
 {
     const bool interpreter = isInterpreterName(baseName(launch.named)) || isInterpreterName(baseName(launch.found))
@@ -782,15 +908,48 @@ void readGivenFiles(EntryLaunch& launch)
 }
 
 // `depth` 0 reads an entry's command; 1 reads one of the other commands of a
-// shell's text, whose own others are then only located.
-EntryLaunch readWords(std::vector<std::string> words, std::string workingFolder, const std::string& home, int depth)
+// shell's text, whose own others are then only located. An entry's command
+// reads one shell script it runs, unless `readsScript` is false.
+EntryLaunch readWords(std::vector<std::string> words, std::string workingFolder, const std::string& home, int depth,
+                      bool readsScript = true)
 {
+    const std::vector<std::string> givenWords = words;
+    const std::string givenFolder = workingFolder;
     EntryLaunch launch;
     words = withoutFieldCodes(std::move(words));
     workingFolder = withoutTrailingSlashes(std::move(workingFolder));
     if (!workingFolder.empty() && workingFolder.front() != '/')
         workingFolder.clear();
     std::vector<Command> others;
+    // The last program located, which is most often the one the command
+    // ends with: located once.
+    std::string lastNamed, lastFolder, lastFound;
+    auto locateOnce = [&](const std::string& named, const std::string& folder) {
+        if (named != lastNamed || folder != lastFolder || lastNamed.empty()) {
+            lastNamed = named;
+            lastFolder = folder;
+            lastFound = locate(named, folder);
+        }
+        return lastFound;
+    };
+    bool scriptRead = false;
+    // A shell script the command runs (`named`, its file `found`, given
+    // `arguments`) is read as its shell's -c command would be, one level
+    // deep: a script it runs in turn is not read again.
+    auto readsAsScript = [&](const std::string& named, const std::string& found, std::vector<std::string> arguments) {
+        if (depth > 0 || !readsScript || scriptRead)
+            return false;
+        auto reading = scriptCommand(named, found, arguments, workingFolder, home);
+        if (!reading)
+            return false;
+        words = std::move(reading->program.words);
+        workingFolder = std::move(reading->program.folder);
+        for (auto& other : reading->others)
+            others.push_back(std::move(other));
+        launch.throughShell = true;
+        scriptRead = true;
+        return true;
+    };
     for (int step = 0; step < kMaxSteps && !words.empty(); ++step) {
         const std::string name = baseName(words[0]);
         const std::string wrapper = words[0];
@@ -810,20 +969,35 @@ EntryLaunch readWords(std::vector<std::string> words, std::string workingFolder,
             if (!passed.folder.empty())
                 workingFolder = fromFolder(passed.folder, workingFolder);
         } else if (isShellCall(words)) {
-            auto reading = passShell(words, workingFolder, home, launch.unread);
-            if (!reading)
-                break;
-            words = withoutFieldCodes(std::move(reading->program.words));
-            workingFolder = std::move(reading->program.folder);
-            for (auto& other : reading->others)
-                others.push_back(std::move(other));
-            launch.throughShell = true;
+            std::size_t scriptAt = 0;
+            auto reading = passShell(words, workingFolder, home, launch.unread, scriptAt);
+            if (reading) {
+                words = withoutFieldCodes(std::move(reading->program.words));
+                workingFolder = std::move(reading->program.folder);
+                for (auto& other : reading->others)
+                    others.push_back(std::move(other));
+                launch.throughShell = true;
+            } else {
+                // A shell given a script file (`sh ~/bin/start.sh`) runs it
+                // as the script would run itself.
+                // It is looked for in the working folder, not on the PATH.
+                if (scriptAt == 0 || name == "fish" || depth > 0)
+                    break;
+                const std::string script = words[scriptAt];
+                const std::string file = fromFolder(script, workingFolder);
+                if (file.empty() || !isRegularFile(file)
+                    || !readsAsScript(script, file,
+                                      {words.begin() + static_cast<std::ptrdiff_t>(scriptAt) + 1, words.end()}))
+                    break;
+                addAll(launch.passedPrograms, {file, resolvedPath(file)});
+            }
         } else if (const std::size_t program = handedProgram(words, workingFolder); program > 0) {
             // A wrapper this reading doesn't know: the program it is handed
             // is the one it runs (`gpu-run foo`, `mywrap -n 2 ./foo`).
             words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(program));
             launch.throughUnknownWrapper = true;
-        } else {
+        } else if (depth > 0
+                   || !readsAsScript(words[0], locateOnce(words[0], workingFolder), {words.begin() + 1, words.end()})) {
             break;
         }
         addProgram(launch.passedPrograms, wrapper, wrapperFolder);
@@ -844,12 +1018,16 @@ EntryLaunch readWords(std::vector<std::string> words, std::string workingFolder,
     if (!words.empty()) {
         launch.named = words[0];
         launch.arguments.assign(words.begin() + 1, words.end());
-        launch.found = locate(launch.named, workingFolder);
+        launch.found = locateOnce(launch.named, workingFolder);
         if (!launch.found.empty())
             launch.real = resolvedPath(launch.found);
         readScript(launch);
         readGivenFiles(launch);
     }
+    // A script that leads to no program, or to one this reading can't
+    // follow, stays the program, as it was before it was read.
+    if (scriptRead && (launch.found.empty() || launch.unread))
+        return readWords(givenWords, givenFolder, home, depth, false);
     leaveTheProgramOut(launch);
     return launch;
 }

@@ -6,14 +6,15 @@
 // What a desktop entry really starts. An entry's command often reaches its
 // program through others: `env` with its options and assignments, a
 // shell's `-c` command (`cd DIR && exec ./prog`, `vpn-up && exec ./prog`),
-// a wrapper such as `nohup`, `prime-run` or `systemd-run`, a wrapper of the
-// user's own that hands its arguments on (`gpu-run foo`), a program named
-// relative to the entry's working folder, or a link on the PATH into an
-// unpacked app. The entry's program is what the command finally runs; the
-// wrappers and steps on the way are programs too, but no app's own. Every
-// part of the program that asks whose program an entry runs reads it here,
-// one way. Only text and the file system are read: nothing is run, and the
-// reading stops after a few steps.
+// a small shell script in ~/.local/bin that execs the app, a wrapper such
+// as `nohup`, `prime-run` or `systemd-run`, a wrapper of the user's own
+// that hands its arguments on (`gpu-run foo`, `distrobox-enter -n box --
+// foo`), a program named relative to the entry's working folder, or a link
+// on the PATH into an unpacked app. The entry's program is what the command
+// finally runs; the wrappers, scripts and steps on the way are programs
+// too, but no app's own. Every part of the program that asks whose program
+// an entry runs reads it here, one way. Only text and the file system are
+// read: nothing is run, and the reading stops after a few steps.
 namespace corvalinth::platform {
 
 struct DesktopEntry;
@@ -30,12 +31,15 @@ struct EntryLaunch {
     // The program's own arguments, without the entry's field codes (%U…).
     std::vector<std::string> arguments;
     // Wrappers the command passes on the way to its program, each as found
-    // and with its links resolved: env, a shell, a known wrapper, and one
-    // this reading doesn't know that is handed a program among its first
-    // few arguments that are no options (`gpu-run foo`, `mywrap -n 2
-    // ~/Apps/ed/ed`). None of them is the app's program.
+    // and with its links resolved: env, a shell, a shell script it reads, a
+    // known wrapper, and one this reading doesn't know that is handed a
+    // program among its first few arguments that are no options nor an
+    // option's value, or right after "--" (`gpu-run foo`, `mywrap -n 2
+    // ~/Apps/ed/ed`, `distrobox-enter -n box -- foo`). None of them is the
+    // app's program.
     std::vector<std::string> passedPrograms;
-    // The other commands of a shell's -c text, read the same way: steps run
+    // The other commands of a shell's -c text or script, read the same way
+    // (a link on the PATH as found and as the file it leads to): steps run
     // before the program (`vpn-up && exec ./prog`), a fallback after it
     // (`prog || notify-send …`), a command reading its output (`prog |
     // logger`). None of them is the app's program either.
@@ -44,10 +48,15 @@ struct EntryLaunch {
     // resolved (a document, a script a program of the user's runs).
     std::vector<std::string> givenFiles;
     // The folder it starts in when the entry says so: Path=, then env's
-    // -C and a shell's cd. Empty when nothing says.
+    // -C and a shell's or a script's cd. Empty when nothing says.
     std::string workingFolder;
-    bool throughEnv = false;   // env started it
-    bool throughShell = false; // a shell's -c command started it
+    bool throughEnv = false; // env started it
+    // A shell's -c command started it, or a small shell script the command
+    // runs (a text file beginning "#!" with a POSIX shell), whose text is
+    // read the same way, with "$@" the arguments the script is given. One
+    // script only: a script that one execs is the program. A script that
+    // can't be followed, or leads to no program, stays the program.
+    bool throughShell = false;
     // The program was taken from among the arguments of a wrapper this
     // reading doesn't know. That is a guess: an argument may name a program
     // only by chance (`pkill syncthing`, `systemctl --user restart

@@ -43,11 +43,14 @@ bool isOverCap(const std::string& path, std::uint64_t cap, const char* consequen
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t cap)
+std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t cap, FileAccess access)
 {
     // Opened without waiting and read only when it is a regular file, so a
     // pipe or device planted under an expected name can never stall a reader.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = access == FileAccess::unseen ? ::open(path.c_str(), flags | O_NOATIME) : -1;
+    if (fd < 0)
+        fd = ::open(path.c_str(), flags);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};

@@ -45,12 +45,18 @@ inline constexpr std::uint64_t kSavedScanCap = 512 * kMegabyte;
 inline constexpr const char* kSettingsLeftAlone =
     "Corvalinth starts with the default settings and does not save changes to them";
 
+// Whether reading a file counts as a use of it. A program's access time
+// tells when its app was last used, so a program file is read `unseen`
+// (where the file's owner or a privileged reader may; else as any file is).
+enum class FileAccess { counts, unseen };
+
 // The whole content of a regular file, bytes as they are; none when it
 // cannot be opened, is not a regular file (a pipe, a device, a folder) or
 // holds more than `cap` bytes (a file that reports no size, as /proc's do, is
 // read up to the cap). A file that opens but cannot be read gives what was
 // read.
-std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t cap);
+std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t cap,
+                                         FileAccess access = FileAccess::counts);
 
 // Whether `path` is a regular file larger than `cap`; when it is, says so
 // once. For a reader that opens the file itself (a stream, a library).

@@ -4,8 +4,9 @@ with an option that takes a value, a shell that changes folder and execs
 it, a link in ~/.local/bin by name or by path, the entry's working folder,
 env -S, wrappers such as prime-run, systemd-run or one not known by name),
 and by what it holds when no entry starts it (in ~/Apps or ~/Downloads,
-its app as a folder or an archive), so Developer Junk never lists its
-node_modules; and games a Steam library,
+its app as a folder or an archive), and a tool a script in ~/.local/bin
+execs is its own too, so Developer Junk never lists their node_modules;
+and games a Steam library,
 Heroic, the itch app or a GOG installer installed are held back in
 Duplicates, so "Select All but Keepers" never ticks their shared files."""
 
@@ -123,6 +124,44 @@ def unpacked_without_entries_home():
         age_tree(project, 200)
     write_random(os.path.join(home, "code/game-ui/resources/icons/app.png"), 20_000)
     age_tree(os.path.join(home, "code/game-ui"), 200)
+
+
+# Scripts in ~/.local/bin that start an unpacked tool, and the entries that
+# name them: (script, text, Exec, the tool's folder). Neither tool's folder
+# looks like an Electron app; only the script leads to it.
+SCRIPTED = [
+    ("code", '#!/bin/sh\nexec ~/Apps/Code/code --ozone-platform=wayland "$@"\n', "code %F", "Code"),
+    # Not in the report that started this: a script that changes into the
+    # tool's folder by $HOME and runs it from there.
+    ("start-sketch", '#!/bin/bash\nset -e\ncd "$HOME/Apps/Sketch" && exec ./sketch "$@"\n', "start-sketch %U",
+     "Sketch"),
+]
+
+
+def scripted_apps_home():
+    """Two tools unpacked into ~/Apps, each with 16 MB of node_modules in a
+    project of its own (lib/), idle for half a year and started by a script
+    in ~/.local/bin; and an idle project whose 12 MB node_modules is real
+    junk."""
+    home = tempfile.mkdtemp(prefix="corvalinth-e2e-scripted-")
+    make_home(home)
+    entries = os.path.join(home, ".local/share/applications")
+    local_bin = os.path.join(home, ".local/bin")
+    for script, text, exec_line, tool in SCRIPTED:
+        folder = os.path.join(home, "Apps", tool)
+        write_text(os.path.join(folder, tool.lower()), "#!/bin/sh\nexit 0\n", 0o755)
+        write_random(os.path.join(folder, "lib/package.json"), 100)
+        for i in range(4):
+            write_random(os.path.join(folder, f"lib/node_modules/lib{i}/index.js"), 4_000_000)
+        age_tree(folder, 180)
+        write_text(os.path.join(local_bin, script), text, 0o755)
+        write_text(os.path.join(entries, f"{tool.lower()}.desktop"),
+                   "[Desktop Entry]\nType=Application\nName=%s\nExec=%s\n" % (tool, exec_line))
+    project = os.path.join(home, "code/idle")
+    write_random(os.path.join(project, "package.json"), 100)
+    for i in range(3):
+        write_random(os.path.join(project, f"node_modules/pkg{i}/index.js"), 4_000_000)
+    age_tree(project, 200)
     return home
 
 
@@ -212,8 +251,10 @@ class ProgramFoldersTest(ProgramTest):
     def check_boxes(self, app, prefix):
         return [n for n in app.all("check box") if n.name.startswith(prefix)]
 
-    def test_developer_junk_leaves_unpacked_apps_alone_however_they_start(self):
-        home = self.own_home(unpacked_apps_home())
+    def expect_only_the_idle_project_in_developer_junk(self, home, shot):
+        """Starts the program on `home`, with its ~/.local/bin on the PATH:
+        Developer Junk lists, ticks and counts the idle project's
+        node_modules alone."""
         path = os.path.join(home, ".local/bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin")
         app = self.start(home=home, environment={"PATH": path})
         app.key("ctrl+6")
@@ -224,11 +265,15 @@ class ProgramFoldersTest(ProgramTest):
         self.assertEqual(len(idle), 1)
         self.assertTrue(app.is_checked(idle[0]), "the idle project's node_modules is ticked in advance")
         idle_size = idle[0].name.rsplit(", ", 1)[1]
-        # No app's own node_modules is listed, so none is ticked or counted.
         listed = [n.name for n in app.all("check box") if n.name.startswith("Select node_modules in ")]
         self.assertEqual(listed, [idle[0].name])
         app.find("label", f"of {idle_size} you can tick")
-        app.screenshot("dev-junk-unpacked-apps")
+        app.screenshot(shot)
+
+    def test_developer_junk_leaves_unpacked_apps_alone_however_they_start(self):
+        home = self.own_home(unpacked_apps_home())
+        # No app's own node_modules is listed, so none is ticked or counted.
+        self.expect_only_the_idle_project_in_developer_junk(home, "dev-junk-unpacked-apps")
         for name, _, _ in FORMS:
             self.assertTrue(os.path.isdir(os.path.join(home, "Apps", name, "resources/app/node_modules")))
 
@@ -248,6 +293,15 @@ class ProgramFoldersTest(ProgramTest):
         app.screenshot("dev-junk-unpacked-apps-by-content")
         for folder in ("Apps/VSCode-linux-x64/resources/app", "Downloads/Foo-linux-x64/resources/app.asar.unpacked"):
             self.assertTrue(os.path.isdir(os.path.join(home, folder, "node_modules")))
+
+
+    def test_developer_junk_leaves_a_tool_a_script_starts_alone(self):
+        home = self.own_home(scripted_apps_home())
+        # Nor is a tool's that only a script in ~/.local/bin leads to (its
+        # node_modules is in a project named lib).
+        self.expect_only_the_idle_project_in_developer_junk(home, "dev-junk-scripted-tools")
+        for _, _, _, tool in SCRIPTED:
+            self.assertTrue(os.path.isdir(os.path.join(home, "Apps", tool, "lib/node_modules")))
 
     def test_duplicates_hold_back_the_files_of_installed_games(self):
         home = self.own_home(games_home())

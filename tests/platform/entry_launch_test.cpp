@@ -40,8 +40,9 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
     // An app whose folder's name is not UTF-8.
     const std::string O = H + "/Apps/caf\xe9/caf\xe9";
     writeProgram(O);
-    for (const char* wrapper : {"gamescope", "systemd-run", "uwsm", "taskset", "vglrun"})
+    for (const char* wrapper : {"gamescope", "systemd-run", "uwsm", "taskset", "vglrun", "gimp", "java"})
         writeProgram(W + wrapper);
+    writeText(A + "/ed.jar", "PK");
     setenv("PATH", (H + "/.local/bin:/usr/bin:/bin").c_str(), 1);
 
     struct Case {
@@ -126,6 +127,23 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
          .folder = A,
          .shell = true,
          .arguments = Args{}},
+        // A shell's "$@" is the arguments it is given after its $0, each
+        // word whole; "$*" is them joined into one.
+        {.exec = "sh -c 'exec ~/Apps/ed/ed --x \"$@\"' sh --y \"two words\" %U",
+         .named = E,
+         .real = E,
+         .shell = true,
+         .arguments = Args{"--x", "--y", "two words"}},
+        {.exec = "sh -c 'exec \"$0\" $@' " + E + " --y",
+         .named = E,
+         .real = E,
+         .shell = true,
+         .arguments = Args{"--y"}},
+        {.exec = "sh -c 'exec ~/Apps/ed/ed \"$*\"' sh a b",
+         .named = E,
+         .real = E,
+         .shell = true,
+         .arguments = Args{"a b"}},
         {.exec = "nice -n 5 setsid -f " + E, .named = E, .real = E},
         // Wrappers that change how a program runs, not which: a GPU, a
         // scheduling class, a sandbox, a unit of the service manager.
@@ -183,6 +201,10 @@ TEST_F(EntryLaunchTest, EveryFormLeadsToTheProgramItStarts)
          .named = "vglrun",
          .real = W + "vglrun",
          .passedPrograms = Args{}},
+        // A program named alone is the app's; a runner keeps the file it
+        // runs as its script.
+        {.exec = "gimp %U", .named = "gimp", .real = W + "gimp", .arguments = Args{}},
+        {.exec = "java -jar " + A + "/ed.jar", .named = "java", .real = W + "java", .script = A + "/ed.jar"},
         // An interpreter is given a script, from the working folder too.
         {.exec = "sh start.sh",
          .path = A,
@@ -269,6 +291,16 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
     // An interpreter and a store's launcher, which hand on no program.
     writeProgram(H + "/bin/python3");
     writeProgram(H + "/bin/flatpak");
+    // Wrappers that run a command in a container, and a program whose name
+    // is also a container's.
+    const std::string D = H + "/bin/distrobox-enter";
+    const std::string T = H + "/bin/toolbox";
+    for (const std::string& program : {D, T, H + "/bin/arch"})
+        writeProgram(program);
+    // A step kept in a tool's own folder, linked on the PATH.
+    const std::string S = H + "/tools/x/bin/setup";
+    writeProgram(S);
+    fs::create_symlink(S, home() / ".local/bin/setup");
     setenv("PATH", (H + "/.local/bin:" + H + "/bin:/usr/bin:/bin").c_str(), 1);
     // The shell and env as the PATH finds them, and as they really are.
     const std::string sh = platform::findProgram("sh");
@@ -293,6 +325,7 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
         Paths steps = {};  // among the steps
         // Taken from an unknown wrapper's arguments: a guess.
         bool guessed = false;
+        Paths neither = {}; // neither passed nor a step
     };
     using Args = std::vector<std::string>;
     const Case cases[] = {
@@ -366,6 +399,23 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
          .real = B,
          .shell = true,
          .steps = {V, M}},
+        // A fallback belongs to its own list: it ends at ";", at a newline
+        // and at "&", and the command after it may be the program.
+        {.exec = "sh -c 'vpn-up || true; ~/Apps/Bar/bar'", .named = B, .real = B, .shell = true, .steps = {V}},
+        {.exec = "sh -c 'vpn-up || true\n~/Apps/Bar/bar --x'",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .arguments = Args{"--x"},
+         .steps = {V}},
+        {.exec = "sh -c 'vpn-up || true & exec ~/Apps/Bar/bar'", .named = B, .real = B, .shell = true, .steps = {V}},
+        // A step reached through a link is known as the link and as the
+        // file it leads to.
+        {.exec = "sh -c 'setup && exec ~/Apps/Bar/bar'",
+         .named = B,
+         .real = B,
+         .shell = true,
+         .steps = {H + "/.local/bin/setup", S}},
         // A helper started in the background, then the program; a step that
         // runs through a wrapper of its own is read through it.
         {.exec = "sh -c 'vpn-up & exec ~/Apps/Bar/bar'", .named = B, .real = B, .shell = true, .steps = {V}},
@@ -385,6 +435,54 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
         {.exec = "python3 -m foo", .named = "python3", .real = H + "/bin/python3", .arguments = Args{"-m", "foo"}},
         {.exec = "python3 " + F + " --x", .named = "python3", .real = H + "/bin/python3"},
         {.exec = "flatpak run foo", .named = "flatpak", .real = H + "/bin/flatpak"},
+        // An option's value is no program, though it may name one on the
+        // PATH by chance: a container, a user, a process. After "--" the
+        // next word is the command, and nothing before it is.
+        {.exec = "distrobox-enter -n arch -- foo %U",
+         .named = "foo",
+         .real = F,
+         .passed = {D},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "distrobox-enter --name arch -- foo",
+         .named = "foo",
+         .real = F,
+         .passed = {D},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "distrobox-enter arch -- foo",
+         .named = "foo",
+         .real = F,
+         .passed = {D},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "distrobox-enter -n arch -- boxed-gimp %U", .named = "distrobox-enter", .real = D},
+        {.exec = "toolbox run -c arch foo",
+         .named = "foo",
+         .real = F,
+         .passed = {T},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "toolbox run --container arch foo --x",
+         .named = "foo",
+         .real = F,
+         .arguments = Args{"--x"},
+         .passed = {T},
+         .guessed = true,
+         .neither = {H + "/bin/arch"}},
+        {.exec = "mywrap --user sh foo", .named = "foo", .real = F, .passed = {M}, .guessed = true, .neither = shell},
+        {.exec = "mywrap -p ls", .named = "mywrap", .real = M},
+        {.exec = "mywrap -n arch", .named = "mywrap", .real = M},
+        // A path to a program after an option is still the one it runs
+        // (`-e ~/Apps/Foo/foo`), and a "--" with nothing after it is the
+        // program's own, before its field codes.
+        {.exec = "mywrap -e " + F, .named = F, .real = F, .passed = {M}, .guessed = true},
+        {.exec = "gpu-run foo -- %U", .named = "foo", .real = F, .arguments = Args{"--"}, .guessed = true},
+        // The wrappers this reading knows honour "--" too.
+        {.exec = "flatpak-spawn --host -- foo %U", .named = "foo", .real = F},
+        {.exec = "firejail --profile=x -- foo", .named = "foo", .real = F},
+        {.exec = "nice -n 5 -- " + F, .named = F, .real = F},
+        {.exec = "timeout -- 5 foo", .named = "foo", .real = F},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exec);
@@ -408,10 +506,157 @@ TEST_F(EntryLaunchTest, TheProgramIsWhatTheCommandFinallyRuns)
             EXPECT_TRUE(passed.count(program)) << program;
         for (const auto& program : c.steps)
             EXPECT_TRUE(steps.count(program)) << program;
+        for (const auto& program : c.neither)
+            EXPECT_FALSE(passed.count(program) || steps.count(program)) << program;
         // The program is never one of them.
         for (const auto& program : {launch.found, launch.real}) {
             EXPECT_FALSE(!program.empty() && passed.count(program)) << program;
             EXPECT_FALSE(!program.empty() && steps.count(program)) << program;
+        }
+    }
+}
+
+// A small shell script the command finally runs (by name on the PATH, by a
+// link, from the working folder, or handed to a shell) is read as that
+// shell's -c command would be, with $0 the script and "$@" the arguments
+// the entry gives it: the program it execs, or runs last, is the app's
+// program, and the script is passed on the way like a wrapper. A script the
+// reading can't follow, or that is no small shell script, stays the
+// program, as does a script that only leads to another script.
+TEST_F(EntryLaunchTest, AShellScriptTheCommandRunsIsReadAsItsCommand)
+{
+    SavedEnvironment saved{"PATH"};
+    const std::string H = home().string();
+    const std::string bin = H + "/.local/bin/";
+    const std::string code = H + "/Apps/VSCode-linux-x64/code";
+    const std::string tool = H + "/Apps/Tool/tool";
+    const std::string vpn = H + "/bin/vpn-up";
+    for (const std::string& program : {code, tool, vpn})
+        writeProgram(program);
+    const std::string notes = H + "/notes.txt";
+    writeText(notes, "x");
+    setenv("PATH", (H + "/.local/bin:" + H + "/bin:/usr/bin:/bin").c_str(), 1);
+    const std::string sh = platform::findProgram("sh");
+    const std::string env = platform::findProgram("env");
+    auto script = [](const std::string& path, const std::string& text) {
+        writeText(path, text);
+        fs::permissions(path, fs::perms::owner_all);
+    };
+    const std::string vscode = "#!/bin/sh\nexec ~/Apps/VSCode-linux-x64/code --ozone-platform=wayland \"$@\"\n";
+    script(bin + "code", vscode);
+    script(bin + "home-var", "#!/bin/bash\nexec \"$HOME/Apps/Tool/tool\" \"$@\"\n");
+    script(bin + "cd-exec",
+           "#!/usr/bin/env bash\nset -e\n# from its own folder\ncd ~/Apps/Tool && exec ./tool --open \"$1\"\n");
+    script(bin + "exec-env", "#!/bin/zsh\nexport LANG=C\nexec env GDK_BACKEND=x11 ~/Apps/Tool/tool\n");
+    script(bin + "with-step", "#!/bin/dash\nvpn-up\n~/Apps/Tool/tool \"$@\"\nexit $?\n");
+    script(H + "/Apps/Tool/run.sh", "#!/bin/sh -e\nexec ./tool \"$@\"\n");
+    script(H + "/scripts/start-tool.sh", "#!/bin/sh\nexec ~/Apps/Tool/tool\n");
+    fs::create_symlink(H + "/scripts/start-tool.sh", bin + "tool-link");
+    script(bin + "outer", "#!/bin/sh\nexec inner \"$@\"\n");
+    script(bin + "inner", "#!/bin/sh\nexec ~/Apps/Tool/tool\n");
+    // Scripts to leave as they are.
+    const std::pair<const char*, std::string> unread[] = {
+        {"dirname", "#!/bin/sh\nexec \"$(dirname \"$0\")\"/tool \"$@\"\n"},
+        {"here", "#!/bin/sh\nHERE=$(dirname \"$(readlink -f \"$0\")\")\nexec \"$HERE/tool\" \"$@\"\n"},
+        {"if-then", "#!/bin/sh\nif [ -x ~/Apps/Tool/tool ]; then exec ~/Apps/Tool/tool; fi\n"},
+        {"function-form", "#!/bin/bash\nrun() { exec ~/Apps/Tool/tool; }\nrun\n"},
+        {"py-script", "#!/usr/bin/env python3\nimport os\nos.execv('/home/me/Apps/Tool/tool', ['tool'])\n"},
+        {"fish-script", "#!/usr/bin/fish\nexec ~/Apps/Tool/tool $argv\n"},
+        {"no-shebang", "exec ~/Apps/Tool/tool\n"},
+        {"binary", "#!/bin/sh\nexec ~/Apps/Tool/tool\n" + std::string("\0\x01\x02", 3)},
+        {"large", "#!/bin/sh\nexec ~/Apps/Tool/tool\n" + std::string(70'000, '#')},
+        {"no-program", "#!/bin/sh\necho started\nsleep 1\n"},
+        {"gone", "#!/bin/sh\nexec ~/Apps/Gone/gone \"$@\"\n"},
+    };
+    for (const auto& [name, text] : unread)
+        script(bin + name, text);
+
+    struct Case {
+        std::string exec;
+        std::string path = {}; // Path=
+        std::string named = {};
+        std::string real = {};
+        std::string folder = {};
+        std::optional<std::vector<std::string>> arguments = {};
+        Paths passed = {}; // among the passed programs
+        Paths steps = {};  // among the steps
+        Paths given = {};  // among the files given
+    };
+    using Args = std::vector<std::string>;
+    std::vector<Case> cases = {
+        // The script by its name on the PATH, with the entry's arguments
+        // for "$@" or "$1"; $HOME, a cd, env and a step inside.
+        {.exec = "code %F",
+         .named = code,
+         .real = code,
+         .arguments = Args{"--ozone-platform=wayland"},
+         .passed = {bin + "code"}},
+        {.exec = "code --new-window " + notes,
+         .named = code,
+         .real = code,
+         .arguments = Args{"--ozone-platform=wayland", "--new-window", notes},
+         .passed = {bin + "code"},
+         .given = {notes}},
+        {.exec = "home-var", .named = tool, .real = tool, .passed = {bin + "home-var"}},
+        {.exec = "cd-exec " + notes + " %U",
+         .named = "./tool",
+         .real = tool,
+         .folder = H + "/Apps/Tool",
+         .arguments = Args{"--open", notes},
+         .passed = {bin + "cd-exec"}},
+        {.exec = "exec-env", .named = tool, .real = tool, .passed = {bin + "exec-env", env}},
+        {.exec = "with-step --x",
+         .named = tool,
+         .real = tool,
+         .arguments = Args{"--x"},
+         .passed = {bin + "with-step"},
+         .steps = {vpn}},
+        // From the working folder, by a link, through env, handed to a shell.
+        {.exec = "./run.sh %U",
+         .path = H + "/Apps/Tool",
+         .named = "./tool",
+         .real = tool,
+         .folder = H + "/Apps/Tool",
+         .passed = {H + "/Apps/Tool/run.sh"}},
+        {.exec = "tool-link", .named = tool, .real = tool, .passed = {bin + "tool-link", H + "/scripts/start-tool.sh"}},
+        {.exec = "env A=1 code", .named = code, .real = code, .passed = {env, bin + "code"}},
+        {.exec = "sh " + bin + "code --new-window",
+         .named = code,
+         .real = code,
+         .arguments = Args{"--ozone-platform=wayland", "--new-window"},
+         .passed = {sh, bin + "code"}},
+        // One level deep: the script it execs is not read again.
+        {.exec = "outer", .named = "inner", .real = bin + "inner", .passed = {bin + "outer"}},
+    };
+    for (const auto& [name, text] : unread)
+        cases.push_back({.exec = std::string(name) + " %U", .named = name, .real = bin + name, .arguments = Args{}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exec);
+        platform::DesktopEntry entry;
+        entry.exec = c.exec;
+        if (!c.path.empty())
+            entry.keys["Path"] = c.path;
+        const auto launch = platform::readEntryLaunch(entry, H);
+        EXPECT_EQ(launch.named, c.named);
+        EXPECT_EQ(launch.real, c.real);
+        EXPECT_EQ(launch.workingFolder, c.folder);
+        EXPECT_FALSE(launch.unread);
+        EXPECT_FALSE(launch.throughUnknownWrapper);
+        if (c.arguments) {
+            EXPECT_EQ(launch.arguments, *c.arguments);
+        }
+        const Paths passed(launch.passedPrograms.begin(), launch.passedPrograms.end());
+        const Paths steps(launch.stepPrograms.begin(), launch.stepPrograms.end());
+        const Paths given(launch.givenFiles.begin(), launch.givenFiles.end());
+        for (const auto& program : c.passed)
+            EXPECT_TRUE(passed.count(program)) << program;
+        for (const auto& program : c.steps)
+            EXPECT_TRUE(steps.count(program)) << program;
+        for (const auto& file : c.given)
+            EXPECT_TRUE(given.count(file)) << file;
+        // A script left as it is is the program, never passed on the way.
+        if (c.passed.empty()) {
+            EXPECT_TRUE(passed.empty());
         }
     }
 }
@@ -453,8 +698,10 @@ TEST_F(EntryLaunchTest, NoProgramFromAFolderOnlyGuessedAndNoWrapperOptionHidesOn
         {"sh -c 'cd \"$APPDIR\" && exec ./bar'", "./bar", "", "", false},
         {"sh -c 'cd $(xdg-user-dir APPS)/Bar && exec ./bar'", "./bar", "", "", false},
         {"sh -c 'cd `cat ~/.bar-folder` && ./bar'", "./bar", "", "", false},
-        // Three and more options, some taking values, before the program.
-        {"mywrap --verbose -d :0 -n 2 --mode fast -s foo %U", "foo", F, bar, false},
+        // Three and more options, some taking values, before the program;
+        // a name right after an option may be its value, so it is none.
+        {"mywrap --verbose -d :0 -n 2 --mode fast -s x foo %U", "foo", F, bar, false},
+        {"mywrap --verbose -d :0 -n 2 --mode fast -s foo %U", "mywrap", M, bar, false},
         {"mywrap -a 1 -b 2 -c -d -e -f " + F, F, F, bar, false},
     };
     for (const auto& c : cases) {

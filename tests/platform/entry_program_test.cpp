@@ -5,6 +5,7 @@
 // entry's working folder, a link on the PATH — and each way must lead to
 // the same program and the same folder.
 #include "platform/application_registry.h"
+#include "platform/path_text.h"
 #include "platform/program_folder.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/program_files.h"
@@ -215,7 +216,26 @@ TEST_F(EntryProgramTest, AWrapperOrAStepIsNeverTheAppsProgram)
     for (const fs::path& program : {gpuRun, mywrap, vpnUp})
         writeProgram(program);
     fs::create_symlink(gpuRun, bin / "gpu-link");
-    const std::vector<fs::path> notTheApps = {gpuRun, mywrap, vpnUp, bin / "gpu-link"};
+    // Scripts in ~/.local/bin that exec an app: with the entry's arguments,
+    // from the app's folder, by $HOME.
+    const std::pair<const char*, const char*> scripts[] = {
+        {"start-script-exec", "#!/bin/sh\nexec ~/Apps/script-exec/script-exec --ozone-platform=wayland \"$@\"\n"},
+        {"start-script-cd", "#!/bin/bash\ncd ~/Apps/script-cd && exec ./script-cd \"$@\"\n"},
+        {"start-script-home", "#!/bin/sh\nexec \"$HOME/Apps/script-home/script-home\" \"$@\"\n"},
+    };
+    std::vector<fs::path> notTheApps = {gpuRun, mywrap, vpnUp, bin / "gpu-link"};
+    for (const auto& [name, text] : scripts) {
+        writeText(localBin / name, text);
+        fs::permissions(localBin / name, fs::perms::owner_all);
+        notTheApps.push_back(localBin / name);
+    }
+    // A step linked on the PATH into a tool's own folder.
+    const fs::path setup = home() / "tools/x/bin/setup";
+    writeProgram(setup);
+    writeFile(home() / "tools/x/node_modules/lib/index.js", 4000);
+    fs::create_symlink(setup, localBin / "setup");
+    notTheApps.push_back(setup);
+    notTheApps.push_back(localBin / "setup");
 
     const std::vector<Form> forms = {
         {"wrap-gpu", a + "/wrap-gpu", "wrap-gpu", "gpu-run wrap-gpu %U", ""},
@@ -239,6 +259,11 @@ TEST_F(EntryProgramTest, AWrapperOrAStepIsNeverTheAppsProgram)
         {"own-wrapper", a + "/own-wrapper", "own-wrapper", a + "/gpu-tools/gpu-tool " + a + "/own-wrapper/own-wrapper",
          ""},
         {"own-step", a + "/own-step", "own-step", "sh -c '~/Apps/vpn-kit/vpn-up && exec ~/Apps/own-step/own-step'", ""},
+        {"linked-step", a + "/linked-step", "linked-step", "sh -c 'setup && exec ~/Apps/linked-step/linked-step'", ""},
+        // The entry names a script that execs the app.
+        {"script-exec", a + "/script-exec", "script-exec", "start-script-exec %F", ""},
+        {"script-cd", a + "/script-cd", "script-cd", "start-script-cd", ""},
+        {"script-home", a + "/script-home", "script-home", "start-script-home --x", ""},
     };
     for (const Form& f : forms)
         unpack(f);
@@ -279,9 +304,9 @@ TEST_F(EntryProgramTest, AWrapperOrAStepIsNeverTheAppsProgram)
         SCOPED_TRACE(f.name);
         EXPECT_TRUE(places.holds((fs::path(f.folder) / "resources/app/node_modules").string()));
     }
-    for (const char* helper : {"gpu-tools", "vpn-kit"}) {
+    for (const fs::path& helper : {fs::path(a) / "gpu-tools", fs::path(a) / "vpn-kit", home() / "tools/x"}) {
         SCOPED_TRACE(helper);
-        EXPECT_TRUE(places.holds((fs::path(a) / helper / "node_modules").string()));
+        EXPECT_TRUE(places.holds((helper / "node_modules").string()));
     }
     for (const fs::path& shared : {localBin / "other", bin / "other", home() / "notes.txt"}) {
         SCOPED_TRACE(shared);
@@ -313,6 +338,8 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
         platform::AppSource source;
         Kept kept;              // none: the program is the bundle
         std::string extra = {}; // more lines of the entry
+        fs::path runs = {};     // the program it finally runs, when `program` is a script that execs it
+        fs::path stays = {};    // what is kept, when not that program
     };
     const Case cases[] = {
         {"appimage-by-name", localBin / "Tool-1.0-x86_64.AppImage", contentStartingWith("", 20000), "",
@@ -324,22 +351,30 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
         // app's only by a guess (see AProgramAnEntryOnlyHandsOnIsNeverMoved).
         {"wrapped-binary", bin / "wrapped-bin", elfContent(20000, 3), "gpu-run wrapped-bin %U",
          platform::AppSource::user, Kept::handed},
+        // A script that execs an unpacked app leads to it: the app's folder
+        // stays, and so does the script.
         {"script-hands-on", localBin / "launch-foo", "#!/bin/sh\nexec \"$HOME/Apps/Foo/foo\" \"$@\"\n", "",
-         platform::AppSource::user, Kept::script},
+         platform::AppSource::user, Kept::folder, "", home() / "Apps/Foo/foo", home() / "Apps/Foo"},
         {"script-app", localBin / "todo", "#!/usr/bin/env python3\nprint('todo')\n", "", platform::AppSource::user,
          Kept::script},
-        {"script-in-home", home() / "run-me.sh", "#!/bin/sh\nexec make -C ~/src\n", "", platform::AppSource::user,
-         Kept::script},
+        {"script-in-home", home() / "run-me.sh", "#!/bin/sh\nfor d in ~/src/*; do make -C \"$d\"; done\n", "",
+         platform::AppSource::user, Kept::script},
         {"unknown-kind", bin / "packed", contentStartingWith("PK\x03\x04", 20000), "", platform::AppSource::user,
          Kept::script},
         {"wrapped-script", bin / "wrapped-script", "#!/bin/sh\nexec \"$@\"\n", "gpu-run wrapped-script",
          platform::AppSource::user, Kept::script},
         // An entry that says it is an AppImage's, by its TryExec or its
-        // version key, but runs a script that starts the AppImage.
+        // version key, but runs a script that starts the AppImage: the
+        // AppImage is the program, which both entries run, so it stays with
+        // the scripts. A script too involved to follow stays as any script
+        // there does.
         {"appimage-tryexec-script", localBin / "run-appimage", "#!/bin/sh\nexec ~/Apps/Tool.AppImage \"$@\"\n",
-         "run-appimage %U", platform::AppSource::appImage, Kept::script,
-         "TryExec=" + (home() / "Apps/Tool.AppImage").string() + "\n"},
+         "run-appimage %U", platform::AppSource::appImage, Kept::shared,
+         "TryExec=" + (home() / "Apps/Tool.AppImage").string() + "\n", home() / "Apps/Tool.AppImage"},
         {"appimage-version-script", bin / "start-tool", "#!/bin/sh\nexec ~/Apps/Tool.AppImage \"$@\"\n", "",
+         platform::AppSource::appImage, Kept::shared, "X-AppImage-Version=1.0\n", home() / "Apps/Tool.AppImage"},
+        {"appimage-involved-script", bin / "pick-tool",
+         "#!/bin/sh\nAPP=$(ls ~/Apps/*.AppImage | head -n 1)\nexec \"$APP\" \"$@\"\n", "",
          platform::AppSource::appImage, Kept::script, "X-AppImage-Version=1.0\n"},
     };
     writeText(home() / "Apps/Tool.AppImage", appImageContent(20000));
@@ -360,14 +395,14 @@ TEST_F(EntryProgramTest, AProgramInASharedFolderIsTheAppsOwnOnlyWhenItIsOneWhole
         const auto& app = byID.at(id);
         EXPECT_EQ(app.source, c.source);
         EXPECT_EQ(app.keptBecause, c.kept);
-        const std::string program = fs::canonical(c.program).string();
+        const std::string program = fs::canonical(c.runs.empty() ? c.program : c.runs).string();
         EXPECT_EQ(app.launch.real, program);
         if (c.kept == Kept::none) {
             EXPECT_EQ(app.bundlePath, program);
             EXPECT_EQ(app.keptProgram, "");
         } else {
             EXPECT_EQ(app.bundlePath, app.desktopFile);
-            EXPECT_EQ(app.keptProgram, program);
+            EXPECT_EQ(app.keptProgram, c.stays.empty() ? program : fs::canonical(c.stays).string());
         }
         EXPECT_NE(app.bundlePath, (localBin / "gpu-run").string());
     }
@@ -425,6 +460,74 @@ TEST_F(EntryProgramTest, AProgramAnEntryOnlyHandsOnIsNeverMoved)
         EXPECT_EQ(app.keptBecause, Kept::handed);
         EXPECT_EQ(app.keptProgram, fs::canonical(c.program).string());
         EXPECT_EQ(app.bundlePath, app.desktopFile);
+    }
+}
+
+// Two entries that run one script in ~/.local/bin (a new window and the
+// plain editor) both lead to the unpacked app it execs: each keeps that
+// program, which both run, and neither takes the script, which is no app's
+// own. The app's folder is a program's, so its node_modules is no junk.
+TEST_F(EntryProgramTest, EntriesSharingAScriptShareTheProgramItExecs)
+{
+    const fs::path localBin = home() / ".local/bin";
+    const fs::path code = home() / "Apps/VSCode-linux-x64/code";
+    writeProgram(code);
+    writeFile(code.parent_path() / "lib/node_modules/lib/index.js", 4000);
+    const fs::path script = localBin / "code";
+    writeText(script, "#!/bin/sh\nexec ~/Apps/VSCode-linux-x64/code --ozone-platform=wayland \"$@\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    writeText(dataHome() / "applications/code.desktop", desktopEntryText("Code", "code %F"));
+    writeText(dataHome() / "applications/code-window.desktop", desktopEntryText("New Window", "code --new-window"));
+    const auto where = platform::RegistryLocations::fromEnvironment();
+    const auto apps = platform::listApplications(where, false).apps;
+    ASSERT_EQ(apps.size(), 2u);
+    for (const auto& app : apps) {
+        SCOPED_TRACE(app.desktopID);
+        EXPECT_EQ(app.executable, code.string());
+        EXPECT_EQ(app.keptBecause, platform::RegisteredApp::KeptProgram::shared);
+        EXPECT_EQ(app.keptProgram, code.string());
+        EXPECT_EQ(app.bundlePath, app.desktopFile);
+    }
+    const auto places = platform::ProgramPlaces::ofInstalledApps(where, home().string());
+    EXPECT_TRUE(places.holds((code.parent_path() / "lib/node_modules").string()));
+    EXPECT_FALSE(places.holds((localBin / "other").string()));
+}
+
+// An entry that runs a program in a container names the container after an
+// option (`-n arch`, `--container arch`) or before "--": a name that is also
+// a program of this system by chance (/usr/bin/arch, coreutils') is no
+// program of the entry's, so the row is never listed as that package's.
+TEST_F(EntryProgramTest, AContainersNameIsNoProgramOfTheEntrys)
+{
+    ASSERT_TRUE(fs::exists("/usr/bin/arch") && fs::exists("/var/lib/dpkg/info"))
+        << "coreutils' arch and the package database are part of every Debian system";
+    const fs::path localBin = home() / ".local/bin";
+    // Stand-ins for the container tools, which a machine may not have.
+    for (const char* tool : {"distrobox-enter", "toolbox"})
+        writeProgram(localBin / tool);
+    const std::pair<const char*, std::string> forms[] = {
+        {"arch-gimp", "distrobox-enter -n arch -- gimp %U"},
+        {"arch-gimp-long", "distrobox-enter --name arch -- gimp"},
+        {"arch-gimp-named", "distrobox-enter arch -- gimp %U"},
+        {"toolbox-gimp", "toolbox run --container arch gimp %U"},
+        {"toolbox-gimp-short", "toolbox run -c ls gimp"},
+    };
+    for (const auto& [id, exec] : forms)
+        writeText(dataHome() / "applications" / (std::string(id) + ".desktop"), desktopEntryText(id, exec));
+    std::map<std::string, platform::RegisteredApp> byID;
+    for (const auto& app : platform::listApplications(platform::RegistryLocations::fromEnvironment()).apps)
+        byID[app.desktopID] = app;
+    for (const auto& [id, exec] : forms) {
+        SCOPED_TRACE(exec);
+        ASSERT_TRUE(byID.count(std::string(id) + ".desktop"));
+        const auto& app = byID.at(std::string(id) + ".desktop");
+        for (const char* system : {"/usr/bin/arch", "/usr/bin/ls", "/bin/arch", "/bin/ls"})
+            EXPECT_NE(app.executable, system);
+        EXPECT_NE(app.package, "coreutils");
+        // The container tool stays the program, or gimp where this system
+        // has one too.
+        EXPECT_TRUE(platform::baseName(app.executable) == "gimp" || fs::path(app.executable).parent_path() == localBin)
+            << app.executable;
     }
 }
 

@@ -126,7 +126,8 @@ TEST_F(AppRunningTest, AFlatpakScopeInProcMakesThatFlatpakRunning)
 // a shell that changes folder first, through a link on the PATH, from the
 // entry's working folder, through a wrapper of the user's or after a step.
 // A script of the user's in ~/.local/bin, which stays on uninstall, runs
-// when its interpreter runs it. The same forms with no process are not
+// when its interpreter runs it; an app such a script execs runs when the
+// app's program does. The same forms with no process are not
 // running.
 TEST_F(AppRunningTest, AnAppRunsWhenItsProgramRunsHoweverItsEntryStartsIt)
 {
@@ -162,6 +163,9 @@ TEST_F(AppRunningTest, AnAppRunsWhenItsProgramRunsHoweverItsEntryStartsIt)
         add("wrapper", [](S, S program) { return "gpu-run " + program + " %U"; });
         add("step", [](S folder, S program) { return "sh -c \"vpn-up && exec " + folder + "/" + program + "\""; });
         add("script", [](S, S program) { return program + " %U"; });
+        // A script in ~/.local/bin that execs the app: the app runs as its
+        // program does.
+        add("launcher", [](S, S program) { return "start-" + program + " %U"; });
         // Kept, since an unknown wrapper may not run what it is handed.
         add("handed", [](S, S program) { return "gpu-run " + program + " %U"; });
     }
@@ -178,6 +182,11 @@ TEST_F(AppRunningTest, AnAppRunsWhenItsProgramRunsHoweverItsEntryStartsIt)
             writeFile(folder / "resources/app.asar", 2000);
         if (c.id.rfind("link-", 0) == 0 || c.id.rfind("wrapper-", 0) == 0)
             fs::create_symlink(program, home() / ".local/bin" / c.program);
+        if (c.id.rfind("launcher-", 0) == 0) {
+            const fs::path start = home() / ".local/bin" / ("start-" + c.program);
+            writeText(start, "#!/bin/sh\nexec " + program.string() + " \"$@\"\n");
+            ::chmod(start.c_str(), 0755);
+        }
         writeText(dataHome() / "applications" / (c.id + ".desktop"), desktopEntryText(c.id, c.exec, c.extra));
         if (c.id.ends_with("-running")) {
             auto pidDir = proc / std::to_string(pid++);
