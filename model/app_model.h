@@ -234,6 +234,8 @@ public:
     // The summary of what lies on the measured disk alone: what its ring,
     // card and share count as can be freed (buildDiskReclaimable).
     const Reclaimable& diskReclaimable() const { return diskReclaimable_; }
+    // What the counted sources hold on other disks (reclaimableOnOtherDisks).
+    qint64 reclaimableOnOtherDisks() const;
     const DiskBands& diskBands() const { return diskBands_; }
     corvalinth::model::ReclaimableRecord qmlReclaimable() const;
     corvalinth::model::DiskBandsRecord qmlDiskBands() const;

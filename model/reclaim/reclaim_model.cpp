@@ -16,6 +16,11 @@ ReclaimInputs AppModel::reclaimInputs() const
     return in;
 }
 
+qint64 AppModel::reclaimableOnOtherDisks() const
+{
+    return corvalinth::model::reclaimableOnOtherDisks(reclaimInputs(), disk_->volume());
+}
+
 ReclaimableRecord AppModel::qmlReclaimable() const
 {
     return ReclaimableRecord(reclaimable());

@@ -95,15 +95,16 @@ std::int64_t duplicateSafeBytes(const std::vector<DuplicateGroup>& groups)
 
 namespace {
 
-// Where a summary's bytes must lie: anywhere, or on the file system with one
-// device number.
+// Where a summary's bytes must lie: anywhere, on the file system with one
+// device number, or (`elsewhere`) on one known to be another.
 struct Place {
     bool anywhere = true;
     std::optional<std::uint64_t> device;
+    bool elsewhere = false;
 
     bool holds(const std::optional<std::uint64_t>& itemDevice) const
     {
-        return anywhere || (device && itemDevice && *itemDevice == *device);
+        return anywhere || (device && itemDevice && (*itemDevice == *device) != elsewhere);
     }
     template <typename Item>
     bool holdsItem(const Item& item) const
@@ -248,6 +249,13 @@ Reclaimable buildReclaimable(const ReclaimInputs& in)
 Reclaimable buildDiskReclaimable(const ReclaimInputs& in, const DiskInfo& disk)
 {
     return summaryOn(in, disk.isKnown() ? Place{false, disk.device()} : Place{});
+}
+
+std::int64_t reclaimableOnOtherDisks(const ReclaimInputs& in, const DiskInfo& disk)
+{
+    if (!disk.isKnown() || !disk.device())
+        return 0;
+    return summaryOn(in, Place{false, disk.device(), true}).total();
 }
 
 DiskBands diskBands(const Reclaimable& summary, std::int64_t diskUsed)

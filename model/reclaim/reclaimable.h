@@ -78,6 +78,11 @@ Reclaimable buildReclaimable(const ReclaimInputs& inputs);
 // whole summary.
 Reclaimable buildDiskReclaimable(const ReclaimInputs& inputs, const DiskInfo& disk);
 
+// What the counted sources hold on file systems known to be other than the
+// measured disk's, by the same reading: an item whose device was not
+// recorded lies on none. 0 while the disk or its device is not known.
+std::int64_t reclaimableOnOtherDisks(const ReclaimInputs& inputs, const DiskInfo& disk);
+
 // Bytes that moving every copy but one frees, over all groups and over the
 // groups without a risk only.
 std::int64_t duplicateReclaimableBytes(const std::vector<DuplicateGroup>& groups);

@@ -3,8 +3,6 @@
 #include "model/app_model.h"
 #include "platform/xdg_paths.h"
 
-#include <algorithm>
-
 namespace corvalinth::screens::understand::overview {
 
 ReclaimFacts reclaimFacts(const model::AppModel& m)
@@ -12,8 +10,7 @@ ReclaimFacts reclaimFacts(const model::AppModel& m)
     ReclaimFacts f;
     // The card beside the ring speaks of the measured disk alone.
     f.summary = m.diskReclaimable();
-    if (m.disk().volume().isKnown() && m.disk().volume().device())
-        f.elsewhere = std::max<std::int64_t>(m.reclaimable().total() - f.summary.total(), 0);
+    f.elsewhere = m.reclaimableOnOtherDisks();
     f.hasTree = static_cast<bool>(m.root());
     f.scanning = m.scanState().isScanning();
     f.filesSeen = m.progress().filesSeen;

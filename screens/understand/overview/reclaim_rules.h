@@ -18,8 +18,8 @@ enum class ScannedFolder { home, wholeDisk, other };
 struct ReclaimFacts {
     // What lies on the measured disk (model::buildDiskReclaimable).
     model::Reclaimable summary;
-    // What the counted sources hold on other disks besides, as the tiles
-    // show it; 0 while the disk is not known.
+    // What the counted sources hold on disks known to be others, which the
+    // tiles show (model::reclaimableOnOtherDisks).
     std::int64_t elsewhere = 0;
     bool hasTree = false;
     bool scanning = false;

@@ -411,6 +411,48 @@ TEST(DiskReclaimable, CountsOnlyWhatLiesOnTheMeasuredDisk)
     }
 }
 
+// What the card names apart as freeable on other disks lies on a disk known
+// to be another: an item of unknown place is on none, and nothing is while
+// the measured disk is not known.
+TEST(DiskReclaimable, OtherDisksHoldOnlyWhatIsKnownToLieThere)
+{
+    constexpr std::uint64_t kSystem = 0x803;
+    constexpr std::uint64_t kStick = 0x811;
+    const DiskInfo stick(241'000'000, 176'000'000, "Stick", "/media/stick", kStick);
+    DevJunkScanner::Results junk;
+    junk.findings = {finding("thumbs", JunkTier::safe, 10), finding("pip", JunkTier::caution, 20)};
+    junk.findings[0].identity = FileIdentity{kSystem, 4};
+    junk.findings[1].identity = FileIdentity{kStick, 5};
+    std::vector<Leftover> leftovers(2);
+    leftovers[0].size = 300; // its place was not recorded
+    leftovers[1].size = 700;
+    leftovers[1].identity = FileIdentity{kSystem, 6};
+    std::vector<DuplicateGroup> groups = {group({100, 100})};
+    groups[0].files[0].isKeeper = true;
+    groups[0].files[0].stamp = FileStamp{.device = kStick, .inode = 1};
+    groups[0].files[1].stamp = FileStamp{.device = kSystem, .inode = 2};
+    ReclaimInputs in;
+    in.junk = &junk;
+    in.junkMeasured = true;
+    in.leftovers = &leftovers;
+    in.leftoversMeasured = true;
+    in.duplicateGroups = &groups;
+    in.duplicatesMeasured = true;
+    in.trash = {1, 5000, false, kSystem};
+    const struct {
+        const char* what;
+        DiskInfo disk;
+        std::int64_t elsewhere;
+    } cases[] = {
+        {"the stick measured", stick, 10 + 700 + 100 + 5000},
+        {"the system disk measured", DiskInfo(500'000'000'000, 300'000'000'000, "", "/home/u", kSystem), 20},
+        {"the disk not known yet", DiskInfo::notMeasured("/media/stick"), 0},
+        {"the disk answered without its device", DiskInfo(241'000'000, 176'000'000, "Stick", "/media/stick"), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reclaimableOnOtherDisks(in, c.disk), c.elsewhere) << c.what;
+}
+
 // With everything on the measured disk, the disk's summary is the whole one.
 TEST(DiskReclaimable, EverythingOnTheDiskIsTheWholeSummary)
 {
