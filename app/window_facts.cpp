@@ -237,10 +237,11 @@ QVariantMap WindowFacts::badges() const
 
 namespace {
 // The parts of the disk bar; none until the volume's measurement answers.
+// Only what lies on this disk can be freed from it.
 DiskBarParts barPartsOf(const model::AppModel& model)
 {
     const auto& disk = model.disk().volume().figures();
-    return disk ? diskBarParts(*disk, model.reclaimable().total()) : DiskBarParts{};
+    return disk ? diskBarParts(*disk, model.diskReclaimable().total()) : DiskBarParts{};
 }
 } // namespace
 

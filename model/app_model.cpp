@@ -104,10 +104,12 @@ void AppModel::bindDerivedValues()
     canFindDuplicates_.setBinding([this] {
         return static_cast<bool>(root_.value()) && !duplicates_->state().isScanning() && !duplicates_->state().isDone();
     });
-    reclaimable_.setBinding([this] { return gatherReclaimable(); });
-    diskBands_.setBinding([this] {
-        return corvalinth::model::diskBands(reclaimable_.value(), disk_->volume().used());
-    });
+    reclaimable_.setBinding([this] { return buildReclaimable(reclaimInputs()); });
+    // A disk's ring is drawn from what lies on that disk only: the home's
+    // Trash and caches are no part of another disk's used space.
+    diskReclaimable_.setBinding([this] { return buildDiskReclaimable(reclaimInputs(), disk_->volume()); });
+    diskBands_.setBinding(
+        [this] { return corvalinth::model::diskBands(diskReclaimable_.value(), disk_->volume().used()); });
 }
 
 void AppModel::setRunningApplicationsForTesting(RunningApplicationsProvider provider)

@@ -231,6 +231,11 @@ public:
 
     // ---- Reclaimable summary (model/reclaim) -------------------------------------
     const Reclaimable& reclaimable() const { return reclaimable_; }
+    // The summary of what lies on the measured disk alone: what its ring,
+    // card and share count as can be freed (buildDiskReclaimable).
+    const Reclaimable& diskReclaimable() const { return diskReclaimable_; }
+    // What the counted sources hold on other disks (reclaimableOnOtherDisks).
+    qint64 reclaimableOnOtherDisks() const;
     const DiskBands& diskBands() const { return diskBands_; }
     corvalinth::model::ReclaimableRecord qmlReclaimable() const;
     corvalinth::model::DiskBandsRecord qmlDiskBands() const;
@@ -303,6 +308,7 @@ signals:
     void isMeasuringAnythingChanged();
     void canFindDuplicatesChanged();
     void reclaimableChanged();
+    void diskReclaimableChanged();
     void diskBandsChanged();
 
 private:
@@ -314,7 +320,7 @@ private:
     const std::shared_ptr<Scanner>& scanner() const { return scanner_; }
     void setScanner(std::shared_ptr<Scanner> value);
     void bindDerivedValues();
-    Reclaimable gatherReclaimable() const;
+    ReclaimInputs reclaimInputs() const;
 
     // Scan run and restore.
     void beginScan(std::optional<std::string> path);
@@ -359,6 +365,7 @@ private:
     Q_OBJECT_BINDABLE_PROPERTY(AppModel, bool, isMeasuringAnything_, &AppModel::isMeasuringAnythingChanged)
     Q_OBJECT_BINDABLE_PROPERTY(AppModel, bool, canFindDuplicates_, &AppModel::canFindDuplicatesChanged)
     Q_OBJECT_BINDABLE_PROPERTY(AppModel, Reclaimable, reclaimable_, &AppModel::reclaimableChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(AppModel, Reclaimable, diskReclaimable_, &AppModel::diskReclaimableChanged)
     Q_OBJECT_BINDABLE_PROPERTY(AppModel, DiskBands, diskBands_, &AppModel::diskBandsChanged)
 
     // Shared so that a drain in progress keeps its run alive even when a

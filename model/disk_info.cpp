@@ -77,11 +77,14 @@ std::optional<DiskInfo> measureOnce(const std::string& path)
     if (!space)
         return std::nullopt;
     QString name = QString::fromUtf8(DiskInfo::kUnnamedVolume);
+    std::optional<std::uint64_t> device;
     struct stat where {};
-    if (stat(path.c_str(), &where) == 0)
+    if (stat(path.c_str(), &where) == 0) {
+        device = where.st_dev;
         if (auto label = volumeLabel(where.st_dev); label && !label->empty())
             name = QString::fromStdString(*label);
-    return DiskInfo(platform::diskFigures(*space), name, QString::fromStdString(path));
+    }
+    return DiskInfo(platform::diskFigures(*space), name, QString::fromStdString(path), device);
 }
 
 } // namespace

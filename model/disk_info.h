@@ -34,17 +34,20 @@ class DiskInfo {
 public:
     DiskInfo() = default;
     // A volume with these figures; none when its file system told no size.
-    DiskInfo(std::optional<platform::DiskFigures> figures, QString volumeName, QString measuredAt)
-        : figures_(figures), volumeName_(std::move(volumeName)), measuredAt_(std::move(measuredAt))
+    // `device` is the file system's device number (st_dev), none when unknown.
+    DiskInfo(std::optional<platform::DiskFigures> figures, QString volumeName, QString measuredAt,
+             std::optional<std::uint64_t> device = std::nullopt)
+        : figures_(figures), volumeName_(std::move(volumeName)), measuredAt_(std::move(measuredAt)), device_(device)
     {
     }
     // A volume of `total` bytes of which `available` are free, none kept for
     // the system.
-    DiskInfo(std::int64_t total, std::int64_t available, QString volumeName, QString measuredAt)
+    DiskInfo(std::int64_t total, std::int64_t available, QString volumeName, QString measuredAt,
+             std::optional<std::uint64_t> device = std::nullopt)
         : DiskInfo(platform::diskFigures({static_cast<std::uint64_t>(std::max<std::int64_t>(total, 0)),
                                           static_cast<std::uint64_t>(std::max<std::int64_t>(available, 0)),
                                           static_cast<std::uint64_t>(std::max<std::int64_t>(available, 0)), 1}),
-                   std::move(volumeName), std::move(measuredAt))
+                   std::move(volumeName), std::move(measuredAt), device)
     {
     }
     // The volume holding `path` before its facts could be read: zeros, not known.
@@ -70,6 +73,9 @@ public:
     QString measuredAt() const { return measuredAt_; }
     // Whether a measurement answered with the volume's figures.
     bool isKnown() const { return figures_.has_value(); }
+    // The device number of the file system measured (st_dev of `measuredAt`):
+    // what lies on this disk is what has this device. None until known.
+    const std::optional<std::uint64_t>& device() const { return device_; }
 
     // Reads the file-system facts of the volume holding `path`; when they
     // cannot be read, measures "/" instead; when even that fails, zeros, an
@@ -84,6 +90,7 @@ private:
     std::optional<platform::DiskFigures> figures_;
     QString volumeName_;
     QString measuredAt_;
+    std::optional<std::uint64_t> device_;
 };
 
 // Test hook: called with the path on the measuring thread before each

@@ -1,5 +1,6 @@
 #include "kit/theme/theme.h"
 
+#include "kit/accessibility/control_state.h"
 #include "kit/desktop/preview_image_provider.h"
 #include "kit/symbols/symbol_image_provider.h"
 #include "kit/symbols/symbol_table.h"
@@ -79,6 +80,9 @@ Theme* Theme::instance()
 
 Theme* Theme::create(QQmlEngine* qmlEngine, QJSEngine*)
 {
+    // Every screen's controls are kit-styled: from here on they say to
+    // assistive technology when they cannot act.
+    installControlStates();
     if (qmlEngine && !qmlEngine->imageProvider(QLatin1String(SymbolImageProvider::kProviderId)))
         qmlEngine->addImageProvider(QLatin1String(SymbolImageProvider::kProviderId), new SymbolImageProvider());
     if (qmlEngine && !qmlEngine->imageProvider(QLatin1String(PreviewImageProvider::kProviderId)))

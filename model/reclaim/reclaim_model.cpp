@@ -3,7 +3,7 @@
 
 namespace corvalinth::model {
 
-Reclaimable AppModel::gatherReclaimable() const
+ReclaimInputs AppModel::reclaimInputs() const
 {
     ReclaimInputs in;
     in.junk = &junk_->results();
@@ -13,7 +13,12 @@ Reclaimable AppModel::gatherReclaimable() const
     in.leftovers = &apps_->leftovers();
     in.leftoversMeasured = showsMeasured(apps_->state().isDone(), apps_->state().isScanning(), apps_->measuredOnce());
     in.trash = disk_->trash();
-    return buildReclaimable(in);
+    return in;
+}
+
+qint64 AppModel::reclaimableOnOtherDisks() const
+{
+    return corvalinth::model::reclaimableOnOtherDisks(reclaimInputs(), disk_->volume());
 }
 
 ReclaimableRecord AppModel::qmlReclaimable() const

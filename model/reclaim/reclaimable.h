@@ -3,9 +3,11 @@
 #include "cleanup/apps/app_records.h"
 #include "cleanup/junk/dev_junk_scanner.h"
 #include "cleanup/duplicates/duplicate_group.h"
+#include "model/disk_info.h"
 #include "storage/trash/trash.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,24 @@ struct ReclaimInputs {
 bool showsMeasured(bool done, bool scanning, bool measuredOnce);
 
 Reclaimable buildReclaimable(const ReclaimInputs& inputs);
+
+// What the measured disk's ring, card and share count: the summary of what
+// lies on that disk alone, the file system with the disk's device number
+// (st_dev). Each item counts by the device recorded when it was measured (a
+// cache, a leftover, a copy of a duplicate), the Trash by the file system
+// its files/ folder is on; a group of duplicates counts the copies on this
+// disk that moving every copy but the one kept would free. An item whose
+// device was not recorded lies on no disk, nor does anything when the disk
+// answered without its device. Sources keep their measured state, so only
+// the figures differ from the whole summary. Before the disk's measurement
+// answers, no part of it is drawn and the card speaks of every source: the
+// whole summary.
+Reclaimable buildDiskReclaimable(const ReclaimInputs& inputs, const DiskInfo& disk);
+
+// What the counted sources hold on file systems known to be other than the
+// measured disk's, by the same reading: an item whose device was not
+// recorded lies on none. 0 while the disk or its device is not known.
+std::int64_t reclaimableOnOtherDisks(const ReclaimInputs& inputs, const DiskInfo& disk);
 
 // Bytes that moving every copy but one frees, over all groups and over the
 // groups without a risk only.

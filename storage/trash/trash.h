@@ -132,6 +132,10 @@ public:
         std::int64_t items = 0;    // entries of files/
         std::int64_t bytes = 0;    // what emptying would free: the files folder measured with measure()
         bool isUnreadable = false; // listing failed (a missing Trash is empty, not unreadable)
+        // The file system holding files/ (makedev(major, minor)), so a disk
+        // counts the Trash only when emptying it frees space there; none
+        // when there is no Trash to read.
+        std::optional<std::uint64_t> device = std::nullopt;
         bool operator==(const Contents&) const = default;
     };
 

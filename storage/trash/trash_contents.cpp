@@ -321,6 +321,8 @@ Trash::Contents Trash::contents()
         result.isUnreadable = !missing;
         return result;
     }
+    if (struct stat files{}; fstat(can->filesFd(), &files) == 0)
+        result.device = files.st_dev;
     std::vector<std::string> names;
     if (!listNames(can->filesFd(), names)) {
         result.isUnreadable = true;

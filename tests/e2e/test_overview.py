@@ -1,7 +1,8 @@
 """The overview end to end: after a scan it shows the disk, the biggest items
 of the scanned folder and the measured caches; a biggest folder opens the
 storage map drilled into it; Empty Trash asks first, then empties the home
-Trash."""
+Trash and its receipt says each item was deleted; another disk's ring counts
+only what lies on it; a Clear that cannot act says so."""
 
 import os
 import re
@@ -75,6 +76,41 @@ def trash_env(home):
 def trash_list(home):
     out = subprocess.run(["trash-list"], env=trash_env(home), capture_output=True, text=True)
     return [line for line in out.stdout.splitlines() if line.strip()]
+
+
+# The colours of the ring's safe and rebuildable arcs, light and dark (the
+# Theme's palette): the arcs of what can be freed.
+ARC_COLOURS = {"light": [(37, 117, 72), (141, 94, 22)], "dark": [(76, 203, 135), (229, 169, 60)]}
+
+
+def pixels_near(picture, box, colours, tolerance=10):
+    """How many pixels in `box` (x, y, width, height) of a window picture lie
+    within `tolerance` of one of `colours` in every channel."""
+    x, y, w, h = box
+    ppm = subprocess.run(["convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True).stdout
+    magic, _, _, data = ppm.split(b"\n", 3)
+    assert magic == b"P6", magic
+    count = 0
+    for i in range(0, len(data) - 2, 3):
+        r, g, b = data[i], data[i + 1], data[i + 2]
+        if any(abs(r - cr) <= tolerance and abs(g - cg) <= tolerance and abs(b - cb) <= tolerance
+               for cr, cg, cb in colours):
+            count += 1
+    return count
+
+
+def can_act(app, node):
+    """Whether assistive technology is told the control acts: enabled and
+    sensitive."""
+    state = node.getState()
+    return state.contains(app.pyatspi.STATE_ENABLED) or state.contains(app.pyatspi.STATE_SENSITIVE)
+
+
+def write(path, size):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x42" * size)
 
 
 class OverviewTest(ProgramTest):
@@ -279,6 +315,103 @@ class OverviewTest(ProgramTest):
         app.wait_for(lambda: app.exists("label", "Empty"), what="the Trash tile's note")
         self.assertFalse(os.path.exists(os.path.join(home, ".local/share/Trash/files/old-draft.bin")))
         app.screenshot("overview-trash-emptied")
+
+        # The receipt, where a clean-up pane shows it, says of each item that
+        # it was deleted for good, not moved to the Trash.
+        app.key("ctrl+6")
+        app.wait_for(lambda: app.exists("heading", "Deleted:"), what="the receipt of the emptied Trash")
+        lines = [n for n in app.all("label") if (n.name or "").endswith("old-draft.bin")]
+        self.assertEqual([n.description for n in lines], ["Permanently deleted"],
+                         [(n.name, n.description) for n in lines])
+        self.assertFalse(any(n.description == "Moved to the Trash" for n in app.all("label")))
+        app.screenshot("overview-trash-emptied-receipt")
+
+    def test_another_disk_shows_only_what_lies_on_it(self):
+        """A second file system measured while the home's Trash and caches,
+        on the home's disk, are full: the second disk's ring draws no arc of
+        what can be freed and its used part is what df counts, as in the
+        sidebar's card; no offer beside the ring counts the home's bytes,
+        which the column names apart."""
+        folder = mounted_ext4(self, 5)
+        facts = os.statvfs(folder)
+        used = (facts.f_blocks - facts.f_bfree) * facts.f_frsize
+        free = facts.f_bavail * facts.f_frsize
+
+        def near(text, expected):
+            return abs(size_in_bytes(text) - expected) <= 0.05 * expected + 1
+
+        for look in ("light", "dark"):
+            home = self.make_home()
+            write(os.path.join(home, ".cache", "thumbnails", "large", "a.png"), 1_500_000)
+            old = os.path.join(home, "Documents", "old.bin")
+            write(old, 1_000_000)
+            subprocess.run(["trash-put", old], env=trash_env(home), check=True)
+            self.assertNotEqual(os.stat(home).st_dev, os.stat(folder).st_dev)
+
+            app = self.start(args=[folder], home=home, appearance=look)
+            app.wait_for(lambda: app.title() == "Storage Map", timeout=30, what="the map of the second disk")
+            app.key("ctrl+1")
+            app.wait_for(lambda: app.title() == "Overview")
+            # The home's caches and Trash measured, as their tiles show.
+            app.wait_for(lambda: any(CACHES_NOTE.match(n.name or "") for n in app.all("label")), timeout=30,
+                         what="the caches tile measured")
+            app.wait_for(lambda: any("can be freed on other disks" in (n.name or "") for n in app.all("label")),
+                         what="the column naming the home's bytes apart")
+
+            ring_node = next(n for n in app.all("image") if RING.match(n.name or ""))
+            ring = RING.match(ring_node.name)
+            self.assertIsNone(ring.group("total"), f"{look}: the ring counts the home's bytes: {ring.group(0)}")
+            offers = [n.name for n in app.all("push button") if (n.name or "").startswith("Clear ")]
+            self.assertEqual(offers, [], f"{look}: an offer counts the home's bytes")
+            parts = {n.name.split(", ")[0]: n.name.split(", ")[1] for n in app.all("label")
+                     if re.match(rf"^(Used|Can be freed|Free|Reserved for the system), {SIZE}$", n.name or "")}
+            self.assertTrue(near(parts["Used"], used), (look, parts, used))
+            self.assertTrue(near(parts["Free"], free), (look, parts, free))
+            self.assertIn(parts.get("Can be freed", "0 B"), ("0 B",), (look, parts))
+
+            app.park_pointer()
+            shot = app.screenshot(f"overview-second-disk-{look}")
+            x, y, w, h = app.box(ring_node)
+            self.assertEqual(pixels_near(shot, (x, y, w, h), ARC_COLOURS[look]), 0,
+                             f"{look}: the ring draws an arc of what can be freed")
+            app.stop()  # frees the settings portal for the next look
+
+    def test_a_clear_button_with_nothing_ticked_says_it_cannot_act(self):
+        """An application's Clear with nothing ticked is drawn dimmed and
+        tells assistive technology it is not enabled; a click does nothing."""
+        home = self.make_home()
+        program = os.path.join(home, "Apps", "sketchpad", "sketchpad")
+        os.makedirs(os.path.dirname(program))
+        with open(program, "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(program, 0o755)
+        entry = os.path.join(home, ".local/share/applications/sketchpad.desktop")
+        os.makedirs(os.path.dirname(entry))
+        with open(entry, "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Sketchpad\nExec=%s %%F\n" % program)
+        # Settings only: nothing the app rebuilds, so nothing is ticked for the user.
+        write(os.path.join(home, ".config/sketchpad/settings.ini"), 40_000)
+
+        app = self.start(home=home)
+        app.key("ctrl+7")
+        app.click(app.find("push button", "Scan Applications"))
+        app.find("label", "Sketchpad", timeout=60)
+        app.click(app.find("push button", "Open Sketchpad"))
+        ticks = [n for n in app.all("check box") if (n.name or "").startswith("Include ")]
+        self.assertTrue(ticks)
+        self.assertFalse(any(app.is_checked(n) for n in ticks))
+        clear = app.find("push button", "Clear 0 B")
+        self.assertFalse(can_act(app, clear), "a Clear with nothing ticked reads as enabled")
+        app.screenshot("apps-clear-nothing-ticked")
+        app.click(clear)
+        app.refresh()
+        self.assertFalse(app.exists("heading", "Clear 0 B of Sketchpad data?"), "the click asked anyway")
+        # Ticked, it acts and says so.
+        app.click(ticks[0])
+        app.wait_for(lambda: any((n.name or "").startswith("Clear ") and n.name != "Clear 0 B"
+                                 and can_act(app, n) for n in app.all("push button")),
+                     what="a Clear that acts once something is ticked")
+
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "kit/theme/theme.h"
 #include "tests/kit/kit_scene.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QQuickItem>
 #include <QTest>
@@ -128,6 +129,68 @@ TEST_F(ButtonStates, BrandLinkIsUnderlinedOnlyWhileHoveredAndEnabled)
     EXPECT_DOUBLE_EQ(disabled->opacity(), 0.45);
     leave(scene);
     EXPECT_FALSE(underlined(link));
+}
+
+// A control that cannot act says so to assistive technology, as it is
+// drawn: disabled and not focusable, by its own enabled or its parent's;
+// enabled again, it acts and says so. What else it says stays Qt Quick's.
+TEST(ButtonAccessibility, EveryControlThatCannotActIsHeardAsDisabled)
+{
+    testing::KitScene scene(R"(
+        import QtQuick
+        import QtQuick.Controls.Basic
+        import Corvalinth.Kit
+        Item {
+            width: 480; height: 320
+            Column {
+                PrimaryButton { objectName: "primary"; text: "Clear 0 B"; enabled: false }
+                QuietButton { objectName: "quiet"; text: "Deselect"; enabled: false }
+                DangerButton { objectName: "danger"; text: "Empty Trash"; enabled: false }
+                BrandLinkButton { objectName: "link"; text: "Open Trash"; enabled: false }
+                IconButton { objectName: "icon"; symbol: "xmark"; help: "Dismiss"; enabled: false }
+                TickBox { objectName: "tick"; name: "Include Caches"; ticked: false; enabled: false }
+                FilterChip { objectName: "chip"; label: "Images"; isOn: false; enabled: false }
+                CheckBox { objectName: "check"; text: "Show system apps"; Accessible.name: text; enabled: false }
+                Row {
+                    objectName: "row"
+                    enabled: false
+                    PrimaryButton { objectName: "inside"; text: "Uninstall" }
+                }
+            }
+        }
+    )");
+    ASSERT_TRUE(scene.loaded());
+    const struct {
+        const char* item;
+        const char* flip; // what enables it again
+        QAccessible::Role role;
+    } controls[] = {
+        {"primary", "primary", QAccessible::Button}, {"quiet", "quiet", QAccessible::Button},
+        {"danger", "danger", QAccessible::Button},   {"link", "link", QAccessible::Button},
+        {"icon", "icon", QAccessible::Button},       {"tick", "tick", QAccessible::CheckBox},
+        {"chip", "chip", QAccessible::CheckBox},     {"check", "check", QAccessible::CheckBox},
+        {"inside", "row", QAccessible::Button},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.item);
+        QQuickItem* item = scene.item(c.item);
+        ASSERT_NE(item, nullptr);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->role(), c.role);
+        EXPECT_TRUE(heard->state().disabled);
+        EXPECT_FALSE(heard->state().focusable);
+        scene.item(c.flip)->setEnabled(true);
+        scene.settle();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(item)->state().disabled);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(item)->role(), c.role);
+    }
+    // The names and the tree around them are Qt Quick's own.
+    QAccessibleInterface* primary = QAccessible::queryAccessibleInterface(scene.item("primary"));
+    EXPECT_EQ(primary->text(QAccessible::Name), "Clear 0 B");
+    ASSERT_NE(primary->parent(), nullptr);
+    EXPECT_GE(primary->parent()->indexOfChild(primary), 0);
+    EXPECT_EQ(primary->parent()->child(primary->parent()->indexOfChild(primary)), primary);
 }
 
 TEST(Chips, FilterChipShowsItsStateAndLeavesFlippingItToTheCaller)

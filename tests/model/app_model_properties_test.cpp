@@ -145,7 +145,7 @@ const std::set<std::string> kDerived = {
     "isMeasuringAnythingChanged", "junk.canRescanChanged", "canFindDuplicatesChanged", "junk.selectedBytesChanged",
     "duplicates.reclaimableBytesChanged", "duplicates.safeBytesChanged", "apps.safeSupportBytesChanged",
     "apps.selectedLeftoverBytesChanged", "apps.selectedUnclaimedBytesChanged", "apps.selectedLeftoverLicencesChanged",
-    "apps.selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskBandsChanged"};
+    "apps.selectedUnclaimedLicencesChanged", "reclaimableChanged", "diskReclaimableChanged", "diskBandsChanged"};
 
 // The model and each of its parts, with the prefix their rows carry.
 std::vector<std::pair<std::string, QObject*>> owners(AppModel& model)
@@ -331,7 +331,7 @@ TEST_F(AppModelPropertyTest, DerivedValuesFollowWhatTheyAreMadeOfAndNotifyOnlyWh
          0, [&] { return m.isRemoving(); }},
         {"the Trash is measured", &m, SIGNAL(reclaimableChanged()),
          [&] {
-             m.disk().setTrash(Trash::Contents{3, 4096, false});
+             m.disk().setTrash(Trash::Contents{3, 4096, false, 7});
          },
          1,
          [&] {
@@ -341,12 +341,15 @@ TEST_F(AppModelPropertyTest, DerivedValuesFollowWhatTheyAreMadeOfAndNotifyOnlyWh
          }},
         {"and measured again to the same contents", &m, SIGNAL(reclaimableChanged()),
          [&] {
-             m.disk().setTrash(Trash::Contents{3, 4096, false});
+             m.disk().setTrash(Trash::Contents{3, 4096, false, 7});
          },
          0, [] { return true; }},
         {"a volume of another size moves the bands", &m, SIGNAL(diskBandsChanged()),
-         [&] { m.disk().setVolume(DiskInfo(100'000, 50'000, "Data", "/data")); }, 1,
-         [&] { return m.diskBands() == diskBands(m.reclaimable(), 50'000); }},
+         [&] { m.disk().setVolume(DiskInfo(100'000, 50'000, "Data", "/data", 7)); }, 1,
+         [&] { return m.diskBands() == diskBands(m.reclaimable(), 50'000) && m.diskBands().safe == 4096; }},
+        {"another disk takes the Trash out of the bands", &m, SIGNAL(diskBandsChanged()),
+         [&] { m.disk().setVolume(DiskInfo(100'000, 50'000, "Stick", "/media/stick", 8)); }, 1,
+         [&] { return m.diskBands() == DiskBands{} && m.diskReclaimable().total() == 0; }},
         {"duplicate groups give their sum", &m.duplicates(), SIGNAL(reclaimableBytesChanged()),
          [&] { m.duplicates().setGroups({group}); }, 1,
          [&] { return m.duplicates().reclaimableBytes() == group.reclaimableBytes(); }},

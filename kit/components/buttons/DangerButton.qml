@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Corvalinth.Kit
 
-// The capsule of an answer that cannot be undone, in the danger colour.
+// The capsule of an answer that cannot be undone, in the danger colour;
+// faded while disabled.
 T.Button {
     id: button
 
@@ -11,7 +12,7 @@ T.Button {
     rightPadding: 12
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 26
-    opacity: button.pressed ? 0.82 : 1
+    opacity: !enabled ? Theme.disabledOpacity : (pressed ? 0.82 : 1)
     Accessible.name: text
 
     contentItem: Text {

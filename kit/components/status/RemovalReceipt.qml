@@ -13,11 +13,15 @@ ColumnLayout {
     property string detail: ""
     // "Open Trash" beside the dismiss button.
     property bool offersOpenTrash: false
-    // Each list shows only when it has lines.
+    // Each list shows only when it has lines. Each line is heard with what
+    // happened to its item ("Moved to the Trash", "Permanently deleted"):
+    // the caller says it, as only the caller knows.
     property string movedHeading: ""
     property var movedLines: []
+    required property string movedDescription
     property string failureHeading: ""
     property var failureLines: []
+    required property string failureDescription
     signal dismissed()
 
     spacing: 6
@@ -46,13 +50,13 @@ ColumnLayout {
         Layout.fillWidth: true
         heading: receipt.movedHeading
         lines: receipt.movedLines
-        lineDescription: "Moved to the Trash"
+        lineDescription: receipt.movedDescription
     }
     ReceiptList {
         objectName: "receiptFailures"
         Layout.fillWidth: true
         heading: receipt.failureHeading
         lines: receipt.failureLines
-        lineDescription: "Stayed where it was"
+        lineDescription: receipt.failureDescription
     }
 }

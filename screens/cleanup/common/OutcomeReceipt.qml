@@ -14,6 +14,8 @@ RemovalReceipt {
     detail: texts.detail
     offersOpenTrash: texts.offersOpenTrash
     movedHeading: texts.movedHeading
+    movedDescription: texts.movedDescription
     failureHeading: texts.failureHeading
+    failureDescription: texts.failureDescription
     failureLines: texts.failureLines
 }

@@ -43,6 +43,8 @@ QVariantMap RemovalText::receipt(const QVariant& value)
             {QStringLiteral("detail"), q(receiptDetail(outcome))},
             {QStringLiteral("offersOpenTrash"), receiptOffersOpenTrash(outcome)},
             {QStringLiteral("movedHeading"), q(receiptMovedHeading(outcome))},
+            {QStringLiteral("movedDescription"), q(receiptMovedLineDescription(outcome))},
+            {QStringLiteral("failureDescription"), q(receiptFailureLineDescription(outcome))},
             {QStringLiteral("failureHeading"), q(receiptFailureHeading(outcome))},
             {QStringLiteral("failureLines"), failureLines}};
 }

@@ -20,7 +20,8 @@ public:
     explicit RemovalText(QObject* parent = nullptr);
 
     // The kit receipt's inputs for a trashOutcome: success, title, detail,
-    // offersOpenTrash, movedHeading, failureHeading, failureLines.
+    // offersOpenTrash, movedHeading, movedDescription, failureHeading,
+    // failureDescription, failureLines.
     Q_INVOKABLE static QVariantMap receipt(const QVariant& outcome);
     // The kit banner's inputs for a removalProgress: title, path (the item
     // moving now), done, total.

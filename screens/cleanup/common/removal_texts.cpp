@@ -90,6 +90,16 @@ std::string receiptFailureHeading(const Trash::Outcome& outcome)
            + (outcome.isPermanent ? "deleted" : "moved") + ":";
 }
 
+std::string receiptMovedLineDescription(const Trash::Outcome& outcome)
+{
+    return outcome.isPermanent ? "Permanently deleted" : "Moved to the Trash";
+}
+
+std::string receiptFailureLineDescription(const Trash::Outcome& outcome)
+{
+    return outcome.isPermanent ? "Not deleted, still in the Trash" : "Stayed where it was";
+}
+
 bool receiptOffersOpenTrash(const Trash::Outcome& outcome)
 {
     return !outcome.isPermanent && !outcome.moved.empty();

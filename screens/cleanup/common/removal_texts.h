@@ -26,6 +26,12 @@ std::string receiptMovedHeading(const Trash::Outcome& outcome);
 // The heading over the failures ("2 items could not be moved:"); empty when
 // nothing failed.
 std::string receiptFailureHeading(const Trash::Outcome& outcome);
+// What a screen reader hears with each line of a list, saying what happened
+// to that item: "Moved to the Trash", or "Permanently deleted" when the
+// Trash was emptied; an item that failed "Stayed where it was", or, when
+// emptying, "Not deleted, still in the Trash" (its line gives the reason).
+std::string receiptMovedLineDescription(const Trash::Outcome& outcome);
+std::string receiptFailureLineDescription(const Trash::Outcome& outcome);
 // "Open Trash" is offered only when something went to the Trash.
 bool receiptOffersOpenTrash(const Trash::Outcome& outcome);
 // One line per failure for the first four: "name — reason".

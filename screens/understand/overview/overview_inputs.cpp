@@ -8,7 +8,9 @@ namespace corvalinth::screens::understand::overview {
 ReclaimFacts reclaimFacts(const model::AppModel& m)
 {
     ReclaimFacts f;
-    f.summary = m.reclaimable();
+    // The card beside the ring speaks of the measured disk alone.
+    f.summary = m.diskReclaimable();
+    f.elsewhere = m.reclaimableOnOtherDisks();
     f.hasTree = static_cast<bool>(m.root());
     f.scanning = m.scanState().isScanning();
     f.filesSeen = m.progress().filesSeen;

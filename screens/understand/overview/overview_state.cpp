@@ -404,7 +404,8 @@ void OverviewState::openLargest(const QString& cost)
 {
     if (!model_)
         return;
-    openPane(qs(paneOfLargest(model_->reclaimable(), cost == "review" ? CostClass::review : CostClass::rebuilds)));
+    // The legend is the measured disk's.
+    openPane(qs(paneOfLargest(model_->diskReclaimable(), cost == "review" ? CostClass::review : CostClass::rebuilds)));
 }
 
 void OverviewState::tileAction(const QString& tileID, const QString& action)

@@ -84,13 +84,16 @@ std::string explanation(const ReclaimFacts& f)
         base = "Nothing measured so far can be cleared.";
     else
         base = "Measure caches, duplicates and apps to see what can go.";
+    // What the tiles count on other disks is never this disk's, but it is said.
+    const std::string elsewhere =
+        f.elsewhere >= 1 ? " Another " + formatBytes(f.elsewhere) + " can be freed on other disks." : "";
     if (f.measuringAnything)
-        return base + " Still measuring\u2026";
+        return base + " Still measuring\u2026" + elsewhere;
     const std::size_t pending = s.pending().size();
     if (pending == 0 || !anyMeasured(s))
-        return base;
+        return base + elsewhere;
     return base + " " + countedNoun(static_cast<std::int64_t>(pending), "source") + (pending == 1 ? " is" : " are")
-           + " not measured yet.";
+           + " not measured yet." + elsewhere;
 }
 
 SplitFigure splitFigure(std::int64_t bytes)

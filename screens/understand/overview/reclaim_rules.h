@@ -16,7 +16,11 @@ namespace corvalinth::screens::understand::overview {
 enum class ScannedFolder { home, wholeDisk, other };
 
 struct ReclaimFacts {
+    // What lies on the measured disk (model::buildDiskReclaimable).
     model::Reclaimable summary;
+    // What the counted sources hold on disks known to be others, which the
+    // tiles show (model::reclaimableOnOtherDisks).
+    std::int64_t elsewhere = 0;
     bool hasTree = false;
     bool scanning = false;
     std::int64_t filesSeen = 0;

@@ -226,6 +226,7 @@ Rectangle {
             Layout.preferredWidth: 560; Layout.alignment: Qt.AlignTop; spacing: 14
             RemovalReceipt { Layout.fillWidth: true; success: false; title: "Moved to Trash: 1 of 3 items \u00B7 400.0 MB"
                 detail: "Freed when the Trash is emptied."; offersOpenTrash: true
+                movedDescription: "Moved to the Trash"; failureDescription: "Stayed where it was"
                 failureHeading: "2 items could not be moved:"
                 failureLines: ["keep0.jpg \u2014 it changed after comparing", "keep1.jpg \u2014 it changed after comparing"] }
             RemovalProgressBanner { Layout.fillWidth: true; title: "Moving 3 duplicates to the Trash \u00B7 1 of 3"

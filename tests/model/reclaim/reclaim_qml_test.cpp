@@ -41,8 +41,8 @@ QtObject {
     EXPECT_EQ(object->property("firstName").toString(), "Caches & builds");
     EXPECT_EQ(object->property("pending").toInt(), 3);
 
-    model->disk().setTrash(Trash::Contents{2, 5000, false});
-    model->disk().setVolume(DiskInfo(1'000'000, 997'000, "Data", "/"));
+    model->disk().setTrash(Trash::Contents{2, 5000, false, 7});
+    model->disk().setVolume(DiskInfo(1'000'000, 997'000, "Data", "/", 7));
     EXPECT_EQ(object->property("total").toDouble(), 5000);
     EXPECT_EQ(object->property("safeBand").toDouble(), 3000); // clamped to the used space
 

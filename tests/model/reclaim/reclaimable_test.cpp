@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace corvalinth;
 using namespace corvalinth::model;
 
@@ -186,6 +188,303 @@ TEST(ReclaimableSummary, LeftoversCountAsReviewAndUnclaimedNotAtAll)
     Reclaimable r = buildReclaimable(in);
     EXPECT_EQ(r.source("leftovers")->review, 1000);
     EXPECT_EQ(r.review(), 1000);
+}
+
+// A disk's ring counts only what lies on that disk. The figures of the
+// Trash, the caches, the copies and the leftovers each come from the file
+// system their items were measured on: measuring a stick while the home's
+// Trash and caches lie on the system disk gives the stick nothing of them.
+TEST(DiskReclaimable, CountsOnlyWhatLiesOnTheMeasuredDisk)
+{
+    constexpr std::uint64_t kSystem = 0x803; // the home's disk, 8:3
+    constexpr std::uint64_t kStick = 0x811;  // a second disk, 8:17
+    const DiskInfo stick(241'000'000, 176'000'000, "Stick", "/media/stick", kStick);
+    const DiskInfo system(500'000'000'000, 300'000'000'000, "", "/home/u", kSystem);
+    auto on = [](auto item, std::uint64_t device) {
+        item.identity = FileIdentity{device, 2};
+        return item;
+    };
+    auto leftover = [](std::int64_t size, std::optional<std::uint64_t> device) {
+        Leftover l;
+        l.path = "/x/" + std::to_string(size);
+        l.size = size;
+        if (device)
+            l.identity = FileIdentity{*device, 9};
+        return l;
+    };
+    // A group whose copies lie on the given disks (0: no stamp was read),
+    // the first copy the keeper.
+    auto copies = [](std::vector<std::pair<std::int64_t, std::uint64_t>> where,
+                     DuplicateRisk risk = DuplicateRisk::none) {
+        DuplicateGroup g;
+        g.risk = risk;
+        for (const auto& [bytes, device] : where) {
+            DuplicateFile f;
+            f.path = "/d/" + std::to_string(g.files.size());
+            f.allocated = bytes;
+            f.isKeeper = g.files.empty();
+            if (device)
+                f.stamp = FileStamp{.device = device, .inode = g.files.size() + 1};
+            g.files.push_back(f);
+        }
+        return g;
+    };
+    auto junk = [](std::vector<JunkFinding> findings, std::vector<NodeModulesFinding> nodeModules = {},
+                   std::vector<JunkFinding> candidates = {}) {
+        DevJunkScanner::Results r;
+        r.findings = std::move(findings);
+        r.nodeModules = std::move(nodeModules);
+        r.candidates = std::move(candidates);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        Trash::Contents trash;
+        DevJunkScanner::Results junk;
+        std::vector<DuplicateGroup> groups;
+        std::vector<Leftover> leftovers;
+        DiskInfo disk;
+        // caches safe, rebuilds, review; duplicates safe, held back; leftovers; Trash
+        std::array<std::int64_t, 7> expected;
+    };
+    const NodeModulesFinding idle = nodeModules("/s/app/node_modules", 40, 200, 200);
+    const NodeModulesFinding busy = nodeModules("/s/web/node_modules", 60, 1, 1);
+    const Case cases[] = {
+        {"nothing measured yet", {0, 0, false, std::nullopt}, {}, {}, {}, stick, {0, 0, 0, 0, 0, 0, 0}},
+        {"the home's Trash on the system disk, the stick measured",
+         {3, 23'000'000, false, kSystem},
+         {},
+         {},
+         {},
+         stick,
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"the Trash's files on the measured disk",
+         {3, 23'000'000, false, kStick},
+         {},
+         {},
+         {},
+         stick,
+         {0, 0, 0, 0, 0, 0, 23'000'000}},
+        {"the Trash on the system disk, the system disk measured",
+         {3, 500, false, kSystem},
+         {},
+         {},
+         {},
+         system,
+         {0, 0, 0, 0, 0, 0, 500}},
+        {"caches on the system disk, the stick measured",
+         {},
+         junk({on(finding("thumbs", JunkTier::safe, 10), kSystem), on(finding("pip", JunkTier::caution, 20), kSystem)},
+              {on(idle, kSystem)}),
+         {},
+         {},
+         stick,
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"caches split between the disks",
+         {},
+         junk({on(finding("thumbs", JunkTier::safe, 10), kStick), on(finding("pip", JunkTier::caution, 20), kSystem),
+               on(finding("models", JunkTier::review, 30), kStick),
+               on(finding("licensed", JunkTier::safe, 5, true, {"LICENSE.key"}), kStick)},
+              {on(idle, kStick), on(busy, kStick)}, {on(finding("app-cache", JunkTier::caution, 70), kSystem)}),
+         {},
+         {},
+         stick,
+         {10 + 40, 60, 30 + 5, 0, 0, 0, 0}},
+        {"a cache whose device was not recorded lies on no disk",
+         {},
+         junk({finding("thumbs", JunkTier::safe, 10, true, {}, false)}),
+         {},
+         {},
+         stick,
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"copies split, the keeper on the system disk",
+         {},
+         {},
+         {copies({{100, kSystem}, {100, kStick}})},
+         {},
+         stick,
+         {0, 0, 0, 100, 0, 0, 0}},
+        {"copies split, the keeper on the stick",
+         {},
+         {},
+         {copies({{100, kStick}, {100, kSystem}})},
+         {},
+         stick,
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"... and the system disk measured",
+         {},
+         {},
+         {copies({{100, kStick}, {100, kSystem}})},
+         {},
+         system,
+         {0, 0, 0, 100, 0, 0, 0}},
+        {"three copies on the stick, one on the system disk",
+         {},
+         {},
+         {copies({{100, kSystem}, {100, kStick}, {100, kStick}, {100, kStick}})},
+         {},
+         stick,
+         {0, 0, 0, 300, 0, 0, 0}},
+        {"every copy on the stick",
+         {},
+         {},
+         {copies({{100, kStick}, {100, kStick}, {100, kStick}})},
+         {},
+         stick,
+         {0, 0, 0, 200, 0, 0, 0}},
+        {"unequal copies: the largest stays, as in the whole figure",
+         {},
+         {},
+         {copies({{40, kStick}, {100, kStick}, {100, kSystem}})},
+         {},
+         stick,
+         {0, 0, 0, 40, 0, 0, 0}},
+        {"a copy of unknown place counts nowhere",
+         {},
+         {},
+         {copies({{100, kStick}, {100, 0}, {100, kStick}})},
+         {},
+         stick,
+         {0, 0, 0, 100, 0, 0, 0}},
+        {"held-back copies split, the keeper on the stick",
+         {},
+         {},
+         {copies({{100, kStick}, {100, kSystem}}, DuplicateRisk::programCode)},
+         {},
+         stick,
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"held-back copies split, the keeper on the system disk",
+         {},
+         {},
+         {copies({{100, kSystem}, {100, kStick}}, DuplicateRisk::programCode)},
+         {},
+         stick,
+         {0, 0, 0, 0, 100, 0, 0}},
+        {"leftovers on and off the stick",
+         {},
+         {},
+         {},
+         {leftover(300, kStick), leftover(700, kSystem), leftover(900, std::nullopt)},
+         stick,
+         {0, 0, 0, 0, 0, 300, 0}},
+        // No disk drawn yet: the card speaks of every source.
+        {"the measured disk not known yet",
+         {3, 500, false, kSystem},
+         junk({on(finding("thumbs", JunkTier::safe, 10), kSystem)}),
+         {copies({{100, kSystem}, {100, kStick}})},
+         {leftover(300, kStick)},
+         DiskInfo::notMeasured("/media/stick"),
+         {10, 0, 0, 100, 0, 300, 500}},
+        {"the disk answered without its device",
+         {3, 500, false, kStick},
+         junk({on(finding("thumbs", JunkTier::safe, 10), kStick)}),
+         {copies({{100, kSystem}, {100, kStick}})},
+         {leftover(300, kStick)},
+         DiskInfo(241'000'000, 176'000'000, "Stick", "/media/stick"),
+         {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ReclaimInputs in;
+        in.trash = c.trash;
+        in.junk = &c.junk;
+        in.junkMeasured = true;
+        in.duplicateGroups = &c.groups;
+        in.duplicatesMeasured = true;
+        in.leftovers = &c.leftovers;
+        in.leftoversMeasured = true;
+        const Reclaimable disk = buildDiskReclaimable(in, c.disk);
+        const ReclaimSource& caches = *disk.source("caches");
+        const ReclaimSource& duplicates = *disk.source("duplicates");
+        const std::array<std::int64_t, 7> got = {caches.safe,
+                                                 caches.rebuilds,
+                                                 caches.review,
+                                                 duplicates.safe,
+                                                 duplicates.heldBack,
+                                                 disk.source("leftovers")->review,
+                                                 disk.source("trash")->safe};
+        EXPECT_EQ(got, c.expected) << c.what;
+        // Only the figures differ from the whole summary: what is measured and pending stays.
+        const Reclaimable whole = buildReclaimable(in);
+        for (std::size_t i = 0; i < whole.sources.size(); ++i)
+            EXPECT_EQ(disk.sources[i].measured, whole.sources[i].measured) << c.what;
+        EXPECT_LE(disk.total(), whole.total()) << c.what;
+    }
+}
+
+// What the card names apart as freeable on other disks lies on a disk known
+// to be another: an item of unknown place is on none, and nothing is while
+// the measured disk is not known.
+TEST(DiskReclaimable, OtherDisksHoldOnlyWhatIsKnownToLieThere)
+{
+    constexpr std::uint64_t kSystem = 0x803;
+    constexpr std::uint64_t kStick = 0x811;
+    const DiskInfo stick(241'000'000, 176'000'000, "Stick", "/media/stick", kStick);
+    DevJunkScanner::Results junk;
+    junk.findings = {finding("thumbs", JunkTier::safe, 10), finding("pip", JunkTier::caution, 20)};
+    junk.findings[0].identity = FileIdentity{kSystem, 4};
+    junk.findings[1].identity = FileIdentity{kStick, 5};
+    std::vector<Leftover> leftovers(2);
+    leftovers[0].size = 300; // its place was not recorded
+    leftovers[1].size = 700;
+    leftovers[1].identity = FileIdentity{kSystem, 6};
+    std::vector<DuplicateGroup> groups = {group({100, 100})};
+    groups[0].files[0].isKeeper = true;
+    groups[0].files[0].stamp = FileStamp{.device = kStick, .inode = 1};
+    groups[0].files[1].stamp = FileStamp{.device = kSystem, .inode = 2};
+    ReclaimInputs in;
+    in.junk = &junk;
+    in.junkMeasured = true;
+    in.leftovers = &leftovers;
+    in.leftoversMeasured = true;
+    in.duplicateGroups = &groups;
+    in.duplicatesMeasured = true;
+    in.trash = {1, 5000, false, kSystem};
+    const struct {
+        const char* what;
+        DiskInfo disk;
+        std::int64_t elsewhere;
+    } cases[] = {
+        {"the stick measured", stick, 10 + 700 + 100 + 5000},
+        {"the system disk measured", DiskInfo(500'000'000'000, 300'000'000'000, "", "/home/u", kSystem), 20},
+        {"the disk not known yet", DiskInfo::notMeasured("/media/stick"), 0},
+        {"the disk answered without its device", DiskInfo(241'000'000, 176'000'000, "Stick", "/media/stick"), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reclaimableOnOtherDisks(in, c.disk), c.elsewhere) << c.what;
+}
+
+// With everything on the measured disk, the disk's summary is the whole one.
+TEST(DiskReclaimable, EverythingOnTheDiskIsTheWholeSummary)
+{
+    constexpr std::uint64_t kDisk = 0x803;
+    DevJunkScanner::Results junk;
+    for (auto f : {finding("thumbs", JunkTier::safe, 10), finding("pip", JunkTier::caution, 20),
+                   finding("models", JunkTier::review, 30), finding("lic", JunkTier::safe, 5, true, {"key.lic"})}) {
+        f.identity = FileIdentity{kDisk, 4};
+        junk.findings.push_back(f);
+    }
+    for (auto n : {nodeModules("/a/node_modules", 40, 200, 200), nodeModules("/b/node_modules", 60, 1, 1)}) {
+        n.identity = FileIdentity{kDisk, 5};
+        junk.nodeModules.push_back(n);
+    }
+    std::vector<DuplicateGroup> groups = {group({10, 10, 12}), group({50, 50}, DuplicateRisk::versionControl),
+                                          group({30, 8})};
+    for (auto& g : groups)
+        for (std::size_t i = 0; i < g.files.size(); ++i)
+            g.files[i].stamp = FileStamp{.device = kDisk, .inode = i + 1};
+    std::vector<Leftover> leftovers(1);
+    leftovers[0].size = 300;
+    leftovers[0].identity = FileIdentity{kDisk, 6};
+    ReclaimInputs in;
+    in.junk = &junk;
+    in.junkMeasured = true;
+    in.duplicateGroups = &groups;
+    in.duplicatesMeasured = true;
+    in.leftovers = &leftovers;
+    in.leftoversMeasured = true;
+    in.trash = {2, 700, false, kDisk};
+    EXPECT_EQ(buildDiskReclaimable(in, DiskInfo(1'000'000, 10, "Data", "/data", kDisk)), buildReclaimable(in));
+    EXPECT_EQ(buildReclaimable(in).total(), 10 + 40 + 20 + 60 + 30 + 5 + 20 + 8 + 300 + 700);
 }
 
 TEST(DiskBands, ClampedToTheUsedSpaceInCostOrder)

@@ -80,6 +80,32 @@ TEST(RemovalReceiptText, TitleDetailHeadingsAndButtonsForEachKindOfRun)
     }
 }
 
+// Each line of a receipt is heard with what happened to its item: emptying
+// the Trash deletes for good, which is no move to the Trash.
+TEST(RemovalReceiptText, EachLineIsHeardWithWhatHappenedToItsItem)
+{
+    struct Case {
+        const char* what;
+        Trash::Outcome outcome;
+        std::string moved;
+        std::string failed;
+    };
+    const Case cases[] = {
+        {"moved to the Trash", outcome(3, 0), "Moved to the Trash", "Stayed where it was"},
+        {"some moved, one refused", outcome(2, 1), "Moved to the Trash", "Stayed where it was"},
+        {"the Trash emptied", outcome(12, 0, "12 items", 4'000'000'000, true), "Permanently deleted",
+         "Not deleted, still in the Trash"},
+        {"emptied but for one item", outcome(3, 1, "4 items", 0, true), "Permanently deleted",
+         "Not deleted, still in the Trash"},
+        {"emptying deleted nothing", outcome(0, 1, "0 items", 0, true), "Permanently deleted",
+         "Not deleted, still in the Trash"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(receiptMovedLineDescription(c.outcome), c.moved) << c.what;
+        EXPECT_EQ(receiptFailureLineDescription(c.outcome), c.failed) << c.what;
+    }
+}
+
 TEST(RemovalReceiptText, ListsTheFirstFourFailuresByNameAndCountsThemAll)
 {
     const Trash::Outcome six = outcome(0, 6);

@@ -383,7 +383,8 @@ TEST_F(OverviewScreenTest, LegendEntriesHoldTheirTextsAtEveryWidth)
         f.tool = "Python";
         f.size = size;
         f.removable = true;
-        f.identity = FileIdentity{};
+        // On the home's disk, whose ring and legend count it.
+        f.identity = FileIdentity::of(QDir::homePath().toStdString());
         return f;
     };
     const std::pair<std::int64_t, std::int64_t> figures[] = {

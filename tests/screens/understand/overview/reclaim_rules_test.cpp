@@ -52,6 +52,14 @@ TEST(ReclaimColumn, HeadlineKickerAndExplanationForEachCase)
     measure(oneLeft.summary, "leftovers");
     ReclaimFacts allDone = oneLeft;
     measure(allDone.summary, "duplicates");
+    // Another disk is measured while the home's Trash and caches lie on the
+    // home's disk: the column speaks of this disk and names the rest apart.
+    ReclaimFacts allDoneHomeElsewhere = allDone;
+    allDoneHomeElsewhere.elsewhere = 23'000'000;
+    ReclaimFacts trashHereCachesElsewhere = idleFacts(twoGBTrash);
+    trashHereCachesElsewhere.elsewhere = 64'000'000;
+    ReclaimFacts measuringHomeElsewhere = measuring;
+    measuringHomeElsewhere.elsewhere = 23'000'000;
 
     const Case cases[] = {
         {"nothing measured", idleFacts(nothing), "Not measured yet", "See what you can get back",
@@ -70,6 +78,14 @@ TEST(ReclaimColumn, HeadlineKickerAndExplanationForEachCase)
          "Nothing measured so far can be cleared. 1 source is not measured yet."},
         {"every source measured, nothing found", allDone, "All measured", "Nothing to clear",
          "Nothing measured so far can be cleared."},
+        {"nothing on this disk, the home's on another", allDoneHomeElsewhere, "All measured", "Nothing to clear",
+         "Nothing measured so far can be cleared. Another 23 MB can be freed on other disks."},
+        {"2 GB on this disk, more on another", trashHereCachesElsewhere, "Ready to clear now",
+         "See what you can get back",
+         "Rebuilds by itself or is a spare copy. Nothing moves until you confirm. 3 sources are not measured yet. "
+         "Another 64 MB can be freed on other disks."},
+        {"measuring, the home's on another disk", measuringHomeElsewhere, "Measuring", "Looking for space\u2026",
+         "Nothing measured so far can be cleared. Still measuring\u2026 Another 23 MB can be freed on other disks."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(headline(c.facts), c.headline) << c.what;
