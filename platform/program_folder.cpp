@@ -5,6 +5,7 @@
 #include "platform/folder_listing.h"
 #include "platform/game_folders.h"
 #include "platform/path_text.h"
+#include "platform/program_kinds.h"
 #include "platform/resolved_path.h"
 #include "platform/xdg_paths.h"
 
@@ -248,6 +249,17 @@ std::optional<std::string> programFolderByListing(std::string_view name, const s
     return std::nullopt;
 }
 
+namespace {
+
+// An AppImage by its name or by its content.
+bool isAppImage(const std::string& program)
+{
+    return !program.empty()
+           && (asciiLowered(baseName(program)).ends_with(".appimage") || isAppImageFile(program));
+}
+
+} // namespace
+
 ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, const std::string& home)
 {
     std::vector<std::string> folders;
@@ -263,9 +275,10 @@ ProgramPlaces ProgramPlaces::ofInstalledApps(const RegistryLocations& where, con
         for (const auto* programs : {&launch.passedPrograms, &launch.stepPrograms})
             for (const std::string& program : *programs)
                 add(programOwnFolder(program, shared));
-        // An AppImage is one file; sandboxed apps run a launcher in a shared
-        // folder, which programOwnFolder turns down anyway.
-        if (app.source == AppSource::appImage)
+        // An AppImage is one file, also run by an entry that only hands it
+        // a document; sandboxed apps run a launcher in a shared folder,
+        // which programOwnFolder turns down anyway.
+        if (app.source == AppSource::appImage || isAppImage(launch.real))
             continue;
         // The program as found (a link's folder may hold the rest of the
         // app) and as it really is (a link on the PATH into an unpacked

@@ -4,6 +4,7 @@
 // app's own script, a file of the app's own folder, an option's value and
 // the desktop's field codes make no shortcut.
 #include "platform/application_registry.h"
+#include "platform/program_folder.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/program_files.h"
 #include "tests/support/saved_environment.h"
@@ -189,6 +190,14 @@ TEST_F(EntryShortcutTest, AnEntryThatHandsItsProgramADocumentAFolderOrALinkIsASh
         EXPECT_EQ(app.keptProgram, c.keptProgram.empty() ? "" : fs::canonical(c.keptProgram).string());
         EXPECT_EQ(app.bundlePath, c.bundle.empty() ? app.desktopFile : fs::canonical(c.bundle).string());
     }
+
+    // A shortcut's program keeps its own folder, but an AppImage is one
+    // file wherever it lies, also when a shortcut hands it a document: the
+    // folder beside it is no program's.
+    const auto places = platform::ProgramPlaces::ofInstalledApps(platform::RegistryLocations::fromEnvironment(), hs);
+    EXPECT_TRUE(places.holds((h / ".local/nvim-linux-x86_64/share/nvim/runtime").string()));
+    EXPECT_TRUE(places.holds((h / "Apps/Foo/node_modules").string()));
+    EXPECT_FALSE(places.holds((h / "Apps/notes.txt").string()));
 }
 
 } // namespace
