@@ -124,6 +124,7 @@ def unpacked_without_entries_home():
         age_tree(project, 200)
     write_random(os.path.join(home, "code/game-ui/resources/icons/app.png"), 20_000)
     age_tree(os.path.join(home, "code/game-ui"), 200)
+    return home
 
 
 # Scripts in ~/.local/bin that start an unpacked tool, and the entries that
@@ -293,7 +294,6 @@ class ProgramFoldersTest(ProgramTest):
         app.screenshot("dev-junk-unpacked-apps-by-content")
         for folder in ("Apps/VSCode-linux-x64/resources/app", "Downloads/Foo-linux-x64/resources/app.asar.unpacked"):
             self.assertTrue(os.path.isdir(os.path.join(home, folder, "node_modules")))
-
 
     def test_developer_junk_leaves_a_tool_a_script_starts_alone(self):
         home = self.own_home(scripted_apps_home())
